@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/codec/byte_stream.h"
+#include "platform/codec/class_aliases.h"
+#include "platform/core/value.h"
+
+namespace lm::codec {
+
+/// Writes AMF3 values between plain bytes. Each outermost value stands alone: it refers to nothing written before it.
+///
+/// An object whose class has an alias, and a map that carries one, are written sealed under it. Other objects and maps
+/// are written as anonymous dynamic objects.
+class Amf3Writer : public ByteWriter {
+public:
+    void writeValue(const Value& value);
+
+private:
+    class Encoder;
+    Encoder* _encoder = nullptr; ///< Set while a value is being written.
+};
+
+/// Reads what `Amf3Writer` writes. An object of an unknown alias becomes a plain map, and members that its class does
+/// not have are skipped.
+class Amf3Reader : public ByteReader {
+public:
+    using ByteReader::ByteReader;
+    Value readValue();
+
+private:
+    class Decoder;
+    Decoder* _decoder = nullptr; ///< Set while a value is being read.
+};
+
+/// For a class that lays out its stored form itself. It needs a class alias.
+class IExternalizable {
+public:
+    virtual ~IExternalizable() = default;
+    virtual void writeExternal(Amf3Writer& output) const = 0;
+    virtual void readExternal(Amf3Reader& input) = 0;
+};
+
+QByteArray encodeAmf3(const Value& value);
+/// Decodes the first value; bytes after it are ignored.
+Value decodeAmf3(const QByteArray& bytes);
+
+/// A copy that shares nothing with the original. It keeps registered classes, shared references and cycles; like any
+/// cycle of strong references, those last until the caller breaks them.
+Value deepClone(const Value& value);
+
+} // namespace lm::codec

@@ -1,0 +1,238 @@
+#include "platform/codec/amf3.h"
+#include "platform/codec/amf3_markers.h"
+#include "platform/core/property_table.h"
+
+#include <QScopedValueRollback>
+
+namespace lm::codec {
+
+using namespace amf3;
+
+namespace {
+
+template <class Table>
+const auto& lookUp(const Table& table, std::size_t index) {
+    if (index >= table.size())
+        throw FormatError("AMF3: a reference names nothing that was read before");
+    return table[index];
+}
+
+} // namespace
+
+class Amf3Reader::Decoder {
+public:
+    explicit Decoder(Amf3Reader& input) : _input(input) {}
+
+    Value read() {
+        const QScopedValueRollback nested(_depth, _depth + 1);
+        reach(_depth);
+
+        switch (const auto marker = static_cast<Marker>(_input.read<std::uint8_t>())) {
+        case Marker::Undefined: return {};
+        case Marker::Null: return nullptr;
+        case Marker::False: return false;
+        case Marker::True: return true;
+        case Marker::Integer: return static_cast<std::int32_t>(readU29() << 3) >> 3;
+        case Marker::Double: return _input.read<double>();
+        case Marker::String: return readString();
+        default: return readShareable(marker);
+        }
+    }
+
+    /// Empties the containers read so far, which may hold each other in a cycle.
+    void abandon() {
+        for (const auto& entry : _objects) {
+            if (const auto list = entry.value.asList())
+                *list = {};
+            else if (const auto map = entry.value.asMap())
+                map->clear();
+            else if (const auto dictionary = entry.value.asDictionary())
+                *dictionary = {};
+        }
+    }
+
+private:
+    struct Traits {
+        std::uint32_t flags;
+        QString alias;
+        QStringList sealedNames;
+    };
+    struct Shareable {
+        Value value;
+        int height = 0; ///< How many levels lie below it. References count towards the depth limit by this.
+    };
+
+    void reach(int depth) {
+        if (depth > MaxDepth)
+            throw FormatError("AMF3: the value is nested too deeply");
+        _deepest = std::max(_deepest, depth);
+    }
+
+    std::uint32_t readU29() {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 3; ++i) {
+            const auto byte = _input.read<std::uint8_t>();
+            value = value << 7 | (byte & 0x7F);
+            if (byte < 0x80)
+                return value;
+        }
+        return value << 8 | _input.read<std::uint8_t>();
+    }
+
+    QString readUtf8(std::uint32_t length) {
+        const QByteArray bytes = _input.readBytes(length);
+        return length ? QString::fromUtf8(bytes.constData(), bytes.size()) : QString("");
+    }
+
+    QString readString() {
+        const auto header = readU29();
+        if (!(header & Inline))
+            return lookUp(_strings, header >> 1);
+        const QString text = readUtf8(header >> 1);
+        if (header >> 1)
+            _strings.push_back(text);
+        return text;
+    }
+
+    Value readShareable(Marker marker) {
+        if (marker > Marker::Dictionary)
+            throw FormatError("AMF3: unknown type marker " + QString::number(static_cast<int>(marker)));
+        const auto header = readU29();
+        if (!(header & Inline)) {
+            const auto& known = lookUp(_objects, header >> 1);
+            reach(_depth + known.height);
+            return known.value;
+        }
+        const std::size_t index = _objects.size();
+        const int deepestOutside = std::exchange(_deepest, _depth);
+        readInline(marker, header);
+        _objects[index].height = _deepest - _depth;
+        reach(deepestOutside);
+        return _objects[index].value;
+    }
+
+    /// A value is entered before its content is read, so that the content can refer back to it.
+    template <class T>
+    T enter(T value) {
+        _objects.push_back({value});
+        return value;
+    }
+
+    void readInline(Marker marker, std::uint32_t header) {
+        using Type = ValueList::Type;
+        const std::uint32_t count = header >> 1;
+        switch (marker) {
+        case Marker::XmlDocument:
+        case Marker::Xml: enter(XmlText{readUtf8(count)}); break;
+        case Marker::Date: enter(readDate()); break;
+        case Marker::ByteArray: enter(_input.readBytes(count)); break;
+        case Marker::Array: readList(Type::Array, count); break;
+        case Marker::IntVector: readList(Type::IntVector, count); break;
+        case Marker::UintVector: readList(Type::UintVector, count); break;
+        case Marker::DoubleVector: readList(Type::DoubleVector, count); break;
+        case Marker::ObjectVector: readList(Type::ObjectVector, count); break;
+        case Marker::Dictionary: readDictionary(count); break;
+        default: readObject(readTraits(header));
+        }
+    }
+
+    QDateTime readDate() {
+        constexpr double FarthestDate = 8.64e15;
+        const double millis = _input.read<double>();
+        return std::abs(millis) <= FarthestDate ? QDateTime::fromMSecsSinceEpoch(toInt64(millis)) : QDateTime();
+    }
+
+    template <class Store>
+    void readNamed(Store store) {
+        for (QString name; !(name = readString()).isEmpty();)
+            store(name, read());
+    }
+
+    // No count is trusted: containers grow item by item, and every item takes at least a byte of the input.
+    void readList(ValueList::Type type, std::uint32_t count) {
+        using Type = ValueList::Type;
+        const auto list = enter(make<ValueList>());
+        list->type = type;
+        if (type == Type::Array)
+            readNamed([&](const QString& name, const Value& value) { list->named.set(name, value); });
+        else
+            list->isFixed = _input.read<std::uint8_t>();
+        if (type == Type::ObjectVector)
+            list->elementAlias = readString();
+
+        while (count--) {
+            list->items.push_back(type == Type::IntVector      ? Value(_input.read<std::int32_t>())
+                                  : type == Type::UintVector   ? Value(_input.read<std::uint32_t>())
+                                  : type == Type::DoubleVector ? Value(_input.read<double>())
+                                                               : read());
+        }
+    }
+
+    void readDictionary(std::uint32_t count) {
+        const auto dictionary = enter(make<ValueDictionary>());
+        dictionary->hasWeakKeys = _input.read<std::uint8_t>();
+        while (count--) {
+            const Value key = read();
+            dictionary->entries.emplace_back(key, read());
+        }
+    }
+
+    Traits readTraits(std::uint32_t header) {
+        if (!(header & InlineTraits))
+            return lookUp(_traits, header >> 2);
+        Traits traits{header, readString()};
+        for (auto count = header & Externalizable ? 0 : header >> 4; count--;)
+            traits.sealedNames << readString();
+        return _traits.emplace_back(traits);
+    }
+
+    void readObject(const Traits& traits) {
+        const auto object = traits.alias.isEmpty() ? nullptr : createByClassAlias(traits.alias);
+        const Value target = enter(object ? Value(object) : Value::map());
+        if (traits.flags & Externalizable) {
+            const auto external = as<IExternalizable>(object);
+            if (!external)
+                throw FormatError("AMF3: no class can read the externalizable \"" + traits.alias + '"');
+            return external->readExternal(_input);
+        }
+
+        const auto store = [&](const QString& name, const Value& value) {
+            if (!object || object->properties().find(name))
+                target.set(name, value);
+        };
+        for (const auto& name : traits.sealedNames)
+            store(name, read());
+        if (traits.flags & Dynamic)
+            readNamed(store);
+    }
+
+    Amf3Reader& _input;
+    int _depth = 0;
+    int _deepest = 0;
+    std::vector<QString> _strings;
+    std::vector<Traits> _traits;
+    std::vector<Shareable> _objects;
+};
+
+Value Amf3Reader::readValue() {
+    if (_decoder)
+        return _decoder->read();
+    Decoder decoder(*this);
+    const QScopedValueRollback<Decoder*> outermost(_decoder, &decoder);
+    try {
+        return decoder.read();
+    } catch (const Error& error) {
+        decoder.abandon();
+        throw FormatError(error.message());
+    }
+}
+
+Value decodeAmf3(const QByteArray& bytes) {
+    return Amf3Reader(bytes).readValue();
+}
+
+Value deepClone(const Value& value) {
+    return decodeAmf3(encodeAmf3(value));
+}
+
+} // namespace lm::codec

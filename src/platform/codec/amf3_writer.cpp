@@ -1,0 +1,201 @@
+#include "platform/codec/amf3.h"
+#include "platform/codec/amf3_markers.h"
+
+#include <QScopedValueRollback>
+
+namespace lm::codec {
+
+using namespace amf3;
+
+class Amf3Writer::Encoder {
+public:
+    explicit Encoder(Amf3Writer& output) : _output(output) {}
+
+    void write(const Value& value) {
+        const QScopedValueRollback nested(_depth, _depth + 1);
+        if (_depth > MaxDepth)
+            throw FormatError("AMF3: the value is nested too deeply");
+
+        using Kind = Value::Kind;
+        switch (value.kind()) {
+        case Kind::Undefined: return mark(Marker::Undefined);
+        case Kind::Null: return mark(Marker::Null);
+        case Kind::Bool: return mark(value.toBool() ? Marker::True : Marker::False);
+        case Kind::Int:
+        case Kind::Double: return writeNumber(value.toNumber());
+        case Kind::Text: mark(Marker::String); return writeString(value.toString());
+        case Kind::Bytes: begin(Marker::ByteArray, nullptr); return writeSized(value.toBytes());
+        case Kind::Xml: begin(Marker::Xml, nullptr); return writeSized(value.toString().toUtf8());
+        case Kind::Date:
+            begin(Marker::Date, nullptr);
+            writeU29(Inline);
+            return _output.write<double>(value.toNumber());
+        case Kind::List: return writeList(value.asList());
+        case Kind::Dictionary: return writeDictionary(value.asDictionary());
+        case Kind::Map:
+            if (begin(Marker::Object, value.asMap()))
+                writeMembers(value.asMap()->alias, value.members());
+            return;
+        case Kind::Object: return writeObject(value.asObject());
+        }
+    }
+
+private:
+    void mark(Marker marker) { _output.write<std::uint8_t>(static_cast<std::uint8_t>(marker)); }
+
+    void writeU29(std::size_t value) {
+        if (value >= U29Limit)
+            throw FormatError("AMF3: the value is too large");
+        // Up to three groups of seven bits; a fourth byte carries eight.
+        const int lastBits = value >= 1u << 21 ? 8 : 7;
+        for (int shift = lastBits + 14; shift >= lastBits; shift -= 7)
+            if (value >> shift || lastBits == 8)
+                _output.write<std::uint8_t>(0x80 | (value >> shift & 0x7F));
+        _output.write<std::uint8_t>(value & ((1u << lastBits) - 1));
+    }
+
+    void writeCount(std::size_t count) { writeU29(count << 1 | Inline); }
+
+    void writeSized(const QByteArray& bytes) {
+        writeCount(static_cast<std::size_t>(bytes.size()));
+        _output.writeBytes(bytes);
+    }
+
+    void writeNumber(double number) {
+        const int whole = toInt(number);
+        const bool isNegativeZero = number == 0 && std::signbit(number);
+        if (whole == number && whole >= -IntegerLimit && whole < IntegerLimit && !isNegativeZero) {
+            mark(Marker::Integer);
+            writeU29(static_cast<std::uint32_t>(whole) % U29Limit);
+        } else {
+            mark(Marker::Double);
+            _output.write<double>(number);
+        }
+    }
+
+    void writeString(const QString& text) {
+        if (const auto known = _strings.constFind(text); known != _strings.cend())
+            return writeU29(*known << 1);
+        if (!text.isEmpty())
+            _strings.insert(text, static_cast<std::size_t>(_strings.size()));
+        writeSized(text.toUtf8());
+    }
+
+    /// Begins a value that can be referred to. False when it was written before, and a reference took its place.
+    bool begin(Marker marker, const Ref<const void>& identity) {
+        mark(marker);
+        if (const auto known = _objectIndices.constFind(identity.get()); known != _objectIndices.cend()) {
+            writeU29(*known << 1);
+            return false;
+        }
+        if (identity)
+            _objectIndices.insert(identity.get(), _objects.size());
+        _objects.push_back(identity);
+        return true;
+    }
+
+    template <class Members>
+    void writeNamed(const Members& members) {
+        for (const auto& [name, value] : members) {
+            if (name.isEmpty())
+                continue; // The empty name ends the list.
+            writeString(name);
+            write(value);
+        }
+        writeString({});
+    }
+
+    void writeList(const Ref<ValueList>& list) {
+        using Type = ValueList::Type;
+        constexpr Marker markers[] = {Marker::Array, Marker::IntVector, Marker::UintVector, Marker::DoubleVector,
+                                      Marker::ObjectVector};
+        if (!begin(markers[static_cast<int>(list->type)], list))
+            return;
+        writeCount(list->items.size());
+        if (list->type == Type::Array)
+            writeNamed(list->named);
+        else
+            _output.write<std::uint8_t>(list->isFixed);
+        if (list->type == Type::ObjectVector)
+            writeString(list->elementAlias);
+
+        for (const auto& item : list->items) {
+            if (list->type == Type::IntVector || list->type == Type::UintVector)
+                _output.write<std::uint32_t>(toUint32(item.toNumber()));
+            else if (list->type == Type::DoubleVector)
+                _output.write<double>(item.toNumber());
+            else
+                write(item);
+        }
+    }
+
+    void writeDictionary(const Ref<ValueDictionary>& dictionary) {
+        if (!begin(Marker::Dictionary, dictionary))
+            return;
+        writeCount(dictionary->entries.size());
+        _output.write<std::uint8_t>(dictionary->hasWeakKeys);
+        for (const auto& [key, value] : dictionary->entries) {
+            write(key);
+            write(value);
+        }
+    }
+
+    void writeTraits(std::uint32_t flags, const QString& alias, const QStringList& names) {
+        const auto [known, isNew] = _traits.try_emplace({flags, alias, names}, _traits.size());
+        if (!isNew)
+            return writeU29(known->second << 2 | Inline);
+        writeU29(static_cast<std::size_t>(names.size()) << 4 | flags | InlineTraits | Inline);
+        writeString(alias);
+        for (const auto& name : names)
+            writeString(name);
+    }
+
+    void writeMembers(const QString& alias, const std::vector<ValueMap::Member>& members) {
+        if (alias.isEmpty()) {
+            writeTraits(Dynamic, {}, {});
+            return writeNamed(members);
+        }
+        QStringList names;
+        for (const auto& member : members)
+            names << member.first;
+        writeTraits(0, alias, names);
+        for (const auto& member : members)
+            write(member.second);
+    }
+
+    void writeObject(const Ref<Object>& object) {
+        if (!begin(Marker::Object, object))
+            return;
+        const QString alias = classAliasOf(*object);
+        const auto external = as<IExternalizable>(object);
+        if (!external)
+            return writeMembers(alias, Value(object).members());
+        if (alias.isEmpty())
+            throw FormatError("AMF3: the externalizable class " + object->className() + " has no alias");
+        writeTraits(Externalizable, alias, {});
+        external->writeExternal(_output);
+    }
+
+    Amf3Writer& _output;
+    int _depth = 0;
+    QHash<QString, std::size_t> _strings;
+    std::map<std::tuple<std::uint32_t, QString, QStringList>, std::size_t> _traits;
+    std::vector<Ref<const void>> _objects; ///< Held, so that a getter's temporary cannot pass its address on.
+    QHash<const void*, std::size_t> _objectIndices;
+};
+
+void Amf3Writer::writeValue(const Value& value) {
+    if (_encoder)
+        return _encoder->write(value);
+    Encoder encoder(*this);
+    const QScopedValueRollback<Encoder*> outermost(_encoder, &encoder);
+    encoder.write(value);
+}
+
+QByteArray encodeAmf3(const Value& value) {
+    Amf3Writer writer;
+    writer.writeValue(value);
+    return writer.bytes();
+}
+
+} // namespace lm::codec

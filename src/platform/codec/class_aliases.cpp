@@ -1,0 +1,35 @@
+#include "platform/codec/class_aliases.h"
+
+#include "platform/core/global.h"
+
+#include <QHash>
+#include <unordered_map>
+
+namespace lm::codec {
+namespace {
+
+struct Registry {
+    QHash<QString, ObjectFactory> factories;
+    std::unordered_map<std::type_index, QString> aliases;
+};
+
+Global<Registry> registry;
+
+} // namespace
+
+void registerClassAlias(const QString& alias, std::type_index type, ObjectFactory factory) {
+    registry->factories[alias] = factory;
+    registry->aliases[type] = alias;
+}
+
+QString classAliasOf(const Object& object) {
+    const auto found = registry->aliases.find(typeid(object));
+    return found == registry->aliases.end() ? QString() : found->second;
+}
+
+Ref<Object> createByClassAlias(const QString& alias) {
+    const auto factory = registry->factories.value(alias);
+    return factory ? factory() : nullptr;
+}
+
+} // namespace lm::codec

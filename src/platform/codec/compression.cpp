@@ -1,0 +1,83 @@
+#include "platform/codec/compression.h"
+
+#include <QScopeGuard>
+#include <lzma.h>
+#define ZLIB_CONST
+#include <zlib.h>
+
+namespace lm::codec {
+namespace {
+
+enum class Direction { Compress, Expand };
+enum class Progress { Continuing, Finished, Failed };
+
+/// Runs a zlib or LZMA stream, whose buffer members have the same names, over the whole input.
+template <class Stream, class Step>
+QByteArray pump(Stream& stream, const QByteArray& input, qsizetype limit, Step step) {
+    if (!std::in_range<unsigned>(input.size()))
+        throw FormatError("Compression: the data is too large");
+    stream.next_in = reinterpret_cast<const std::uint8_t*>(input.constData());
+    stream.avail_in = static_cast<unsigned>(input.size());
+
+    QByteArray output("");
+    std::vector<std::uint8_t> chunk(64 * 1024);
+    for (auto progress = Progress::Continuing; progress != Progress::Finished;) {
+        stream.next_out = chunk.data();
+        stream.avail_out = static_cast<unsigned>(chunk.size());
+        progress = step();
+        if (progress == Progress::Failed)
+            throw FormatError("Compression: the data is damaged or incomplete");
+        const auto produced = stream.next_out - chunk.data();
+        if (produced > limit - output.size())
+            throw FormatError("Compression: the data expands beyond the limit");
+        output.append(reinterpret_cast<const char*>(chunk.data()), produced);
+    }
+    return output;
+}
+
+QByteArray runZlib(const QByteArray& input, Compression method, Direction direction, qsizetype limit) {
+    const bool expands = direction == Direction::Expand;
+    const int windowBits = method == Compression::Zlib ? MAX_WBITS : -MAX_WBITS;
+    z_stream stream{};
+    if ((expands ? inflateInit2(&stream, windowBits)
+                 : deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY)) != Z_OK)
+        throw std::bad_alloc();
+    const auto cleanUp = qScopeGuard([&] { expands ? inflateEnd(&stream) : deflateEnd(&stream); });
+    return pump(stream, input, limit, [&] {
+        const int status = expands ? inflate(&stream, Z_NO_FLUSH) : deflate(&stream, Z_FINISH);
+        return status == Z_OK ? Progress::Continuing : status == Z_STREAM_END ? Progress::Finished : Progress::Failed;
+    });
+}
+
+QByteArray runLzma(const QByteArray& input, Direction direction, qsizetype limit) {
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT);
+    lzma_stream stream = LZMA_STREAM_INIT;
+    // The header names the dictionary's size, which the decoder would otherwise allocate unasked.
+    if ((direction == Direction::Expand ? lzma_alone_decoder(&stream, MaxExpandedSize)
+                                        : lzma_alone_encoder(&stream, &options)) != LZMA_OK)
+        throw std::bad_alloc();
+    const auto cleanUp = qScopeGuard([&] { lzma_end(&stream); });
+    return pump(stream, input, limit, [&] {
+        const auto status = lzma_code(&stream, LZMA_FINISH);
+        return status == LZMA_OK           ? Progress::Continuing
+               : status == LZMA_STREAM_END ? Progress::Finished
+                                           : Progress::Failed;
+    });
+}
+
+QByteArray run(const QByteArray& input, Compression method, Direction direction, qsizetype limit) {
+    return method == Compression::Lzma ? runLzma(input, direction, limit) : runZlib(input, method, direction, limit);
+}
+
+} // namespace
+
+QByteArray compress(const QByteArray& bytes, Compression method) {
+    return run(bytes, method, Direction::Compress, std::numeric_limits<qsizetype>::max());
+}
+
+QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype limit) {
+    return run(bytes, method, Direction::Expand, limit);
+}
+
+} // namespace lm::codec

@@ -1,0 +1,133 @@
+#include "platform/codec/amf3.h"
+#include "platform/core/property_table.h"
+
+#include <gmock/gmock.h>
+
+namespace lm::codec {
+namespace {
+
+QByteArray hex(const char* digits) {
+    return QByteArray::fromHex(digits);
+}
+
+Value typedList(ValueList::Type type, std::vector<Value> items, const QString& elementAlias = {}) {
+    return make<ValueList>(ValueList{.items = std::move(items), .type = type, .elementAlias = elementAlias});
+}
+
+struct Pin : Object {
+    const PropertyTable& properties() const override {
+        static const PropertyTable table{Object::properties(), {property("x", &Pin::x), property("t", &Pin::t)}};
+        return table;
+    }
+    int x = 1;
+    QString t;
+};
+
+struct Packed : Object, IExternalizable {
+    void writeExternal(Amf3Writer& output) const override {
+        output.write<std::uint16_t>(7);
+        output.writeValue(content);
+    }
+    void readExternal(Amf3Reader& input) override {
+        EXPECT_EQ(input.read<std::uint16_t>(), 7);
+        content = input.readValue();
+    }
+    Value content = "E";
+};
+
+TEST(Amf3, MatchesThePublishedFormatByteForByte) {
+    registerClassAlias<Pin>("P");
+    registerClassAlias<Packed>("E");
+    using Type = ValueList::Type;
+    const Value shared = Value::map();
+    const Value mixed = Value::list({1});
+    mixed.asList()->named.set("k", true);
+
+    const std::pair<Value, const char*> cases[] = {
+        {{}, "00"},
+        {nullptr, "01"},
+        {false, "02"},
+        {127, "04 7F"},
+        {128, "04 81 00"},
+        {0x1FFFFF, "04 FF FF 7F"},
+        {0x200000, "04 80 C0 80 00"},
+        {-1, "04 FF FF FF FF"},
+        {-(1 << 28), "04 C0 80 80 00"},
+        {1 << 28, "05 41 B0 00 00 00 00 00 00"},
+        {1.5, "05 3F F8 00 00 00 00 00 00"},
+        {"é", "06 05 C3 A9"},
+        {QDateTime::fromMSecsSinceEpoch(2), "08 01 40 00 00 00 00 00 00 00"},
+        {XmlText{"<a/>"}, "0B 09 3C 61 2F 3E"},
+        {QByteArray("\1\2"), "0C 05 01 02"},
+        {Value::map(), "0A 0B 01 01"},
+        {Value::map({{"a", "a"}}), "0A 0B 01 03 61 06 00 01"},
+        {Value::list({"", "", "x", "x"}), "09 09 01 06 01 06 01 06 03 78 06 00"},
+        {mixed, "09 03 03 6B 03 01 04 01"},
+        {Value::list({QByteArray(""), shared, shared, Value::map()}), "09 09 01 0C 01 0A 0B 01 01 0A 04 0A 01 01"},
+        {Value::list({make<Pin>(), make<Pin>()}), "09 05 01 0A 23 03 50 03 78 03 74 04 01 01 0A 01 04 01 01"},
+        {make<Packed>(), "0A 07 03 45 00 07 06 00"},
+        {typedList(Type::IntVector, {-2}), "0D 03 00 FF FF FF FE"},
+        {typedList(Type::UintVector, {0xFFFFFFFEu}), "0E 03 00 FF FF FF FE"},
+        {typedList(Type::DoubleVector, {2}), "0F 03 00 40 00 00 00 00 00 00 00"},
+        {typedList(Type::ObjectVector, {nullptr}, "*"), "10 03 00 03 2A 01"},
+        {make<ValueDictionary>(ValueDictionary{{{1, "v"}}}), "11 03 00 04 01 06 03 76"}};
+    for (const auto& [value, digits] : cases) {
+        EXPECT_EQ(encodeAmf3(value).toHex(), hex(digits).toHex()) << digits;
+        EXPECT_EQ(encodeAmf3(decodeAmf3(hex(digits))).toHex(), hex(digits).toHex()) << digits;
+    }
+}
+
+TEST(Amf3, ReadsEveryAliasWritesTheLatestAndMakesAnUnknownOnePlain) {
+    // "P" with the members "z", which the class lacks, and "x".
+    const QByteArray stored = hex("0A 23 03 50 03 7A 03 78 03 04 09");
+    EXPECT_EQ(decodeAmf3(stored).asMap()->get("x"), 9);
+
+    registerClassAlias<Pin>("P");
+    registerClassAlias<Pin>("Q");
+    const auto pin = decodeAmf3(stored).asObject<Pin>();
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->x, 9);
+    EXPECT_TRUE(encodeAmf3(pin).startsWith(hex("0A 23 03 51")));
+}
+
+TEST(Amf3, ACloneKeepsCyclesAndTellsNullFromEmpty) {
+    registerClassAlias<Pin>("P");
+    const auto blank = make<Pin>();
+    blank->t = "";
+    const Value original = Value::map({{"unset", make<Pin>()}, {"blank", blank}});
+    original.set("self", original);
+
+    const Value copy = deepClone(original);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(copy["self"], copy);
+    EXPECT_TRUE(copy["unset"].asObject<Pin>()->t.isNull());
+    EXPECT_FALSE(copy["blank"].asObject<Pin>()->t.isNull());
+    original.asMap()->clear();
+    copy.asMap()->clear();
+}
+
+TEST(Amf3, HostileInputGivesAnError) {
+    // Shallow as written, but each list holds a reference to the one before it.
+    Value previous = nullptr;
+    std::vector<Value> chain;
+    while (chain.size() < 2 * MaxDepth)
+        chain.push_back(previous = Value::list({previous}));
+
+    const QByteArray cases[] = {hex(""),
+                                hex("12"),
+                                hex("06 02"),
+                                hex("0A 02"),
+                                hex("0A 05"),
+                                hex("09 FF FF FF FF 01"),
+                                hex("0C FF FF FF FF"),
+                                hex("0A BF FF FF F3 01"),
+                                hex("0A 07 03 3F"),
+                                hex("09 05 01 09 00"),
+                                hex("09 03 01").repeated(100'000),
+                                encodeAmf3(Value::list(chain))};
+    for (const auto& bytes : cases)
+        EXPECT_THROW(decodeAmf3(bytes), FormatError) << bytes.left(12).toHex().toStdString();
+}
+
+} // namespace
+} // namespace lm::codec

@@ -1,0 +1,96 @@
+#include "platform/codec/compression.h"
+#include "platform/codec/digests.h"
+#include "platform/codec/json.h"
+#include "platform/codec/xml.h"
+#include "platform/codec/zip_archive.h"
+
+#include <gmock/gmock.h>
+
+namespace lm::codec {
+namespace {
+
+TEST(Json, KeepsOrderNumbersAndEscapes) {
+    const QByteArray text = R"({"z":[1,2.5,1e+21,3000000000],"a":{"":null},"t":"é\n\"","e":[],"ok":true})";
+    EXPECT_EQ(jsonText(parseJson(text)).toUtf8(), text);
+    EXPECT_EQ(jsonText(Value::map({{"n", NaN}, {"gone", {}}, {"l", Value::list({2.0})}}), 1),
+              "{\n \"n\": null,\n \"l\": [\n  2\n ]\n}");
+}
+
+TEST(Json, MalformedOrEndlessValuesGiveAnError) {
+    for (const QByteArray& text : {QByteArray(), QByteArray("{\"a\":"), QByteArray("[1] x"), QByteArray("\"\xFF\""),
+                                   QByteArray("1e999"), QByteArray(100'000, '[')})
+        EXPECT_THROW(parseJson(text), FormatError) << text.left(8).toStdString();
+
+    const Value cycle = Value::map();
+    cycle.set("self", cycle);
+    EXPECT_THROW(jsonText(cycle), FormatError);
+    cycle.asMap()->clear();
+}
+
+TEST(Xml, AnEditKeepsWhatItDoesNotKnow) {
+    const auto root =
+        XmlElement::parse("<c><!--note--><new x='1'/><s id='a'>old</s><s id='b'> ü <![CDATA[<b>]]></s></c>");
+    EXPECT_EQ(root.selectFirst("s[@id='b']").text(), "ü <b>");
+    EXPECT_EQ(root.select(".//s").size(), 2);
+    EXPECT_TRUE(root.child("none").child("deeper").attribute("id").isNull());
+
+    root.child("s").setText("1 < 2");
+    root.remove(root.children("s")[1]);
+    root.ensureChild("on").setAttribute("v", "true");
+    EXPECT_EQ(root.toBytes().simplified(),
+              R"(<c> <!--note--> <new x="1" /> <s id="a">1 &lt; 2</s> <on v="true" /> </c>)");
+}
+
+TEST(Xml, MalformedOrTooDeepInputGivesAnError) {
+    const QByteArray deep = QByteArray("<a>").repeated(50'000) + QByteArray("</a>").repeated(50'000);
+    for (const QByteArray& text : {QByteArray(), QByteArray("<a><b></a>"), QByteArray("<!-- only -->"), deep})
+        EXPECT_THROW(XmlElement::parse(text), FormatError);
+}
+
+TEST(Compression, ReadsStreamsFromOtherTools) {
+    EXPECT_EQ(decompress(QByteArray::fromHex("789c4b4c4a0600024d0127"), Compression::Zlib), "abc");
+    EXPECT_EQ(decompress(QByteArray::fromHex("4b4c4a0600"), Compression::Deflate), "abc");
+    EXPECT_EQ(
+        decompress(QByteArray::fromHex("5d00008000ffffffffffffffff00309888a44a8e9ffff6638000"), Compression::Lzma),
+        "abc");
+}
+
+TEST(Compression, RoundTripsAndRefusesTruncationAndBombs) {
+    const QByteArray large(1'000'000, 'x');
+    for (const auto method : {Compression::Zlib, Compression::Deflate, Compression::Lzma}) {
+        const QByteArray packed = compress(large, method);
+        EXPECT_TRUE(decompress(packed, method) == large);
+        EXPECT_EQ(decompress(compress({}, method), method), "");
+        EXPECT_THROW(decompress(packed.chopped(3), method), FormatError);
+        EXPECT_THROW(decompress({}, method), FormatError);
+        EXPECT_THROW(decompress(packed, method, large.size() - 1), FormatError);
+    }
+    const auto hugeDictionary = QByteArray::fromHex("5d ffffffff ffffffffffffffff 0000000000");
+    EXPECT_THROW(decompress(hugeDictionary, Compression::Lzma), FormatError);
+}
+
+TEST(Zip, ReadsEntriesAndNoticesDamage) {
+    QByteArray bytes = ZipArchive::pack({{"dir/", {}}, {"dir/ä.txt", "stored"}, {"big", QByteArray(200'000, 'x')}});
+    const ZipArchive archive(bytes);
+    EXPECT_TRUE(archive.entries().at(0).isDirectory());
+    EXPECT_EQ(archive.read("dir/ä.txt"), "stored");
+    EXPECT_EQ(archive.read("big").size(), 200'000);
+    EXPECT_THROW(archive.read(*archive.find("big"), 1000), FormatError);
+    EXPECT_THROW(archive.read("missing"), FormatError);
+    EXPECT_TRUE(ZipArchive(ZipArchive::pack({})).entries().empty());
+
+    EXPECT_THROW(ZipArchive{bytes.left(40)}, FormatError);
+    bytes[bytes.indexOf("ä.txt") + 8] ^= 1;
+    EXPECT_THROW(ZipArchive(bytes).read("dir/ä.txt"), FormatError);
+}
+
+TEST(Digests, MatchThePublishedVectors) {
+    EXPECT_EQ(md5Text("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(md5Text("šbc"), md5Text("abc")); // U+0161 has the low byte of "a".
+    EXPECT_EQ(rc4("Key", "Plaintext").toHex(), "bbf316e8d940af0ad3");
+    EXPECT_EQ(decodeBase64(encodeBase64("\xFF\1")), "\xFF\1");
+    EXPECT_THROW(decodeBase64("a*b="), FormatError);
+}
+
+} // namespace
+} // namespace lm::codec
