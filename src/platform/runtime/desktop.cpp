@@ -1,0 +1,94 @@
+#include "platform/runtime/desktop.h"
+
+#include "platform/core/global.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/qt_relay.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace lm::runtime {
+namespace {
+
+/// Keeps one of Qt's dialogs on the screen until it is answered or the program ends.
+class OpenDialog final : public Object {
+public:
+    OpenDialog(QDialog* dialog, std::function<void()> onClosed) : _dialog(dialog) {
+        _relay.connect(dialog, &QDialog::finished, [this, onClosed] {
+            letGo();
+            onClosed();
+        });
+        dialog->open();
+    }
+    // The dialog's parent window may have taken it along.
+    ~OpenDialog() override { delete _dialog; }
+
+private:
+    void construct() override { holdSelf(); }
+
+    QPointer<QDialog> _dialog;
+    QtRelay _relay{this};
+};
+
+QStringList nameFilters(const std::vector<FileFilter>& filters) {
+    QStringList lines;
+    for (const auto& [description, patterns] : filters) {
+        // Here "*.*" would leave out the names that have no dot.
+        const QString list = QString(patterns).replace("*.*", "*").replace(u';', u' ').simplified();
+        lines << QStringLiteral("%1 (%2)").arg(description, list);
+    }
+    return lines;
+}
+
+class SystemDesktop final : public Desktop {
+public:
+    bool openUrl(const QString& url) override { return !url.isEmpty() && QDesktopServices::openUrl(QUrl(url)); }
+    bool openFile(const QString& path) override { return openUrl(fileUrl(path)); }
+
+    QString clipboardText() const override { return QGuiApplication::clipboard()->text(); }
+    void setClipboardText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+
+    void chooseFile(const FileDialog& request, Callback<QString> chosen, Callback<> cancelled) override {
+        const bool saves = request.kind == FileDialog::Kind::Save;
+        auto* dialog = new QFileDialog(QApplication::activeWindow(), request.title, request.path);
+        dialog->setAcceptMode(saves ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(saves ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        if (!request.filters.empty())
+            dialog->setNameFilters(nameFilters(request.filters));
+        make<OpenDialog>(dialog, [=] {
+            if (dialog->result() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+                chosen(dialog->selectedFiles().first());
+            else
+                cancelled();
+        });
+    }
+
+    void ask(const Question& question, Callback<bool> answered) override {
+        auto* box = new QMessageBox(QMessageBox::Question, question.title, question.text, QMessageBox::NoButton,
+                                    QApplication::activeWindow());
+        box->setTextFormat(Qt::PlainText);
+        const QPushButton* yes = box->addButton(question.yes, QMessageBox::YesRole);
+        box->setDefaultButton(box->addButton(question.no, QMessageBox::RejectRole));
+        make<OpenDialog>(box, [=] { answered(box->clickedButton() == yes); });
+    }
+};
+
+Global<Ref<Desktop>> current{[]() -> Ref<Desktop> { return make<SystemDesktop>(); }};
+
+} // namespace
+
+Desktop& desktop() {
+    return *current.get();
+}
+
+void setDesktop(Ref<Desktop> replacement) {
+    current = std::move(replacement);
+}
+
+} // namespace lm::runtime

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/core/object.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace lm::runtime {
+
+struct FileFilter {
+    QString description;
+    QString patterns; ///< separated by ";", as in "*.jpg;*.png"
+};
+
+struct FileDialog {
+    enum class Kind { Open, Save };
+
+    Kind kind = Kind::Open;
+    QString title;
+    /// The folder to start in; for saving, the suggested file.
+    QString path;
+    std::vector<FileFilter> filters;
+};
+
+struct Question {
+    QString title;
+    QString text;
+    QString yes;
+    QString no;
+};
+
+/// What the program asks of the system's desktop. Dialogs do not block: frames go on, and the answer comes later.
+class Desktop : public Object {
+public:
+    /// In the browser, the mail program or whatever else the system has for it. False when nothing took it.
+    virtual bool openUrl(const QString& url) = 0;
+    /// With the system's default application for its type.
+    virtual bool openFile(const QString& path) = 0;
+
+    virtual QString clipboardText() const = 0;
+    virtual void setClipboardText(const QString& text) = 0;
+
+    /// A save dialog does not ask before replacing a file: its caller knows the final name, and asks.
+    virtual void chooseFile(const FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) = 0;
+    virtual void ask(const Question& question, Callback<bool> answered) = 0;
+};
+
+Desktop& desktop();
+
+/// For tests; it lasts until the globals are reset.
+void setDesktop(Ref<Desktop> replacement);
+
+} // namespace lm::runtime

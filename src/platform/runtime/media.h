@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/core/event_dispatcher.h"
+
+#include <QImage>
+#include <QStringList>
+
+namespace lm::runtime {
+
+struct CameraMode {
+    QSize size{640, 480};
+    double framesPerSecond = 24;
+};
+
+/// A camera that is running. Dispose it to switch it off.
+class Camera : public EventDispatcher {
+public:
+    /// Carries the picture, always in the size of the mode that was asked for. The first one shows that it works.
+    static constexpr EventType<QImage> FRAME{"videoFrame"};
+    /// The camera is busy, unplugged or denied; carries the reason.
+    static constexpr EventType<QString> FAILED{"failed"};
+};
+
+/// Sound and cameras. This base class is a machine that has neither.
+class Media : public Object {
+public:
+    /// Plays the content of a WAV or MP3 file once.
+    virtual void playSound([[maybe_unused]] const QByteArray& file) {}
+
+    virtual QStringList cameraNames() const { return {}; }
+    /// By its place in `cameraNames`, or the default one for -1. Null when there is no such camera.
+    virtual Ref<Camera> openCamera([[maybe_unused]] int index, [[maybe_unused]] const CameraMode& mode) {
+        return nullptr;
+    }
+};
+
+/// The first call loads the multimedia plug-in, which most runs never need. Without it there is a warning, and silence.
+Media& media();
+
+/// For tests; it lasts until the globals are reset.
+void setMedia(Ref<Media> replacement);
+
+} // namespace lm::runtime

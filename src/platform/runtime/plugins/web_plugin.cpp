@@ -1,0 +1,145 @@
+#include "platform/core/global.h"
+#include "platform/runtime/plugins/entry_points.h"
+#include "platform/runtime/qt_relay.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNavigationRequest>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace lm::runtime {
+namespace {
+
+/// Shared by all views, and kept in memory only.
+Global<Ref<QWebEngineProfile>> sharedProfile{[] { return std::make_shared<QWebEngineProfile>(); }};
+
+class EngineView final : public WebView {
+public:
+    explicit EngineView(QWidget* parent) : _view(new QWebEngineView(parent)) {
+        _view->hide();
+        _view->setPage(new QWebEnginePage(_profile.get(), _view));
+        _view->setContextMenuPolicy(Qt::NoContextMenu);
+        watchNavigation();
+        watchFocus();
+    }
+    ~EngineView() override { delete _view; }
+
+    void loadUrl(const QString& url) override {
+        if (!_view || url.isEmpty())
+            return WebView::loadUrl(url);
+        _view->load(QUrl(url));
+    }
+    void loadString(const QString& content, const QString& mimeType) override {
+        if (_view)
+            _view->setContent(content.toUtf8(), mimeType + ";charset=UTF-8");
+    }
+    void reload() override { trigger(QWebEnginePage::Reload); }
+    void historyBack() override { trigger(QWebEnginePage::Back); }
+    void historyForward() override { trigger(QWebEnginePage::Forward); }
+    bool isHistoryBackEnabled() const override { return _view && _view->history()->canGoBack(); }
+    bool isHistoryForwardEnabled() const override { return _view && _view->history()->canGoForward(); }
+    QString location() const override { return _view ? _view->url().toString() : QString(); }
+    QString title() const override { return _view ? _view->title() : QString(); }
+
+    void assignFocus(const QString& direction) override {
+        if (!_view)
+            return;
+        _focusDirection = direction;
+        _view->setFocus(direction == "top"      ? Qt::TabFocusReason
+                        : direction == "bottom" ? Qt::BacktabFocusReason
+                                                : Qt::OtherFocusReason);
+    }
+
+    QImage snapshot() const override { return _view && _view->isVisible() ? _view->grab().toImage() : QImage(); }
+
+private:
+    void watchNavigation() {
+        QWebEnginePage* page = _view->page();
+        // The engine wants its answer at once, so this one cannot wait for a later turn.
+        QObject::connect(
+            page, &QWebEnginePage::navigationRequested, page, [this](QWebEngineNavigationRequest& request) {
+                const bool isRedirect = request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation;
+                if (request.isMainFrame() && !isRedirect && !mayGoTo(request.url()))
+                    request.reject();
+            });
+        // There is one window only: a link that asks for another is followed in this one.
+        QObject::connect(page, &QWebEnginePage::newWindowRequested, page, [this](QWebEngineNewWindowRequest& request) {
+            if (request.isUserInitiated())
+                after(0ms, [this, url = request.requestedUrl().toString()] { loadUrl(url); });
+        });
+        _relay.connect(page, &QWebEnginePage::urlChanged,
+                       [this](const QUrl& url) { dispatch(LOCATION_CHANGE, url.toString()); });
+        _relay.connect(page, &QWebEnginePage::loadingChanged, [this](const QWebEngineLoadingInfo& load) {
+            if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                dispatch(COMPLETE);
+            else if (load.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                dispatch(LOAD_ERROR, load.errorString());
+        });
+    }
+
+    void watchFocus() {
+        _relay.connect(qApp, &QApplication::focusChanged, [this] {
+            const bool hasFocus = _view && _view->isAncestorOf(QApplication::focusWidget());
+            if (std::exchange(_hasFocus, hasFocus) == hasFocus)
+                return;
+            dispatch(hasFocus ? ACTIVATE : DEACTIVATE);
+            dispatch(hasFocus ? FOCUS_IN : FOCUS_OUT, std::exchange(_focusDirection, "none"));
+        });
+    }
+
+    bool mayGoTo(const QUrl& url) {
+        // A listener may drop the view, which must not be destroyed while the engine is calling it.
+        Clock::post({Owner::none(), [self = ref(this)] {}});
+        bool isAllowed = false;
+        guarded([&] { isAllowed = dispatch(LOCATION_CHANGING, url.toString()); });
+        return isAllowed;
+    }
+
+    void trigger(QWebEnginePage::WebAction action) {
+        if (_view)
+            _view->triggerPageAction(action);
+    }
+
+    void place() override {
+        if (!_view)
+            return;
+        const bool isSeen = isOnStage() && !viewPort().isEmpty() && _view->parentWidget() && !isDisposed();
+        if (!isSeen && _hasFocus && _view->parentWidget())
+            _view->parentWidget()->setFocus();
+        if (isSeen)
+            _view->setGeometry(viewPort().toRect());
+        _view->setVisible(isSeen);
+    }
+
+    void onDispose() override {
+        place();
+        trigger(QWebEnginePage::Stop);
+        WebView::onDispose();
+    }
+
+    Ref<QWebEngineProfile> _profile = sharedProfile;
+    QPointer<QWebEngineView> _view; ///< Its parent may take it along.
+    QtRelay _relay{this};
+    QString _focusDirection = "none";
+    bool _hasFocus = false;
+};
+
+} // namespace
+} // namespace lm::runtime
+
+void lumetrasCreateWebView(lm::Ref<lm::runtime::WebView>& result, QWidget* parent) {
+#ifdef Q_OS_UNIX
+    // The engine refuses to start its sandbox for root, and ends the program unless told to do without.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+    result = lm::make<lm::runtime::EngineView>(parent);
+}

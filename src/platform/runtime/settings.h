@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace lm::runtime {
+
+/// What an administrator sets for an installation. Each value comes from the first of: the environment variable,
+/// "settings.ini" in the storage folder, "settings.ini" in the installation folder. The files hold `name=value` lines.
+///
+/// Addresses have no trailing "/". They are empty unless set, and nothing is sent to an empty address.
+struct Settings {
+    /// Reads the environment and the files.
+    Settings();
+
+    QString serviceUrl;   ///< LUMETRAS_SERVICE_URL, service_url: the web service
+    QString siteUrl;      ///< LUMETRAS_SITE_URL, site_url: the public web site
+    QString analyticsUrl; ///< LUMETRAS_ANALYTICS_URL, analytics_url
+    QString storeKey;     ///< LUMETRAS_STORE_KEY, store_key: enciphers the local settings store; empty unless set
+};
+
+/// Read on first use, and again after the globals are reset. Tests overwrite the fields.
+Settings& settings();
+
+} // namespace lm::runtime

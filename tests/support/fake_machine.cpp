@@ -1,0 +1,79 @@
+#include "support/fake_machine.h"
+
+#include "platform/core/global.h"
+
+namespace lm::test {
+namespace {
+
+template <class T>
+T takeNext(std::deque<T>& script) {
+    if (script.empty())
+        return {};
+    T next = script.front();
+    script.pop_front();
+    return next;
+}
+
+} // namespace
+
+void FakeDesktop::construct() {
+    runtime::setDesktop(ref(this));
+}
+
+bool FakeDesktop::openUrl(const QString& url) {
+    openedUrls << url;
+    return true;
+}
+
+bool FakeDesktop::openFile(const QString& path) {
+    openedFiles << path;
+    return true;
+}
+
+void FakeDesktop::chooseFile(const runtime::FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) {
+    dialogs.push_back(dialog);
+    after(0ms, [=, this] {
+        const QString path = takeNext(choices);
+        path.isEmpty() ? cancelled() : chosen(path);
+    });
+}
+
+void FakeDesktop::ask(const runtime::Question& question, Callback<bool> answered) {
+    questions.push_back(question);
+    after(0ms, [=, this] { answered(takeNext(answers)); });
+}
+
+void FakeMedia::construct() {
+    runtime::setMedia(ref(this));
+}
+
+Ref<runtime::Camera> FakeMedia::openCamera(int index, const runtime::CameraMode&) {
+    if (std::max(index, 0) >= cameras.size())
+        return nullptr;
+    cameraIndex = index;
+    return camera = make<runtime::Camera>();
+}
+
+void FakeProcess::kill() {
+    wasKilled = true;
+    after(0ms, [this] { endWithExit(-1); });
+}
+
+FakeDesktop& fakeDesktop() {
+    return singleton<FakeDesktop>();
+}
+
+FakeMedia& fakeMedia() {
+    return singleton<FakeMedia>();
+}
+
+std::vector<Ref<FakeProcess>>& fakeProcesses() {
+    static Global<std::vector<Ref<FakeProcess>>> started;
+    if (!started.isCreated())
+        runtime::processLauncher() = [](const runtime::Command& command) {
+            return started->emplace_back(make<FakeProcess>(command));
+        };
+    return started;
+}
+
+} // namespace lm::test

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/runtime/desktop.h"
+#include "platform/runtime/media.h"
+#include "platform/runtime/process.h"
+
+#include <deque>
+
+/// Stand-ins for what lies at the edge of the machine. Each function installs its fake at the first call; the fake
+/// lasts until the globals are reset.
+namespace lm::test {
+
+/// Records what is opened, and answers dialogs from a script in the next turn of the clock.
+class FakeDesktop final : public runtime::Desktop {
+public:
+    std::deque<QString> choices; ///< the paths that the user picks; with none left, dialogs are cancelled
+    std::deque<bool> answers;    ///< with none left, the answer is no
+
+    QStringList openedUrls;
+    QStringList openedFiles;
+    QString clipboard;
+    std::vector<runtime::FileDialog> dialogs;
+    std::vector<runtime::Question> questions;
+
+    bool openUrl(const QString& url) override;
+    bool openFile(const QString& path) override;
+    QString clipboardText() const override { return clipboard; }
+    void setClipboardText(const QString& text) override { clipboard = text; }
+    void chooseFile(const runtime::FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) override;
+    void ask(const runtime::Question& question, Callback<bool> answered) override;
+
+private:
+    void construct() override;
+};
+
+/// Records sounds. Dispatch `Camera::FRAME` on `camera` to play a picture.
+class FakeMedia final : public runtime::Media {
+public:
+    std::vector<QByteArray> sounds;
+    QStringList cameras;
+    Ref<runtime::Camera> camera; ///< the one opened last
+    int cameraIndex = -1;
+
+    void playSound(const QByteArray& file) override { sounds.push_back(file); }
+    QStringList cameraNames() const override { return cameras; }
+    Ref<runtime::Camera> openCamera(int index, const runtime::CameraMode& mode) override;
+
+private:
+    void construct() override;
+};
+
+/// A program that does what the test says: dispatch `OUTPUT` on it, then end it.
+class FakeProcess final : public runtime::Process {
+public:
+    explicit FakeProcess(runtime::Command command) : command(std::move(command)) {}
+
+    const runtime::Command command;
+    QByteArray input;
+    bool isInputClosed = false;
+    bool wasKilled = false;
+
+    void write(const QByteArray& bytes) override { input += bytes; }
+    void closeInput() override { isInputClosed = true; }
+    void kill() override;
+    using Process::endWithExit;
+    using Process::endWithFailure;
+};
+
+FakeDesktop& fakeDesktop();
+FakeMedia& fakeMedia();
+/// The processes started since the first call; none of them is real.
+std::vector<Ref<FakeProcess>>& fakeProcesses();
+
+} // namespace lm::test
