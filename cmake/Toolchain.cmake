@@ -12,6 +12,8 @@ set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The interpreter that see
 
 # Programs get -fPIC too, so that they can share the libraries' precompiled header.
 add_compile_options(-fPIC -Wall -Wextra -Wno-missing-field-initializers -Wnon-virtual-dtor)
+# The standard library's own stable_sort trips this warning.
+add_compile_options(-Wno-deprecated-declarations)
 add_compile_definitions(QT_NO_KEYWORDS)
 add_link_options(-fuse-ld=mold LINKER:--as-needed)
 
