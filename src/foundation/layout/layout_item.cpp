@@ -40,8 +40,8 @@ LayoutSize::LayoutSize(const QString& text) {
 
 LayoutItem::LayoutItem(Ref<Object> target, LayoutSize width, LayoutSize height, double minWidth, double maxWidth,
                        double minHeight, double maxHeight)
-    : _target(std::move(target)), _widthRule{width.percent, minWidth, maxWidth},
-      _heightRule{height.percent, minHeight, maxHeight} {
+    : _target(std::move(target)), _widthRule{width.percent, minWidth, maxWidth}, _heightRule{height.percent, minHeight,
+                                                                                             maxHeight} {
     if (!_target)
         throw Error("LayoutItem: there is no target.");
     requireLayoutProperties(*_target);

@@ -12,23 +12,19 @@ using std::numbers::pi;
 constexpr double Overshoot = 1.70158;
 constexpr double Period = 0.3;
 
-double quad(double t)
-{
+double quad(double t) {
     return t * t;
 }
 
-double back(double t, double overshoot)
-{
+double back(double t, double overshoot) {
     return t * t * ((overshoot + 1) * t - overshoot);
 }
 
-double elastic(double t, double period)
-{
+double elastic(double t, double period) {
     return -std::exp2(10 * (t - 1)) * std::sin((t - 1 - period / 4) * 2 * pi / period);
 }
 
-double bounce(double t)
-{
+double bounce(double t) {
     struct Hop {
         double until, peakTime, peak;
     };
@@ -62,8 +58,7 @@ constexpr Family Families[] = {
 
 } // namespace
 
-Easing::Easing(const QString& family, const QString& ease) : _curve(quad)
-{
+Easing::Easing(const QString& family, const QString& ease) : _curve(quad) {
     const QString name = family.toLower();
     const auto found = std::ranges::find(Families, QStringView(name), &Family::name);
     if (found == std::end(Families))
@@ -77,8 +72,7 @@ Easing::Easing(const QString& family, const QString& ease) : _curve(quad)
         _curve = found->firstHalf;
 }
 
-double Easing::operator()(double time) const
-{
+double Easing::operator()(double time) const {
     if (!(time < 1))
         return 1;
     if (time <= 0)

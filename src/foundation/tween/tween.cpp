@@ -17,7 +17,8 @@ Ref<Tween> Tween::doTween(Weak<Object> target, const TweenOptions& options, int 
     tween->_onTween = options.onTween;
     if (options.delay) {
         tween->holdSelf();
-        tween->_delayedStart = tween->after(*options.delay, [self = tween.get(), options] { self->startTransition(options); });
+        tween->_delayedStart =
+            tween->after(*options.delay, [self = tween.get(), options] { self->startTransition(options); });
     } else {
         tween->startTransition(options);
     }
@@ -29,9 +30,9 @@ int Tween::startTransition(const TweenOptions& options) {
         return -1;
     holdSelf();
     const int id = _nextId++;
-    const auto transition = make<TweenTransitioner>(
-        *this, id, options.transformObject ? options.transformObject : _transformObject,
-        options.velocity.value_or(_totalFrames));
+    const auto transition =
+        make<TweenTransitioner>(*this, id, options.transformObject ? options.transformObject : _transformObject,
+                                options.velocity.value_or(_totalFrames));
     _transitions[id] = transition;
     if (options.onComplete)
         _onComplete = options.onComplete;

@@ -48,8 +48,8 @@ Ref<TweenObject> TweenUtil::toRGB(const Weak<Object>& target, Rgb color, double 
         };
         tween->animate([] { return 0.0; }, blend, 1);
     }
-    return start(
-        make<TweenObject>("toRGB", tween, delay, TweenValues{{"color", color}}, std::move(onComplete), std::move(onUpdate)));
+    return start(make<TweenObject>("toRGB", tween, delay, TweenValues{{"color", color}}, std::move(onComplete),
+                                   std::move(onUpdate)));
 }
 
 Ref<TweenObject> TweenUtil::moveTo(const Weak<Object>& target, double x, double y, double seconds,

@@ -12,8 +12,7 @@
 namespace lm {
 namespace {
 
-QImage transparentImage(double width, double height)
-{
+QImage transparentImage(double width, double height) {
     QImage image(toInt(width), toInt(height), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         throw Error(QString("Invalid bitmap size %1 x %2.").arg(numberText(width), numberText(height)));
@@ -22,8 +21,7 @@ QImage transparentImage(double width, double height)
 }
 
 /// Draws the whole source, smoothed, into `area` of the canvas.
-QImage drawn(QImage canvas, const QImage& source, const QRectF& area)
-{
+QImage drawn(QImage canvas, const QImage& source, const QRectF& area) {
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(area, source, source.rect());
@@ -32,8 +30,7 @@ QImage drawn(QImage canvas, const QImage& source, const QRectF& area)
 }
 
 /// Fractions of a pixel are cut, but never down to nothing.
-QImage scaled(const QImage& source, double factorX, double factorY)
-{
+QImage scaled(const QImage& source, double factorX, double factorY) {
     // Without the allowance 49 * (8 / 49.0) comes out a pixel short.
     constexpr double Allowance = 1e-9;
     const QSizeF size(std::max(1.0, source.width() * factorX + Allowance),
@@ -42,23 +39,20 @@ QImage scaled(const QImage& source, double factorX, double factorY)
 }
 
 /// The factor from which repeated halving arrives exactly at `target`.
-double firstStepFactor(double target)
-{
+double firstStepFactor(double target) {
     double factor = target;
     while (factor < 1)
         factor *= 2;
     return target < 0.5 ? factor / 2 : factor;
 }
 
-double halfOverhang(double scaledSize, double size)
-{
+double halfOverhang(double scaledSize, double size) {
     return std::floor(std::trunc(scaledSize - size) / 2);
 }
 
 } // namespace
 
-QImage BitmapUtil::resizeImage(const QImage& source, int width, int height, bool keepProportions)
-{
+QImage BitmapUtil::resizeImage(const QImage& source, int width, int height, bool keepProportions) {
     if (source.isNull() || width <= 0 || height <= 0)
         throw Error("BitmapUtil.resizeImage: the source and the new size must not be empty.");
     double targetX = double(width) / source.width();
@@ -81,8 +75,7 @@ QImage BitmapUtil::resizeImage(const QImage& source, int width, int height, bool
     return image;
 }
 
-QImage ImageUtil::fit(const QImage& source, const QRectF& rectangle)
-{
+QImage ImageUtil::fit(const QImage& source, const QRectF& rectangle) {
     QImage canvas = transparentImage(rectangle.width(), rectangle.height());
     if (source.isNull())
         return canvas;
@@ -93,8 +86,7 @@ QImage ImageUtil::fit(const QImage& source, const QRectF& rectangle)
     return drawn(std::move(canvas), source, {offset, size});
 }
 
-QImage ImageUtil::roundImage(const QImage& source, std::optional<QSizeF> size)
-{
+QImage ImageUtil::roundImage(const QImage& source, std::optional<QSizeF> size) {
     if (source.isNull())
         return {};
     const double diameter = source.width();

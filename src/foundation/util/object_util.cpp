@@ -82,21 +82,14 @@ Value ObjectUtil::castValue(const QString& text) {
 
 QString ObjectUtil::getTypeOf(const Value& value) {
     switch (value.kind()) {
-    case Value::Kind::Undefined:
-        return "undefined";
-    case Value::Kind::Bool:
-        return "boolean";
+    case Value::Kind::Undefined: return "undefined";
+    case Value::Kind::Bool: return "boolean";
     case Value::Kind::Int:
-    case Value::Kind::Double:
-        return "number";
-    case Value::Kind::Text:
-        return "string";
-    case Value::Kind::Xml:
-        return "xml";
-    case Value::Kind::List:
-        return "array";
-    default:
-        return value.asObject<display::TextField>() ? "textfield" : "object";
+    case Value::Kind::Double: return "number";
+    case Value::Kind::Text: return "string";
+    case Value::Kind::Xml: return "xml";
+    case Value::Kind::List: return "array";
+    default: return value.asObject<display::TextField>() ? "textfield" : "object";
     }
 }
 
@@ -112,10 +105,9 @@ Ref<display::Image> ObjectUtil::project(const display::DisplayObject& source, di
                      std::max(1, toInt(height != 0 ? height : source.height())));
     const QRectF area = source.localBounds();
     const double scale = area.isEmpty() ? 1 : std::max(size.width() / area.width(), size.height() / area.height());
-    const auto texture =
-        area.isEmpty() ? display::Texture::fromColor(size.width(), size.height(), 0, 0)
-                       : display::Texture::fromImage(
-                             source.toImage(scale).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const auto texture = area.isEmpty() ? display::Texture::fromColor(size.width(), size.height(), 0, 0)
+                                        : display::Texture::fromImage(source.toImage(scale).scaled(
+                                              size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
     auto picture = as<display::Image>(target.childByName(Name));
     const bool keepsPlace = picture && picture->texture()->size() == texture->size();

@@ -1,5 +1,7 @@
 #include "foundation/util/string_util.h"
 
+#include "platform/display/text/text_field.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -9,8 +11,7 @@ namespace {
 
 constexpr QStringView WhiteSpace = u" \t\n\v\f\r";
 
-QString trimmedOf(QStringView text, QStringView characters)
-{
+QString trimmedOf(QStringView text, QStringView characters) {
     while (!text.isEmpty() && characters.contains(text.front()))
         text = text.sliced(1);
     while (!text.isEmpty() && characters.contains(text.back()))
@@ -18,8 +19,7 @@ QString trimmedOf(QStringView text, QStringView characters)
     return text.toString();
 }
 
-QString replaceAnyOf(const QString& text, QStringView characters, QStringView replacement)
-{
+QString replaceAnyOf(const QString& text, QStringView characters, QStringView replacement) {
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
@@ -31,17 +31,15 @@ QString replaceAnyOf(const QString& text, QStringView characters, QStringView re
     return result;
 }
 
-QString foldAccents(QString text, QStringView sharpS)
-{
+QString foldAccents(QString text, QStringView sharpS) {
     struct Rule {
         QStringView characters;
         QStringView replacement;
     };
     static constexpr Rule Rules[] = {
-        {u"ÀÁÂÃÄÅÆ", u"A"}, {u"Ç", u"C"},      {u"ÈÉÊË", u"E"},  {u"ÌÍÎÏÐ", u"I"},
-        {u"Ñ", u"N"},       {u"ÒÓÔÕÖØ", u"O"}, {u"ÙÚÛÜÞ", u"U"}, {u"Ý", u"Y"},
-        {u"àáâãäåæ", u"a"}, {u"ç", u"c"},      {u"èéêë", u"e"},  {u"ìíîïð", u"i"},
-        {u"ñ", u"n"},       {u"òóôõö", u"o"},  {u"ùúûü", u"u"},  {u"ÿý", u"y"},
+        {u"ÀÁÂÃÄÅÆ", u"A"}, {u"Ç", u"C"},     {u"ÈÉÊË", u"E"},    {u"ÌÍÎÏÐ", u"I"}, {u"Ñ", u"N"},    {u"ÒÓÔÕÖØ", u"O"},
+        {u"ÙÚÛÜÞ", u"U"},   {u"Ý", u"Y"},     {u"àáâãäåæ", u"a"}, {u"ç", u"c"},     {u"èéêë", u"e"}, {u"ìíîïð", u"i"},
+        {u"ñ", u"n"},       {u"òóôõö", u"o"}, {u"ùúûü", u"u"},    {u"ÿý", u"y"},
     };
     for (const Rule& rule : Rules)
         text = replaceAnyOf(text, rule.characters, rule.replacement);
@@ -50,8 +48,7 @@ QString foldAccents(QString text, QStringView sharpS)
 
 } // namespace
 
-QString StringUtil::trunkate(const QString& text, qsizetype limit, const QString& ending)
-{
+QString StringUtil::trunkate(const QString& text, qsizetype limit, const QString& ending) {
     if (text.isEmpty())
         return {};
     if (text.size() <= limit)
@@ -61,13 +58,11 @@ QString StringUtil::trunkate(const QString& text, qsizetype limit, const QString
     return text.left(limit - ending.size()) + ending;
 }
 
-QString StringUtil::trim(const QString& text)
-{
+QString StringUtil::trim(const QString& text) {
     return trimmedOf(text, WhiteSpace);
 }
 
-QString StringUtil::capitalize(const QString& text)
-{
+QString StringUtil::capitalize(const QString& text) {
     static constexpr QStringView Accented = u"áãâàéêèíîìóõôòúûùýüïäëö";
     static constexpr QStringView WordBreaks = u"-(/.";
     if (text.isEmpty())
@@ -82,86 +77,70 @@ QString StringUtil::capitalize(const QString& text)
     return result;
 }
 
-QString StringUtil::removeAccents(const QString& text)
-{
+QString StringUtil::removeAccents(const QString& text) {
     return foldAccents(text, u"ss");
 }
 
-bool StringUtil::isEmpty(const QString& text)
-{
+bool StringUtil::isEmpty(const QString& text) {
     return std::ranges::all_of(text, [](QChar c) { return WhiteSpace.contains(c); });
 }
 
 namespace nembrel {
 
-bool StringUtil::isEmpty(const QString& text)
-{
+bool StringUtil::isEmpty(const QString& text) {
     return lm::StringUtil::isEmpty(text);
 }
 
-QString StringUtil::trim(const QString& text)
-{
+QString StringUtil::trim(const QString& text) {
     return trimmedOf(text, u" \t\r\n");
 }
 
-QString StringUtil::removeWhiteSpaces(const QString& text)
-{
+QString StringUtil::removeWhiteSpaces(const QString& text) {
     return replaceAnyOf(text, u" ", {});
 }
 
-QString StringUtil::removeLastChars(const QString& text, qsizetype count)
-{
+QString StringUtil::removeLastChars(const QString& text, qsizetype count) {
     return text.chopped(std::clamp<qsizetype>(count == 0 ? 1 : count, 0, text.size()));
 }
 
-QString StringUtil::insertAt(const QString& text, const QString& insertion, qsizetype position)
-{
+QString StringUtil::insertAt(const QString& text, const QString& insertion, qsizetype position) {
     return QString(text).insert(std::clamp<qsizetype>(position, 0, text.size()), insertion);
 }
 
-QString StringUtil::removeBreakingLines(const QString& text)
-{
+QString StringUtil::removeBreakingLines(const QString& text) {
     return replaceAnyOf(text, u"\r\n", {});
 }
 
-QString StringUtil::replace(const QString& text, const QString& search, const QString& replacement)
-{
+QString StringUtil::replace(const QString& text, const QString& search, const QString& replacement) {
     return text.split(search, search.isEmpty() ? Qt::SkipEmptyParts : Qt::KeepEmptyParts).join(replacement);
 }
 
-QString StringUtil::replaceAt(const QString& text, const QString& replacement, qsizetype position)
-{
+QString StringUtil::replaceAt(const QString& text, const QString& replacement, qsizetype position) {
     position = std::clamp<qsizetype>(position, 0, text.size());
     return text.left(position) + replacement + text.mid(position + 1);
 }
 
-QString StringUtil::repeat(const QString& text, qsizetype count)
-{
+QString StringUtil::repeat(const QString& text, qsizetype count) {
     return text.repeated(count);
 }
 
-bool StringUtil::startsWith(const QString& text, const QString& prefix)
-{
+bool StringUtil::startsWith(const QString& text, const QString& prefix) {
     return !prefix.isEmpty() && text.startsWith(prefix);
 }
 
-bool StringUtil::endsWith(const QString& text, const QString& suffix)
-{
+bool StringUtil::endsWith(const QString& text, const QString& suffix) {
     return !suffix.isEmpty() && text.endsWith(suffix);
 }
 
-bool StringUtil::containsOnly(const QString& text, const QString& unit)
-{
+bool StringUtil::containsOnly(const QString& text, const QString& unit) {
     return !text.isEmpty() && !unit.isEmpty() && text == unit.repeated(text.size() / unit.size());
 }
 
-bool StringUtil::contains(const QString& text, const QString& part)
-{
+bool StringUtil::contains(const QString& text, const QString& part) {
     return part.isEmpty() || text.contains(part);
 }
 
-QString StringUtil::getContentBetween(const QString& text, const QString& opening, const QString& closing)
-{
+QString StringUtil::getContentBetween(const QString& text, const QString& opening, const QString& closing) {
     const qsizetype first = text.indexOf(opening);
     const qsizetype last = text.lastIndexOf(closing);
     if (first < 0 || last < 0)
@@ -170,24 +149,20 @@ QString StringUtil::getContentBetween(const QString& text, const QString& openin
     return text.sliced(std::min(afterOpening, last), std::abs(last - afterOpening));
 }
 
-QString StringUtil::cleanString(const QString& text)
-{
+QString StringUtil::cleanString(const QString& text) {
     return replaceAnyOf(foldAccents(text, u"ss"), u" \\/°º+*", u"_");
 }
 
-QString StringUtil::getAddressbarString(const QString& text)
-{
+QString StringUtil::getAddressbarString(const QString& text) {
     const QString hyphenated = replaceAnyOf(foldAccents(trim(text), u"ss"), u" \\°º*+&%,;", u"-");
     return replace(replaceAnyOf(hyphenated, u".", {}), "--", "-").toLower();
 }
 
-QString StringUtil::removeEmphasis(const QString& text)
-{
+QString StringUtil::removeEmphasis(const QString& text) {
     return foldAccents(text, u"a");
 }
 
-bool StringUtil::validateEmail(const QString& address)
-{
+bool StringUtil::validateEmail(const QString& address) {
     static constexpr QStringView Refused = u"':?/!#$%¨&*()+=|,\"";
     if (std::ranges::any_of(address, [](QChar c) { return Refused.contains(c); }))
         return false;
@@ -197,8 +172,7 @@ bool StringUtil::validateEmail(const QString& address)
     return domain.first().size() >= 2 && domain.last().size() >= 2;
 }
 
-QString StringUtil::mergeToPath(const QStringList& parts, std::optional<bool> trailingSlash)
-{
+QString StringUtil::mergeToPath(const QStringList& parts, std::optional<bool> trailingSlash) {
     static const QRegularExpression Scheme("^[A-Za-z][A-Za-z0-9+.-]*://+");
     static const QRegularExpression Slashes("//+");
     const QString joined = parts.join(u'/');
@@ -216,14 +190,25 @@ QString StringUtil::mergeToPath(const QStringList& parts, std::optional<bool> tr
     return path;
 }
 
-QString StringUtil::getFileName(const QString& path)
-{
+QString StringUtil::getFileName(const QString& path) {
     const QString stem = path.left(std::max<qsizetype>(path.lastIndexOf(u'.'), 0));
     return stem.section(u'/', -1).section(u'\\', -1);
 }
 
-qsizetype StringUtil::calculateHtmlPosition(const QString& html, qsizetype plainPosition)
-{
+void StringUtil::trunkText(display::TextField& field) {
+    static const QString Ending = "...";
+    const auto& lines = field.layout().lines();
+    const auto firstHidden = std::ranges::find_if(
+        lines, [&](const display::LineMetrics& line) { return line.bounds.top() > field.height() - 10; });
+    if (firstHidden == lines.end())
+        return;
+    QString shown = field.layout().text().left(std::max<qsizetype>(firstHidden->start - Ending.size(), 0));
+    while (!shown.isEmpty() && WhiteSpace.contains(shown.back()))
+        shown.chop(1);
+    field.setText(shown + Ending);
+}
+
+qsizetype StringUtil::calculateHtmlPosition(const QString& html, qsizetype plainPosition) {
     if (plainPosition < 0)
         return -1;
     qsizetype index = 0;
@@ -239,14 +224,12 @@ qsizetype StringUtil::calculateHtmlPosition(const QString& html, qsizetype plain
     return index;
 }
 
-bool StringUtil::isNumeric(const QString& text)
-{
+bool StringUtil::isNumeric(const QString& text) {
     static const QRegularExpression WholeNumber(R"(\A(0|[1-9][0-9]*)\z)");
     return WholeNumber.match(text).hasMatch();
 }
 
-QString StringUtil::format(const QString& text, const QString& mask)
-{
+QString StringUtil::format(const QString& text, const QString& mask) {
     static constexpr QStringView Separators = u"-./() ";
     const QString typed = replaceAnyOf(text, Separators, {});
     if (typed.isEmpty())
@@ -264,8 +247,7 @@ QString StringUtil::format(const QString& text, const QString& mask)
     return result + typed.sliced(used);
 }
 
-QString StringUtil::toString()
-{
+QString StringUtil::toString() {
     return "nembrel.util.StringUtil";
 }
 
