@@ -2,10 +2,12 @@
 
 #include "platform/core/global.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QLocale>
 #include <QNetworkInterface>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace lm::runtime {
@@ -53,6 +55,12 @@ Device::Device() : language(interfaceLanguage()), cpuArchitecture(QSysInfo::curr
 Device& device() {
     static Global<Device> current;
     return current;
+}
+
+qint64 residentMemory() {
+    static const QRegularExpression line(R"(VmRSS:\s*(\d+) kB)");
+    QFile status("/proc/self/status");
+    return status.open(QFile::ReadOnly) ? line.match(status.readAll()).captured(1).toLongLong() * 1024 : 0;
 }
 
 QStringList hardwareAddresses() {

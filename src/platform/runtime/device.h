@@ -31,4 +31,7 @@ Device& device();
 /// The hardware addresses of the network interfaces that have one, in the system's order.
 QStringList hardwareAddresses();
 
+/// How many bytes of memory the program occupies; 0 where the system does not say.
+qint64 residentMemory();
+
 } // namespace lm::runtime

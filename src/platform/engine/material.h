@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/engine/light.h"
+
+#include <QImage>
+
+namespace lm::engine {
+
+/// A picture for materials and view backgrounds, of any size. It reaches the GPU when it is first drawn
+/// and leaves it once the texture is gone or disposed.
+class Texture : public Asset {
+public:
+    explicit Texture(QImage image) { setImage(std::move(image)); }
+
+    QString kind() const override { return "Texture"; }
+
+    /// Null after `dispose()`.
+    QImage image() const { return _image ? *_image : QImage(); }
+    void setImage(QImage image);
+    /// The picture as draw lists hold it: a new pointer for every change.
+    const std::shared_ptr<const QImage>& sharedImage() const { return _image; }
+
+protected:
+    void onDispose() override;
+
+private:
+    std::shared_ptr<const QImage> _image;
+};
+
+/// Turns each lit channel c (0 to 255) into c × multiplier + offset. Materials share one by reference, so
+/// editing it in place changes them all.
+class ColorTransform : public Object {
+public:
+    explicit ColorTransform(double rgbMultiplier = 1, double rgbOffset = 0) { setRgb(rgbMultiplier, rgbOffset); }
+
+    /// Treats red, green and blue alike and leaves alpha as it is.
+    void setRgb(double multiplier, double offset);
+
+    double redMultiplier = 1;
+    double greenMultiplier = 1;
+    double blueMultiplier = 1;
+    double alphaMultiplier = 1;
+    double redOffset = 0;
+    double greenOffset = 0;
+    double blueOffset = 0;
+    double alphaOffset = 0;
+};
+
+/// How a surface looks. Lit, it shows its colour × (ambient + diffuse light) + highlights; without a light
+/// picker it shows its plain colour. Disposing a material lets go of what it uses and disposes none of it.
+class Material : public Asset {
+public:
+    const PropertyTable& properties() const override;
+
+    /// Below 1 the surface is blended: drawn after all opaque ones, farthest first, hiding nothing.
+    double alpha() const { return _alpha; }
+    void setAlpha(double alpha) { _alpha = alpha; }
+    /// Blends the surface at any `alpha`, for a texture with transparent pixels.
+    bool alphaBlending() const { return _alphaBlending; }
+    void setAlphaBlending(bool enabled) { _alphaBlending = enabled; }
+    bool bothSides() const { return _bothSides; }
+    void setBothSides(bool enabled) { _bothSides = enabled; }
+
+    const Ref<ColorTransform>& colorTransform() const { return _colorTransform; }
+    void setColorTransform(Ref<ColorTransform> transform) { _colorTransform = std::move(transform); }
+    const Ref<LightPicker>& lightPicker() const { return _lightPicker; }
+    void setLightPicker(Ref<LightPicker> picker) { _lightPicker = std::move(picker); }
+
+    /// How much of the ambient light, and which colours of it, the surface gives back.
+    double ambient() const { return _ambient; }
+    void setAmbient(double strength) { _ambient = strength; }
+    Rgb ambientColor() const { return _ambientColor; }
+    void setAmbientColor(Rgb color) { _ambientColor = color; }
+
+    double specular() const { return _specular; }
+    void setSpecular(double strength) { _specular = strength; }
+    Rgb specularColor() const { return _specularColor; }
+    void setSpecularColor(Rgb color) { _specularColor = color; }
+    /// The higher, the tighter the highlights.
+    double gloss() const { return _gloss; }
+    void setGloss(double gloss) { _gloss = gloss; }
+
+protected:
+    void onDispose() override;
+
+private:
+    double _alpha = 1;
+    bool _alphaBlending = false;
+    bool _bothSides = false;
+    Ref<ColorTransform> _colorTransform;
+    Ref<LightPicker> _lightPicker;
+    double _ambient = 1;
+    Rgb _ambientColor = 0xFFFFFF;
+    double _specular = 1;
+    Rgb _specularColor = 0xFFFFFF;
+    double _gloss = 50;
+};
+
+class ColorMaterial : public Material {
+public:
+    explicit ColorMaterial(Rgb color = 0xCCCCCC, double alpha = 1) : _color(color) { setAlpha(alpha); }
+
+    QString kind() const override { return "ColorMaterial"; }
+
+    Rgb color() const { return _color; }
+    void setColor(Rgb color) { _color = color; }
+
+private:
+    Rgb _color;
+};
+
+class TextureMaterial : public Material {
+public:
+    explicit TextureMaterial(Ref<Texture> texture = {}) : _texture(std::move(texture)) {}
+
+    QString kind() const override { return "TextureMaterial"; }
+
+    const Ref<Texture>& texture() const { return _texture; }
+    void setTexture(Ref<Texture> texture) { _texture = std::move(texture); }
+
+    /// On at first: keeps a distant texture from shimmering.
+    bool mipmap() const { return _mipmap; }
+    void setMipmap(bool enabled) { _mipmap = enabled; }
+    /// Tiles the picture outside 0 to 1 in place of stretching its edge.
+    bool repeat() const { return _repeat; }
+    void setRepeat(bool enabled) { _repeat = enabled; }
+    /// On at first: blends neighbouring pixels.
+    bool smooth() const { return _smooth; }
+    void setSmooth(bool enabled) { _smooth = enabled; }
+
+protected:
+    void onDispose() override;
+
+private:
+    Ref<Texture> _texture;
+    bool _mipmap = true;
+    bool _repeat = false;
+    bool _smooth = true;
+};
+
+} // namespace lm::engine

@@ -1,0 +1,78 @@
+#pragma once
+
+/// Ready-made geometries, centred on the origin: `make<SphereGeometry>(SphereShape{.radius = 1})`.
+
+#include "platform/engine/geometry.h"
+
+namespace lm::engine {
+
+struct PlaneShape {
+    static constexpr const char* KIND = "PlaneGeometry";
+
+    double width = 100;
+    double height = 100;
+    int segmentsW = 1;
+    int segmentsH = 1;
+    /// Lying flat and facing +y, the picture's top towards +z; otherwise standing and facing −z.
+    bool yUp = true;
+    bool doubleSided = false;
+
+    void build(SubGeometry& target) const;
+};
+
+struct CubeShape {
+    static constexpr const char* KIND = "CubeGeometry";
+
+    double width = 100;
+    double height = 100;
+    double depth = 100;
+    int segmentsW = 1;
+    int segmentsH = 1;
+    int segmentsD = 1;
+    /// Cuts the picture into three by two tiles (front, right, back above left, top, bottom) in place of
+    /// showing all of it on every face.
+    bool tile6 = false;
+
+    void build(SubGeometry& target) const;
+};
+
+struct SphereShape {
+    static constexpr const char* KIND = "SphereGeometry";
+
+    double radius = 50;
+    /// Around the axis, and from pole to pole.
+    int segmentsW = 16;
+    int segmentsH = 12;
+    /// The poles lie on the y axis; otherwise on the z axis.
+    bool yUp = true;
+
+    void build(SubGeometry& target) const;
+};
+
+/// A geometry that is built from a few numbers and remembers them.
+template <class Shape>
+class Primitive : public Geometry {
+public:
+    explicit Primitive(const Shape& shape = {}) {
+        addSubGeometry(make<SubGeometry>());
+        setShape(shape);
+    }
+
+    QString kind() const override { return Shape::KIND; }
+
+    const Shape& shape() const { return _shape; }
+    void setShape(const Shape& shape) {
+        _shape = shape;
+        if (!subGeometries().empty())
+            _shape.build(*subGeometries().front());
+    }
+
+private:
+    Shape _shape;
+};
+
+using PlaneGeometry = Primitive<PlaneShape>;
+using CubeGeometry = Primitive<CubeShape>;
+using SphereGeometry = Primitive<SphereShape>;
+
+} // namespace lm::engine

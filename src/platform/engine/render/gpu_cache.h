@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/engine/render/draw_list.h"
+#include "platform/engine/render/shaders.h"
+
+#include <QOpenGLExtraFunctions>
+
+#include <map>
+#include <unordered_map>
+
+namespace lm::engine {
+
+/// A linked GPU program and where its inputs are.
+struct Program {
+    struct LightInputs {
+        GLint vector, diffuse, specular, range;
+    };
+
+    GLuint id;
+    GLint toClip, toScene, targetWeight, uvScale, viewSize;
+    GLint color, multiplier, offset, opaque;
+    GLint eye, ambient, specular, gloss;
+    std::vector<LightInputs> directional, point;
+};
+
+/// Everything that the engine keeps in one OpenGL context. Each thing is made when it is first asked for.
+/// The context must be current for every call; what `release()` has not freed goes with the context.
+class GpuCache {
+public:
+    explicit GpuCache(QOpenGLExtraFunctions& gl);
+
+    const Program& program(const ShaderKey& key);
+    void bindVertexArray() { _gl.glBindVertexArray(_vertexArray); }
+    void bind(const Floats& values);
+    void bind(const Indices& indices);
+    /// To texture unit 0, with a sampler.
+    void bind(const TextureUse& use);
+
+    /// Frees the copies of arrays and pictures that nobody holds any more.
+    void sweep();
+    void release();
+    std::size_t textureCount() const { return _textures.size(); }
+
+private:
+    struct Copy {
+        std::weak_ptr<const void> source;
+        GLuint id = 0;
+        bool hasMipmaps = false;
+    };
+    using Copies = std::unordered_map<const void*, Copy>;
+
+    template <class T>
+    void bindBuffer(GLenum target, const std::shared_ptr<const std::vector<T>>& values);
+    void upload(const QImage& image);
+    GLuint sampler(const TextureUse& use);
+    GLuint link(const ShaderKey& key);
+    void free(bool everything);
+
+    QOpenGLExtraFunctions& _gl;
+    GLuint _vertexArray = 0;
+    GLint _maxTextureSize = 0;
+    GLfloat _anisotropy = 1;
+    std::map<ShaderKey, Program> _programs;
+    std::map<std::array<bool, 3>, GLuint> _samplers;
+    Copies _buffers;
+    Copies _textures;
+};
+
+} // namespace lm::engine

@@ -1,0 +1,216 @@
+#include "platform/engine/render/recorder.h"
+
+#include "platform/engine/line_set.h"
+#include "platform/engine/mesh.h"
+
+#include <glm/common.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+
+namespace lm::engine {
+namespace {
+
+constexpr Rgb BARE_MESH_COLOR = 0xCCCCCC;
+
+/// The six planes around what a camera sees, facing inward.
+class Frustum {
+public:
+    explicit Frustum(const Matrix4& sceneToClip) {
+        const Matrix4 rows = glm::transpose(sceneToClip);
+        _planes = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                   rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    }
+
+    bool reaches(const Box& box) const {
+        const Vector3 center = box.center(), half = box.size() * 0.5;
+        return !box.isEmpty() && std::ranges::all_of(_planes, [&](const glm::dvec4& plane) {
+            const Vector3 normal(plane);
+            return glm::dot(normal, center) + glm::dot(glm::abs(normal), half) + plane.w >= 0;
+        });
+    }
+
+private:
+    std::array<glm::dvec4, 6> _planes;
+};
+
+Lighting lightingOf(const LightPicker& picker) {
+    Lighting lighting;
+    for (const Ref<Light>& light : picker.lights()) {
+        lighting.ambient += channelsOf(light->ambientColor(), light->ambient());
+        const glm::vec3 diffuse = channelsOf(light->color(), light->diffuse());
+        const glm::vec3 specular = channelsOf(light->color(), light->specular());
+        if (const auto* point = dynamic_cast<const PointLight*>(light.get())) {
+            if (lighting.pointCount < MAX_LIGHTS)
+                lighting.point[lighting.pointCount++] = {point->scenePosition(), diffuse, specular,
+                                                         glm::vec2(point->radius(), point->fallOff())};
+        } else if (lighting.directionalCount < MAX_LIGHTS) {
+            const Vector3 toLight = -glm::normalize(forwardOf(light->sceneTransform()));
+            lighting.directional[lighting.directionalCount++] = {toLight, diffuse, specular, {}};
+        }
+    }
+    return lighting;
+}
+
+Floats ifComplete(const Floats& values, const SubGeometry& part, std::size_t perVertex) {
+    return values && values->size() >= part.vertexCount() * perVertex ? values : nullptr;
+}
+
+Pose poseOf(const SubGeometry& part) {
+    return {part.positions(), ifComplete(part.normals(), part, 3)};
+}
+
+const SubGeometry& partOr(const Ref<Geometry>& geometry, std::size_t index, const SubGeometry& fallback) {
+    return geometry && index < geometry->subGeometries().size() ? *geometry->subGeometries()[index] : fallback;
+}
+
+/// Holds every blended vertex, also for a weight outside 0 to 1.
+Box blendedBounds(const Box& base, const Box& target, double weight) {
+    const Vector3 center = glm::mix(base.center(), target.center(), weight);
+    const Vector3 half = (base.size() * std::abs(1 - weight) + target.size() * std::abs(weight)) * 0.5;
+    return {center - half, center + half};
+}
+
+class Recorder {
+public:
+    Recorder(const Camera& camera, RenderPass& pass)
+        : _pass(pass), _eye(camera.scenePosition()), _frustum(pass.projection * pass.view) {}
+
+    void add(Node& node) {
+        if (!node.visible())
+            return;
+        if (Entity* entity = node.asEntity(); entity && addEntity(*entity))
+            _gathered.emplace_back(entity);
+        for (const Ref<Node>& child : node.children())
+            add(*child);
+    }
+
+    double nearestDistance() const { return _nearest; }
+    std::vector<Weak<Entity>> takeGathered() { return std::move(_gathered); }
+
+private:
+    /// Each of the `add` functions answers whether anything of the entity is in sight.
+    bool addEntity(const Entity& entity) {
+        if (const auto* mesh = dynamic_cast<const Mesh*>(&entity))
+            return addMesh(*mesh);
+        const auto* lines = dynamic_cast<const LineSet*>(&entity);
+        return lines && addLines(*lines);
+    }
+
+    bool isInSight(const Box& sceneBox) {
+        if (!_frustum.reaches(sceneBox))
+            return false;
+        _nearest = std::min(_nearest, sceneBox.distanceTo(_eye));
+        return true;
+    }
+
+    bool addLines(const LineSet& lines) {
+        if (lines.corners()->empty() || !isInSight(lines.bounds().transformed(lines.sceneTransform())))
+            return false;
+        _pass.lines.push_back({lines.sceneTransform(), lines.corners()});
+        return true;
+    }
+
+    bool addMesh(const Mesh& mesh) {
+        bool inSight = false;
+        for (std::size_t index = 0; const Ref<SubMesh>& subMesh : mesh.subMeshes())
+            inSight |= addSubMesh(mesh, *subMesh, index++);
+        return inSight;
+    }
+
+    bool addSubMesh(const Mesh& mesh, const SubMesh& subMesh, std::size_t index) {
+        const VertexBlend* blend = mesh.vertexBlend().get();
+        const SubGeometry& own = *subMesh.subGeometry();
+        const SubGeometry& base = blend ? partOr(blend->base(), index, own) : own;
+        const SubGeometry& other = blend ? partOr(blend->target(), index, base) : base;
+        const SubGeometry& target = other.vertexCount() == base.vertexCount() ? other : base;
+        const double weight = blend ? blend->weight() : 0;
+        if (base.triangleCount() == 0)
+            return false;
+        const Box box = blendedBounds(base.bounds(), target.bounds(), weight).transformed(mesh.sceneTransform());
+        if (!isInSight(box))
+            return false;
+
+        TriangleDraw draw{.transform = mesh.sceneTransform(),
+                          .base = poseOf(base),
+                          .target = poseOf(target),
+                          .targetWeight = static_cast<float>(weight),
+                          .uvs = ifComplete(base.uvs(), base, 2),
+                          .uvScale = base.uvScale(),
+                          .indices = base.indices(),
+                          .surface = surfaceOf(subMesh.material() ? subMesh.material().get() : mesh.material().get()),
+                          .distance = glm::distance(box.center(), _eye)};
+        if (!draw.base.normals || !draw.target.normals)
+            draw.surface.lighting.reset();
+        (draw.surface.blended ? _pass.blended : _pass.opaque).push_back(std::move(draw));
+        return true;
+    }
+
+    Surface surfaceOf(const Material* material) {
+        Surface surface;
+        surface.color = channelsOf(BARE_MESH_COLOR);
+        if (!material)
+            return surface;
+
+        if (const auto* textured = dynamic_cast<const TextureMaterial*>(material); textured && textured->texture())
+            surface.texture = {textured->texture()->sharedImage(), textured->mipmap(), textured->repeat(),
+                               textured->smooth()};
+        else if (const auto* colored = dynamic_cast<const ColorMaterial*>(material))
+            surface.color = channelsOf(colored->color());
+
+        if (const ColorTransform* tint = material->colorTransform().get()) {
+            surface.multiplier = {tint->redMultiplier, tint->greenMultiplier, tint->blueMultiplier,
+                                  tint->alphaMultiplier};
+            surface.offset = glm::vec4(tint->redOffset, tint->greenOffset, tint->blueOffset, tint->alphaOffset) / 255.F;
+        }
+        surface.multiplier.w *= static_cast<float>(material->alpha());
+        surface.blended = material->alphaBlending() || surface.multiplier.w < 1 || surface.offset.w < 0;
+        surface.bothSides = material->bothSides();
+        surface.ambient = channelsOf(material->ambientColor(), material->ambient());
+        surface.specular = channelsOf(material->specularColor(), material->specular());
+        surface.gloss = static_cast<float>(material->gloss());
+        if (const LightPicker* picker = material->lightPicker().get(); picker && !picker->lights().empty())
+            surface.lighting = lightingIndex(*picker);
+        return surface;
+    }
+
+    std::size_t lightingIndex(const LightPicker& picker) {
+        const auto index = static_cast<std::size_t>(std::ranges::find(_pickers, &picker) - _pickers.begin());
+        if (index == _pickers.size()) {
+            _pickers.push_back(&picker);
+            _pass.lightings.push_back(lightingOf(picker));
+        }
+        return index;
+    }
+
+    RenderPass& _pass;
+    Vector3 _eye;
+    Frustum _frustum;
+    double _nearest = Infinity;
+    std::vector<const LightPicker*> _pickers;
+    std::vector<Weak<Entity>> _gathered;
+};
+
+} // namespace
+
+std::vector<Weak<Entity>> record(Scene& scene, Camera& camera, RenderPass& pass) {
+    const Lens& lens = *camera.lens();
+    const double aspect = pass.viewport.width() / pass.viewport.height();
+    pass.eye = camera.scenePosition();
+    pass.view = camera.inverseSceneTransform();
+    pass.projection = lens.projection(aspect, lens.nearPlane());
+
+    Recorder recorder(camera, pass);
+    recorder.add(scene);
+    if (!scene.contains(camera))
+        recorder.add(camera);
+    std::ranges::stable_sort(pass.opaque, std::less(), &TriangleDraw::distance);
+    std::ranges::stable_sort(pass.blended, std::greater(), &TriangleDraw::distance);
+
+    // Halved, to leave room for rounding and for a camera that is scaled a little.
+    const double emptyDepth = std::min(lens.leastDepthAt(recorder.nearestDistance(), aspect), lens.farPlane()) / 2;
+    pass.fittedProjection = lens.projection(aspect, std::max(lens.nearPlane(), emptyDepth));
+    return recorder.takeGathered();
+}
+
+} // namespace lm::engine

@@ -1,0 +1,212 @@
+#include "platform/engine/render/renderer.h"
+
+#include "platform/engine/render/gpu_cache.h"
+#include "platform/runtime/paint_layer.h"
+
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include <QOpenGLContext>
+
+namespace lm::engine {
+namespace {
+
+/// The attribute locations of the shaders; lines use the first four for their own corners.
+enum Attribute : GLuint { BasePosition, BaseNormal, TargetPosition, TargetNormal, Uv, AttributeCount };
+
+class Painter {
+public:
+    Painter(const runtime::PaintTarget& target, GpuCache& cache)
+        : _gl(*QOpenGLContext::currentContext()->extraFunctions()), _target(target), _cache(cache) {}
+
+    void paint(const Frame& frame) {
+        begin(frame);
+        for (std::size_t index = 0; index < frame.passes.size(); ++index) {
+            const RenderPass& pass = frame.passes[index];
+            const bool inheritsDepth = index > 0 && !pass.clearsDepth;
+            const bool handsDepthOn = index + 1 < frame.passes.size() && !frame.passes[index + 1].clearsDepth;
+            enter(pass, index > 0 && pass.clearsDepth);
+            draw(pass, (inheritsDepth || handsDepthOn ? pass.projection : pass.fittedProjection) * pass.view);
+        }
+        end();
+    }
+
+private:
+    void enable(GLenum capability, bool enabled) { enabled ? _gl.glEnable(capability) : _gl.glDisable(capability); }
+    void set(GLint input, float value) { _gl.glUniform1f(input, value); }
+    void set(GLint input, const glm::vec2& value) { _gl.glUniform2fv(input, 1, glm::value_ptr(value)); }
+    void set(GLint input, const glm::vec3& value) { _gl.glUniform3fv(input, 1, glm::value_ptr(value)); }
+    void set(GLint input, const glm::vec4& value) { _gl.glUniform4fv(input, 1, glm::value_ptr(value)); }
+    void set(GLint input, const glm::mat4& value) { _gl.glUniformMatrix4fv(input, 1, GL_FALSE, glm::value_ptr(value)); }
+
+    void begin(const Frame& frame) {
+        for (const GLenum capability : {GL_SCISSOR_TEST, GL_STENCIL_TEST})
+            _gl.glDisable(capability);
+        enable(GL_MULTISAMPLE, frame.multisampled);
+        _gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        _gl.glDepthFunc(GL_LEQUAL);
+        _gl.glCullFace(GL_BACK);
+        _gl.glBlendEquation(GL_FUNC_ADD);
+        _gl.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        _gl.glActiveTexture(GL_TEXTURE0);
+        _cache.bindVertexArray();
+        clear(frame.clearColor, !frame.passes.empty());
+        _gl.glEnable(GL_SCISSOR_TEST);
+    }
+
+    void end() {
+        for (const GLenum capability : {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND})
+            _gl.glDisable(capability);
+        _gl.glEnable(GL_MULTISAMPLE);
+        _gl.glDepthMask(GL_TRUE);
+        _gl.glFrontFace(GL_CCW);
+        _gl.glViewport(0, 0, _target.pixelSize.width(), _target.pixelSize.height());
+        _gl.glBindSampler(0, 0);
+        _gl.glBindTexture(GL_TEXTURE_2D, 0);
+        _gl.glBindVertexArray(0);
+        _gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        _gl.glUseProgram(0);
+    }
+
+    void clear(const std::optional<glm::vec3>& color, bool depth) {
+        if (color)
+            _gl.glClearColor(color->x, color->y, color->z, 1);
+        _gl.glDepthMask(GL_TRUE);
+        _gl.glClearDepthf(1);
+        _gl.glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+    }
+
+    void enter(const RenderPass& pass, bool clearsDepth) {
+        const auto pixels = [this](double stageUnits) { return roundToInt(stageUnits * _target.pixelRatio); };
+        const int left = pixels(pass.viewport.left()), width = pixels(pass.viewport.right()) - left;
+        const int bottom = pixels(pass.viewport.bottom()), height = bottom - pixels(pass.viewport.top());
+        _gl.glViewport(left, _target.pixelSize.height() - bottom, width, height);
+        _gl.glScissor(left, _target.pixelSize.height() - bottom, width, height);
+        clear(pass.clearColor, clearsDepth);
+    }
+
+    void draw(const RenderPass& pass, const Matrix4& sceneToClip) {
+        _program = nullptr;
+        enable(GL_BLEND, false);
+        if (pass.background.image)
+            drawBackground(pass.background);
+
+        enable(GL_DEPTH_TEST, true);
+        for (const TriangleDraw& triangles : pass.opaque)
+            drawTriangles(triangles, pass, sceneToClip);
+        for (const LineDraw& lines : pass.lines)
+            drawLines(lines, pass, sceneToClip);
+
+        enable(GL_BLEND, true);
+        _gl.glDepthMask(GL_FALSE);
+        for (const TriangleDraw& triangles : pass.blended)
+            drawTriangles(triangles, pass, sceneToClip);
+    }
+
+    const Program& use(const ShaderKey& key) {
+        const Program& program = _cache.program(key);
+        if (std::exchange(_program, &program) != &program) {
+            _gl.glUseProgram(program.id);
+            _lighting = nullptr;
+        }
+        return program;
+    }
+
+    void feed(GLuint attribute, const Floats& values, int size, std::size_t stride = 0, std::size_t first = 0) {
+        if (!values) {
+            _gl.glDisableVertexAttribArray(attribute);
+            _gl.glVertexAttrib3f(attribute, 0, 0, 0);
+            return;
+        }
+        _cache.bind(values);
+        _gl.glEnableVertexAttribArray(attribute);
+        _gl.glVertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride * sizeof(float)),
+                                  reinterpret_cast<const void*>(first * sizeof(float)));
+    }
+
+    void drawBackground(const TextureUse& picture) {
+        use({.kind = ShaderKey::Kind::Background});
+        enable(GL_DEPTH_TEST, false);
+        enable(GL_CULL_FACE, false);
+        for (GLuint attribute = 0; attribute < AttributeCount; ++attribute)
+            _gl.glDisableVertexAttribArray(attribute);
+        _cache.bind(picture);
+        _gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    void drawLines(const LineDraw& lines, const RenderPass& pass, const Matrix4& sceneToClip) {
+        constexpr std::size_t STRIDE = LineDraw::FLOATS_PER_CORNER;
+        const Program& program = use({.kind = ShaderKey::Kind::Lines});
+        enable(GL_CULL_FACE, false);
+        set(program.toClip, glm::mat4(sceneToClip * Matrix4(lines.transform)));
+        set(program.viewSize, glm::vec2(pass.viewport.width(), pass.viewport.height()));
+        for (GLuint attribute = 0; attribute < 4; ++attribute)
+            feed(attribute, lines.corners, attribute < 3 ? 3 : 1, STRIDE, attribute * 3);
+        _gl.glDisableVertexAttribArray(Uv);
+        _gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(lines.corners->size() / STRIDE));
+    }
+
+    void drawTriangles(const TriangleDraw& draw, const RenderPass& pass, const Matrix4& sceneToClip) {
+        const Surface& surface = draw.surface;
+        const Lighting* lighting = surface.lighting ? &pass.lightings[*surface.lighting] : nullptr;
+        const Program& program = use({.textured = surface.texture.image != nullptr,
+                                      .lit = lighting != nullptr,
+                                      .directionalLights = lighting ? lighting->directionalCount : 0,
+                                      .pointLights = lighting ? lighting->pointCount : 0});
+        enable(GL_CULL_FACE, !surface.bothSides);
+        _gl.glFrontFace(glm::determinant(draw.transform) < 0 ? GL_CCW : GL_CW);
+
+        set(program.toClip, glm::mat4(sceneToClip * Matrix4(draw.transform)));
+        set(program.targetWeight, draw.targetWeight);
+        set(program.uvScale, draw.uvScale);
+        set(program.color, surface.color);
+        set(program.multiplier, surface.multiplier);
+        set(program.offset, surface.offset);
+        set(program.opaque, surface.blended ? 0.F : 1.F);
+        if (surface.texture.image)
+            _cache.bind(surface.texture);
+        if (lighting) {
+            set(program.toScene, draw.transform);
+            set(program.ambient, lighting->ambient * surface.ambient);
+            set(program.specular, surface.specular);
+            set(program.gloss, surface.gloss);
+            if (std::exchange(_lighting, lighting) != lighting) {
+                set(program.eye, pass.eye);
+                setLights(program.directional, lighting->directional);
+                setLights(program.point, lighting->point);
+            }
+        }
+
+        feed(BasePosition, draw.base.positions, 3);
+        feed(BaseNormal, draw.base.normals, 3);
+        feed(TargetPosition, draw.target.positions, 3);
+        feed(TargetNormal, draw.target.normals, 3);
+        feed(Uv, draw.uvs, 2);
+        _cache.bind(draw.indices);
+        _gl.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.indices->size()), GL_UNSIGNED_INT, nullptr);
+    }
+
+    void setLights(const std::vector<Program::LightInputs>& inputs, const std::array<LightSource, MAX_LIGHTS>& lights) {
+        for (std::size_t index = 0; index < inputs.size(); ++index) {
+            set(inputs[index].vector, lights[index].vector);
+            set(inputs[index].diffuse, lights[index].diffuse);
+            set(inputs[index].specular, lights[index].specular);
+            set(inputs[index].range, lights[index].range);
+        }
+    }
+
+    QOpenGLExtraFunctions& _gl;
+    const runtime::PaintTarget& _target;
+    GpuCache& _cache;
+    const Program* _program = nullptr;
+    const Lighting* _lighting = nullptr;
+};
+
+} // namespace
+
+void paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache& cache) {
+    cache.sweep();
+    Painter(target, cache).paint(frame);
+}
+
+} // namespace lm::engine
