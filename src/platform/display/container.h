@@ -47,6 +47,7 @@ public:
     void setTouchGroup(bool isGroup) { _touchGroup = isGroup; }
 
     /// Raises a non-bubbling event on this object and on each descendant that listens, parents first.
+    /// An exception from one of them is reported as uncaught, and the others still hear the event.
     void broadcast(Event& event);
 
     /// Around all children, the hidden ones too.
@@ -60,6 +61,7 @@ protected:
 
 private:
     static void announce(const Ref<DisplayObject>& object, bool isOnStage);
+    static void forgetStage(DisplayObject& object);
     void checkIndex(int index, int count) const;
     void collectListeners(const EventName& type, std::vector<Ref<DisplayObject>>& found);
 

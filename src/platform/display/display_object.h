@@ -177,6 +177,8 @@ private:
     struct FilterCache;
 
     void changePlacement(double& field, double value);
+    /// For a change that leaves the object's own picture, and so its filter's, as it is.
+    void requestRedrawAround();
     QRectF clippedBounds() const;
     void paintClipped(QPainter& painter) const;
     void paintFiltered(QPainter& painter) const;

@@ -49,19 +49,24 @@ protected:
     void onDispose() override;
 
 private:
+    friend class GpuStage;
+
     void handle(const runtime::KeyInput& input);
     void handle(const runtime::TextInput& input);
     void handle(const runtime::MouseInput& input);
     void handle(const runtime::TouchInput& input);
     void releaseHeldKeys();
+    void followSoftKeyboard();
 
     std::unique_ptr<MouseRouter> _mouse;
     Weak<DisplayObject> _focus;
+    Listener _focusWatch;
     std::vector<runtime::KeyInput> _heldKeys;
     std::vector<int> _fingers;
     /// The finger that acts as the mouse, or 0.
     int _firstFinger = 0;
     bool _isComposing = false;
+    bool _hasSoftKeyboard = false;
 };
 
 /// The main window's native stage, made at first use.

@@ -18,6 +18,8 @@ struct Scale3Textures {
     double firstRegionSize = 0;
     double secondRegionSize = 0;
     Direction direction = Direction::Horizontal;
+
+    bool operator==(const Scale3Textures&) const = default;
 };
 
 /// An image whose width and height change the area that it fills, not its scale.
@@ -70,13 +72,18 @@ private:
     Scale3Textures _textures;
 };
 
-/// Repeats its texture from the top left corner.
+/// Repeats its texture from the top left corner, in tiles of whole device pixels.
 class TiledImage : public FillImage {
 public:
     explicit TiledImage(const Ref<Texture>& texture, double textureScale = 1) : FillImage(texture, textureScale) {}
 
 protected:
     void paint(QPainter& painter) const override;
+
+private:
+    /// One tile in device pixels, and the texture and tint that it was made from.
+    mutable QImage _tile;
+    mutable std::pair<Weak<Texture>, Rgb> _tileOf;
 };
 
 } // namespace lm::display

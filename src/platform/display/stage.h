@@ -18,6 +18,8 @@ public:
     /// The last chance to bring objects up to date: raised before each frame is drawn and before each capture.
     static constexpr EventType<> VALIDATE{"validate"};
 
+    ~Stage() override;
+
     double stageWidth() const { return _size.width(); }
     double stageHeight() const { return _size.height(); }
     QSizeF stageSize() const { return _size; }

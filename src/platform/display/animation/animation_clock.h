@@ -14,6 +14,11 @@ public:
     virtual void advanceTime(double seconds) = 0;
     /// Once true, the clock lets go of it.
     virtual bool isComplete() const { return false; }
+
+protected:
+    static constexpr double ShortestDuration = 1e-4;
+    /// Twelve frames of a thirtieth must make 0.4 s despite rounding.
+    static constexpr double TimeTolerance = 1e-9;
 };
 
 /// A call after some seconds of animation time. It is dropped when the callback's owner is gone.
@@ -59,7 +64,7 @@ protected:
     void onDispose() override;
 
 private:
-    /// Removed entries are null until the advance is over.
+    /// Removed entries are null until the end of the next advance.
     std::vector<Ref<Animatable>> _animations;
     double _elapsedTime = 0;
     bool _isAdvancing = false;

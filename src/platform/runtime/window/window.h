@@ -139,6 +139,8 @@ private:
     WindowWidget& widget();
     void releaseWidget();
     void renderFrame();
+    QColor clearColor() const;
+    void applyTextEntry();
     void applyCursor();
     void applyState();
     void boundsChanged(const QRect& bounds);
@@ -146,6 +148,8 @@ private:
 
     Kind _kind;
     QRect _bounds;
+    /// Off screen, where no window manager remembers them: the bounds before going full screen.
+    QRect _windowedBounds;
     QSize _minimumSize{1, 1};
     QString _title;
     QImage _icon;

@@ -1,0 +1,89 @@
+#include "platform/display/stage.h"
+
+#include "platform/runtime/window/window.h"
+
+#include <QPainter>
+
+namespace lm::display {
+
+/// Shows the stage in its window. The tree is its own record: it is validated last thing before it is painted, and
+/// every visible change has marked it.
+class Stage::Layer final : public runtime::PaintLayer {
+public:
+    Layer(Stage* stage, Depth depth) : _stage(stage), _depth(depth) {}
+
+    Depth depth() const override { return _depth; }
+
+    bool record() override {
+        const auto stage = _stage.lock();
+        if (!stage)
+            return false;
+        stage->dispatch(VALIDATE);
+        return std::exchange(stage->_hasChanged, false);
+    }
+
+    void paint(const runtime::PaintTarget& target) override {
+        if (!_stage || _stage->numChildren() == 0)
+            return;
+        QPainter painter(&target.device);
+        painter.setRenderHint(QPainter::Antialiasing);
+        _stage->render(painter);
+    }
+
+private:
+    Weak<Stage> _stage;
+    Depth _depth;
+};
+
+Stage::Stage(Ref<runtime::Window> window, runtime::PaintLayer::Depth depth)
+    : _window(std::move(window)), _layer(make<Layer>(this, depth)), _size(_window->size()) {
+    _isStage = _isAnnounced = true;
+}
+
+Stage::~Stage() {
+    // The children outlive this destructor, and must not take what is left for a stage.
+    _isStage = false;
+    _window->removeLayer(*_layer);
+}
+
+void Stage::construct() {
+    Container::construct();
+    _window->addLayer(_layer);
+}
+
+void Stage::onDispose() {
+    _window->removeLayer(*_layer);
+    Container::onDispose();
+}
+
+double Stage::contentsScaleFactor() const { return _window->pixelRatio(); }
+
+DisplayObject* Stage::targetAt(QPointF point) {
+    DisplayObject* hit = hitTest(point);
+    return hit ? hit : this;
+}
+
+DisplayObject* Stage::hitContent(QPointF localPoint) {
+    if (!QRectF({}, _size).contains(localPoint))
+        return nullptr;
+    DisplayObject* hit = Container::hitContent(localPoint);
+    return hit ? hit : this;
+}
+
+void Stage::resize(QSizeF size) {
+    _size = size;
+    dispatch(RESIZE);
+}
+
+void Stage::enterFrame(double seconds) {
+    Event event(ENTER_FRAME);
+    event.setPayload(seconds);
+    broadcast(event);
+}
+
+double Stage::takeElapsedSeconds() {
+    const Millis now = Clock::now();
+    return std::clamp((now - std::exchange(_lastFrameTime, now)) / 1s, 0.0, 1.0);
+}
+
+} // namespace lm::display

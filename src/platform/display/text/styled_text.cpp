@@ -1,0 +1,211 @@
+#include "platform/display/text/styled_text.h"
+
+#include <QColor>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+
+namespace lm::display {
+namespace {
+
+using Run = StyledText::Run;
+using Attributes = QHash<QString, QString>;
+
+QString decodeEntities(const QString& text) {
+    if (!text.contains('&')) return text;
+    static const QRegularExpression entity("&#?\\w{1,10};");
+    QString result;
+    qsizetype done = 0;
+    for (const auto& match : entity.globalMatch(text)) {
+        result += text.mid(done, match.capturedStart() - done);
+        // The brackets keep an entity that stands for white space from being trimmed away.
+        const QString decoded = QTextDocumentFragment::fromHtml('[' + match.captured() + ']').toRawText();
+        result += decoded.mid(1, decoded.size() - 2);
+        done = match.capturedEnd();
+    }
+    return result + text.mid(done);
+}
+
+Attributes readAttributes(const QString& source) {
+    static const QRegularExpression pattern(R"(([\w-]+)\s*=\s*(?|"([^"]*)\"|'([^']*)'|([^\s>]+)))");
+    Attributes attributes;
+    for (const auto& match : pattern.globalMatch(source))
+        attributes.insert(match.captured(1).toLower(), decodeEntities(match.captured(2)));
+    return attributes;
+}
+
+double readPixels(QString value, double fallback) {
+    bool ok = false;
+    const double number = value.remove("px").remove("pt").toDouble(&ok);
+    return ok && std::abs(number) < 10000 ? number : fallback;
+}
+
+void applyProperty(TextFormat& format, const QString& name, const QString& value) {
+    if (name == "color") {
+        if (const QColor color(value); color.isValid()) format.color = color.rgb() & 0xFFFFFF;
+    } else if (name == "font-family") {
+        format.font = value.section(',', 0, 0).remove('"').remove('\'').trimmed();
+    } else if (name == "font-size") {
+        const bool isRelative = value.startsWith('+') || value.startsWith('-');
+        format.size = isRelative ? format.size + readPixels(value, 0) : readPixels(value, format.size);
+    } else if (name == "font-weight") {
+        format.bold = value == "bold" || value.toInt() >= 600;
+    } else if (name == "font-style") {
+        format.italic = value == "italic";
+    } else if (name == "text-decoration") {
+        format.underline = value == "underline";
+    } else if (name == "text-align") {
+        format.align = textAlignNamed(value.toLower());
+    } else if (name == "letter-spacing") {
+        format.letterSpacing = readPixels(value, format.letterSpacing);
+    } else if (name == "leading") {
+        format.leading = readPixels(value, format.leading);
+    }
+}
+
+void applyDeclarations(TextFormat& format, const QString& declarations) {
+    for (const QString& declaration : declarations.split(';', Qt::SkipEmptyParts))
+        applyProperty(format, declaration.section(':', 0, 0).trimmed().toLower(), declaration.section(':', 1).trimmed());
+}
+
+/// Declarations by selector: the built-in meaning of the tags, then the sheet.
+QHash<QString, QString> readRules(const QString& styleSheet) {
+    static const QRegularExpression rule(R"(([^{}]+)\{([^{}]*)\})");
+    const QString builtIn = "b,strong,h1,h2,h3,h4,h5,h6{font-weight:bold} i,em{font-style:italic} u{text-decoration:underline}";
+    QHash<QString, QString> rules;
+    const QString source = builtIn + styleSheet;
+    for (const auto& match : rule.globalMatch(source))
+        for (const QString& selector : match.captured(1).split(','))
+            rules[selector.trimmed().toLower().remove(":link")] += match.captured(2) + ';';
+    return rules;
+}
+
+bool isBlock(const QString& tag) {
+    static const QStringList blocks{"p", "div", "li", "ul", "ol", "h1", "h2", "h3", "h4", "h5", "h6"};
+    return blocks.contains(tag);
+}
+
+class HtmlReader {
+public:
+    HtmlReader(const TextFormat& format, const QString& styleSheet, bool condenseWhite)
+        : _rules(readRules(styleSheet)), _condenseWhite(condenseWhite) {
+        _result.base = format;
+        _open.push_back({{}, Run{.format = format}});
+    }
+
+    StyledText read(const QString& html) {
+        static const QRegularExpression markup(R"(<!--.*?-->|<[!?][^<>]*>|<(/?)([a-zA-Z]\w*+)([^<>]*+)>)",
+                                               QRegularExpression::DotMatchesEverythingOption);
+        qsizetype done = 0;
+        for (const auto& match : markup.globalMatch(html)) {
+            addText(html.mid(done, match.capturedStart() - done));
+            done = match.capturedEnd();
+            const QString tag = match.captured(2).toLower();
+            if (tag.isEmpty()) continue;
+            if (match.capturedLength(1) > 0) close(tag);
+            else open(tag, match.captured(3));
+        }
+        addText(html.mid(done));
+        return std::move(_result);
+    }
+
+private:
+    struct Element {
+        QString tag;
+        Run style;
+    };
+
+    void open(const QString& tag, const QString& attributeText) {
+        if (tag == "br") return append("\n");
+        if (isBlock(tag) && !isAtLineStart()) _owesBreak = true;
+        if (attributeText.endsWith('/') && !attributeText.contains('=')) return;
+        _open.push_back({tag, styleFor(tag, readAttributes(attributeText))});
+        if (tag == "li") append(u"\u2022 "_qs);
+    }
+
+    Run styleFor(const QString& tag, const Attributes& attributes) const {
+        Run style = _open.back().style;
+        if (tag == "sup") style.script = StyledText::Script::Super;
+        if (tag == "sub") style.script = StyledText::Script::Sub;
+        if (tag == "a") style.href = attributes.value("href");
+        applyDeclarations(style.format, _rules.value(tag));
+        for (const QString& name : attributes.value("class").toLower().split(' ', Qt::SkipEmptyParts))
+            applyDeclarations(style.format, _rules.value('.' + name));
+        constexpr std::pair<const char*, const char*> Presentational[] = {
+            {"face", "font-family"}, {"size", "font-size"}, {"color", "color"}, {"align", "text-align"}};
+        for (const auto& [attribute, property] : Presentational)
+            if (attributes.contains(attribute)) applyProperty(style.format, property, attributes[attribute]);
+        applyDeclarations(style.format, attributes.value("style"));
+        return style;
+    }
+
+    void close(const QString& tag) {
+        const auto element = std::find_if(_open.rbegin(), _open.rend(), [&](const Element& e) { return e.tag == tag; });
+        if (element == _open.rend()) return;
+        if (isBlock(tag) && (tag == "p" || !isAtLineStart())) {
+            payBreak();
+            _owesBreak = true;
+        }
+        _open.erase(std::prev(element.base()), _open.end());
+    }
+
+    void addText(QString text) {
+        const QString& tag = _open.back().tag;
+        if (tag == "style" || tag == "script" || tag == "title") return;
+        if (_condenseWhite) {
+            static const QRegularExpression white("[ \\t\\r\\n]+");
+            text.replace(white, " ");
+            if (text.startsWith(' ') && (isAtLineStart() || _result.text.endsWith(' '))) text.remove(0, 1);
+        }
+        if (!text.isEmpty()) append(decodeEntities(text.replace("\r\n", "\n").replace('\r', '\n')));
+    }
+
+    bool isAtLineStart() const { return _owesBreak || _result.text.isEmpty() || _result.text.endsWith('\n'); }
+
+    // A block's closing break is written only when something follows, so the text never ends in an empty line.
+    void payBreak() {
+        if (std::exchange(_owesBreak, false)) append("\n");
+    }
+
+    void append(const QString& text) {
+        payBreak();
+        Run run = _open.back().style;
+        run.start = int(_result.text.size());
+        run.length = int(text.size());
+        _result.runs.push_back(run);
+        _result.text += text;
+    }
+
+    QHash<QString, QString> _rules;
+    bool _condenseWhite;
+    bool _owesBreak = false;
+    std::vector<Element> _open;
+    StyledText _result;
+};
+
+} // namespace
+
+TextAlign textAlignNamed(const QString& name) {
+    if (name == "center") return TextAlign::Center;
+    if (name == "right") return TextAlign::Right;
+    return name == "justify" ? TextAlign::Justify : TextAlign::Left;
+}
+
+StyledText StyledText::plain(const QString& text, const TextFormat& format) {
+    StyledText result{.text = text, .runs = {Run{.length = int(text.size()), .format = format}}, .base = format};
+    result.text.replace("\r\n", u"\u200B\n"_qs).replace('\r', '\n');
+    return result;
+}
+
+StyledText StyledText::fromHtml(const QString& html, const TextFormat& format, const QString& styleSheet, bool condenseWhite) {
+    return HtmlReader(format, styleSheet, condenseWhite).read(html);
+}
+
+const TextFormat& StyledText::formatAt(int index) const {
+    const auto after = std::ranges::upper_bound(runs, index, {}, &Run::start);
+    return after == runs.begin() ? base : std::prev(after)->format;
+}
+
+} // namespace lm::display

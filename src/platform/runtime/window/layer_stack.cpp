@@ -1,0 +1,136 @@
+#include "platform/runtime/window/layer_stack.h"
+
+#include "platform/core/errors.h"
+#include "platform/runtime/window/offscreen_context.h"
+
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
+#include <QOpenGLWidget>
+#include <QPainter>
+
+namespace lm::runtime {
+namespace {
+
+bool includes(Window::Content content, PaintLayer::Depth depth) {
+    switch (depth) {
+    case PaintLayer::Depth::Scene3D: return content.scene3D;
+    case PaintLayer::Depth::Stage2D: return content.stage2D;
+    case PaintLayer::Depth::NativeStage: return content.nativeStage;
+    }
+    return false;
+}
+
+/// The state that clearing and `QPainter` take for granted.
+void resetState(QOpenGLFunctions& gl) {
+    for (const GLenum feature : {GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_POLYGON_OFFSET_FILL})
+        gl.glDisable(feature);
+    gl.glColorMask(true, true, true, true);
+    gl.glDepthMask(true);
+    gl.glStencilMask(0xFF);
+    gl.glBlendEquation(GL_FUNC_ADD);
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+} // namespace
+
+LayerStack::LayerStack() = default;
+LayerStack::~LayerStack() = default;
+
+void LayerStack::add(const Ref<PaintLayer>& layer) {
+    std::erase_if(_layers, [&](const auto& known) { return !known || known == layer.get(); });
+    const auto above = std::ranges::find_if(_layers, [&](const auto& known) { return known->depth() > layer->depth(); });
+    _layers.insert(above, layer);
+}
+
+void LayerStack::remove(PaintLayer& layer) {
+    if (std::erase(_layers, &layer) > 0 && makeCurrent())
+        layer.releaseGpuResources();
+}
+
+std::vector<Ref<PaintLayer>> LayerStack::layers(Window::Content content) const {
+    std::vector<Ref<PaintLayer>> result;
+    for (const auto& layer : _layers)
+        if (layer && !layer->isDisposed() && includes(content, layer->depth()))
+            result.push_back(layer.lock());
+    return result;
+}
+
+bool LayerStack::record(Window::Content content) {
+    bool hasChanged = false;
+    for (const auto& layer : layers(content))
+        guarded([&] { hasChanged = layer->record() || hasChanged; });
+    return hasChanged;
+}
+
+void LayerStack::paintWithGl(QSize pixelSize, double pixelRatio, QColor background, Window::Content content) {
+    QOpenGLFunctions& gl = *QOpenGLContext::currentContext()->functions();
+    resetState(gl);
+    gl.glViewport(0, 0, pixelSize.width(), pixelSize.height());
+    gl.glClearColor(background.redF(), background.greenF(), background.blueF(), background.alphaF());
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    QOpenGLPaintDevice device(pixelSize);
+    device.setDevicePixelRatio(pixelRatio);
+    for (const auto& layer : layers(content)) {
+        try {
+            layer->paint({device, pixelSize, pixelRatio});
+        } catch (...) {
+            // Reporting runs program logic, which has to wait until the painting is over.
+            Clock::post({Owner::none(), [error = std::current_exception()] { std::rethrow_exception(error); }});
+        }
+        resetState(gl);
+    }
+}
+
+void LayerStack::paintWithoutGl(QPaintDevice& device, QSize pixelSize, double pixelRatio, QColor background,
+                                Window::Content content) {
+    {
+        QPainter painter(&device);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRectF({}, QSizeF(pixelSize) / pixelRatio), background);
+    }
+    content.scene3D = false;
+    for (const auto& layer : layers(content))
+        guarded([&] { layer->paint({device, pixelSize, pixelRatio}); });
+}
+
+QImage LayerStack::capture(QSize pixelSize, double pixelRatio, QColor background, Window::Content content, bool useGl) {
+    if (useGl && !_widget && !_offscreen)
+        _offscreen = std::make_unique<OffscreenContext>();
+    if (useGl && makeCurrent()) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        format.setSamples(MultisampleCount);
+        QOpenGLFramebufferObject buffer(pixelSize, format);
+        buffer.bind();
+        paintWithGl(pixelSize, pixelRatio, background, content);
+        return buffer.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(pixelRatio);
+    paintWithoutGl(image, pixelSize, pixelRatio, background, content);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+void LayerStack::switchContext(QOpenGLWidget* widget) {
+    if (makeCurrent())
+        for (const auto& layer : std::vector(_layers))
+            if (const auto held = layer.lock())
+                held->releaseGpuResources();
+    _offscreen.reset();
+    _widget = widget;
+    makeCurrent();
+}
+
+bool LayerStack::makeCurrent() {
+    if (!_widget)
+        return _offscreen && _offscreen->makeCurrent();
+    _widget->makeCurrent();
+    return _widget->context() && QOpenGLContext::currentContext() == _widget->context();
+}
+
+} // namespace lm::runtime

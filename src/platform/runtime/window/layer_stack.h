@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/runtime/window/window.h"
+
+#include <QColor>
+
+class QOpenGLWidget;
+
+namespace lm::runtime {
+
+class OffscreenContext;
+
+/// A window's layers and the one GL context in which their resources live: the window's own once it shows, and until
+/// then one without a window, made for the first capture.
+class LayerStack {
+public:
+    LayerStack();
+    ~LayerStack();
+
+    void add(const Ref<PaintLayer>& layer);
+    void remove(PaintLayer& layer);
+
+    /// Answers whether any of those layers changed.
+    bool record(Window::Content content);
+    /// Into the framebuffer that is bound.
+    void paintWithGl(QSize pixelSize, double pixelRatio, QColor background, Window::Content content);
+    /// Leaves out the 3D layers.
+    void paintWithoutGl(QPaintDevice& device, QSize pixelSize, double pixelRatio, QColor background,
+                        Window::Content content);
+    QImage capture(QSize pixelSize, double pixelRatio, QColor background, Window::Content content, bool useGl);
+
+    /// Has the layers free what they keep in the present context, and goes over to the widget's (or to none).
+    void switchContext(QOpenGLWidget* widget);
+
+private:
+    std::vector<Ref<PaintLayer>> layers(Window::Content content) const;
+    bool makeCurrent();
+
+    std::vector<Weak<PaintLayer>> _layers;
+    QOpenGLWidget* _widget = nullptr;
+    std::unique_ptr<OffscreenContext> _offscreen;
+};
+
+} // namespace lm::runtime

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/runtime/window/window.h"
+
+#include <QWidget>
+
+class QPointerEvent;
+
+namespace lm::runtime {
+
+/// The top-level widget behind a `Window`. It translates Qt's events; its lowest child shows the layers.
+class WindowWidget final : public QWidget {
+public:
+    enum class Canvas { None, Raster, OpenGL };
+
+    WindowWidget(Window& window, Canvas canvas);
+
+    void requestPaint();
+    /// The window is going: no event reaches it from now on.
+    void detach();
+    /// Whether one of the widget's events is being handled, so that it must not be deleted yet.
+    bool isBusy() const { return _eventDepth > 0; }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+private:
+    class GlCanvas;
+    class RasterCanvas;
+
+    bool event(QEvent* event) override;
+    bool handleInput(Window& window, QEvent& event);
+    void handleWindowChange(Window& window, QEvent& event);
+    void handleKey(Window& window, const QKeyEvent& event);
+    void handleMouse(Window& window, const QMouseEvent& event);
+    void handleWheel(Window& window, const QWheelEvent& event);
+    void handleTouch(Window& window, const QTouchEvent& event);
+
+    Weak<Window> _window;
+    std::unique_ptr<QWidget> _canvas;
+    /// By scan code: a key is released as what it was pressed as, whatever happened to Shift meanwhile.
+    QHash<quint32, KeyInput> _pressedKeys;
+    QHash<int, TouchInput> _fingers;
+    int _lastFingerId = 0;
+    int _wheelRemainder = 0;
+    int _eventDepth = 0;
+};
+
+} // namespace lm::runtime
