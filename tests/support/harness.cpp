@@ -2,6 +2,8 @@
 
 #include "platform/core/frames.h"
 #include "platform/core/global.h"
+#include "platform/runtime/folders.h"
+#include "support/fake_machine.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,6 +35,8 @@ KeyInput keyInput(bool isDown, Key key, Modifiers modifiers) {
 
 Harness::Harness() : _formerDataHome(qgetenv(DataHome)) {
     qputenv(DataHome, _home.path().toUtf8());
+    QDir(_home.path()).mkdir("Desktop");
+    QDir(_home.path()).mkdir("Documents");
     beginRun();
 }
 
@@ -48,6 +52,10 @@ Harness::~Harness() {
 
 void Harness::beginRun() {
     problems().on(Problems::UNCAUGHT_ERROR, Owner::none(), [this](const Error& error) { _uncaughtErrors.append(error.message()); });
+    fakeDesktop();
+    fakeMedia();
+    runtime::folders().desktop = _home.filePath("Desktop");
+    runtime::folders().documents = _home.filePath("Documents");
     runtime::Window::keepOffScreen(_pixelRatio);
     window().setBounds({0, 0, 1280, 720});
 }
@@ -89,15 +97,19 @@ bool Harness::advanceUntil(const std::function<bool()>& condition, Millis limit)
 
 bool Harness::waitUntil(const std::function<bool()>& condition, Millis realLimit) {
     const QDeadlineTimer deadline(toInt64(realLimit.count()));
-    // Bounds each wait, so that virtual timers get their turn while nothing arrives.
+    // Virtual time never runs ahead of real time here, or requests would time out while they are being answered.
     QTimer pulse;
+    bool hasPulsed = false;
+    pulse.setTimerType(Qt::PreciseTimer);
+    pulse.callOnTimeout([&] { hasPulsed = true; });
     pulse.start(1);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        advance(1ms);
+        if (std::exchange(hasPulsed, false))
+            advance(1ms);
     }
     return true;
 }

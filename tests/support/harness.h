@@ -15,7 +15,7 @@ namespace lm::test {
 
 /// The fixture for anything that needs time, storage, input or pixels. Each test is one run of a program on the virtual
 /// clock, with an empty storage folder and a 1280 × 720 main window that never reaches the screen. An uncaught error
-/// fails the test.
+/// fails the test. The desktop, sound and camera are those of `fake_machine.h`.
 ///
 /// Input goes in where the window's real input does, and takes no time unless it says so. Points are window pixels.
 class Harness : public testing::Test {
@@ -46,8 +46,8 @@ public:
     void advanceFrames(int count = 1) { time.advanceFrames(count); }
     /// Runs frames until the condition holds; false when it does not within that much virtual time.
     [[nodiscard]] bool advanceUntil(const std::function<bool()>& condition, Millis limit = 30s);
-    /// For what comes from outside (sockets, processes): serves Qt's events until the condition holds, letting a
-    /// millisecond of virtual time pass each round. False when it does not within that much real time.
+    /// For what comes from outside (sockets, processes): serves Qt's events until the condition holds, while virtual
+    /// time passes no faster than real time. False when it does not within that much real time.
     [[nodiscard]] bool waitUntil(const std::function<bool()>& condition, Millis realLimit = 20s);
 
     void keyDown(Key key, Modifiers modifiers = {});

@@ -180,7 +180,7 @@ void DisplayObject::requestRedraw() {
     for (DisplayObject* object = this; object; object = object->_parent) {
         object->_filterCache.reset();
         object->_hasChanged = true;
-        if (!object->_visible)
+        if (!object->_visible || object->_alpha == 0)
             return;
     }
 }
@@ -217,6 +217,8 @@ void DisplayObject::render(QPainter& painter) const {
 }
 
 void DisplayObject::paintClipped(QPainter& painter) const {
+    if (!painter.testRenderHint(QPainter::Antialiasing))
+        painter.setRenderHint(QPainter::Antialiasing);
     if (!_clipRect)
         return paint(painter);
     if (_clipRect->isEmpty())
@@ -255,7 +257,6 @@ QImage DisplayObject::toImage(double scale, const std::optional<QRectF>& area) c
 QImage DisplayObject::paintToImage(double scale, const QRectF& area, void (DisplayObject::*paint)(QPainter&) const) const {
     QImage image = blankImage(area.size() * scale);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
     painter.translate(-area.topLeft());
     (this->*paint)(painter);

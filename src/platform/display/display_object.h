@@ -151,8 +151,8 @@ public:
     const PropertyTable& properties() const override;
 
 protected:
-    /// Draws the content in local space, with the painter's opacity, clip and composition mode. It may change pen,
-    /// brush and render hints, and must not change the tree or raise events.
+    /// Draws the content in local space, with the painter's opacity, clip and composition mode, anti-aliased. It may
+    /// change pen, brush and render hints, and must not change the tree or raise events.
     virtual void paint(QPainter& painter) const = 0;
     /// `hitTest` once visibility, `touchable` and the clip have been checked. By default: within the local bounds.
     virtual DisplayObject* hitContent(QPointF localPoint);

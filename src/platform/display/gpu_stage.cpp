@@ -27,7 +27,7 @@ GpuStage* GpuStage::current() {
 
 void GpuStage::construct() {
     Stage::construct();
-    latest = Weak(this);
+    latest = this;
     // Early, so that the program's own listeners find both stages at the new size.
     _nativeStage->on(RESIZE, this, [this] { setViewPort({{}, _nativeStage->stageSize()}); }, {.priority = 1});
     _nativeStage->on(KeyboardEvent::KEY_DOWN, this, &GpuStage::passKeyOn);

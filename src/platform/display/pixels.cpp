@@ -74,6 +74,11 @@ QRectF snapped(const QPainter& painter, const QRectF& rect) {
     return transform.inverted().mapRect(whole);
 }
 
+QRectF snapForFilling(QPainter& painter, const QRectF& rect) {
+    painter.setRenderHint(QPainter::Antialiasing, !isUpright(toDevice(painter)));
+    return snapped(painter, rect);
+}
+
 QImage tinted(QImage image, Rgb tint) {
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (tint == 0xFFFFFF) return image;

@@ -28,7 +28,7 @@ const PropertyTable& Quad::properties() const {
 
 void Quad::paint(QPainter& painter) const {
     if (!_size.isEmpty())
-        painter.fillRect(snapped(painter, localBounds()), toColor(_color));
+        painter.fillRect(snapForFilling(painter, localBounds()), toColor(_color));
 }
 
 } // namespace lm::display

@@ -121,7 +121,7 @@ void TiledImage::paint(QPainter& painter) const {
         QPainter tilePainter(&_tile);
         texture()->draw(tilePainter, _tile.rect(), {{}, texture()->size()}, style());
     }
-    const QRectF area = snapped(painter, localBounds());
+    const QRectF area = snapForFilling(painter, localBounds());
     QBrush brush(_tile);
     brush.setTransform(QTransform::fromTranslate(area.x(), area.y()).scale(1 / device.width(), 1 / device.height()));
     painter.fillRect(area, brush);

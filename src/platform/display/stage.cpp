@@ -26,7 +26,6 @@ public:
         if (!_stage || _stage->numChildren() == 0)
             return;
         QPainter painter(&target.device);
-        painter.setRenderHint(QPainter::Antialiasing);
         _stage->render(painter);
     }
 

@@ -39,7 +39,7 @@ void RenderTexture::clear(Rgb color, double alpha) {
 
 void RenderTexture::draw(QPainter& painter, const QRectF& target, const QRectF& source, const Style& style) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, style.smoothing);
-    painter.drawImage(style.snapToPixels ? snapped(painter, target) : target, tinted(_pixels, style.tint),
+    painter.drawImage(style.snapToPixels ? snapForFilling(painter, target) : target, tinted(_pixels, style.tint),
                       QRectF(source.topLeft() * scale(), source.size() * scale()));
 }
 

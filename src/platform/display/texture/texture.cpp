@@ -33,7 +33,7 @@ public:
     void draw(QPainter& painter, const QRectF& target, const QRectF& source, const Style& style) const final {
         if (target.isEmpty() || source.isEmpty())
             return;
-        const QRectF place = style.snapToPixels ? snapped(painter, target) : target;
+        const QRectF place = style.snapToPixels ? snapForFilling(painter, target) : target;
         const QSizeF device = deviceScale(painter);
         const QSizeF covered(place.width() * device.width(), place.height() * device.height());
         const QImage image = rendition({source, pixelsFor(source, covered, style), style.tint});
@@ -140,7 +140,7 @@ public:
         const QColor color = QColor::fromRgbF(_color.redF() * tint.redF(), _color.greenF() * tint.greenF(),
                                               _color.blueF() * tint.blueF(), _color.alphaF());
         if (!target.isEmpty())
-            painter.fillRect(style.snapToPixels ? snapped(painter, target) : target, color);
+            painter.fillRect(style.snapToPixels ? snapForFilling(painter, target) : target, color);
     }
 
 private:

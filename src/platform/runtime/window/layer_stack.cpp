@@ -25,6 +25,7 @@ bool includes(Window::Content content, PaintLayer::Depth depth) {
 void resetState(QOpenGLFunctions& gl) {
     for (const GLenum feature : {GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_POLYGON_OFFSET_FILL})
         gl.glDisable(feature);
+    gl.glEnable(GL_MULTISAMPLE);
     gl.glColorMask(true, true, true, true);
     gl.glDepthMask(true);
     gl.glStencilMask(0xFF);

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class QPointerEvent;
+class QTouchEvent;
 
 namespace lm::runtime {
 
