@@ -51,7 +51,8 @@ Harness::~Harness() {
 }
 
 void Harness::beginRun() {
-    problems().on(Problems::UNCAUGHT_ERROR, Owner::none(), [this](const Error& error) { _uncaughtErrors.append(error.message()); });
+    problems().on(Problems::UNCAUGHT_ERROR, Owner::none(),
+                  [this](const Error& error) { _uncaughtErrors.append(error.message()); });
     fakeDesktop();
     fakeMedia();
     runtime::folders().desktop = _home.filePath("Desktop");
@@ -114,8 +115,12 @@ bool Harness::waitUntil(const std::function<bool()>& condition, Millis realLimit
     return true;
 }
 
-void Harness::keyDown(Key key, Modifiers modifiers) { window().handleInput(keyInput(true, key, modifiers)); }
-void Harness::keyUp(Key key, Modifiers modifiers) { window().handleInput(keyInput(false, key, modifiers)); }
+void Harness::keyDown(Key key, Modifiers modifiers) {
+    window().handleInput(keyInput(true, key, modifiers));
+}
+void Harness::keyUp(Key key, Modifiers modifiers) {
+    window().handleInput(keyInput(false, key, modifiers));
+}
 
 void Harness::press(Key key, Modifiers modifiers) {
     keyDown(key, modifiers);
@@ -139,7 +144,9 @@ void Harness::sendMouse(MouseKind kind, QPointF point, MouseButton button, int w
     window().handleInput(runtime::MouseInput{kind, point, button, heldModifiers, wheelDelta});
 }
 
-void Harness::mouseMove(QPointF point) { sendMouse(MouseKind::Move, point); }
+void Harness::mouseMove(QPointF point) {
+    sendMouse(MouseKind::Move, point);
+}
 
 // A real pointer has to get there first.
 void Harness::mouseDown(QPointF point, MouseButton button) {
@@ -154,7 +161,9 @@ void Harness::mouseUp(QPointF point, MouseButton button) {
     sendMouse(MouseKind::Up, point, button);
 }
 
-void Harness::mouseLeave() { sendMouse(MouseKind::Leave, {}); }
+void Harness::mouseLeave() {
+    sendMouse(MouseKind::Leave, {});
+}
 
 void Harness::click(QPointF point, MouseButton button) {
     mouseDown(point, button);
@@ -188,9 +197,15 @@ void Harness::wheel(QPointF point, int notches) {
         sendMouse(MouseKind::Wheel, point, {}, notches > 0 ? 3 : -3);
 }
 
-void Harness::touchBegin(int id, QPointF point) { window().handleInput(TouchInput{TouchInput::Kind::Begin, id, point}); }
-void Harness::touchMove(int id, QPointF point) { window().handleInput(TouchInput{TouchInput::Kind::Move, id, point}); }
-void Harness::touchEnd(int id, QPointF point) { window().handleInput(TouchInput{TouchInput::Kind::End, id, point}); }
+void Harness::touchBegin(int id, QPointF point) {
+    window().handleInput(TouchInput{TouchInput::Kind::Begin, id, point});
+}
+void Harness::touchMove(int id, QPointF point) {
+    window().handleInput(TouchInput{TouchInput::Kind::Move, id, point});
+}
+void Harness::touchEnd(int id, QPointF point) {
+    window().handleInput(TouchInput{TouchInput::Kind::End, id, point});
+}
 
 void Harness::tap(QPointF point) {
     touchBegin(1, point);
@@ -214,7 +229,9 @@ QPointF Harness::centreOf(const display::DisplayObject& object) {
     return object.boundsIn(nullptr).center() + (object.stage() ? object.stage()->position() : QPointF());
 }
 
-QImage Harness::capture(runtime::Window::Content content) { return window().capture(content); }
+QImage Harness::capture(runtime::Window::Content content) {
+    return window().capture(content);
+}
 
 Rgb Harness::colorAt(QPointF point) {
     return colorOf(capture(), toInt(point.x() * _pixelRatio), toInt(point.y() * _pixelRatio));
@@ -229,7 +246,8 @@ void Harness::saveShot(const QString& name) {
 
 namespace {
 
-MATCHER_P2(IsNearColor, expected, tolerance, "is within " + std::to_string(tolerance) + " of " + QColor(expected).name().toStdString()) {
+MATCHER_P2(IsNearColor, expected, tolerance,
+           "is within " + std::to_string(tolerance) + " of " + QColor(expected).name().toStdString()) {
     *result_listener << "which is " << QColor(arg).name().toStdString();
     return std::ranges::all_of(std::array{0, 8, 16}, [&](int shift) {
         return std::abs(int(arg >> shift & 0xFF) - int(expected >> shift & 0xFF)) <= tolerance;
@@ -238,6 +256,8 @@ MATCHER_P2(IsNearColor, expected, tolerance, "is within " + std::to_string(toler
 
 } // namespace
 
-testing::Matcher<Rgb> IsColor(Rgb expected, int tolerance) { return IsNearColor(expected, tolerance); }
+testing::Matcher<Rgb> IsColor(Rgb expected, int tolerance) {
+    return IsNearColor(expected, tolerance);
+}
 
 } // namespace lm::test

@@ -45,7 +45,8 @@ int Container::childIndex(const DisplayObject* child) const {
 
 void Container::addChildAt(Ref<DisplayObject> child, int index) {
     if (!child || isWithin(child.get()) || child->_isStage)
-        throw Error(className() + ": a child must exist, and be neither a stage nor the container or an ancestor of it");
+        throw Error(className() +
+                    ": a child must exist, and be neither a stage nor the container or an ancestor of it");
     checkIndex(index, numChildren() + 1);
     if (child->_parent == this)
         return setChildIndex(child, index);

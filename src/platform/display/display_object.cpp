@@ -61,14 +61,30 @@ void DisplayObject::changePlacement(double& field, double value) {
     requestRedrawAround();
 }
 
-void DisplayObject::setX(double x) { changePlacement(_x, x); }
-void DisplayObject::setY(double y) { changePlacement(_y, y); }
-void DisplayObject::setScaleX(double scale) { changePlacement(_scaleX, scale); }
-void DisplayObject::setScaleY(double scale) { changePlacement(_scaleY, scale); }
-void DisplayObject::setPivotX(double x) { changePlacement(_pivotX, x); }
-void DisplayObject::setPivotY(double y) { changePlacement(_pivotY, y); }
-void DisplayObject::setAlpha(double alpha) { changePlacement(_alpha, std::clamp(alpha, 0.0, 1.0)); }
-void DisplayObject::setRotation(double radians) { changePlacement(_rotation, std::remainder(radians, 2 * std::numbers::pi)); }
+void DisplayObject::setX(double x) {
+    changePlacement(_x, x);
+}
+void DisplayObject::setY(double y) {
+    changePlacement(_y, y);
+}
+void DisplayObject::setScaleX(double scale) {
+    changePlacement(_scaleX, scale);
+}
+void DisplayObject::setScaleY(double scale) {
+    changePlacement(_scaleY, scale);
+}
+void DisplayObject::setPivotX(double x) {
+    changePlacement(_pivotX, x);
+}
+void DisplayObject::setPivotY(double y) {
+    changePlacement(_pivotY, y);
+}
+void DisplayObject::setAlpha(double alpha) {
+    changePlacement(_alpha, std::clamp(alpha, 0.0, 1.0));
+}
+void DisplayObject::setRotation(double radians) {
+    changePlacement(_rotation, std::remainder(radians, 2 * std::numbers::pi));
+}
 
 void DisplayObject::setPosition(double x, double y) {
     setX(x);
@@ -86,8 +102,12 @@ void DisplayObject::alignPivot(double across, double down) {
     setPivotY(area.y() + area.height() * down);
 }
 
-double DisplayObject::width() const { return bounds().width(); }
-double DisplayObject::height() const { return bounds().height(); }
+double DisplayObject::width() const {
+    return bounds().width();
+}
+double DisplayObject::height() const {
+    return bounds().height();
+}
 
 void DisplayObject::setWidth(double width) {
     const double unscaled = QTransform().rotateRadians(_rotation).scale(1, _scaleY).mapRect(clippedBounds()).width();
@@ -113,13 +133,22 @@ void DisplayObject::setVisible(bool visible) {
 
 void DisplayObject::setClipRect(const std::optional<QRectF>& rect) {
     const bool isUsable = rect && std::isfinite(rect->right()) && std::isfinite(rect->bottom());
-    changeLook(_clipRect, isUsable ? QRectF(rect->topLeft(), rect->size().expandedTo({0, 0})) : std::optional<QRectF>());
+    changeLook(_clipRect,
+               isUsable ? QRectF(rect->topLeft(), rect->size().expandedTo({0, 0})) : std::optional<QRectF>());
 }
 
-void DisplayObject::setFilter(Ref<Filter> filter) { changeLook(_filter, filter); }
-void DisplayObject::setBlendMode(BlendMode mode) { changeLook(_blendMode, mode); }
-bool DisplayObject::useHandCursor() const { return _hoverCursor == runtime::cursors::BUTTON; }
-void DisplayObject::setUseHandCursor(bool use) { _hoverCursor = use ? runtime::cursors::BUTTON : QString(); }
+void DisplayObject::setFilter(Ref<Filter> filter) {
+    changeLook(_filter, filter);
+}
+void DisplayObject::setBlendMode(BlendMode mode) {
+    changeLook(_blendMode, mode);
+}
+bool DisplayObject::useHandCursor() const {
+    return _hoverCursor == runtime::cursors::BUTTON;
+}
+void DisplayObject::setUseHandCursor(bool use) {
+    _hoverCursor = use ? runtime::cursors::BUTTON : QString();
+}
 
 Stage* DisplayObject::stage() const {
     auto* root = const_cast<DisplayObject*>(this);
@@ -159,12 +188,22 @@ QTransform DisplayObject::transformTo(const DisplayObject* space) const {
     return transformUp(this, common) * transformUp(space, common).inverted();
 }
 
-QPointF DisplayObject::localToGlobal(QPointF point) const { return transformTo(nullptr).map(point); }
-QPointF DisplayObject::globalToLocal(QPointF point) const { return transformTo(nullptr).inverted().map(point); }
+QPointF DisplayObject::localToGlobal(QPointF point) const {
+    return transformTo(nullptr).map(point);
+}
+QPointF DisplayObject::globalToLocal(QPointF point) const {
+    return transformTo(nullptr).inverted().map(point);
+}
 
-QRectF DisplayObject::clippedBounds() const { return _clipRect ? clamped(localBounds(), *_clipRect) : localBounds(); }
-QRectF DisplayObject::bounds() const { return transform().mapRect(clippedBounds()); }
-QRectF DisplayObject::boundsIn(const DisplayObject* space) const { return transformTo(space).mapRect(clippedBounds()); }
+QRectF DisplayObject::clippedBounds() const {
+    return _clipRect ? clamped(localBounds(), *_clipRect) : localBounds();
+}
+QRectF DisplayObject::bounds() const {
+    return transform().mapRect(clippedBounds());
+}
+QRectF DisplayObject::boundsIn(const DisplayObject* space) const {
+    return transformTo(space).mapRect(clippedBounds());
+}
 
 DisplayObject* DisplayObject::hitTest(QPointF localPoint) {
     if (!_visible || !_touchable || (_clipRect && !covers(*_clipRect, localPoint)))
@@ -239,11 +278,13 @@ void DisplayObject::paintFiltered(QPainter& painter) const {
         const QRectF padded = clippedBounds().adjusted(-reach, -reach, reach, reach);
         const double used = std::min(scale, LargestImageSide / 2 / std::max({padded.width(), padded.height(), 1.0}));
         const QPointF corner(std::floor(padded.x() * used) / used, std::floor(padded.y() * used) / used);
-        const QImage image = _filter->apply(paintToImage(used, {corner, padded.bottomRight()}, &DisplayObject::paintClipped), used);
+        const QImage image =
+            _filter->apply(paintToImage(used, {corner, padded.bottomRight()}, &DisplayObject::paintClipped), used);
         _filterCache = std::make_unique<FilterCache>(FilterCache{image, {corner, QSizeF(image.size()) / used}, scale});
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(snapped(painter, _filterCache->area.topLeft()), _filterCache->area.size()), _filterCache->image);
+    painter.drawImage(QRectF(snapped(painter, _filterCache->area.topLeft()), _filterCache->area.size()),
+                      _filterCache->image);
     if (_filter->isUnderlay())
         paintClipped(painter);
 }
@@ -254,7 +295,8 @@ QImage DisplayObject::toImage(double scale, const std::optional<QRectF>& area) c
                         _filter ? &DisplayObject::paintFiltered : &DisplayObject::paintClipped);
 }
 
-QImage DisplayObject::paintToImage(double scale, const QRectF& area, void (DisplayObject::*paint)(QPainter&) const) const {
+QImage DisplayObject::paintToImage(double scale, const QRectF& area,
+                                   void (DisplayObject::*paint)(QPainter&) const) const {
     QImage image = blankImage(area.size() * scale);
     QPainter painter(&image);
     painter.scale(scale, scale);
@@ -282,6 +324,8 @@ void DisplayObject::onDispose() {
     EventDispatcher::onDispose();
 }
 
-EventDispatcher* DisplayObject::eventParent() const { return _parent; }
+EventDispatcher* DisplayObject::eventParent() const {
+    return _parent;
+}
 
 } // namespace lm::display

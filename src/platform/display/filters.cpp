@@ -48,7 +48,8 @@ QImage ColorMatrixFilter::apply(QImage content, double) const {
         const QRgb p = qUnpremultiply(pixel);
         const auto channel = [&](int row) {
             const double* m = &_matrix[5 * row];
-            return std::clamp(roundToInt(m[0] * qRed(p) + m[1] * qGreen(p) + m[2] * qBlue(p) + m[3] * qAlpha(p) + m[4]), 0, 255);
+            return std::clamp(roundToInt(m[0] * qRed(p) + m[1] * qGreen(p) + m[2] * qBlue(p) + m[3] * qAlpha(p) + m[4]),
+                              0, 255);
         };
         pixel = qPremultiply(qRgba(channel(0), channel(1), channel(2), channel(3)));
     }

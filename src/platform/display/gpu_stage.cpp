@@ -49,10 +49,15 @@ void GpuStage::listenToPointers() {
     onMouse(MouseEvent::MOUSE_MOVE, [this](QPointF point, Modifiers held) { _touches->move(Mouse, point, held); });
     onMouse(MouseEvent::MOUSE_UP, [this](QPointF point, Modifiers held) { _touches->end(Mouse, point, held); });
     _nativeStage->on(NativeStage::MOUSE_LEAVE, this, [this] { _touches->leave(); });
-    _nativeStage->on(MouseEvent::MOUSE_WHEEL, this, [this](MouseEvent& event) { targetAt(fromNative(event.stagePosition))->dispatchEvent(event); });
+    _nativeStage->on(MouseEvent::MOUSE_WHEEL, this,
+                     [this](MouseEvent& event) { targetAt(fromNative(event.stagePosition))->dispatchEvent(event); });
 
-    _nativeStage->on(TouchPointEvent::TOUCH_BEGIN, this, [this](const TouchPointEvent& event) { _touches->begin(event.id, fromNative(event.stagePosition)); });
-    _nativeStage->on(TouchPointEvent::TOUCH_MOVE, this, [this](const TouchPointEvent& event) { _touches->move(event.id, fromNative(event.stagePosition)); });
+    _nativeStage->on(TouchPointEvent::TOUCH_BEGIN, this, [this](const TouchPointEvent& event) {
+        _touches->begin(event.id, fromNative(event.stagePosition));
+    });
+    _nativeStage->on(TouchPointEvent::TOUCH_MOVE, this, [this](const TouchPointEvent& event) {
+        _touches->move(event.id, fromNative(event.stagePosition));
+    });
     _nativeStage->on(TouchPointEvent::TOUCH_END, this, [this](const TouchPointEvent& event) {
         _touches->end(event.id, fromNative(event.stagePosition), {}, event.isCancelled);
     });

@@ -37,9 +37,8 @@ void NativeStage::construct() {
     window().on(Window::RESIZE, this, [this] { resize(window().size()); });
     window().on(Window::DEACTIVATE, this, &NativeStage::releaseHeldKeys);
     window().on(Window::SOFT_KEYBOARD, this, &NativeStage::followSoftKeyboard);
-    window().on(Window::INPUT, this, [this](const runtime::Input& input) {
-        std::visit([this](const auto& kind) { handle(kind); }, input);
-    });
+    window().on(Window::INPUT, this,
+                [this](const runtime::Input& input) { std::visit([this](const auto& kind) { handle(kind); }, input); });
 }
 
 void NativeStage::onDispose() {
@@ -52,9 +51,13 @@ void NativeStage::setColor(Rgb color) {
     window().setBackgroundColor(color);
 }
 
-QPointF NativeStage::mousePosition() const { return _mouse->position(); }
+QPointF NativeStage::mousePosition() const {
+    return _mouse->position();
+}
 
-DisplayObject* NativeStage::focus() const { return _focus && !_focus->isDisposed() ? _focus.get() : nullptr; }
+DisplayObject* NativeStage::focus() const {
+    return _focus && !_focus->isDisposed() ? _focus.get() : nullptr;
+}
 
 void NativeStage::setFocus(DisplayObject* object) {
     if (object && _focus == object)
@@ -81,8 +84,12 @@ void NativeStage::setTextCaret(const QRectF& caret, bool isSecret) {
         window().setTextEntry(Window::TextEntry{focus()->transformTo(nullptr).mapRect(caret), isSecret});
 }
 
-bool NativeStage::isEditingText() const { return focus() && window().textEntry(); }
-QRectF NativeStage::softKeyboardRect() const { return window().softKeyboardRect(); }
+bool NativeStage::isEditingText() const {
+    return focus() && window().textEntry();
+}
+QRectF NativeStage::softKeyboardRect() const {
+    return window().softKeyboardRect();
+}
 
 void NativeStage::followSoftKeyboard() {
     const bool isShown = !softKeyboardRect().isEmpty();
@@ -98,7 +105,8 @@ void NativeStage::handle(const KeyInput& input) {
     // The key belongs to whoever had the focus when it went down: the Tab that enters a field is not typed into it.
     const auto editor = ref(focus());
     DisplayObject& target = contains(editor) ? *editor : *this;
-    const bool isAllowed = target.dispatchEvent(keyEvent(input.isDown ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, input));
+    const bool isAllowed =
+        target.dispatchEvent(keyEvent(input.isDown ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, input));
     const auto isStillFocused = [&] { return editor && editor.get() == focus(); };
     if (!input.isDown || !isAllowed || !isStillFocused())
         return;
@@ -125,7 +133,9 @@ void NativeStage::handle(const runtime::TextInput& input) {
         editor->dispatch(TextEvents::COMPOSITION, input.composition);
 }
 
-void NativeStage::handle(const MouseInput& input) { _mouse->handle(input, false); }
+void NativeStage::handle(const MouseInput& input) {
+    _mouse->handle(input, false);
+}
 
 void NativeStage::handle(const TouchInput& input) {
     using Kind = TouchInput::Kind;
@@ -143,13 +153,22 @@ void NativeStage::handle(const TouchInput& input) {
             _mouse->cancelClick();
         if (!begins && !moves)
             _firstFinger = 0;
-        _mouse->handle({begins ? MouseInput::Kind::Down : moves ? MouseInput::Kind::Move : MouseInput::Kind::Up, input.position}, true);
+        _mouse->handle({begins  ? MouseInput::Kind::Down
+                        : moves ? MouseInput::Kind::Move
+                                : MouseInput::Kind::Up,
+                        input.position},
+                       true);
     }
-    TouchPointEvent event(begins ? TouchPointEvent::TOUCH_BEGIN : moves ? TouchPointEvent::TOUCH_MOVE : TouchPointEvent::TOUCH_END, input.id, input.position);
+    TouchPointEvent event(begins  ? TouchPointEvent::TOUCH_BEGIN
+                          : moves ? TouchPointEvent::TOUCH_MOVE
+                                  : TouchPointEvent::TOUCH_END,
+                          input.id, input.position);
     event.isCancelled = input.kind == Kind::Cancel;
     targetAt(input.position)->dispatchEvent(event);
 }
 
-NativeStage& nativeStage() { return singleton<NativeStage>(); }
+NativeStage& nativeStage() {
+    return singleton<NativeStage>();
+}
 
 } // namespace lm::display

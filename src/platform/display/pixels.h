@@ -24,8 +24,8 @@ QSizeF deviceScale(const QPainter& painter);
 QPointF snapped(const QPainter& painter, QPointF point);
 QRectF snapped(const QPainter& painter, const QRectF& rect);
 
-/// `snapped`, for a rectangle that is about to be filled. Edges on whole pixels need no anti-aliasing, so it is switched
-/// off: software multisampling is slow, and spills half a pixel over a clip.
+/// `snapped`, for a rectangle that is about to be filled. Edges on whole pixels need no anti-aliasing, so it is
+/// switched off: software multisampling is slow, and spills half a pixel over a clip.
 QRectF snapForFilling(QPainter& painter, const QRectF& rect);
 
 /// Multiplies each pixel by a colour.

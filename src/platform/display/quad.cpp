@@ -7,7 +7,8 @@
 
 namespace lm::display {
 
-Quad::Quad(double width, double height, Rgb color) : _size(valueOr(width, 0), valueOr(height, 0)), _color(color & 0xFFFFFF) {}
+Quad::Quad(double width, double height, Rgb color)
+    : _size(valueOr(width, 0), valueOr(height, 0)), _color(color & 0xFFFFFF) {}
 
 void Quad::setWidth(double width) {
     if (_size.width() <= 0 && width > 0)

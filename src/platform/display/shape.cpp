@@ -42,9 +42,15 @@ void Shape::clear() {
     changeLook(_bounds, {});
 }
 
-void Shape::fill(const QPainterPath& path, Rgb color, double alpha) { fill(path, toColor(color, alpha)); }
-void Shape::fill(const QPainterPath& path, const QBrush& brush) { add({path, brush, Qt::NoPen}); }
-void Shape::fillRect(const QRectF& rect, Rgb color, double alpha) { fillRoundedRect(rect, 0, color, alpha); }
+void Shape::fill(const QPainterPath& path, Rgb color, double alpha) {
+    fill(path, toColor(color, alpha));
+}
+void Shape::fill(const QPainterPath& path, const QBrush& brush) {
+    add({path, brush, Qt::NoPen});
+}
+void Shape::fillRect(const QRectF& rect, Rgb color, double alpha) {
+    fillRoundedRect(rect, 0, color, alpha);
+}
 
 void Shape::fillRoundedRect(const QRectF& rect, double radius, Rgb color, double alpha) {
     fillRoundedRect(rect, {radius, radius, radius, radius}, color, alpha);
@@ -64,7 +70,9 @@ void Shape::stroke(const QPainterPath& path, double thickness, Rgb color, double
     stroke(path, QPen(toColor(color, alpha), thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
-void Shape::stroke(const QPainterPath& path, const QPen& pen) { add({path, Qt::NoBrush, pen}); }
+void Shape::stroke(const QPainterPath& path, const QPen& pen) {
+    add({path, Qt::NoBrush, pen});
+}
 
 void Shape::strokeLine(QPointF from, QPointF to, double thickness, Rgb color, double alpha) {
     QPainterPath path(from);

@@ -51,7 +51,8 @@ void FillImage::setTextureScale(double scale) {
         return;
     changeLook(_textureScale, scale);
     const QSizeF natural = texture()->size() * scale;
-    setLocalSize({_hasWidth ? localBounds().width() : natural.width(), _hasHeight ? localBounds().height() : natural.height()});
+    setLocalSize(
+        {_hasWidth ? localBounds().width() : natural.width(), _hasHeight ? localBounds().height() : natural.height()});
 }
 
 void FillImage::paintSlices(QPainter& painter, const QRectF& grid, QSizeF cornerScale) const {
@@ -71,7 +72,8 @@ void FillImage::paintSlices(QPainter& painter, const QRectF& grid, QSizeF corner
     sliceStyle.maxDensity = std::max(device.width() * cornerScale.width(), device.height() * cornerScale.height());
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            texture()->draw(painter, cell(targetX, targetY, column, row), cell(sourceX, sourceY, column, row), sliceStyle);
+            texture()->draw(painter, cell(targetX, targetY, column, row), cell(sourceX, sourceY, column, row),
+                            sliceStyle);
 }
 
 Scale9Image::Scale9Image(const Scale9Textures& textures, double textureScale)
@@ -103,8 +105,10 @@ void Scale3Image::paint(QPainter& painter) const {
         return;
     const double first = _textures.firstRegionSize, second = _textures.secondRegionSize;
     const bool isHorizontal = _textures.direction == Scale3Textures::Direction::Horizontal;
-    const QRectF grid = isHorizontal ? QRectF(first, 0, second, texture()->height()) : QRectF(0, first, texture()->width(), second);
-    const double scale = isHorizontal ? localBounds().height() / texture()->height() : localBounds().width() / texture()->width();
+    const QRectF grid =
+        isHorizontal ? QRectF(first, 0, second, texture()->height()) : QRectF(0, first, texture()->width(), second);
+    const double scale =
+        isHorizontal ? localBounds().height() / texture()->height() : localBounds().width() / texture()->width();
     paintSlices(painter, grid, {scale, scale});
 }
 
@@ -115,7 +119,8 @@ void TiledImage::paint(QPainter& painter) const {
     const QSizeF device = deviceScale(painter);
     const QSizeF pixels(std::max(1.0, std::round(tile.width() * device.width())),
                         std::max(1.0, std::round(tile.height() * device.height())));
-    if (_tile.size() != pixels || _tileOf != std::pair(Weak<Texture>(texture()), color()) || texture()->changeSource()) {
+    if (_tile.size() != pixels || _tileOf != std::pair(Weak<Texture>(texture()), color()) ||
+        texture()->changeSource()) {
         _tile = blankImage(pixels);
         _tileOf = {texture(), color()};
         QPainter tilePainter(&_tile);

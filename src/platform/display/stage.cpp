@@ -55,7 +55,9 @@ void Stage::onDispose() {
     Container::onDispose();
 }
 
-double Stage::contentsScaleFactor() const { return _window->pixelRatio(); }
+double Stage::contentsScaleFactor() const {
+    return _window->pixelRatio();
+}
 
 DisplayObject* Stage::targetAt(QPointF point) {
     DisplayObject* hit = hitTest(point);

@@ -93,6 +93,8 @@ void AnimationClock::onDispose() {
     Object::onDispose();
 }
 
-AnimationClock& animationClock() { return singleton<AnimationClock>(); }
+AnimationClock& animationClock() {
+    return singleton<AnimationClock>();
+}
 
 } // namespace lm::display

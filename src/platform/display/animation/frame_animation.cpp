@@ -10,7 +10,9 @@ void FrameAnimation::stop() {
     setCurrentFrame(0);
 }
 
-int FrameAnimation::currentFrame() const { return std::clamp(toInt(_position + TimeTolerance), 0, numFrames() - 1); }
+int FrameAnimation::currentFrame() const {
+    return std::clamp(toInt(_position + TimeTolerance), 0, numFrames() - 1);
+}
 
 void FrameAnimation::setCurrentFrame(int index) {
     _position = std::clamp(index, 0, numFrames() - 1);

@@ -17,14 +17,16 @@ double mixColors(Rgb from, Rgb to, double share) {
 } // namespace
 
 Tween::Tween(Weak<Object> target, double seconds, const QString& transition)
-    : _target(std::move(target)), _transition(transitions::named(transition)), _totalTime(std::max(ShortestDuration, seconds)) {}
+    : _target(std::move(target)), _transition(transitions::named(transition)),
+      _totalTime(std::max(ShortestDuration, seconds)) {}
 
 void Tween::animate(const QString& property, double endValue) {
     Object* object = target();
     if (!object)
         return;
     const NamedProperty* named = &requireProperty(*object, property);
-    animate([object, named] { return named->get(*object).toNumber(); }, [object, named](double value) { named->set(*object, value); }, endValue);
+    animate([object, named] { return named->get(*object).toNumber(); },
+            [object, named](double value) { named->set(*object, value); }, endValue);
     _tracks.back().isColor = property == "color";
 }
 
@@ -44,9 +46,13 @@ void Tween::scaleTo(double scale) {
     animate("scaleY", scale);
 }
 
-void Tween::fadeTo(double alpha) { animate("alpha", alpha); }
+void Tween::fadeTo(double alpha) {
+    animate("alpha", alpha);
+}
 
-bool Tween::isComplete() const { return _isComplete || isDisposed() || !_target || _target->isDisposed(); }
+bool Tween::isComplete() const {
+    return _isComplete || isDisposed() || !_target || _target->isDisposed();
+}
 
 void Tween::advanceTime(double seconds) {
     const auto self = ref(this);

@@ -4,12 +4,16 @@
 
 namespace lm::display {
 
-DisplayObject* MouseEvent::targetObject() const { return dynamic_cast<DisplayObject*>(target()); }
+DisplayObject* MouseEvent::targetObject() const {
+    return dynamic_cast<DisplayObject*>(target());
+}
 
 QPointF MouseEvent::localPosition() const {
     return targetObject() ? targetObject()->globalToLocal(stagePosition) : stagePosition;
 }
 
-DisplayObject* TouchPointEvent::targetObject() const { return dynamic_cast<DisplayObject*>(target()); }
+DisplayObject* TouchPointEvent::targetObject() const {
+    return dynamic_cast<DisplayObject*>(target());
+}
 
 } // namespace lm::display

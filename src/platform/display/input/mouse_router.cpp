@@ -77,13 +77,17 @@ void MouseRouter::release(DisplayObject& target) {
     const bool isClick = std::exchange(_buttons[int(_input.button)], {}).pressedOn == &target;
     raise(events.up, target);
     if (isClick)
-        raise(_input.button == runtime::MouseButton::Left && completesDoubleClick(target) ? EventName(MouseEvent::DOUBLE_CLICK) : events.click, target);
+        raise(_input.button == runtime::MouseButton::Left && completesDoubleClick(target)
+                  ? EventName(MouseEvent::DOUBLE_CLICK)
+                  : events.click,
+              target);
 }
 
 bool MouseRouter::completesDoubleClick(DisplayObject& target) {
-    const bool isDouble = _lastClick.target == &target && Clock::now() - _lastClick.time <= DoubleClickTime &&
-                          QLineF(_lastClick.position, position()).length() <= DoubleClickDistance &&
-                          std::ranges::any_of(pathOf(&target), [](const auto& step) { return step->doubleClickEnabled(); });
+    const bool isDouble =
+        _lastClick.target == &target && Clock::now() - _lastClick.time <= DoubleClickTime &&
+        QLineF(_lastClick.position, position()).length() <= DoubleClickDistance &&
+        std::ranges::any_of(pathOf(&target), [](const auto& step) { return step->doubleClickEnabled(); });
     _lastClick = isDouble ? Click{} : Click{&target, position(), Clock::now()};
     return isDouble;
 }

@@ -25,7 +25,8 @@ inline std::vector<Ref<DisplayObject>> onlyOn(const PointerPath& path, const Poi
 
 /// The innermost hover cursor on a path, or an empty text.
 inline QString cursorOn(const PointerPath& path) {
-    const auto found = std::ranges::find_if(path, [](const auto& step) { return step && !step->hoverCursor().isEmpty(); });
+    const auto found =
+        std::ranges::find_if(path, [](const auto& step) { return step && !step->hoverCursor().isEmpty(); });
     return found == path.end() ? QString() : (*found)->hoverCursor();
 }
 

@@ -4,14 +4,18 @@
 
 namespace lm::display {
 
-DisplayObject* Touch::target() const { return path.empty() ? nullptr : path.front().get(); }
+DisplayObject* Touch::target() const {
+    return path.empty() ? nullptr : path.front().get();
+}
 
 bool Touch::isOn(const DisplayObject* object) const {
     return object && (std::ranges::any_of(path, [&](const auto& step) { return step == object; }) ||
                       (target() && target()->isWithin(object)));
 }
 
-QPointF Touch::locationIn(const DisplayObject* space) const { return space ? space->globalToLocal(position) : position; }
+QPointF Touch::locationIn(const DisplayObject* space) const {
+    return space ? space->globalToLocal(position) : position;
+}
 
 QPointF Touch::previousLocationIn(const DisplayObject* space) const {
     return space ? space->globalToLocal(previousPosition) : previousPosition;
@@ -40,6 +44,8 @@ const Touch* TouchEvent::touchWithId(int id) const {
     return found == touches.end() ? nullptr : &*found;
 }
 
-DisplayObject* TouchEvent::targetObject() const { return dynamic_cast<DisplayObject*>(target()); }
+DisplayObject* TouchEvent::targetObject() const {
+    return dynamic_cast<DisplayObject*>(target());
+}
 
 } // namespace lm::display

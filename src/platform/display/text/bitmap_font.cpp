@@ -9,8 +9,12 @@ BitmapFont::BitmapFont(Ref<Texture> texture, const QByteArray& xml) : _texture(s
     if (!_texture)
         throw Error("BitmapFont: the texture is missing");
     using codec::XmlElement;
-    const auto whole = [](const XmlElement& element, const char* name) { return toInt(parseNumber(element.attribute(name))); };
-    const auto length = [&](const XmlElement& element, const char* name) { return whole(element, name) / _texture->scale(); };
+    const auto whole = [](const XmlElement& element, const char* name) {
+        return toInt(parseNumber(element.attribute(name)));
+    };
+    const auto length = [&](const XmlElement& element, const char* name) {
+        return whole(element, name) / _texture->scale();
+    };
 
     const XmlElement root = XmlElement::parse(xml);
     _name = root.child("info").attribute("face");
@@ -23,7 +27,8 @@ BitmapFont::BitmapFont(Ref<Texture> texture, const QByteArray& xml) : _texture(s
 
     for (const auto& c : root.child("chars").children("char")) {
         const QRectF region(length(c, "x"), length(c, "y"), length(c, "width"), length(c, "height"));
-        _glyphs[whole(c, "id")] = {region & QRectF({}, _texture->size()), {length(c, "xoffset"), length(c, "yoffset")}, length(c, "xadvance")};
+        _glyphs[whole(c, "id")] = {
+            region & QRectF({}, _texture->size()), {length(c, "xoffset"), length(c, "yoffset")}, length(c, "xadvance")};
     }
     for (const auto& pair : root.child("kernings").children("kerning"))
         _kernings[{whole(pair, "first"), whole(pair, "second")}] = length(pair, "amount");

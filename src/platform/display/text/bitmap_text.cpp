@@ -12,7 +12,8 @@ public:
     BitmapText(const StyledText& styled, const TextBox& box, std::shared_ptr<const BitmapFont> font)
         : _font(std::move(font)), _scale(styled.base.size > 0 ? styled.base.size / _font->size() : 1) {
         text = styled;
-        for (int start = 0; start <= text.text.size();) start = setLine(start, box);
+        for (int start = 0; start <= text.text.size();)
+            start = setLine(start, box);
         alignLines(box);
     }
 
@@ -30,7 +31,8 @@ public:
         for (size_t line = 0; line < metrics.size(); ++line) {
             for (int i = 0; i < metrics[line].length; ++i) {
                 const BitmapFont::Glyph* glyph = _font->glyph(characterAt(metrics[line].start + i));
-                if (!glyph || glyph->region.isEmpty()) continue;
+                if (!glyph || glyph->region.isEmpty())
+                    continue;
                 const QPointF pen = origin + metrics[line].bounds.topLeft() + QPointF(_carets[line][i], 0);
                 const QRectF target(pen + glyph->offset * _scale, glyph->region.size() * _scale);
                 _font->texture()->draw(painter, target, glyph->region, style);
@@ -41,7 +43,8 @@ public:
 private:
     char32_t characterAt(int index) const {
         const QString& s = text.text;
-        if (index >= s.size()) return 0;
+        if (index >= s.size())
+            return 0;
         const bool isPair = s[index].isHighSurrogate() && index + 1 < s.size();
         return isPair ? QChar::surrogateToUcs4(s[index], s[index + 1]) : s[index].unicode();
     }
@@ -49,7 +52,8 @@ private:
     double advanceAt(int index) const {
         const char32_t character = characterAt(index);
         const BitmapFont::Glyph* glyph = _font->glyph(character);
-        if (!glyph) return 0;
+        if (!glyph)
+            return 0;
         const double kerning = text.base.kerning ? _font->kerning(character, characterAt(index + 1)) : 0;
         return (glyph->advance + kerning) * _scale + text.base.letterSpacing;
     }
@@ -64,15 +68,19 @@ private:
         for (; end < s.size() && s[end] != '\n'; ++end) {
             const double next = carets.back() + advanceAt(end);
             isWrapped = box.wordWrap && next > *box.width && s[end] != ' ' && end > start;
-            if (isWrapped) break;
+            if (isWrapped)
+                break;
             carets.push_back(next);
-            if (s[end] == ' ') wordStart = end + 1;
+            if (s[end] == ' ')
+                wordStart = end + 1;
         }
-        if (isWrapped && wordStart > start) end = wordStart;
+        if (isWrapped && wordStart > start)
+            end = wordStart;
         carets.resize(end - start + 1);
 
         int visibleEnd = end;
-        while (visibleEnd > start && s[visibleEnd - 1] == ' ') --visibleEnd;
+        while (visibleEnd > start && s[visibleEnd - 1] == ' ')
+            --visibleEnd;
         const double top = metrics.empty() ? 0 : metrics.back().bounds.bottom() + text.base.leading;
         const QRectF bounds(0, top, carets[visibleEnd - start], _font->lineHeight() * _scale);
         metrics.push_back({start, end - start, bounds, _font->baseline() * _scale});
@@ -88,7 +96,8 @@ private:
 
 } // namespace
 
-std::shared_ptr<const TextLayout::Lines> setBitmapText(const StyledText& text, const TextBox& box, std::shared_ptr<const BitmapFont> font) {
+std::shared_ptr<const TextLayout::Lines> setBitmapText(const StyledText& text, const TextBox& box,
+                                                       std::shared_ptr<const BitmapFont> font) {
     return std::make_shared<BitmapText>(text, box, std::move(font));
 }
 

@@ -44,21 +44,28 @@ void registerFont(const QString& name, const QByteArray& fontFile) {
         throw Error("The font file for \"" + name + "\" cannot be read");
     registry->loadedFiles.push_back(id);
     const QRawFont raw(fontFile, 12);
-    registry->faces[name] = {QFontDatabase::applicationFontFamilies(id).value(0), raw.weight(), raw.style() != QFont::StyleNormal};
+    registry->faces[name] = {QFontDatabase::applicationFontFamilies(id).value(0), raw.weight(),
+                             raw.style() != QFont::StyleNormal};
 }
 
 void registerFontAlias(const QString& name, const QString& existingName) {
     registry->faces.insert(name, registry->face(existingName));
 }
 
-void setDefaultFont(const QString& name) { registry->defaultName = name; }
+void setDefaultFont(const QString& name) {
+    registry->defaultName = name;
+}
 
 void registerBitmapFont(const Ref<BitmapFont>& font, const QString& name) {
     registry->bitmapFonts[name.isEmpty() ? font->name() : name] = font;
 }
 
-void unregisterBitmapFont(const QString& name) { registry->bitmapFonts.remove(name); }
-Ref<BitmapFont> findBitmapFont(const QString& name) { return registry->bitmapFonts.value(name); }
+void unregisterBitmapFont(const QString& name) {
+    registry->bitmapFonts.remove(name);
+}
+Ref<BitmapFont> findBitmapFont(const QString& name) {
+    return registry->bitmapFonts.value(name);
+}
 
 QFont outlineFont(const TextFormat& format) {
     const Face face = registry->face(format.font);

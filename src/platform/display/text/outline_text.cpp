@@ -18,8 +18,10 @@ QTextCharFormat charFormat(const StyledText::Run& run) {
     QTextCharFormat format;
     format.setFont(outlineFont(run.format));
     format.setForeground(QColor::fromRgb(run.format.color));
-    if (run.script == StyledText::Script::Super) format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    if (run.script == StyledText::Script::Sub) format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (run.script == StyledText::Script::Super)
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    if (run.script == StyledText::Script::Sub)
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     return format;
 }
 
@@ -48,7 +50,8 @@ public:
         const QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
         for (size_t i = 0; i < _lines.size(); ++i) {
             const QRectF bounds = metrics[i].bounds.translated(origin);
-            if (visible.isValid() && (bounds.bottom() < visible.top() || bounds.top() > visible.bottom())) continue;
+            if (visible.isValid() && (bounds.bottom() < visible.top() || bounds.top() > visible.bottom()))
+                continue;
             painter.setPen(QColor::fromRgb(text.formatAt(metrics[i].start).color));
             // Puts the baseline on a whole pixel.
             _lines[i].line.draw(&painter, bounds.topLeft() + QPointF(0, metrics[i].ascent - _lines[i].line.ascent()));
@@ -63,8 +66,10 @@ private:
 
     QList<QTextLayout::FormatRange> formatsOf(int start, int end) const {
         QList<QTextLayout::FormatRange> formats;
-        if (text.runs.size() == 1 && text.runs[0].script == StyledText::Script::Normal) return formats;
-        auto run = std::ranges::partition_point(text.runs, [start](const auto& r) { return r.start + r.length <= start; });
+        if (text.runs.size() == 1 && text.runs[0].script == StyledText::Script::Normal)
+            return formats;
+        auto run =
+            std::ranges::partition_point(text.runs, [start](const auto& r) { return r.start + r.length <= start; });
         for (; run != text.runs.end() && run->start < end; ++run) {
             const int from = std::max(run->start, start);
             formats.append({from - start, std::min(run->start + run->length, end) - from, charFormat(*run)});
@@ -74,7 +79,8 @@ private:
 
     void setParagraph(const QString& paragraph, int start, const TextBox& box) {
         const TextFormat& format = text.formatAt(start);
-        QTextOption option(box.wordWrap && format.align == TextAlign::Justify ? Qt::AlignJustify : Qt::AlignLeft | Qt::AlignAbsolute);
+        QTextOption option(box.wordWrap && format.align == TextAlign::Justify ? Qt::AlignJustify
+                                                                              : Qt::AlignLeft | Qt::AlignAbsolute);
         option.setWrapMode(box.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         option.setUseDesignMetrics(true);
 

@@ -14,7 +14,8 @@ using Run = StyledText::Run;
 using Attributes = QHash<QString, QString>;
 
 QString decodeEntities(const QString& text) {
-    if (!text.contains('&')) return text;
+    if (!text.contains('&'))
+        return text;
     static const QRegularExpression entity("&#?\\w{1,10};");
     QString result;
     qsizetype done = 0;
@@ -44,7 +45,8 @@ double readPixels(QString value, double fallback) {
 
 void applyProperty(TextFormat& format, const QString& name, const QString& value) {
     if (name == "color") {
-        if (const QColor color(value); color.isValid()) format.color = color.rgb() & 0xFFFFFF;
+        if (const QColor color(value); color.isValid())
+            format.color = color.rgb() & 0xFFFFFF;
     } else if (name == "font-family") {
         format.font = value.section(',', 0, 0).remove('"').remove('\'').trimmed();
     } else if (name == "font-size") {
@@ -67,13 +69,15 @@ void applyProperty(TextFormat& format, const QString& name, const QString& value
 
 void applyDeclarations(TextFormat& format, const QString& declarations) {
     for (const QString& declaration : declarations.split(';', Qt::SkipEmptyParts))
-        applyProperty(format, declaration.section(':', 0, 0).trimmed().toLower(), declaration.section(':', 1).trimmed());
+        applyProperty(format, declaration.section(':', 0, 0).trimmed().toLower(),
+                      declaration.section(':', 1).trimmed());
 }
 
 /// Declarations by selector: the built-in meaning of the tags, then the sheet.
 QHash<QString, QString> readRules(const QString& styleSheet) {
     static const QRegularExpression rule(R"(([^{}]+)\{([^{}]*)\})");
-    const QString builtIn = "b,strong,h1,h2,h3,h4,h5,h6{font-weight:bold} i,em{font-style:italic} u{text-decoration:underline}";
+    const QString builtIn =
+        "b,strong,h1,h2,h3,h4,h5,h6{font-weight:bold} i,em{font-style:italic} u{text-decoration:underline}";
     QHash<QString, QString> rules;
     const QString source = builtIn + styleSheet;
     for (const auto& match : rule.globalMatch(source))
@@ -103,9 +107,12 @@ public:
             addText(html.mid(done, match.capturedStart() - done));
             done = match.capturedEnd();
             const QString tag = match.captured(2).toLower();
-            if (tag.isEmpty()) continue;
-            if (match.capturedLength(1) > 0) close(tag);
-            else open(tag, match.captured(3));
+            if (tag.isEmpty())
+                continue;
+            if (match.capturedLength(1) > 0)
+                close(tag);
+            else
+                open(tag, match.captured(3));
         }
         addText(html.mid(done));
         return std::move(_result);
@@ -118,32 +125,41 @@ private:
     };
 
     void open(const QString& tag, const QString& attributeText) {
-        if (tag == "br") return append("\n");
-        if (isBlock(tag) && !isAtLineStart()) _owesBreak = true;
-        if (attributeText.endsWith('/') && !attributeText.contains('=')) return;
+        if (tag == "br")
+            return append("\n");
+        if (isBlock(tag) && !isAtLineStart())
+            _owesBreak = true;
+        if (attributeText.endsWith('/') && !attributeText.contains('='))
+            return;
         _open.push_back({tag, styleFor(tag, readAttributes(attributeText))});
-        if (tag == "li") append(u"\u2022 "_qs);
+        if (tag == "li")
+            append(u"\u2022 "_qs);
     }
 
     Run styleFor(const QString& tag, const Attributes& attributes) const {
         Run style = _open.back().style;
-        if (tag == "sup") style.script = StyledText::Script::Super;
-        if (tag == "sub") style.script = StyledText::Script::Sub;
-        if (tag == "a") style.href = attributes.value("href");
+        if (tag == "sup")
+            style.script = StyledText::Script::Super;
+        if (tag == "sub")
+            style.script = StyledText::Script::Sub;
+        if (tag == "a")
+            style.href = attributes.value("href");
         applyDeclarations(style.format, _rules.value(tag));
         for (const QString& name : attributes.value("class").toLower().split(' ', Qt::SkipEmptyParts))
             applyDeclarations(style.format, _rules.value('.' + name));
         constexpr std::pair<const char*, const char*> Presentational[] = {
             {"face", "font-family"}, {"size", "font-size"}, {"color", "color"}, {"align", "text-align"}};
         for (const auto& [attribute, property] : Presentational)
-            if (attributes.contains(attribute)) applyProperty(style.format, property, attributes[attribute]);
+            if (attributes.contains(attribute))
+                applyProperty(style.format, property, attributes[attribute]);
         applyDeclarations(style.format, attributes.value("style"));
         return style;
     }
 
     void close(const QString& tag) {
         const auto element = std::find_if(_open.rbegin(), _open.rend(), [&](const Element& e) { return e.tag == tag; });
-        if (element == _open.rend()) return;
+        if (element == _open.rend())
+            return;
         if (isBlock(tag) && (tag == "p" || !isAtLineStart())) {
             payBreak();
             _owesBreak = true;
@@ -153,20 +169,24 @@ private:
 
     void addText(QString text) {
         const QString& tag = _open.back().tag;
-        if (tag == "style" || tag == "script" || tag == "title") return;
+        if (tag == "style" || tag == "script" || tag == "title")
+            return;
         if (_condenseWhite) {
             static const QRegularExpression white("[ \\t\\r\\n]+");
             text.replace(white, " ");
-            if (text.startsWith(' ') && (isAtLineStart() || _result.text.endsWith(' '))) text.remove(0, 1);
+            if (text.startsWith(' ') && (isAtLineStart() || _result.text.endsWith(' ')))
+                text.remove(0, 1);
         }
-        if (!text.isEmpty()) append(decodeEntities(text.replace("\r\n", "\n").replace('\r', '\n')));
+        if (!text.isEmpty())
+            append(decodeEntities(text.replace("\r\n", "\n").replace('\r', '\n')));
     }
 
     bool isAtLineStart() const { return _owesBreak || _result.text.isEmpty() || _result.text.endsWith('\n'); }
 
     // A block's closing break is written only when something follows, so the text never ends in an empty line.
     void payBreak() {
-        if (std::exchange(_owesBreak, false)) append("\n");
+        if (std::exchange(_owesBreak, false))
+            append("\n");
     }
 
     void append(const QString& text) {
@@ -188,8 +208,10 @@ private:
 } // namespace
 
 TextAlign textAlignNamed(const QString& name) {
-    if (name == "center") return TextAlign::Center;
-    if (name == "right") return TextAlign::Right;
+    if (name == "center")
+        return TextAlign::Center;
+    if (name == "right")
+        return TextAlign::Right;
     return name == "justify" ? TextAlign::Justify : TextAlign::Left;
 }
 
@@ -199,7 +221,8 @@ StyledText StyledText::plain(const QString& text, const TextFormat& format) {
     return result;
 }
 
-StyledText StyledText::fromHtml(const QString& html, const TextFormat& format, const QString& styleSheet, bool condenseWhite) {
+StyledText StyledText::fromHtml(const QString& html, const TextFormat& format, const QString& styleSheet,
+                                bool condenseWhite) {
     return HtmlReader(format, styleSheet, condenseWhite).read(html);
 }
 

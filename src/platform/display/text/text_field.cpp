@@ -6,7 +6,8 @@
 
 namespace lm::display {
 
-TextField::TextField(const QString& text, const TextFormat& format) : _text(text), _format(format), _autoSize(AutoSize::Both) {}
+TextField::TextField(const QString& text, const TextFormat& format)
+    : _text(text), _format(format), _autoSize(AutoSize::Both) {}
 
 TextField::TextField(double width, double height, const QString& text, const TextFormat& format)
     : _text(text), _format(format), _boxWidth(valueOr(width, 0)), _boxHeight(valueOr(height, 0)) {}
@@ -24,7 +25,9 @@ void TextField::setHeight(double height) {
 const TextLayout& TextField::layout() const {
     if (!_layout) {
         const TextBox box = followsTextAcross() ? TextBox{} : TextBox{_boxWidth, _wordWrap};
-        _layout.emplace(_isHtml ? StyledText::fromHtml(_text, _format, _styleSheet, _condenseWhite) : StyledText::plain(_text, _format), box);
+        _layout.emplace(_isHtml ? StyledText::fromHtml(_text, _format, _styleSheet, _condenseWhite)
+                                : StyledText::plain(_text, _format),
+                        box);
     }
     return *_layout;
 }

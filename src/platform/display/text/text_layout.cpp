@@ -1,9 +1,9 @@
 #include "platform/display/text/text_layout.h"
 
+#include "platform/display/pixels.h"
 #include "platform/display/text/bitmap_font.h"
 #include "platform/display/text/fonts.h"
 #include "platform/display/text/line_setter.h"
-#include "platform/display/pixels.h"
 
 #include <QPainter>
 
@@ -14,14 +14,17 @@ namespace lm::display {
 
 void TextLayout::Lines::alignLines(const TextBox& box) {
     double widest = 0;
-    for (const LineMetrics& line : metrics) widest = std::max(widest, line.bounds.width());
+    for (const LineMetrics& line : metrics)
+        widest = std::max(widest, line.bounds.width());
     size = QSizeF(std::ceil(widest), std::ceil(metrics.back().bounds.bottom()));
 
     for (LineMetrics& line : metrics) {
         const double spare = box.width.value_or(size.width()) - line.bounds.width();
         const TextAlign align = text.formatAt(line.start).align;
-        if (align == TextAlign::Center) line.bounds.moveLeft(std::floor(spare / 2));
-        if (align == TextAlign::Right) line.bounds.moveLeft(std::floor(spare));
+        if (align == TextAlign::Center)
+            line.bounds.moveLeft(std::floor(spare / 2));
+        if (align == TextAlign::Right)
+            line.bounds.moveLeft(std::floor(spare));
     }
 }
 
@@ -32,16 +35,25 @@ TextLayout::TextLayout(const QString& plainText, const TextFormat& format, const
 
 TextLayout::TextLayout(const StyledText& text, const TextBox& box) {
     TextBox usable = box;
-    if (usable.width && !std::isfinite(*usable.width)) usable.width.reset();
+    if (usable.width && !std::isfinite(*usable.width))
+        usable.width.reset();
     usable.wordWrap = usable.wordWrap && usable.width;
     const auto bitmapFont = findBitmapFont(text.base.font);
     _lines = bitmapFont ? setBitmapText(text, usable, bitmapFont) : setOutlineText(text, usable);
 }
 
-const QString& TextLayout::text() const { return _lines->text.text; }
-QSizeF TextLayout::size() const { return _lines->size; }
-double TextLayout::baseline() const { return lines().front().ascent; }
-const std::vector<LineMetrics>& TextLayout::lines() const { return _lines->metrics; }
+const QString& TextLayout::text() const {
+    return _lines->text.text;
+}
+QSizeF TextLayout::size() const {
+    return _lines->size;
+}
+double TextLayout::baseline() const {
+    return lines().front().ascent;
+}
+const std::vector<LineMetrics>& TextLayout::lines() const {
+    return _lines->metrics;
+}
 
 int TextLayout::lineAt(int index) const {
     const auto after = std::ranges::upper_bound(lines(), index, {}, &LineMetrics::start);
@@ -49,7 +61,8 @@ int TextLayout::lineAt(int index) const {
 }
 
 std::optional<QRectF> TextLayout::charBounds(int index) const {
-    if (index < 0 || index >= text().size() || text()[index] == '\n') return {};
+    if (index < 0 || index >= text().size() || text()[index] == '\n')
+        return {};
     const auto boxes = rangeBounds(index, index + (text()[index].isHighSurrogate() ? 2 : 1));
     return boxes.empty() ? std::optional<QRectF>() : boxes.front();
 }
@@ -63,7 +76,8 @@ QRectF TextLayout::caretBounds(int index) const {
 
 int TextLayout::caretIndexAt(QPointF point) const {
     int line = 0;
-    while (line + 1 < int(lines().size()) && point.y() >= lines()[line + 1].bounds.top()) ++line;
+    while (line + 1 < int(lines().size()) && point.y() >= lines()[line + 1].bounds.top())
+        ++line;
     const int index = _lines->caretIndex(line, point.x());
     // The end of a wrapped line is also the start of the next, where the caret would be shown.
     return lineAt(index) > line ? index - 1 : index;
@@ -76,7 +90,8 @@ std::vector<QRectF> TextLayout::rangeBounds(int start, int end) const {
         const auto x = [&](int index) {
             return _lines->caretX(line, std::clamp(index, metrics.start, metrics.start + metrics.length));
         };
-        boxes.push_back(QRectF(x(start), metrics.bounds.top(), x(end) - x(start), metrics.bounds.height()).normalized());
+        boxes.push_back(
+            QRectF(x(start), metrics.bounds.top(), x(end) - x(start), metrics.bounds.height()).normalized());
     }
     return boxes;
 }
@@ -84,7 +99,8 @@ std::vector<QRectF> TextLayout::rangeBounds(int start, int end) const {
 std::vector<TextLink> TextLayout::links() const {
     std::vector<TextLink> links;
     for (const StyledText::Run& run : _lines->text.runs) {
-        if (run.href.isEmpty()) continue;
+        if (run.href.isEmpty())
+            continue;
         if (!links.empty() && links.back().href == run.href && links.back().start + links.back().length == run.start)
             links.back().length += run.length;
         else
@@ -96,12 +112,14 @@ std::vector<TextLink> TextLayout::links() const {
 QString TextLayout::linkAt(QPointF point) const {
     for (const TextLink& link : links())
         for (const QRectF& box : rangeBounds(link.start, link.start + link.length))
-            if (box.contains(point)) return link.href;
+            if (box.contains(point))
+                return link.href;
     return {};
 }
 
 void TextLayout::paint(QPainter& painter, QPointF origin, bool snapToPixels) const {
-    if (!text().isEmpty()) _lines->paint(painter, snapToPixels ? snapped(painter, origin) : origin);
+    if (!text().isEmpty())
+        _lines->paint(painter, snapToPixels ? snapped(painter, origin) : origin);
 }
 
 } // namespace lm::display

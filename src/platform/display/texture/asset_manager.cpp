@@ -8,13 +8,15 @@ namespace lm::display {
 
 void AssetManager::addFolder(const QString& folder, double scale) {
     QStringList paths;
-    for (QDirIterator files(folder, {"*.svg", "*.png", "*.jpg", "*.jpeg"}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();)
+    for (QDirIterator files(folder, {"*.svg", "*.png", "*.jpg", "*.jpeg"}, QDir::Files, QDirIterator::Subdirectories);
+         files.hasNext();)
         paths.append(files.next());
     // The deepest go first, so that shallower files keep their names.
     std::ranges::sort(paths, std::greater(), [](const QString& path) { return std::pair(path.count('/'), path); });
     for (const QString& path : paths) {
         const auto entry = std::make_shared<Entry>(Entry{path, scale, nullptr});
-        for (QString name = QDir(folder).relativeFilePath(path).section('.', 0, -2); !name.isEmpty(); name = name.section('/', 1))
+        for (QString name = QDir(folder).relativeFilePath(path).section('.', 0, -2); !name.isEmpty();
+             name = name.section('/', 1))
             _textures[name] = entry;
     }
 }
@@ -23,7 +25,9 @@ void AssetManager::addTexture(const QString& name, Ref<Texture> texture) {
     _textures[name] = std::make_shared<Entry>(Entry{.texture = std::move(texture)});
 }
 
-void AssetManager::removeTexture(const QString& name) { _textures.erase(name); }
+void AssetManager::removeTexture(const QString& name) {
+    _textures.erase(name);
+}
 
 void AssetManager::addTextureAtlas(const QString& name, Ref<TextureAtlas> atlas) {
     for (const QString& region : atlas->names())
@@ -31,7 +35,9 @@ void AssetManager::addTextureAtlas(const QString& name, Ref<TextureAtlas> atlas)
     _atlases[name] = std::move(atlas);
 }
 
-void AssetManager::addXml(const QString& name, const QByteArray& xml) { _documents[name] = xml; }
+void AssetManager::addXml(const QString& name, const QByteArray& xml) {
+    _documents[name] = xml;
+}
 
 Ref<Texture> AssetManager::getTexture(const QString& name) {
     const auto found = _textures.find(name);
@@ -58,7 +64,8 @@ QByteArray AssetManager::getXml(const QString& name) const {
 
 QStringList AssetManager::textureNames(const QString& prefix) const {
     QStringList result;
-    for (auto entry = _textures.lower_bound(prefix); entry != _textures.end() && entry->first.startsWith(prefix); ++entry)
+    for (auto entry = _textures.lower_bound(prefix); entry != _textures.end() && entry->first.startsWith(prefix);
+         ++entry)
         result.append(entry->first);
     return result;
 }

@@ -65,8 +65,9 @@ private:
     QImage rendition(const Rendition& wanted) const {
         if (const QImage* known = _renditions.object(wanted))
             return *known;
-        const QImage image = wanted.tint == White ? render(wanted.source, wanted.pixels)
-                                                  : tinted(rendition({wanted.source, wanted.pixels, White}), wanted.tint);
+        const QImage image = wanted.tint == White
+                                 ? render(wanted.source, wanted.pixels)
+                                 : tinted(rendition({wanted.source, wanted.pixels, White}), wanted.tint);
         // At most 256 small pictures (a font's glyphs), and a few large ones.
         const qsizetype cost = std::clamp(image.sizeInBytes(), Budget / 256, Budget / 4);
         _renditions.insert(wanted, std::make_unique<QImage>(image).release(), cost);
@@ -172,7 +173,9 @@ private:
     QPointF _toParent;
 };
 
-double usableScale(double scale) { return scale > 0 && std::isfinite(scale) ? scale : 1; }
+double usableScale(double scale) {
+    return scale > 0 && std::isfinite(scale) ? scale : 1;
+}
 
 } // namespace
 
@@ -215,7 +218,9 @@ Ref<Texture> Texture::fromRegion(const Ref<Texture>& parent, const QRectF& regio
     return make<RegionTexture>(parent, region, frame.value_or(QRectF({}, region.size())));
 }
 
-void Texture::draw(QPainter& painter, const QRectF& target) const { draw(painter, target, {{}, _size}, Style()); }
+void Texture::draw(QPainter& painter, const QRectF& target) const {
+    draw(painter, target, {{}, _size}, Style());
+}
 
 QImage Texture::toImage(double density) const {
     QImage image = blankImage(_size * valueOr(density, _scale));

@@ -12,7 +12,9 @@ TextureAtlas::TextureAtlas(Ref<Texture> texture) : _texture(std::move(texture)) 
 
 TextureAtlas::TextureAtlas(Ref<Texture> texture, const QByteArray& xml) : TextureAtlas(std::move(texture)) {
     for (const auto& element : codec::XmlElement::parse(xml).children("SubTexture")) {
-        const auto length = [&](const char* name) { return toInt(parseNumber(element.attribute(name))) / _texture->scale(); };
+        const auto length = [&](const char* name) {
+            return toInt(parseNumber(element.attribute(name))) / _texture->scale();
+        };
         const QRectF frame(length("frameX"), length("frameY"), length("frameWidth"), length("frameHeight"));
         addRegion(element.attribute("name"), {length("x"), length("y"), length("width"), length("height")},
                   frame.isEmpty() ? std::optional<QRectF>() : frame);

@@ -41,7 +41,8 @@ LayerStack::~LayerStack() = default;
 
 void LayerStack::add(const Ref<PaintLayer>& layer) {
     std::erase_if(_layers, [&](const auto& known) { return !known || known == layer.get(); });
-    const auto above = std::ranges::find_if(_layers, [&](const auto& known) { return known->depth() > layer->depth(); });
+    const auto above =
+        std::ranges::find_if(_layers, [&](const auto& known) { return known->depth() > layer->depth(); });
     _layers.insert(above, layer);
 }
 

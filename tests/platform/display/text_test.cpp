@@ -1,0 +1,131 @@
+#include "platform/display/text/bitmap_font.h"
+#include "platform/display/text/fonts.h"
+#include "platform/display/text/text_field.h"
+#include "support/harness.h"
+
+namespace lm::display {
+namespace {
+
+using test::colorOf;
+using testing::ElementsAre;
+
+class Text : public test::Harness {
+protected:
+    /// Every character is 12 wide.
+    const TextFormat mono{.font = "Liberation Mono", .size = 20};
+
+    /// "A" is a block of 8 × 10 that advances 10, and 7 before another "A".
+    static TextFormat blockFont(double size) {
+        registerBitmapFont(make<BitmapFont>(Texture::fromColor(32, 32), R"(<font>
+            <info face="Block" size="-10"/><common lineHeight="12" base="10"/>
+            <chars><char id="65" x="0" y="0" width="8" height="10" xoffset="1" yoffset="2" xadvance="10"/>
+                   <char id="66" x="8" y="0" width="8" height="10" xadvance="10"/><char id="32" xadvance="5"/></chars>
+            <kernings><kerning first="65" second="65" amount="-3"/></kernings></font>)"));
+        return {.font = "Block", .size = size, .color = 0xFF0000};
+    }
+
+    static QStringList linesOf(const TextLayout& layout) {
+        QStringList lines;
+        for (const LineMetrics& line : layout.lines())
+            lines.append(layout.text().mid(line.start, line.length));
+        return lines;
+    }
+};
+
+TEST_F(Text, WrapsBetweenWordsAndInsideOverlongOnes) {
+    EXPECT_THAT(linesOf({"one two three\n\nabcdefghij", mono, {90, true}}),
+                ElementsAre("one two ", "three", "", "abcdefg", "hij"));
+    EXPECT_THAT(linesOf({"AB AB BBBBB\n", blockFont(10), {45, true}}), ElementsAre("AB AB ", "BBBB", "B", ""));
+}
+
+TEST_F(Text, CaretsAndPointsMapBothWaysInAlignedLines) {
+    for (TextFormat format : {mono, blockFont(20)}) {
+        format.align = TextAlign::Right;
+        const TextLayout layout("AB BA\nB", format, {70, true});
+        ASSERT_EQ(layout.lines().size(), format.font == "Block" ? 3u : 2u);
+        EXPECT_NEAR(layout.charBounds(6)->right(), 70, 1);
+        EXPECT_FALSE(layout.charBounds(5));
+        for (int index = 0; index <= 7; ++index)
+            EXPECT_EQ(layout.caretIndexAt(layout.caretBounds(index).center()), index) << format.font.toStdString();
+        EXPECT_EQ(layout.caretIndexAt({1e9, 1e9}), 7);
+    }
+}
+
+TEST_F(Text, AnEmptyTextIsOneLineHigh) {
+    EXPECT_EQ(TextLayout("", mono).size(), QSizeF(0, TextLayout("x", mono).size().height()));
+    EXPECT_EQ(TextLayout("", mono).caretBounds(3).x(), 0);
+}
+
+TEST_F(Text, HtmlBecomesTheTextThatABrowserShows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<p>a</p><p></p><p>b<br/>c</p>", "a\n\nb\nc"},
+        {"x<ul><li>a</li><li>b</li></ul>y", "x\n• a\n• b\ny"},
+        {"&lt;b&gt; &amp;amp; &uuml;&#176;&nbsp;&unknown;", "<b> &amp; ü°\u00A0&unknown;"},
+        {"1 < 2 <!-- c --><img src='/etc/passwd'><script>x</script></i>3", "1 < 2 3"},
+    };
+    for (const auto& [html, shown] : cases)
+        EXPECT_EQ(StyledText::fromHtml(html, mono).text.toStdString(), shown);
+    EXPECT_EQ(StyledText::fromHtml("<p> a\n  <b> b</b></p>\n<p>c</p>", mono, {}, true).text, "a b\nc");
+}
+
+TEST_F(Text, TagsAndStyleSheetsFormatTheirRuns) {
+    const auto text = StyledText::fromHtml(
+        "<font size='30' color=#FF0000>a<B>b</B></font><a href=\"x\">c</a><span class='n'>d</span>e", mono,
+        "a:link { color: #0000ff; text-decoration: underline } .n { font-size: 9px }");
+    EXPECT_EQ(text.formatAt(1), (TextFormat{.font = mono.font, .size = 30, .color = 0xFF0000, .bold = true}));
+    EXPECT_EQ(text.formatAt(2), (TextFormat{.font = mono.font, .size = 20, .color = 0x0000FF, .underline = true}));
+    EXPECT_EQ(text.formatAt(3).size, 9);
+    EXPECT_EQ(text.formatAt(4), mono);
+}
+
+TEST_F(Text, ALinkIsFoundOnEveryLineThatItTouches) {
+    const auto field =
+        make<TextField>(100, 200, "see <a href='https://a.example/?x=1&amp;y=2'>the <i>long</i></a> way", mono);
+    field->setIsHtml(true);
+    const auto at = [&](int index) {
+        return field->linkAt(field->textOrigin() + field->layout().charBounds(index)->center());
+    };
+    ASSERT_EQ(field->layout().links().size(), 1u);
+    EXPECT_EQ(field->layout().lineAt(9), 1);
+    EXPECT_EQ(at(1), "");
+    EXPECT_EQ(at(5), "https://a.example/?x=1&y=2");
+    EXPECT_EQ(at(9), at(5));
+    EXPECT_EQ(at(14), "");
+}
+
+TEST_F(Text, AFieldFollowsItsTextAlongTheChosenSides) {
+    const auto field = make<TextField>("aaa bbb", mono);
+    const double line = field->height();
+    EXPECT_NEAR(field->width(), 84, 1);
+    field->setAutoSize(AutoSize::Vertical);
+    field->setWidth(50);
+    EXPECT_EQ(field->bounds(), QRectF(0, 0, 50, 2 * line));
+    EXPECT_EQ(field->scaleX(), 1);
+}
+
+TEST_F(Text, BitmapGlyphsAreScaledKernedAndTinted) {
+    const auto field = show(make<TextField>("AA?B", blockFont(20)));
+    EXPECT_EQ(field->bounds(), QRectF(0, 0, 54, 24));
+    const QImage shot = capture();
+    EXPECT_EQ(colorOf(shot, 2, 4), 0xFF0000u);
+    EXPECT_EQ(colorOf(shot, 1, 4), 0xFFFFFFu);
+    EXPECT_EQ(colorOf(shot, 2, 3), 0xFFFFFFu);
+    EXPECT_THROW(make<BitmapFont>(Texture::fromColor(1, 1), "<font/>"), Error);
+}
+
+TEST_F(Text, TextIsDrawnAtTheScreensDensity) {
+    setPixelRatio(3);
+    show(make<TextField>("I", TextFormat{.font = "Liberation Sans", .size = 60}));
+    const QImage shot = capture();
+    int black = 0, grey = 0;
+    for (int x = 0; x < 90; ++x) {
+        const Rgb color = colorOf(shot, x, 100);
+        black += color == 0;
+        grey += color != 0 && color != 0xFFFFFF;
+    }
+    EXPECT_GT(black, 12);
+    EXPECT_LE(grey, 2);
+}
+
+} // namespace
+} // namespace lm::display
