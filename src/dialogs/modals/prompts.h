@@ -1,0 +1,71 @@
+#pragma once
+
+#include "dialogs/modals/modal.h"
+
+namespace lm {
+
+class LMInput;
+class LMTextArea;
+namespace kit {
+class Check;
+}
+
+/// Asks whether to save in the cloud or on this machine.
+class PromptAskWhereToSave final : public Modal {
+public:
+    static inline const QString CLOUD = QStringLiteral("cloud"), LOCAL = QStringLiteral("local");
+    /// The destination, and whether others may edit the file.
+    using Choice = Callback<QString, bool>;
+
+    /// The choice arrives 10 ms after the prompt has closed. `onCancel` runs for the cancel button and for Escape.
+    static void show(Choice choice, bool askMakeEditable = false, const QString& title = {}, Callback<> onCancel = {});
+
+    PromptAskWhereToSave(Choice choice, bool askMakeEditable, QString title);
+
+private:
+    void build() override;
+    Ref<Object> buildEditableRow(double width);
+    void choose(const QString& destination);
+
+    Choice _choice;
+    bool _asksMakeEditable;
+    QString _title;
+    Ref<kit::Check> _editable;
+};
+
+/// Asks for a name and a description. Only its cancel button cancels it.
+class PromptFileName final : public Modal {
+public:
+    /// The name as typed, and the description, which is null when blank.
+    using SaveHandler = Callback<QString, QString>;
+
+    static void show(SaveHandler saveHandler, Callback<> cancelHandler = {});
+
+    explicit PromptFileName(SaveHandler saveHandler) : _saveHandler(std::move(saveHandler)) {}
+
+private:
+    void build() override;
+    void save();
+
+    SaveHandler _saveHandler;
+    Ref<LMInput> _name;
+    Ref<LMTextArea> _description;
+};
+
+/// One button for each option.
+class MultipleChoice final : public Modal {
+public:
+    /// The option's index arrives 10 ms after the prompt has closed; a cancellation is not reported.
+    static void show(Callback<int> choice, const QString& title, const QStringList& options);
+
+    MultipleChoice(Callback<int> choice, QString title, QStringList options);
+
+private:
+    void build() override;
+
+    Callback<int> _choice;
+    QString _title;
+    QStringList _options;
+};
+
+} // namespace lm
