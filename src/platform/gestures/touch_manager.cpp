@@ -37,7 +37,7 @@ void TouchManager::addDisplayListAdapter(Ref<DisplayListAdapter> adapter) {
 }
 
 bool TouchManager::onTouchBegin(int id, QPointF location, const Ref<Object>& possibleTarget) {
-    finish(id, &Gesture::touchCancelled);
+    onTouchCancel(id);
     const Ref<Object> target = hitTest(location, possibleTarget);
     if (!target)
         return false;
@@ -69,8 +69,13 @@ void TouchManager::onTouchEnd(int id, QPointF location) {
     finish(id, &Gesture::touchEnded);
 }
 
-void TouchManager::onTouchCancel(int id, QPointF) {
+void TouchManager::onTouchCancel(int id) {
     finish(id, &Gesture::touchCancelled);
+}
+
+void TouchManager::cancelAllTouches() {
+    while (!_touches.empty())
+        onTouchCancel(_touches.begin()->first);
 }
 
 void TouchManager::finish(int id, Step step) {

@@ -24,7 +24,8 @@ public:
     bool onTouchBegin(int id, QPointF location, const Ref<Object>& possibleTarget = nullptr);
     void onTouchMove(int id, QPointF location);
     void onTouchEnd(int id, QPointF location);
-    void onTouchCancel(int id, QPointF location);
+    void onTouchCancel(int id);
+    void cancelAllTouches();
     std::size_t activeTouchesCount() const { return _touches.size(); }
 
     /// Just the object itself when no adapter accepts it.
