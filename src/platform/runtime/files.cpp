@@ -23,9 +23,8 @@ void check(const char* verb, const QString& path, const std::error_code& error) 
         fail(verb, path, QString::fromStdString(error.message()));
 }
 
-// A relative path would depend on where the program was started, and the system would cut a path at a NUL.
 std::filesystem::path fullPath(const char* verb, const QString& path) {
-    if (!QDir::isAbsolutePath(path) || path.contains(QChar::Null))
+    if (!isFullPath(path))
         fail(verb, path, "not a full path");
     return path.toStdU16String();
 }

@@ -12,6 +12,10 @@ QString resolvePath(const QString& folder, const QString& path) {
     return QDir::cleanPath(QDir(folder).filePath(path));
 }
 
+bool isFullPath(const QString& path) {
+    return QDir::isAbsolutePath(path) && !path.contains(QChar::Null);
+}
+
 QString parentPath(const QString& path) {
     return QFileInfo(QDir::cleanPath(path)).path();
 }

@@ -11,6 +11,9 @@ namespace lm::runtime {
 /// folder, so this is for the program's own paths only; names from outside go through `pathSegment` or `pathInside`.
 QString resolvePath(const QString& folder, const QString& path);
 
+/// False for a relative path, which would depend on where the program was started, and for one with a NUL.
+bool isFullPath(const QString& path);
+
 QString parentPath(const QString& path);
 
 /// The last component, extension included.

@@ -21,7 +21,7 @@ public:
     static constexpr EventType<QString> LOCATION_CHANGE{"locationChange"};
     static constexpr EventType<> ACTIVATE{"activate"};
     static constexpr EventType<> DEACTIVATE{"deactivate"};
-    /// Each carries where the focus entered or left: "top" or "bottom" by the Tab key, otherwise "none".
+    /// Each carries the direction given to `assignFocus`, or "none" when something else moved the focus.
     static constexpr EventType<QString> FOCUS_IN{"focusIn"};
     static constexpr EventType<QString> FOCUS_OUT{"focusOut"};
 
@@ -42,12 +42,12 @@ public:
 
     /// The view is seen while it is on the stage and its view port, in stage pixels, is not empty.
     bool isOnStage() const { return _isOnStage; }
-    void setIsOnStage(bool isOnStage) {
+    virtual void setIsOnStage(bool isOnStage) {
         _isOnStage = isOnStage;
         place();
     }
     QRectF viewPort() const { return _viewPort; }
-    void setViewPort(const QRectF& viewPort) {
+    virtual void setViewPort(const QRectF& viewPort) {
         _viewPort = viewPort;
         place();
     }
