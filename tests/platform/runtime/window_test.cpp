@@ -1,0 +1,186 @@
+#include "platform/core/global.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/folders.h"
+#include "platform/runtime/window/application.h"
+#include "support/harness.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QWidget>
+
+namespace lm::runtime {
+namespace {
+
+using testing::ElementsAre;
+
+/// Fills the frame, and notes in which GL contexts it lives.
+struct Backdrop : PaintLayer {
+    Depth depth() const override { return Depth::Scene3D; }
+    bool record() override { return std::exchange(hasChanged, false); }
+    void paint(const PaintTarget& target) override {
+        EXPECT_TRUE(!context || context == QOpenGLContext::currentContext());
+        context = QOpenGLContext::currentContext();
+        QPainter(&target.device).fillRect(0, 0, 5000, 5000, Qt::red);
+        ++paintCount;
+    }
+    void releaseGpuResources() override {
+        EXPECT_TRUE(!context || context == QOpenGLContext::currentContext());
+        context = nullptr;
+    }
+
+    QOpenGLContext* context = nullptr;
+    bool hasChanged = false;
+    int paintCount = 0;
+};
+
+/// A window that Qt really makes, fed with Qt's events.
+class RealWindow : public test::Harness {
+protected:
+    RealWindow() {
+        // Undoes the harness's keeping windows off the screen.
+        resetGlobals();
+        window().on(Window::INPUT, Owner::none(), [this](const Input& input) { inputs.push_back(input); });
+    }
+    void TearDown() override { restart(); }
+
+    void send(QEvent&& event) { QApplication::sendEvent(&window().overlayParent(), &event); }
+    template <class Kind>
+    Kind next() {
+        const Input input = inputs.at(0);
+        inputs.erase(inputs.begin());
+        return std::get<Kind>(input);
+    }
+
+    std::vector<Input> inputs;
+};
+
+TEST_F(RealWindow, KeysCarryTheirCodeTheirCharacterAndTheirText) {
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers held;
+        QString qtText;
+        int code;
+        char32_t character;
+        QString typed;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, {}, "a", 65, 'a', "a"},
+        {Qt::Key_S, Qt::ControlModifier, "\x13", 83, 's', ""},
+        {Qt::Key_Plus, Qt::ShiftModifier, "+", 187, '+', "+"},
+        {Qt::Key_Plus, Qt::KeypadModifier, "+", 107, '+', "+"},
+        {Qt::Key_7, Qt::KeypadModifier, "7", 103, '7', "7"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 13, ""},
+        {Qt::Key_Tab, {}, "\t", 9, 9, ""},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "", 9, 9, ""},
+        {Qt::Key_F9, {}, "", 120, 0, ""},
+        {Qt::Key_Ccedilla, {}, "ç", 0, U'ç', "ç"},
+        {Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, "@", 50, '@', "@"},
+    };
+    for (const Case& c : cases) {
+        send(QKeyEvent(QEvent::KeyPress, c.qtKey, c.held, c.qtText));
+        const auto input = next<KeyInput>();
+        EXPECT_EQ(std::tuple(int(input.key), input.charCode, input.text), std::tuple(c.code, c.character, c.typed));
+    }
+}
+
+TEST_F(RealWindow, AHeldKeyGoesUpOnceAndAsWhatItWentDown) {
+    constexpr quint32 ScanCode = 21;
+    send(QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, ScanCode, 0, 0, "+"));
+    send(QKeyEvent(QEvent::KeyRelease, Qt::Key_Plus, Qt::ShiftModifier, ScanCode, 0, 0, "+", true));
+    send(QKeyEvent(QEvent::KeyRelease, Qt::Key_Equal, {}, ScanCode, 0, 0, "="));
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_TRUE(next<KeyInput>().isDown);
+    const auto up = next<KeyInput>();
+    EXPECT_TRUE(!up.isDown && up.charCode == '+' && !up.modifiers.shift);
+}
+
+TEST_F(RealWindow, SmallWheelTurnsAddUpToLines) {
+    for (const int angle : {120, -15, -15, -15})
+        send(QWheelEvent({5, 5}, {5, 5}, {}, {0, angle}, {}, {}, Qt::NoScrollPhase, false));
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(next<MouseInput>().wheelDelta, 3);
+    EXPECT_EQ(next<MouseInput>().wheelDelta, -1);
+}
+
+TEST_F(RealWindow, FingersKeepTheirIdsUntilTheyLiftOrAreCancelled) {
+    const QPointingDevice screen("screen", 77, QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                                 QInputDevice::Capability::Position, 10, 0);
+    const auto touch = [&](QEvent::Type type, std::initializer_list<std::pair<int, QEventPoint::State>> states) {
+        QList<QEventPoint> points;
+        for (const auto& [id, state] : states)
+            points.append(QEventPoint(id, state, {}, {}));
+        send(QTouchEvent(type, &screen, {}, points));
+    };
+    touch(QEvent::TouchBegin, {{0, QEventPoint::Pressed}});
+    touch(QEvent::TouchUpdate, {{0, QEventPoint::Stationary}, {5, QEventPoint::Pressed}});
+    touch(QEvent::TouchUpdate, {{0, QEventPoint::Released}, {5, QEventPoint::Updated}});
+    touch(QEvent::TouchCancel, {});
+
+    using enum TouchInput::Kind;
+    for (const auto& expected : {std::pair{Begin, 1}, {Begin, 2}, {End, 1}, {Move, 2}, {Cancel, 2}}) {
+        const auto input = next<TouchInput>();
+        EXPECT_EQ(std::pair(input.kind, input.id), expected);
+    }
+}
+
+TEST_F(RealWindow, ClosingCanBeVetoedAndOtherwiseEndsTheProgram) {
+    window().once(Window::CLOSING, Owner::none(), [](Event& event) { event.preventDefault(); });
+    send(QCloseEvent());
+    EXPECT_EQ(Application::exitCode(), std::nullopt);
+    send(QCloseEvent());
+    EXPECT_EQ(Application::exitCode(), 0);
+}
+
+TEST_F(RealWindow, ASecondWindowMayBeClosedAndDroppedInItsOwnInput) {
+    auto second = make<Window>(Window::Kind::Borderless);
+    const Weak<Window> weak = second;
+    second->setVisible(true);
+    second->on(Window::INPUT, second, [&] { std::exchange(second, nullptr)->close(); });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, {});
+    QApplication::sendEvent(&second->overlayParent(), &escape);
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(Application::exitCode(), std::nullopt);
+}
+
+TEST_F(RealWindow, LayersMoveIntoTheWindowsContextAndArePaintedOnlyOnChange) {
+    const auto layer = make<Backdrop>();
+    window().addLayer(layer);
+    window().setSize({200, 100});
+    EXPECT_EQ(colorAt({5, 5}), 0xFF0000u);
+
+    window().setVisible(true);
+    ASSERT_TRUE(waitUntil([&] { return layer->paintCount > 1; }));
+    EXPECT_EQ(colorAt({5, 5}), 0xFF0000u);
+
+    const int painted = layer->paintCount;
+    layer->hasChanged = true;
+    EXPECT_TRUE(waitUntil([&] { return layer->paintCount > painted; }));
+    window().dispose();
+    EXPECT_EQ(layer->context, nullptr);
+}
+
+using Windows = test::Harness;
+
+TEST_F(Windows, FullScreenComesAndGoesAndTheMinimumSizeHolds) {
+    std::vector<QSize> sizes;
+    window().on(Window::RESIZE, Owner::none(), [&] { sizes.push_back(window().size()); });
+    window().setMinimumSize({400, 300});
+    window().setBounds({10, 20, 100, 500});
+    window().setIsFullScreen(true);
+    window().setIsFullScreen(false);
+    EXPECT_THAT(sizes, ElementsAre(QSize(400, 500), window().screenBounds().size(), QSize(400, 500)));
+    EXPECT_EQ(window().bounds().topLeft(), QPoint(10, 20));
+}
+
+TEST_F(Windows, ARestartKeepsTheStorageAndNothingElse) {
+    runtime::writeFile(runtime::storagePath("note"), "kept");
+    window().setTitle("first run");
+    restart();
+    EXPECT_EQ(runtime::readFile(storagePath("note")), "kept");
+    EXPECT_EQ(window().title(), "");
+}
+
+} // namespace
+} // namespace lm::runtime
