@@ -1,7 +1,10 @@
 #include "platform/display/text/bitmap_font.h"
 #include "platform/display/text/fonts.h"
 #include "platform/display/text/text_field.h"
+#include "platform/runtime/files.h"
 #include "support/harness.h"
+
+#include <QFontInfo>
 
 namespace lm::display {
 namespace {
@@ -113,18 +116,27 @@ TEST_F(Text, BitmapGlyphsAreScaledKernedAndTinted) {
     EXPECT_THROW(make<BitmapFont>(Texture::fromColor(1, 1), "<font/>"), Error);
 }
 
-TEST_F(Text, TextIsDrawnAtTheScreensDensity) {
+TEST_F(Text, ARegisteredFileKeepsItsOwnWeight) {
+    registerFont("Thin", runtime::readFile("/usr/share/fonts/truetype/open-sans/OpenSans-Light.ttf"));
+    EXPECT_EQ(QFontInfo(outlineFont({.font = "Thin"})).weight(), QFont::Light);
+    EXPECT_THROW(registerFont("Broken", "no font"), Error);
+}
+
+TEST_F(Text, SmallTextAndHeadlinesAreDrawnAtTheScreensDensity) {
+    const auto field = show(make<TextField>("I", TextFormat{.font = "Liberation Sans", .bold = true}));
     setPixelRatio(3);
-    show(make<TextField>("I", TextFormat{.font = "Liberation Sans", .size = 60}));
-    const QImage shot = capture();
-    int black = 0, grey = 0;
-    for (int x = 0; x < 90; ++x) {
-        const Rgb color = colorOf(shot, x, 100);
-        black += color == 0;
-        grey += color != 0 && color != 0xFFFFFF;
+    for (const int size : {18, 60}) {
+        field->setFontSize(size);
+        const QImage shot = capture();
+        int black = 0, grey = 0;
+        for (int x = 0; x < 90; ++x) {
+            const Rgb color = colorOf(shot, x, 2 * size);
+            black += color == 0;
+            grey += color != 0 && color != 0xFFFFFF;
+        }
+        EXPECT_GT(black, size / 4) << size;
+        EXPECT_LE(grey, 2) << size;
     }
-    EXPECT_GT(black, 12);
-    EXPECT_LE(grey, 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QRawFont>
+#include <QtEndian>
 
 namespace lm::display {
 namespace {
@@ -36,6 +37,13 @@ struct Registry {
 
 Global<Registry> registry;
 
+/// `QRawFont::weight` knows only normal and bold for a font read from memory.
+int weightOf(const QRawFont& font) {
+    constexpr int WeightClassOffset = 4;
+    const QByteArray table = font.fontTable("OS/2");
+    return table.size() >= WeightClassOffset + 2 ? qFromBigEndian<quint16>(table.data() + WeightClassOffset) : font.weight();
+}
+
 } // namespace
 
 void registerFont(const QString& name, const QByteArray& fontFile) {
@@ -44,7 +52,7 @@ void registerFont(const QString& name, const QByteArray& fontFile) {
         throw Error("The font file for \"" + name + "\" cannot be read");
     registry->loadedFiles.push_back(id);
     const QRawFont raw(fontFile, 12);
-    registry->faces[name] = {QFontDatabase::applicationFontFamilies(id).value(0), raw.weight(),
+    registry->faces[name] = {QFontDatabase::applicationFontFamilies(id).value(0), weightOf(raw),
                              raw.style() != QFont::StyleNormal};
 }
 

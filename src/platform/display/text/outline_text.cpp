@@ -1,3 +1,4 @@
+#include "platform/display/pixels.h"
 #include "platform/display/text/fonts.h"
 #include "platform/display/text/line_setter.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 /// Qt keeps line widths in 26.6 fixed point.
 constexpr double WidestLine = 1e6;
+/// In device pixels. Qt fills larger glyphs as paths in every frame, with the rough edges of multisampling, so a
+/// headline is drawn into a picture once.
+constexpr double LargestCachedGlyph = 60;
 
 QTextCharFormat charFormat(const StyledText::Run& run) {
     QTextCharFormat format;
@@ -47,6 +51,42 @@ public:
     }
 
     void paint(QPainter& painter, QPointF origin) const override {
+        const QSizeF device = deviceScale(painter);
+        const double scale = std::max(device.width(), device.height());
+        const bool isHeadline = text.formatAt(0).size * scale > LargestCachedGlyph && size.width() * size.height() * scale * scale < 2e6;
+        if (isHeadline)
+            paintFromPicture(painter, origin, scale);
+        else
+            paintLines(painter, origin);
+    }
+
+private:
+    struct Line {
+        QTextLine line;
+        int paragraphStart;
+    };
+
+    void paintFromPicture(QPainter& painter, QPointF origin, double scale) const {
+        if (!qFuzzyCompare(scale, _pictureScale)) {
+            QRectF area;
+            for (const LineMetrics& line : metrics)
+                area |= line.bounds;
+            const double overhang = text.formatAt(0).size / 4;
+            area += QMarginsF(overhang, overhang, overhang, overhang);
+            const QRect pixels = QTransform::fromScale(scale, scale).mapRect(area).toAlignedRect();
+            _picture = blankImage(pixels.size());
+            _pictureScale = scale;
+            _pictureCorner = QPointF(pixels.topLeft()) / scale;
+            QPainter picturePainter(&_picture);
+            picturePainter.setRenderHint(QPainter::Antialiasing);
+            picturePainter.scale(scale, scale);
+            paintLines(picturePainter, -_pictureCorner);
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(origin + _pictureCorner, QSizeF(_picture.size()) / scale), _picture);
+    }
+
+    void paintLines(QPainter& painter, QPointF origin) const {
         const QRectF visible = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
         for (size_t i = 0; i < _lines.size(); ++i) {
             const QRectF bounds = metrics[i].bounds.translated(origin);
@@ -57,12 +97,6 @@ public:
             _lines[i].line.draw(&painter, bounds.topLeft() + QPointF(0, metrics[i].ascent - _lines[i].line.ascent()));
         }
     }
-
-private:
-    struct Line {
-        QTextLine line;
-        int paragraphStart;
-    };
 
     QList<QTextLayout::FormatRange> formatsOf(int start, int end) const {
         QList<QTextLayout::FormatRange> formats;
@@ -101,6 +135,9 @@ private:
 
     std::deque<QTextLayout> _paragraphs;
     std::vector<Line> _lines;
+    mutable QImage _picture;
+    mutable QPointF _pictureCorner;
+    mutable double _pictureScale = 0;
 };
 
 } // namespace
