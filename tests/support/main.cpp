@@ -16,6 +16,11 @@ extern "C" const char* __ubsan_default_options() {
     return "print_stacktrace=1";
 }
 
+// Qt's accessibility bridge opens a D-Bus connection when a window shows, and never frees it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 // Keeps the graphics driver loaded: once it is unloaded, what its statics point to looks like a leak of nobody's.
 extern "C" int dlclose(void*) {
     return 0;

@@ -41,6 +41,8 @@ protected:
     RealWindow() {
         // Undoes the harness's keeping windows off the screen.
         resetGlobals();
+        problems().on(Problems::UNCAUGHT_ERROR, Owner::none(),
+                      [](const Error& error) { ADD_FAILURE() << error.what(); });
         window().on(Window::INPUT, Owner::none(), [this](const Input& input) { inputs.push_back(input); });
     }
     void TearDown() override { restart(); }
@@ -105,8 +107,8 @@ TEST_F(RealWindow, SmallWheelTurnsAddUpToLines) {
 }
 
 TEST_F(RealWindow, FingersKeepTheirIdsUntilTheyLiftOrAreCancelled) {
-    const QPointingDevice screen("screen", 77, QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
-                                 QInputDevice::Capability::Position, 10, 0);
+    const QPointingDevice screen("screen", 77, QInputDevice::DeviceType::TouchScreen,
+                                 QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
     const auto touch = [&](QEvent::Type type, std::initializer_list<std::pair<int, QEventPoint::State>> states) {
         QList<QEventPoint> points;
         for (const auto& [id, state] : states)

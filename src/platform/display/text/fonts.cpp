@@ -41,7 +41,8 @@ Global<Registry> registry;
 int weightOf(const QRawFont& font) {
     constexpr int WeightClassOffset = 4;
     const QByteArray table = font.fontTable("OS/2");
-    return table.size() >= WeightClassOffset + 2 ? qFromBigEndian<quint16>(table.data() + WeightClassOffset) : font.weight();
+    return table.size() >= WeightClassOffset + 2 ? qFromBigEndian<quint16>(table.data() + WeightClassOffset)
+                                                 : font.weight();
 }
 
 } // namespace

@@ -53,7 +53,8 @@ public:
     void paint(QPainter& painter, QPointF origin) const override {
         const QSizeF device = deviceScale(painter);
         const double scale = std::max(device.width(), device.height());
-        const bool isHeadline = text.formatAt(0).size * scale > LargestCachedGlyph && size.width() * size.height() * scale * scale < 2e6;
+        const bool isHeadline =
+            text.formatAt(0).size * scale > LargestCachedGlyph && size.width() * size.height() * scale * scale < 2e6;
         if (isHeadline)
             paintFromPicture(painter, origin, scale);
         else

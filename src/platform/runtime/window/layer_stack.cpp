@@ -34,6 +34,15 @@ void resetState(QOpenGLFunctions& gl) {
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
+void paintLayer(PaintLayer& layer, const PaintTarget& target) {
+    try {
+        layer.paint(target);
+    } catch (...) {
+        // Reporting runs program logic, which has to wait until the painting is over.
+        Clock::post({Owner::none(), [error = std::current_exception()] { std::rethrow_exception(error); }});
+    }
+}
+
 } // namespace
 
 LayerStack::LayerStack() = default;
@@ -76,12 +85,7 @@ void LayerStack::paintWithGl(QSize pixelSize, double pixelRatio, QColor backgrou
     QOpenGLPaintDevice device(pixelSize);
     device.setDevicePixelRatio(pixelRatio);
     for (const auto& layer : layers(content)) {
-        try {
-            layer->paint({device, pixelSize, pixelRatio});
-        } catch (...) {
-            // Reporting runs program logic, which has to wait until the painting is over.
-            Clock::post({Owner::none(), [error = std::current_exception()] { std::rethrow_exception(error); }});
-        }
+        paintLayer(*layer, {device, pixelSize, pixelRatio});
         resetState(gl);
     }
 }
@@ -95,7 +99,7 @@ void LayerStack::paintWithoutGl(QPaintDevice& device, QSize pixelSize, double pi
     }
     content.scene3D = false;
     for (const auto& layer : layers(content))
-        guarded([&] { layer->paint({device, pixelSize, pixelRatio}); });
+        paintLayer(*layer, {device, pixelSize, pixelRatio});
 }
 
 QImage LayerStack::capture(QSize pixelSize, double pixelRatio, QColor background, Window::Content content, bool useGl) {
