@@ -32,6 +32,8 @@ struct TestServer::State {
         const std::lock_guard lock(mutex);
         requests.push_back(record(received));
         const Answer answer = answers.value(requests.back().path, {.status = 404, .body = "no such page"});
+        // Keeps the server from compressing, so that answers announce their true length.
+        const_cast<httplib::Request&>(received).headers.erase("Accept-Encoding");
         response.status = answer.status;
         for (const auto& [name, value] : answer.headers.asKeyValueRange())
             response.set_header(name.toStdString(), value.toStdString());

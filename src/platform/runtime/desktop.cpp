@@ -79,11 +79,13 @@ public:
     }
 };
 
-Global<Ref<Desktop>> current{[]() -> Ref<Desktop> { return make<SystemDesktop>(); }};
+Global<Ref<Desktop>> current;
 
 } // namespace
 
 Desktop& desktop() {
+    if (!current)
+        current = make<SystemDesktop>();
     return *current.get();
 }
 

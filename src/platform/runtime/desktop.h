@@ -48,7 +48,7 @@ public:
 
 Desktop& desktop();
 
-/// For tests; it lasts until the globals are reset.
+/// For tests; it lasts until the globals are reset. Null brings back the real one.
 void setDesktop(Ref<Desktop> replacement);
 
 } // namespace lm::runtime

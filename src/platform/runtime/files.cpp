@@ -29,6 +29,11 @@ std::filesystem::path fullPath(const char* verb, const QString& path) {
     return path.toStdU16String();
 }
 
+[[noreturn]] void failToWrite(const QFileDevice& file) {
+    // A write that the system cut short leaves no error behind.
+    fail("write", file.fileName(), file.error() == QFile::NoError ? "no room for all of it" : file.errorString());
+}
+
 void prepareToWrite(const QString& path) {
     fullPath("write", path);
     makeDirectory(parentPath(path));
@@ -95,7 +100,7 @@ void writeFile(const QString& path, const QByteArray& bytes, FileAccess access) 
     // Without the flush, a full disk would go unnoticed for content that fits the buffer.
     if (!file.open(QIODevice::WriteOnly) || !applyAccess(file, access) || file.write(bytes) != bytes.size() ||
         !file.flush() || !file.commit())
-        fail("write", path, file.errorString());
+        failToWrite(file);
 }
 
 void appendFile(const QString& path, const QByteArray& bytes) {
@@ -153,14 +158,14 @@ QString createTemporaryDirectory() {
 FileAppender::FileAppender(const QString& path) : _file(std::make_unique<QFile>(path)) {
     prepareToWrite(path);
     if (!_file->open(QIODevice::Append | QIODevice::Unbuffered))
-        fail("write", path, _file->errorString());
+        failToWrite(*_file);
 }
 
 FileAppender::~FileAppender() = default;
 
 void FileAppender::append(const QByteArray& bytes) {
     if (_file->write(bytes) != bytes.size())
-        fail("write", _file->fileName(), _file->errorString());
+        failToWrite(*_file);
 }
 
 } // namespace lm::runtime

@@ -37,7 +37,7 @@ public:
 /// The first call loads the multimedia plug-in, which most runs never need. Without it there is a warning, and silence.
 Media& media();
 
-/// For tests; it lasts until the globals are reset.
+/// For tests; it lasts until the globals are reset. Null brings back the real one.
 void setMedia(Ref<Media> replacement);
 
 } // namespace lm::runtime

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QOpenGLContext>
 
 namespace lm::runtime {
 namespace {
@@ -26,11 +27,15 @@ Ref<T> createFromPlugin(const char* name, const char* entryPoint, Args... args) 
 
 Global<Ref<Media>> currentMedia;
 
+Ref<WebView> createEngineView() {
+    // The engine crashes without a context to share (see `Application::prepareQt`).
+    if (!QOpenGLContext::globalShareContext() || !QOpenGLContext::globalShareContext()->isValid())
+        return make<WebView>();
+    return createFromPlugin<WebView>("web_plugin", "lumetrasCreateWebView", &mainWindow().overlayParent());
+}
+
 using WebViewFactory = std::function<Ref<WebView>()>;
-Global<WebViewFactory> currentFactory{[] {
-    return WebViewFactory(
-        [] { return createFromPlugin<WebView>("web_plugin", "lumetrasCreateWebView", &mainWindow().overlayParent()); });
-}};
+Global<WebViewFactory> currentFactory{[] { return WebViewFactory(&createEngineView); }};
 
 } // namespace
 

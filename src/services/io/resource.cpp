@@ -79,7 +79,7 @@ Resource& Resource::load() {
         _progress = 0;
         updateAndDownload();
     } else {
-        if (!session().serviceAvailable() && !exists())
+        if (!session().serviceAvailable())
             takeStoredVersion();
         read();
     }

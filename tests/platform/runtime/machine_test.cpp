@@ -1,0 +1,143 @@
+#include "platform/runtime/desktop.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/invocation.h"
+#include "platform/runtime/media.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/web_view.h"
+#include "platform/runtime/window/application.h"
+#include "support/harness.h"
+#include "support/test_server.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace lm::runtime {
+namespace {
+
+using namespace testing;
+
+// The web engine needs this before Qt starts.
+[[maybe_unused]] const bool isQtPrepared = (Application::prepareQt(), true);
+
+struct Machine : test::Harness {
+    Machine() {
+        setDesktop(nullptr);
+        setMedia(nullptr);
+    }
+
+    Ref<Process> start(const Command& command) {
+        events.clear();
+        const auto process = startProcess(command);
+        process->on(Process::OUTPUT, Owner::none(), [this](const QByteArray& bytes) { output += bytes; });
+        process->on(Process::EXIT, Owner::none(), [this](int code) { events << QString::number(code); });
+        process->on(Process::FAILED, Owner::none(), [this] { events << "failed"; });
+        return process;
+    }
+
+    QString nextEvent() {
+        return waitUntil([&] { return !events.isEmpty(); }) ? events.takeFirst() : "nothing";
+    }
+
+    template <class Dialog>
+    static Dialog* shown() {
+        return qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    }
+
+    QByteArray output;
+    QStringList events;
+};
+
+TEST_F(Machine, AProcessGetsItsArgumentsUntouchedAndReportsItsEnd) {
+    auto process = start({"sh", {"-c", R"(printf '%s|' "$0"; cat; exit 3)", "a b; $(c)"}});
+    process->write("input");
+    process->closeInput();
+    process = nullptr;
+    EXPECT_EQ(nextEvent(), "3");
+    EXPECT_EQ(output, "a b; $(c)|input");
+
+    start({"cat"})->kill();
+    EXPECT_EQ(nextEvent(), "-1");
+    for (const bool isDetached : {false, true}) {
+        start({.program = "/no/such/program", .isDetached = isDetached});
+        EXPECT_EQ(nextEvent(), "failed");
+    }
+}
+
+TEST_F(Machine, InvocationsWaitForTheirHandler) {
+    invoke({"--flag"});
+    advance(1s);
+    std::vector<QStringList> heard;
+    setInvocationHandler({Owner::none(), [&](const QStringList& arguments) { heard.push_back(arguments); }});
+    EXPECT_THAT(heard, IsEmpty());
+    advance(1ms);
+    EXPECT_THAT(heard, ElementsAre(IsEmpty(), ElementsAre("--flag")));
+}
+
+TEST_F(Machine, TheSystemsDialogsDoNotBlock) {
+    const Callback<QString> chosen{Owner::none(), [this](const QString& path) { events << path; }};
+    writeFile(storagePath("lesson.lpl"), "x");
+
+    desktop().chooseFile({FileDialog::Kind::Save, "Save", storagePath("lesson.lpl")}, chosen, chosen.with("cancelled"));
+    ASSERT_TRUE(shown<QFileDialog>());
+    shown<QDialog>()->accept();
+    EXPECT_EQ(nextEvent(), storagePath("lesson.lpl"));
+
+    desktop().chooseFile({FileDialog::Kind::Open, "Open", storagePath(), {{"Images", "*.jpg; *.png"}, {"All", "*.*"}}},
+                         chosen, chosen.with("cancelled"));
+    EXPECT_THAT(shown<QFileDialog>()->nameFilters(), ElementsAre("Images (*.jpg *.png)", "All (*)"));
+    shown<QDialog>()->reject();
+    EXPECT_EQ(nextEvent(), "cancelled");
+
+    desktop().ask({"Save", "Replace?", "Sim", "Não"}, {Owner::none(), [&](bool yes) { chosen(yes ? "yes" : "no"); }});
+    shown<QMessageBox>()->close();
+    EXPECT_EQ(nextEvent(), "no");
+    EXPECT_FALSE(shown<QDialog>());
+}
+
+TEST_F(Machine, TheMediaPlugInLoadsAndCopesWithoutDevices) {
+    EXPECT_THAT(media().className(), "SystemMedia");
+    EXPECT_FALSE(media().openCamera(static_cast<int>(media().cameraNames().size()), {}));
+}
+
+TEST_F(Machine, AWebViewShowsAPageAndCanRefuseALink) {
+    test::TestServer server;
+    server.answer("/page", {.body = "<title>Iron</title><body bgcolor=#00ff00>", .contentType = "text/html"});
+    server.answer("/leaves", {.body = "<script>onload = () => setTimeout(() => location = '/elsewhere')</script>",
+                              .contentType = "text/html"});
+    window().setVisible(true);
+    const auto view = createWebView();
+    view->on(WebView::COMPLETE, Owner::none(), [this] { events << "complete"; });
+    view->on(WebView::LOAD_ERROR, Owner::none(), [this] { events << "error"; });
+    view->on(WebView::LOCATION_CHANGING, Owner::none(), [this](const QString& url, Event& event) {
+        if (url.endsWith("/elsewhere")) {
+            event.preventDefault();
+            output = "refused";
+        }
+    });
+    view->setViewPort({10, 20, 300, 200});
+    view->setIsOnStage(true);
+
+    view->loadUrl(server.url("/page"));
+    ASSERT_EQ(nextEvent(), "complete");
+    EXPECT_EQ(view->title(), "Iron");
+    EXPECT_TRUE(waitUntil([&] { return test::colorOf(view->snapshot(), 150, 100) == 0x00FF00; }));
+    EXPECT_EQ(view->snapshot().size(), QSize(300, 200));
+
+    view->loadUrl(server.url("/leaves"));
+    ASSERT_TRUE(waitUntil([&] { return output == "refused" && events.contains("complete"); }));
+    EXPECT_EQ(view->location(), server.url("/leaves"));
+
+    view->loadUrl("http://127.0.0.1:1/");
+    ASSERT_TRUE(waitUntil([&] { return events.contains("error"); }));
+    EXPECT_EQ(events.count("error"), 1);
+    view->dispose();
+}
+
+} // namespace
+} // namespace lm::runtime
+
+// The web engine deletes one of its own objects through a base class that has no virtual destructor.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}

@@ -1,0 +1,180 @@
+#include "platform/codec/class_aliases.h"
+#include "platform/core/property_table.h"
+#include "platform/runtime/device.h"
+#include "platform/runtime/file_jobs.h"
+#include "platform/runtime/folders.h"
+#include "platform/runtime/locale_formats.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/shared_object.h"
+#include "support/files.h"
+#include "support/harness.h"
+
+#include <QScopeGuard>
+
+namespace lm::runtime {
+namespace {
+
+using namespace testing;
+using test::namesIn;
+
+using Files = test::Harness;
+using Store = test::Harness;
+using Environment = test::Harness;
+
+constexpr auto OthersMayRead = QFile::ReadGroup | QFile::ReadOther;
+
+/// Sets an environment variable until the result goes.
+auto setVariable(const char* name, const QByteArray& value) {
+    const QByteArray former = qgetenv(name);
+    qputenv(name, value);
+    return qScopeGuard([=] { former.isNull() ? qunsetenv(name) : qputenv(name, former); });
+}
+
+TEST(Paths, OutsideNamesCannotLeaveTheirFolder) {
+    for (const QString& name : QStringList{"", ".", "..", "a/b", "a\\b", "C:x", QString("a") + QChar::Null + "b"})
+        EXPECT_FALSE(pathSegment(name)) << name.toStdString();
+    for (const char* name : {"a.lib", "..a", ".hidden", "ação 1"})
+        EXPECT_EQ(pathSegment(name), name);
+
+    for (const char* path : {"../x", "a/../../x", "/etc/passwd", "a\\..\\..\\x", "C:/x", "", "/"})
+        EXPECT_FALSE(pathInside("/store", path)) << path;
+    EXPECT_EQ(pathInside("/store", "a/b.txt"), "/store/a/b.txt");
+    EXPECT_EQ(pathInside("/store", "a/"), "/store/a");
+}
+
+TEST_F(Files, AWriteThatFailsHalfWayLeavesTheOldContentAndNoLitter) {
+    const QString path = storagePath("deep/er/index.json");
+    writeFile(path, "old");
+    for (const int size : {2'000, 2'000'000}) { // within the write buffer, and beyond it
+        const test::FullDisk disk(1000);
+        EXPECT_THROW(writeFile(path, QByteArray(size, 'x')), Error);
+    }
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_THAT(namesIn(parentPath(path)), ElementsAre("index.json"));
+}
+
+TEST_F(Files, AccessIsSetAlsoOnAFileThatIsReplaced) {
+    const QString path = storagePath("secret");
+    writeFile(path, "a");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | OthersMayRead);
+    writeFile(path, "b", FileAccess::OwnerOnly);
+    EXPECT_FALSE(QFile::permissions(path) & OthersMayRead);
+
+    writeFile(storagePath("tool"), "#!/bin/sh", FileAccess::Executable);
+    EXPECT_TRUE(QFileInfo(storagePath("tool")).isExecutable());
+}
+
+TEST_F(Files, DeletingDoesNotFollowLinksOrRelativePaths) {
+    writeFile(storagePath("kept/file"), "x");
+    makeDirectory(storagePath("doomed"));
+    ASSERT_TRUE(QFile::link(storagePath("kept"), storagePath("doomed/link")));
+
+    removePath(storagePath("doomed"));
+    EXPECT_THAT(namesIn(storagePath()), Not(Contains("doomed")));
+    EXPECT_TRUE(exists(storagePath("kept/file")));
+    EXPECT_THROW(removePath(""), Error);
+    EXPECT_THROW(removePath("no-such-relative-path"), Error);
+}
+
+TEST(Text, AByteOrderMarkNamesTheEncodingAndIsDropped) {
+    EXPECT_EQ(decodeText("\xC3\xA9"), "é");
+    EXPECT_EQ(decodeText("\xEF\xBB\xBF\xC3\xA9"), "é");
+    EXPECT_EQ(decodeText(QByteArray::fromHex("fffee9006100")), "éa");
+}
+
+TEST_F(Files, ALargeFileIsReadOverSeveralTurns) {
+    const QByteArray content = QByteArray("0123456789").repeated(1'000'000);
+    writeFile(storagePath("large"), content);
+    std::vector<double> fractions;
+    QByteArray result;
+    readInBackground(storagePath("large"), {Owner::none(), [&](const QByteArray& bytes) { result = bytes; }}, {},
+                     {Owner::none(), [&](double fraction) { fractions.push_back(fraction); }});
+    EXPECT_THAT(fractions, IsEmpty());
+    advance(10ms);
+    EXPECT_THAT(fractions, ElementsAre(DoubleNear(0.42, 0.01), DoubleNear(0.84, 0.01), 1));
+    EXPECT_TRUE(result == content);
+}
+
+struct Note : Object {
+    QString text;
+    const PropertyTable& properties() const override {
+        static const PropertyTable table{Object::properties(), {property("text", &Note::text)}};
+        return table;
+    }
+};
+
+TEST_F(Store, EntriesSurviveRestartsEvenWhenRewrittenBeforeTheirClassIsKnown) {
+    codec::registerClassAlias<Note>("Note");
+    const auto note = make<Note>();
+    note->text = "Fe";
+    SharedObject first("config");
+    first.set("note", note);
+    first.set("gone", 1);
+    ASSERT_TRUE(first.flush());
+    EXPECT_FALSE(QFile::permissions(first.path()) & OthersMayRead);
+
+    restart();
+    SharedObject second("config");
+    second.remove("gone");
+    ASSERT_TRUE(second.flush());
+
+    restart();
+    codec::registerClassAlias<Note>("Note");
+    const auto stored = SharedObject("config").get("note").asObject<Note>();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->text, "Fe");
+    EXPECT_TRUE(SharedObject("config").get("gone").isUndefined());
+}
+
+TEST_F(Store, ADamagedFileIsSetAsideAndReported) {
+    QStringList warnings;
+    problems().on(Problems::WARNING, Owner::none(), [&](const Warning& warning) { warnings << warning.message; });
+    writeFile(storagePath("settings/config.amf"), "\x0A\x0B\x01\x7F");
+
+    SharedObject store("config");
+    store.set("a", true);
+    EXPECT_TRUE(store.flush());
+    EXPECT_THAT(namesIn(storagePath("settings")), ElementsAre("config.amf", "config.amf.damaged"));
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_THROW(SharedObject("../config"), Error);
+}
+
+TEST_F(Environment, SettingsComeFromTheEnvironmentThenTheUserThenTheInstallation) {
+    folders().installation = storagePath("installed");
+    writeFile(installationPath("settings.ini"), "service_url=http://c\nsite_url=http://c\nstore_key = a=b\r\n");
+    writeFile(storagePath("settings.ini"), "#analytics_url=http://b\nservice_url=http://b\nsite_url=http://b/\n");
+    const auto variable = setVariable("LUMETRAS_SERVICE_URL", "http://a/");
+
+    const Settings read;
+    EXPECT_EQ(read.serviceUrl, "http://a");
+    EXPECT_EQ(read.siteUrl, "http://b");
+    EXPECT_EQ(read.storeKey, "a=b");
+    EXPECT_EQ(read.analyticsUrl, "");
+}
+
+TEST_F(Environment, TheDeviceIsLinuxAndSpeaksTheLanguageOfTheLocaleVariables) {
+    EXPECT_TRUE(Device().os.startsWith("Linux"));
+    const auto preferred = setVariable("LANGUAGE", "");
+    for (const auto& [locale, language] :
+         {std::pair{"pt_BR.UTF-8", "pt-BR"}, {"de_DE@euro", "de-DE"}, {"C.UTF-8", "en"}}) {
+        const auto all = setVariable("LC_ALL", locale);
+        EXPECT_EQ(Device().language, language);
+    }
+}
+
+TEST(Locale, NumbersDatesAndOrderFollowTheLanguage) {
+    EXPECT_EQ(formatNumber(1234.5, 2, "pt-br"), "1234,50");
+    EXPECT_EQ(formatNumber(-0.5, 2, "no such locale"), "-0.50");
+
+    const QDateTime moment(QDate(2020, 12, 9), QTime(15, 4, 5));
+    EXPECT_EQ(formatDateTime(moment, DateStyle::Short, DateStyle::Short, "pt-br"), "09/12/2020 15:04");
+    EXPECT_EQ(formatDateTime(moment, DateStyle::Medium, DateStyle::None, "en"), "Dec 9, 2020");
+    EXPECT_EQ(formatDateTime(moment, DateStyle::Long, DateStyle::Medium, "de"), "Mittwoch, 9. Dezember 2020 15:04:05");
+
+    QStringList names{"Zinco", "Érbio", "ferro", "Enxofre"};
+    std::ranges::sort(names, Collator("pt-BR"));
+    EXPECT_THAT(names, ElementsAre("Enxofre", "Érbio", "ferro", "Zinco"));
+}
+
+} // namespace
+} // namespace lm::runtime
