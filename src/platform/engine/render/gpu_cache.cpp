@@ -14,9 +14,12 @@ constexpr GLenum MAX_TEXTURE_MAX_ANISOTROPY = 0x84FF;
 constexpr GLfloat WANTED_ANISOTROPY = 8;
 
 GLint minificationFilter(const TextureUse& use) {
-    if (use.mipmap)
-        return use.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-    return use.smooth ? GL_LINEAR : GL_NEAREST;
+    if (!use.mipmap)
+        return use.smooth ? GL_LINEAR : GL_NEAREST;
+    if (!use.smooth)
+        return GL_NEAREST_MIPMAP_NEAREST;
+    // Blending two mipmaps is dear in software, and the step between them only shows on a long, tiled surface.
+    return use.repeat || !runtime::graphicsInfo()->isSoftware ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
 }
 
 } // namespace

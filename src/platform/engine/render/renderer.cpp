@@ -42,7 +42,7 @@ private:
     void begin(const Frame& frame) {
         for (const GLenum capability : {GL_SCISSOR_TEST, GL_STENCIL_TEST})
             _gl.glDisable(capability);
-        enable(GL_MULTISAMPLE, frame.multisampled);
+        _isMultisampled = frame.multisampled;
         _gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         _gl.glDepthFunc(GL_LEQUAL);
         _gl.glCullFace(GL_BACK);
@@ -91,6 +91,7 @@ private:
         if (pass.background.image)
             drawBackground(pass.background);
 
+        enable(GL_MULTISAMPLE, _isMultisampled);
         enable(GL_DEPTH_TEST, true);
         for (const TriangleDraw& triangles : pass.opaque)
             drawTriangles(triangles, pass, sceneToClip);
@@ -126,6 +127,7 @@ private:
 
     void drawBackground(const TextureUse& picture) {
         use({.kind = ShaderKey::Kind::Background});
+        enable(GL_MULTISAMPLE, false); // it has no edges, and is drawn faster so
         enable(GL_DEPTH_TEST, false);
         enable(GL_CULL_FACE, false);
         for (GLuint attribute = 0; attribute < AttributeCount; ++attribute)
@@ -198,6 +200,7 @@ private:
     QOpenGLExtraFunctions& _gl;
     const runtime::PaintTarget& _target;
     GpuCache& _cache;
+    bool _isMultisampled = true;
     const Program* _program = nullptr;
     const Lighting* _lighting = nullptr;
 };
