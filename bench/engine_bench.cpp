@@ -58,9 +58,9 @@ public:
             addGrid();
     }
     ~Table() {
- _context->dispose();
- resetGlobals();
- }
+        _context->dispose();
+        resetGlobals();
+    }
 
     const Frame& frame() const { return _context->frame(); }
 
@@ -93,8 +93,8 @@ private:
         const auto lights = make<LightPicker>(std::vector<Ref<Light>>{sun, headLight});
         const auto shallow = make<CubeGeometry>(CubeShape{4, 4, 1}), deep = make<CubeGeometry>(CubeShape{4, 4, 20});
         for (int index = 0; index < 120; ++index) {
-            const auto material = make<TextureMaterial>(
-                painted(256, QColor::fromHsv(index * 3, 180, 200), [index](QPainter& painter) {
+            const auto material =
+                make<TextureMaterial>(painted(256, QColor::fromHsv(index * 3, 180, 200), [index](QPainter& painter) {
                     painter.setFont(QFont("Liberation Sans", 64));
                     painter.setPen(Qt::white);
                     painter.drawText(QRect(20, 20, 236, 236), QString("%1\nMg").arg(index));
