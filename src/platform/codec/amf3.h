@@ -19,8 +19,8 @@ private:
     Encoder* _encoder = nullptr; ///< Set while a value is being written.
 };
 
-/// Reads what `Amf3Writer` writes. An object of an unknown alias becomes a plain map, and members that its class does
-/// not have are skipped.
+/// Reads what `Amf3Writer` writes. An object of an unknown alias becomes a map that keeps the alias, so writing it
+/// again loses nothing. Members that a known class does not have are skipped.
 class Amf3Reader : public ByteReader {
 public:
     using ByteReader::ByteReader;

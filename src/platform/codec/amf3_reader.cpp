@@ -189,6 +189,8 @@ private:
     void readObject(const Traits& traits) {
         const auto object = traits.alias.isEmpty() ? nullptr : createByClassAlias(traits.alias);
         const Value target = enter(object ? Value(object) : Value::map());
+        if (!object)
+            target.asMap()->alias = traits.alias;
         if (traits.flags & Externalizable) {
             const auto external = as<IExternalizable>(object);
             if (!external)

@@ -3,6 +3,7 @@
 #include "platform/core/global.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDevice>
 #include <QLocale>
@@ -71,6 +72,10 @@ QStringList hardwareAddresses() {
         if (network.type() != QNetworkInterface::Loopback && !network.hardwareAddress().isEmpty())
             addresses << network.hardwareAddress();
     return addresses;
+}
+
+qint64 programSize() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).size();
 }
 
 } // namespace lm::runtime

@@ -34,4 +34,7 @@ QStringList hardwareAddresses();
 /// How many bytes of memory the program occupies; 0 where the system does not say.
 qint64 residentMemory();
 
+/// The size of the running program's executable, in bytes.
+qint64 programSize();
+
 } // namespace lm::runtime

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/records/lm_file.h"
+#include "model/records/serialized_object.h"
+
+namespace lm {
+
+class ModuleInfo;
+
+/// A module's saved project. It is what a project file stores, as "ProjectInfo", so its property table is part of that
+/// format.
+class ProjectFile : public LMFile {
+public:
+    /// With the standard name, and the file type and extension of the running module.
+    ProjectFile();
+
+    /// From one entry of the web API's file list.
+    static Ref<ProjectFile> parse(const Value& entry, const QString& filesAddress, const QString& thumbnailPattern);
+
+    bool isExistentFile() const { return id > 0 || id == LocalId; }
+    /// True also for a file without an author.
+    bool loggedUserIsOwner() const;
+    /// False only for someone else's file that is not editable.
+    bool allowSaving() const;
+
+    /// A deep copy of the same class that is no template, with the id 0, or `LocalId` when this is a template. Its
+    /// dates are the moment of copying.
+    virtual Ref<ProjectFile> clone() const;
+
+    const PropertyTable& properties() const override;
+
+    /// Of the module that saved the project.
+    QString version;
+    Ref<SerializedObject> serialized;
+    bool isTemplate = false;
+    /// Whether others may edit the copy that is about to be saved.
+    bool saveAsEditableProject = true;
+    /// Whether others may save over this file.
+    bool isEditable = true;
+    /// The file type id of the module that created the project.
+    std::uint32_t originId = 0;
+    /// The camera controller's state, as JSON.
+    QString cameraSettings;
+    QString fileInfo1;
+    QString fileInfo2;
+
+protected:
+    void adoptFileType(const ModuleInfo& module);
+};
+
+/// A template for a new project. Stored as "TemplateFile".
+class TemplateFile final : public ProjectFile {
+public:
+    TemplateFile() = default;
+    /// The thumbnail is the "jpg" beside the file; a missing one is extracted from the template in the background.
+    TemplateFile(const ModuleInfo& module, const QString& title, const QString& description, const QString& path);
+
+    const PropertyTable& properties() const override;
+
+    /// The path of the template's file.
+    QString file;
+};
+
+/// A recorded animation. Stored as "AnimationFile".
+class AnimationFile final : public ProjectFile {
+public:
+    explicit AnimationFile(Ref<SerializedObject> payload = nullptr);
+
+    QString extension() const override { return "lpl"; }
+    /// The copy's id is always 0.
+    Ref<ProjectFile> clone() const override;
+
+    const PropertyTable& properties() const override;
+
+    QString creatorId;
+};
+
+} // namespace lm
