@@ -1,0 +1,54 @@
+#pragma once
+
+#include "controls/text/lm_input.h"
+#include "foundation/util/properties_handler.h"
+
+namespace lm {
+
+/// An input of several lines, with limits that also hold for a text set by code. Each key that reaches its editor is
+/// raised on the area too, as `KeyboardEvent::EDIT_KEY`.
+class LMTextArea : public LMInput {
+public:
+    /// Answers the text to keep. Answer a kept text unchanged, and capture only what outlives the area.
+    using Validator = std::function<QString(const QString&)>;
+
+    explicit LMTextArea(double fontSize = Unset, Rgb fontColor = 0x000000, bool bold = false, bool showBorder = false,
+                        display::TextAlign textAlign = display::TextAlign::Left, bool showKeyboardIcon = true);
+
+    /// 0 or less for no limit.
+    int maxChars() const { return _maxChars; }
+    void setMaxChars(int count);
+    /// Wrapped lines count too, so it works once the area is on the stage. 0 or less for no limit.
+    int maxLines() const { return _maxLines; }
+    void setMaxLines(int count);
+    const Validator& validateHandler() const { return _validateHandler; }
+    void setValidateHandler(Validator handler);
+
+    /// Copies "text" into a property of the listener after each change, while there is a line limit or a validator.
+    void addListener(const Weak<Object>& listener, const QString& property, const QString& applyVariable);
+    void removeListener(const Weak<Object>& listener, const QString& property);
+    using LMInput::addListener;
+
+    bool bold() const { return _bold; }
+    bool showBorder() const { return _showBorder; }
+    display::TextAlign textAlign() const { return textEditor().format().align; }
+    void setTextAlign(display::TextAlign align);
+
+protected:
+    void onDispose() override;
+
+private:
+    void updatePreprocessing();
+    void preprocess();
+    void limitCharacters();
+    QString withinLineLimit(const QString& text) const;
+
+    PropertiesHandler _listeners{this};
+    Validator _validateHandler;
+    int _maxChars = 0;
+    int _maxLines = 0;
+    bool _bold;
+    bool _showBorder;
+};
+
+} // namespace lm

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace lm {
+
+/// The screen reader: it speaks the control that receives the focus. F10 switches it, and the choice is stored.
+struct Accessibility {
+    Accessibility() = delete;
+
+    /// Takes the stored settings and starts listening; needs the 2D stage.
+    static void init();
+    /// Whether the running system has a speaker.
+    static bool isSpeechAvailable();
+
+    static bool SPEECH_ENABLED();
+    /// Stores the choice and announces it with a banner, even when nothing changes.
+    static void setSpeechEnabled(bool enabled);
+
+    /// Whether a control that gets the focus by a click or tap is spoken too. A change is not stored.
+    static bool SPEAK_ON_BUTTON_CLICK_FOCUS();
+    static void setSpeakOnButtonClickFocus(bool speaks);
+};
+
+} // namespace lm
