@@ -7,7 +7,7 @@
 namespace lm {
 
 void ToggleButton::setToggleGroup(Ref<kit::ToggleGroup> group) {
-    if (!group && stage() && !isDisposed())
+    if (!group && stage())
         group = defaultRadioGroup();
     Radio::setToggleGroup(std::move(group));
 }

@@ -17,13 +17,6 @@ void LMList::suspendStepWhileDragged(kit::ScrollBar& bar, double (Scroller::*ste
     });
 }
 
-void LMList::draw() {
-    List::draw();
-    // A row that was recycled for another item must not answer Space for it.
-    if (_focusedRow != focusableRowAt(focusIndex()))
-        unfocusRow();
-}
-
 void LMList::onKeyDown(display::KeyboardEvent& event) {
     if (itemCount() == 0)
         return;
@@ -34,6 +27,8 @@ void LMList::onKeyDown(display::KeyboardEvent& event) {
     }
 
     const auto index = indexAfter(event.key);
+    if (index)
+        event.preventDefault();
     if (index && !_keysSelect) {
         focusItem(*index);
         return;

@@ -32,7 +32,6 @@ public:
     int focusIndex() const { return std::min(_focusIndex, itemCount() - 1); }
 
 protected:
-    void draw() override;
     void onKeyDown(display::KeyboardEvent& event) override;
     void onFocusIn(kit::FocusCause cause) override;
     void onFocusOut() override;

@@ -7,8 +7,8 @@ UILayoutGroup::UILayoutGroup(std::optional<kit::Direction> direction, double gap
     if (!direction)
         return;
     auto line = make<kit::LinearLayout>(*direction, gap);
-    line->setPadding({std::trunc(paddingTop), std::trunc(paddingRight), std::trunc(paddingBottom),
-                      std::trunc(paddingLeft)});
+    line->setPadding(
+        {std::trunc(paddingTop), std::trunc(paddingRight), std::trunc(paddingBottom), std::trunc(paddingLeft)});
     if (direction == kit::Direction::Horizontal)
         line->setVerticalAlign(kit::VAlign::Middle);
     else

@@ -14,7 +14,6 @@ UISlider::UISlider(bool useMinMaxTrackers) {
 
 void UISlider::setIsEnabled(bool isEnabled) {
     Slider::setIsEnabled(isEnabled);
-    thumb().setIsEnabled(isEnabled);
     minimumTrack().setAlpha(isEnabled ? 1 : DisabledAlpha);
     maximumTrack().setAlpha(isEnabled ? 1 : DisabledAlpha);
 }

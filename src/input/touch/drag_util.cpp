@@ -27,8 +27,8 @@ private:
     void onTouch(const TouchEvent& event) {
         if (!view->parent())
             return;
-        const Touch* touch = _touchId == Idle ? event.touchOn(view.get(), TouchPhase::Began)
-                                              : event.touchOn(view.get(), {}, _touchId);
+        const Touch* touch =
+            _touchId == Idle ? event.touchOn(view.get(), TouchPhase::Began) : event.touchOn(view.get(), {}, _touchId);
         if (!touch)
             return;
         const QPointF location = touch->locationIn(view->parent());
