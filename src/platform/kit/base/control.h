@@ -134,7 +134,8 @@ public:
     QRectF localBounds() const override { return {{}, _actualSize}; }
 
 protected:
-    /// Runs once, on the stage and after the styles. Overrides call their base first.
+    /// Runs once, on the stage and after the styles; the control cannot validate itself yet. Overrides call their base
+    /// first.
     virtual void initialize() {}
     /// Commits the changes, calls `setMeasuredSize`, and lays the children out. What it invalidates is drawn
     /// afterwards.
@@ -143,6 +144,8 @@ protected:
     bool setMeasuredSize(QSizeF size);
     bool setMeasuredSize(double width, double height) { return setMeasuredSize({width, height}); }
     bool isValidating() const { return _isValidating; }
+    /// For a `draw` that is about to cover everything: what it has invalidated so far needs no further draw.
+    void absorbInvalidation();
     /// Makes every change of a child control outside `draw` invalidate this control's layout.
     void followChildren() { _followsChildren = true; }
 
@@ -169,6 +172,8 @@ protected:
     /// Every key on the stage while the control has the focus and is enabled.
     virtual void onKeyDown(display::KeyboardEvent&) {}
     virtual void onKeyUp(display::KeyboardEvent&) {}
+    /// A child while it shows.
+    const DisplayObject* focusIndicator() const { return _focusIndicator.get(); }
     /// Where the focus indicator lies.
     virtual QRectF focusBounds() const { return localBounds(); }
 
@@ -204,6 +209,7 @@ private:
     bool _hasFocus = false;
     bool _showsFocus = false;
     bool _followsChildren = false;
+    bool _isInitializing = false;
     bool _isInitialized = false;
     bool _isCreated = false;
     bool _isValidating = false;

@@ -47,6 +47,10 @@ double alignedOffset(Align align, double spare) {
 struct Axis {
     Direction direction;
 
+    static Axis towards(Side side) {
+        return {side == Side::Left || side == Side::Right ? Direction::Horizontal : Direction::Vertical};
+    }
+
     bool isHorizontal() const { return direction == Direction::Horizontal; }
     double along(QSizeF size) const { return isHorizontal() ? size.width() : size.height(); }
     double along(QPointF point) const { return isHorizontal() ? point.x() : point.y(); }
@@ -70,6 +74,10 @@ struct SizeBounds {
     QSizeF resolve(QSizeF content) const {
         const QSizeF limited = content.boundedTo(maximum).expandedTo(minimum);
         return {valueOr(fixed.width(), limited.width()), valueOr(fixed.height(), limited.height())};
+    }
+    bool operator==(const SizeBounds& other) const {
+        const auto same = [](QSizeF a, QSizeF b) { return isSame(a.width(), b.width()) && isSame(a.height(), b.height()); };
+        return same(fixed, other.fixed) && same(minimum, other.minimum) && same(maximum, other.maximum);
     }
     /// The room that remains when some is taken away.
     SizeBounds less(QSizeF taken) const {

@@ -85,6 +85,9 @@ public:
     const Ref<ToggleGroup>& toggleGroup() const { return _toggleGroup; }
     virtual void setToggleGroup(Ref<ToggleGroup> group);
 
+    /// Takes the icons out without disposing them, for icons that belong to an item.
+    void releaseIcons();
+
     /// What a completed tap does.
     virtual void trigger();
     void setIsEnabled(bool isEnabled) override;
@@ -136,5 +139,9 @@ private:
     bool _isToggle = false;
     bool _isSelected = false;
 };
+
+/// A button that is a part of another control, such as a thumb: it takes no focus, and no theme takes it for a push
+/// button.
+Ref<Button> makePartButton();
 
 } // namespace lm::kit

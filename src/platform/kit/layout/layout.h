@@ -6,6 +6,9 @@
 
 namespace lm::kit {
 
+/// How far the items reach from their parent's origin, once validated.
+QSizeF extentOf(std::span<DisplayObject* const> items);
+
 /// Places the children of a group. It raises CHANGE when a setting changes.
 class Layout : public EventDispatcher {
 public:
@@ -42,6 +45,9 @@ public:
     void setUseVirtualLayout(bool use) { update(_useVirtualLayout, use); }
 
     virtual Arrangement arrange(std::span<const QSizeF> sizes, const SizeBounds& bounds) = 0;
+    /// The way in which line follows line.
+    virtual Direction flowDirection() const { return Direction::Vertical; }
+    virtual int itemsToALine() const { return 1; }
     /// The direction across which items are stretched, if they are.
     virtual std::optional<Direction> justifiedDirection() const { return {}; }
     /// An item's size, once it has been given what the layout imposes on it.
@@ -66,6 +72,7 @@ public:
     void setGap(double gap) { update(_gap, gap); }
 
     Arrangement arrange(std::span<const QSizeF> sizes, const SizeBounds& bounds) override;
+    Direction flowDirection() const override { return _axis.direction; }
     std::optional<Direction> justifiedDirection() const override;
 
 private:
@@ -96,6 +103,7 @@ public:
     void setTileVerticalAlign(VAlign align) { update(_tileVerticalAlign, align); }
     /// The cells to a row in the last arrangement.
     int horizontalTileCount() const { return _columns; }
+    int itemsToALine() const override { return _columns; }
 
     Arrangement arrange(std::span<const QSizeF> sizes, const SizeBounds& bounds) override;
 

@@ -22,7 +22,7 @@ struct ItemLook {
 class ListEntry : public Object, public ItemLook {
 public:
     explicit ListEntry(const QString& label = {}, Ref<display::Texture> icon = nullptr)
-        : ItemLook{label, std::move(icon)} {}
+        : ItemLook{label, std::move(icon), nullptr, {}} {}
 };
 
 /// A scrolling list with rows only for the items in view. Rows may differ in size: each is measured when it comes into
@@ -93,6 +93,7 @@ protected:
     virtual void showSelection();
 
     QSizeF layOutContent(const SizeBounds& view) override;
+    void onRedirected() override { _journey.reset(); }
     /// Up, Down, Home and End move the selection.
     void onKeyDown(display::KeyboardEvent& event) override;
     void onDispose() override;
@@ -105,8 +106,8 @@ private:
     struct Journey {
         int index;
         double seconds;
-        bool isStarted = false;
-        bool centres = false;
+        /// Where the content stood when it began.
+        std::optional<QPointF> start = {};
     };
 
     bool canSelect(int index) const;
@@ -115,10 +116,13 @@ private:
     void refreshRows();
     void estimateSizes(const SizeBounds& view);
     void arrange(const SizeBounds& view);
+    std::pair<int, int> indicesInView() const;
     bool fillView(const SizeBounds& view);
+    void keepInPlace(int index, QPointF formerPlace);
     void travel();
     ListRow& rowFor(int index);
     void release(const ActiveRow& active);
+    void parkSpareRows();
 
     Ref<ListCollection> _data;
     Ref<FlowLayout> _layout;

@@ -60,6 +60,8 @@ protected:
 
 private:
     void onListChange();
+    void onListTouch(display::TouchEvent& event);
+    void onListKey(display::KeyboardEvent& event);
 
     Ref<Button> _button;
     Ref<List> _list;

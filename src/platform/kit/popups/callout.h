@@ -42,6 +42,7 @@ public:
     const Ref<DisplayObject>& content() const { return _content; }
     /// Raises CLOSE, once.
     void close() { dispose(); }
+    /// When false, Escape is left to the callout's owner too.
     void setCloseOnTouchOutside(bool closes) { _closeOnTouchOutside = closes; }
     void setCloseOnEscape(bool closes) { _closeOnEscape = closes; }
     /// True by default; otherwise the content is only taken out.

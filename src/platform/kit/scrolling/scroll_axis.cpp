@@ -17,11 +17,16 @@ constexpr double Friction = 2.5;
 constexpr double EdgeFriction = 30;
 /// In pixels a second.
 constexpr double RestingSpeed = 20;
+constexpr double RushingSpeed = 200;
 
 } // namespace
 
 double ScrollAxis::clamped(double position) const {
     return std::clamp(valueOr(position, 0), 0.0, _maximum);
+}
+
+bool ScrollAxis::isRushing() const {
+    return _motion == Motion::Coasting && std::abs(_velocity) > RushingSpeed;
 }
 
 void ScrollAxis::setMaximum(double maximum) {

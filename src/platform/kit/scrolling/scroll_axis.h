@@ -15,6 +15,10 @@ public:
     bool isDragged() const { return _motion == Motion::Dragged; }
     /// Whether `advance` would move it.
     bool isAnimating() const { return _motion != Motion::Still && _motion != Motion::Dragged; }
+    /// Whether it coasts so fast that a press is meant to stop it, and is no tap.
+    bool isRushing() const;
+    /// Where a glide will end; otherwise the position.
+    double destination() const { return _motion == Motion::Gliding ? clamped(_to) : _position; }
 
     /// A content at rest is brought back within the new range.
     void setMaximum(double maximum);

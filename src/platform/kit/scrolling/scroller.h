@@ -89,6 +89,8 @@ protected:
     virtual Insets reservedRoom() { return {}; }
     /// Takes the sizes at once, for a subclass that scrolls while it lays out.
     void setExtent(QSizeF content, QSizeF view);
+    /// The user or a caller has sent the content somewhere else.
+    virtual void onRedirected() {}
     ScrollAxis& axis(Direction direction) { return direction == Direction::Horizontal ? _horizontal : _vertical; }
 
     void draw() override;
@@ -105,6 +107,8 @@ private:
     void onEnterFrame(double seconds);
     void followBar(ScrollBar& bar);
     void afterMotion();
+    QSizeF barRoom() const;
+    void showBars();
     void layOutBars(const QRectF& frame);
 
     Ref<Control> _viewPort;

@@ -45,6 +45,8 @@ protected:
     void paint(QPainter& painter) const override;
 
 private:
+    display::TextLayout setLines(const TextFormat& format) const;
+
     QString _text;
     QString _styleSheet;
     std::optional<TextFormat> _format;

@@ -1,0 +1,197 @@
+#include "platform/kit/base/focus_manager.h"
+
+#include "platform/core/global.h"
+#include "platform/display/stage.h"
+#include "platform/kit/scrolling/scroller.h"
+
+namespace lm::kit {
+
+using display::KeyboardEvent;
+using display::TouchEvent;
+
+namespace {
+
+Global<FocusPolicy> policy;
+Global<std::vector<Ref<FocusManager>>> stack;
+
+bool canTakeFocus(Control& control) {
+    return control.isFocusEnabled() && control.isEnabled() && (!policy->accepts || policy->accepts(control));
+}
+
+/// False for a control in a panel that has slid off the stage.
+bool canBeSeen(const Control& control) {
+    const DisplayObject* frame = &control;
+    for (const DisplayObject* above = control.parent(); above; above = above->parent())
+        if (dynamic_cast<const Scroller*>(above))
+            frame = above;
+    const QRectF bounds = frame->boundsIn(nullptr);
+    return bounds.isEmpty() || bounds.intersects({{}, control.stage()->stageSize()});
+}
+
+void reveal(Control& control) {
+    if (policy->reveal)
+        return policy->reveal(control);
+    for (DisplayObject* above = control.parent(); above; above = above->parent())
+        if (auto* scroller = dynamic_cast<Scroller*>(above); scroller && control.isWithin(&scroller->viewPort()))
+            scroller->scrollIntoView(control.boundsIn(&scroller->viewPort()));
+}
+
+} // namespace
+
+FocusPolicy& focusPolicy() {
+    return *policy;
+}
+
+FocusManager::FocusManager(display::Container& root) : _root(&root) {}
+
+void FocusManager::enable(display::Stage& stage) {
+    if (isEnabled())
+        return;
+    stack->push_back(make<FocusManager>(stage));
+    stack->back()->listenTo(stage);
+}
+
+bool FocusManager::isEnabled() {
+    return active() != nullptr;
+}
+
+Ref<FocusManager> FocusManager::push(display::Container& root) {
+    const auto below = ref(active());
+    if (!below)
+        return nullptr;
+    const auto manager = make<FocusManager>(root);
+    stack->push_back(manager);
+    below->_suspendedFocus = below->focus();
+    below->setFocus(nullptr);
+    return manager;
+}
+
+FocusManager* FocusManager::active() {
+    while (!stack->empty() && (!stack->back()->_root || stack->back()->_root->isDisposed()))
+        Ref<FocusManager>(stack->back())->dispose();
+    return stack->empty() ? nullptr : stack->back().get();
+}
+
+FocusManager* FocusManager::of(const DisplayObject& object) {
+    for (const DisplayObject* above = &object; above; above = above->parent())
+        for (auto manager = stack->rbegin(); manager != stack->rend(); ++manager)
+            if ((*manager)->_root.get() == above)
+                return manager->get();
+    return nullptr;
+}
+
+Control* FocusManager::focusedControl() {
+    return active() ? active()->focus() : nullptr;
+}
+
+Control* FocusManager::focus() const {
+    return _focus && _focus->hasFocus() ? _focus.get() : nullptr;
+}
+
+void FocusManager::setFocus(Control* control, FocusCause cause) {
+    const auto keptAlive = ref(this);
+    const auto next = ref(control);
+    if (control != focus()) {
+        if (const auto former = std::exchange(_focus, next).lock())
+            former->focusOut();
+        // A listener may have moved the focus on.
+        if (!next || _focus != control)
+            return;
+        next->focusIn(cause);
+        if (focus() == control)
+            policy->focused(*next, cause);
+    }
+    if (!next || focus() != control)
+        return;
+    if (cause == FocusCause::Keyboard)
+        next->showFocus();
+    else if (cause == FocusCause::Pointer)
+        next->hideFocus();
+}
+
+void FocusManager::moveFocus(bool backwards) {
+    if (!_root || !_root->stage())
+        return;
+    std::vector<Control*> order;
+    collect(*_root, order);
+    if (order.empty())
+        return;
+    if (backwards)
+        std::ranges::reverse(order);
+
+    Control* current = focus();
+    auto next = std::ranges::find(order, !current ? nullptr : backwards ? current->previousTabFocus() : current->nextTabFocus());
+    if (next == order.end()) {
+        next = std::ranges::find(order, current);
+        if (next == order.end() || ++next == order.end())
+            next = order.begin();
+    }
+    const auto target = ref(*next);
+    setFocus(target.get(), FocusCause::Keyboard);
+    if (target->hasFocus())
+        reveal(*target);
+}
+
+void FocusManager::collect(display::Container& container, std::vector<Control*>& found) const {
+    for (const auto& child : container.children()) {
+        auto* branch = dynamic_cast<display::Container*>(child.get());
+        if (!branch || !branch->visible())
+            continue;
+        auto* control = dynamic_cast<Control*>(branch);
+        if (control && canTakeFocus(*control) && canBeSeen(*control))
+            found.push_back(control);
+        if (!control || (control->isEnabled() && !control->isFocusGroup()))
+            collect(*branch, found);
+    }
+}
+
+void FocusManager::listenTo(display::Stage& stage) {
+    stage.on(KeyboardEvent::KEY_DOWN, this, [](KeyboardEvent& event) {
+        if (const auto manager = ref(active()))
+            manager->onKeyDown(event);
+    });
+    stage.on(TouchEvent::TOUCH, this, [](TouchEvent& event) {
+        if (const auto manager = ref(active()))
+            manager->onTouch(event);
+    });
+}
+
+void FocusManager::onKeyDown(KeyboardEvent& event) {
+    if (event.key != Key::Tab || event.isDefaultPrevented() || event.modifiers.control || event.modifiers.alt)
+        return;
+    event.preventDefault();
+    moveFocus(event.modifiers.shift);
+}
+
+void FocusManager::onTouch(TouchEvent& event) {
+    const display::Touch* touch = event.touchOn(event.targetObject(), display::TouchPhase::Began);
+    if (!touch)
+        return;
+    Control* taker = nullptr;
+    DisplayObject* object = touch->target();
+    for (; object && object != _root.get(); object = object->parent()) {
+        auto* control = dynamic_cast<Control*>(object);
+        if (control && (!taker || control->isFocusGroup()) && canTakeFocus(*control))
+            taker = control;
+    }
+    setFocus(object ? taker : nullptr, FocusCause::Pointer);
+}
+
+void FocusManager::resume() {
+    const auto control = std::exchange(_suspendedFocus, {}).lock();
+    if (control && control->stage() && !focus() && canTakeFocus(*control)) {
+        _focus = control;
+        control->focusIn(FocusCause::Code);
+    }
+}
+
+void FocusManager::onDispose() {
+    const bool wasActive = !stack->empty() && stack->back().get() == this;
+    std::erase(*stack, ref(this));
+    setFocus(nullptr);
+    if (const auto below = ref(wasActive ? active() : nullptr))
+        below->resume();
+    Object::onDispose();
+}
+
+} // namespace lm::kit
