@@ -62,7 +62,8 @@ Ref<display::Scale3Image> capsule(const QString& name, double end, kit::Directio
     const kit::Axis axis{direction};
     const double first = end * uiScale();
     return make<display::Scale3Image>(Scale3Textures{texture, first, axis.along(texture->size()) - 2 * first,
-        axis.isHorizontal() ? Scale3Textures::Direction::Horizontal : Scale3Textures::Direction::Vertical});
+                                                     axis.isHorizontal() ? Scale3Textures::Direction::Horizontal
+                                                                         : Scale3Textures::Direction::Vertical});
 }
 
 template <class T>
@@ -95,8 +96,11 @@ void defaultGap(Button& button, double gap) {
 void skinAsPushButton(Button& button) {
     if (!isBare(button.skins()))
         return;
-    button.editSkins() = {.normal = skin("skin-white-bordered"), .hover = skin("skin-hover"), .down = skin("skin-down"),
-                          .disabled = skin("skin-disabled"), .selected = skin("skin-toggle-down")};
+    button.editSkins() = {.normal = skin("skin-white-bordered"),
+                          .hover = skin("skin-hover"),
+                          .down = skin("skin-down"),
+                          .disabled = skin("skin-disabled"),
+                          .selected = skin("skin-toggle-down")};
     defaultPadding(button, padding(24, 8));
     defaultGap(button, 12);
 }
@@ -113,7 +117,9 @@ void styleButton(Button& button) {
 void styleTickBox(Button& button, const QString& off, const QString& on) {
     if (!isBare(button.icons()) || !isBare(button.skins()))
         return;
-    button.editIcons() = {.normal = icon(off), .disabled = icon(off, DisabledAlpha), .selected = icon(on),
+    button.editIcons() = {.normal = icon(off),
+                          .disabled = icon(off, DisabledAlpha),
+                          .selected = icon(on),
                           .selectedDisabled = icon(on, DisabledAlpha)};
     button.setHorizontalAlign(kit::HAlign::Left);
     button.setMinTouchSize(px(66), px(66));
@@ -149,7 +155,9 @@ void styleSlider(kit::Slider& slider) {
     slider.setNaturalLength(px(300));
     defaultSkins(slider.minimumTrack(), sliderTrack(slider, palette::Blue));
     defaultSkins(slider.maximumTrack(), sliderTrack(slider, palette::Line));
-    defaultSkins(slider.thumb(), {.normal = icon("slider-thumb"), .down = icon("slider-thumb-down"), .disabled = icon("slider-thumb-disabled")});
+    defaultSkins(
+        slider.thumb(),
+        {.normal = icon("slider-thumb"), .down = icon("slider-thumb-down"), .disabled = icon("slider-thumb-disabled")});
     slider.thumb().setMinTouchSize(px(66), px(66));
     for (Button* track : {&slider.minimumTrack(), &slider.maximumTrack()})
         if (track->minTouchSize().isNull())
@@ -161,7 +169,8 @@ void styleScrollBar(kit::ScrollBar& bar) {
     bar.setThickness(px(12));
     defaultPadding(bar, padding(4, 4));
     bar.thumb().setMinTouchSize(px(32), px(32));
-    defaultSkins(bar.thumb(), {.normal = capsule(isVertical ? "scroll-thumb-vertical" : "scroll-thumb-horizontal", 8, bar.direction())});
+    defaultSkins(bar.thumb(), {.normal = capsule(isVertical ? "scroll-thumb-vertical" : "scroll-thumb-horizontal", 8,
+                                                 bar.direction())});
 }
 
 void whitenThumb(Button& thumb, double alpha) {
@@ -176,7 +185,10 @@ void styleScroller(kit::Scroller& scroller) {
 }
 
 void styleRow(kit::DefaultItemRenderer& row) {
-    defaultSkins(row, {.normal = fill(palette::White, 0), .hover = fill(palette::Mist), .down = fill(palette::SkyPressed), .selected = fill(palette::Sky)});
+    defaultSkins(row, {.normal = fill(palette::White, 0),
+                       .hover = fill(palette::Mist),
+                       .down = fill(palette::SkyPressed),
+                       .selected = fill(palette::Sky)});
     defaultPadding(row, padding(32, 8));
     defaultGap(row, 16);
     defaultFormat(row.accessoryLabel(), text(28, palette::Grey));
@@ -194,7 +206,8 @@ void styleHeaderRow(kit::DefaultHeaderRenderer& header) {
 
 void stylePickerButton(Button& button) {
     if (isBare(button.icons())) {
-        button.editIcons() = {.normal = icon("icon-picker-arrow"), .disabled = icon("icon-picker-arrow", DisabledAlpha)};
+        button.editIcons() = {.normal = icon("icon-picker-arrow"),
+                              .disabled = icon("icon-picker-arrow", DisabledAlpha)};
         button.setIconPosition(kit::Side::Right);
         button.setHorizontalAlign(kit::HAlign::Left);
         button.setGap(Infinity);
@@ -205,7 +218,8 @@ void stylePickerButton(Button& button) {
 
 void styleCallout(kit::Callout& callout) {
     callout.setBackgroundSkin(skin("skin-callout", 64, 64, 20));
-    callout.setArrows({icon("callout-arrow-up"), icon("callout-arrow-right"), icon("callout-arrow-down"), icon("callout-arrow-left"), 2 * uiScale()});
+    callout.setArrows({icon("callout-arrow-up"), icon("callout-arrow-right"), icon("callout-arrow-down"),
+                       icon("callout-arrow-left"), 2 * uiScale()});
     callout.setPadding(padding(10, 10));
     callout.setStageMargin(px(8));
 }
@@ -253,7 +267,8 @@ Picture focusRing(kit::Control& control) {
 
 void registerKitStyles() {
     kit::Styles& styles = kit::styles();
-    styles.setDefaults<kit::TextRenderer>([](kit::TextRenderer& renderer) { defaultFormat(renderer, text(32, palette::Ink)); });
+    styles.setDefaults<kit::TextRenderer>(
+        [](kit::TextRenderer& renderer) { defaultFormat(renderer, text(32, palette::Ink)); });
     styles.setDefaults<Button>(&styleButton);
     styles.setDefaults<kit::Check>([](kit::Check& check) { styleTickBox(check, "check-off", "check-on"); });
     styles.setDefaults<kit::Radio>([](kit::Radio& radio) { styleTickBox(radio, "radio-off", "radio-on"); });
@@ -270,14 +285,21 @@ void registerKitStyles() {
 
     styles.setInitializer<Button>(&skinAsPushButton, kit::TabBar::TAB_STYLE);
     styles.setInitializer<Button>(&stylePickerButton, kit::PickerList::BUTTON_STYLE);
-    styles.setInitializer<kit::List>([](kit::List& list) { list.setMinWidth(std::max(list.minWidth(), px(400))); }, kit::PickerList::LIST_STYLE);
-    styles.setInitializer<Button>([](Button& button) { button.editLabelFormats().normal = text(36, palette::Ink); }, "form");
+    styles.setInitializer<kit::List>([](kit::List& list) { list.setMinWidth(std::max(list.minWidth(), px(400))); },
+                                     kit::PickerList::LIST_STYLE);
+    styles.setInitializer<Button>([](Button& button) { button.editLabelFormats().normal = text(36, palette::Ink); },
+                                  "form");
     styles.setInitializer<kit::TextInput>(&skinAsField, "rounded-border");
     styles.setInitializer<kit::TextInput>(&styleLoginInput, "login");
-    styles.setInitializer<kit::Check>([](kit::Check& check) { check.editLabelFormats() = {.normal = text(32, palette::White)}; }, "login");
-    styles.setInitializer<kit::Slider>([](kit::Slider& slider) { slider.minimumTrack().editSkins() = sliderTrack(slider, palette::Amber); }, "with-min-max-trackers");
-    styles.setInitializer<Button>([](Button& thumb) { whitenThumb(thumb, 1); }, ScrollbarThemeNames::SCROLLBAR_ON_DARK_BACKGROUND);
-    styles.setInitializer<Button>([](Button& thumb) { whitenThumb(thumb, 0.4); }, ScrollbarThemeNames::SCROLLBAR_TRANSPARENT_ON_DARK_BACKGROUND);
+    styles.setInitializer<kit::Check>(
+        [](kit::Check& check) { check.editLabelFormats() = {.normal = text(32, palette::White)}; }, "login");
+    styles.setInitializer<kit::Slider>(
+        [](kit::Slider& slider) { slider.minimumTrack().editSkins() = sliderTrack(slider, palette::Amber); },
+        "with-min-max-trackers");
+    styles.setInitializer<Button>([](Button& thumb) { whitenThumb(thumb, 1); },
+                                  ScrollbarThemeNames::SCROLLBAR_ON_DARK_BACKGROUND);
+    styles.setInitializer<Button>([](Button& thumb) { whitenThumb(thumb, 0.4); },
+                                  ScrollbarThemeNames::SCROLLBAR_TRANSPARENT_ON_DARK_BACKGROUND);
 
     if (!kit::focusPolicy().createIndicator)
         kit::focusPolicy().createIndicator = &focusRing;

@@ -24,7 +24,9 @@ double LumetraTheme::chooseUiScale(QSizeF window, QSizeF screen) {
     constexpr double Step = 1.0 / 16;
     constexpr double Smallest = 0.5;
 
-    const auto fit = [&](QSizeF size) { return std::min(size.width() / DesignSize.width(), size.height() / DesignSize.height()); };
+    const auto fit = [&](QSizeF size) {
+        return std::min(size.width() / DesignSize.width(), size.height() / DesignSize.height());
+    };
     const double scale = std::min(fit(window) * Leeway, fit(screen.expandedTo(window)));
     return std::max(Smallest, std::floor(scale / Step) * Step);
 }

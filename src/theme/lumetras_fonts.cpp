@@ -18,14 +18,15 @@ void LumetrasFonts::registerFonts() {
     if (std::exchange(*areRegistered, true))
         return;
     const std::pair<QString, const char*> files[] = {
-        {myriadRegular, "OpenSans-Regular"},   {myriadSemiBold, "OpenSans-Semibold"},
-        {"MyriadProBold", "OpenSans-Bold"},    {"MyriadProItalic", "OpenSans-Italic"},
-        {arial, "LiberationSans-Regular"},     {"ArialBold", "LiberationSans-Bold"},
-        {consolas, "LiberationMono-Regular"},  {fontAwesome, "fontawesome-webfont"},
+        {myriadRegular, "OpenSans-Regular"},  {myriadSemiBold, "OpenSans-Semibold"},
+        {"MyriadProBold", "OpenSans-Bold"},   {"MyriadProItalic", "OpenSans-Italic"},
+        {arial, "LiberationSans-Regular"},    {"ArialBold", "LiberationSans-Bold"},
+        {consolas, "LiberationMono-Regular"}, {fontAwesome, "fontawesome-webfont"},
     };
     for (const auto& [name, file] : files)
         display::registerFont(name, runtime::readFile(QString(":/fonts/%1.ttf").arg(file)));
     display::registerFontAlias("Helvetica", arial);
+    display::registerSuperscriptFont(superScript, myriadRegular);
     display::setDefaultFont(myriadRegular);
 }
 

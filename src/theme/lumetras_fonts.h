@@ -15,7 +15,7 @@ public:
     static inline const QString arial = QStringLiteral("Arial");
     static inline const QString consolas = QStringLiteral("Consolas");
     static inline const QString fontAwesome = QStringLiteral("FontAwesome");
-    /// The regular font, small and raised.
+    /// In HTML, the regular font small and raised.
     static inline const QString superScript = QStringLiteral("SuperScript");
 
     static inline const QString& bmfMyriadPro = myriadRegular;

@@ -48,7 +48,8 @@ Textures::Textures() {
     toggleButtonHover = recordButtonHover = sliced("skin-toggle-hover", Corner);
     toggleButtonTransparentUp = recordButtonTransparentUp = sliced("skin-transparent", Corner);
     recordButtonRecord = sliced("skin-record-active", Corner);
-    verticalScrollBarThumbSkinWhiteTextures = {named("scroll-thumb-vertical-white"), 8 * u, 20 * u, Scale3Textures::Direction::Vertical};
+    verticalScrollBarThumbSkinWhiteTextures = {named("scroll-thumb-vertical-white"), 8 * u, 20 * u,
+                                               Scale3Textures::Direction::Vertical};
     horizontalScrollBarThumbSkinTextures = {named("scroll-thumb-horizontal"), 8 * u, 20 * u};
 
     whiteTexture = display::Texture::fromColor(4, 4);

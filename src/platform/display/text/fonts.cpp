@@ -16,6 +16,7 @@ struct Face {
     QString family;
     int weight = QFont::Normal;
     bool isItalic = false;
+    bool isSuperscript = false;
 };
 
 struct Registry {
@@ -59,6 +60,15 @@ void registerFont(const QString& name, const QByteArray& fontFile) {
 
 void registerFontAlias(const QString& name, const QString& existingName) {
     registry->faces.insert(name, registry->face(existingName));
+}
+
+void registerSuperscriptFont(const QString& name, const QString& existingName) {
+    registerFontAlias(name, existingName);
+    registry->faces[name].isSuperscript = true;
+}
+
+bool isSuperscriptFont(const QString& name) {
+    return registry->face(name).isSuperscript;
 }
 
 void setDefaultFont(const QString& name) {

@@ -16,6 +16,9 @@ class BitmapFont;
 void registerFont(const QString& name, const QByteArray& fontFile);
 /// A second name for a registered or installed font.
 void registerFontAlias(const QString& name, const QString& existingName);
+/// A second name under which HTML sets a font small and raised, as `<sup>` does.
+void registerSuperscriptFont(const QString& name, const QString& existingName);
+bool isSuperscriptFont(const QString& name);
 /// The font of formats that name none.
 void setDefaultFont(const QString& name);
 

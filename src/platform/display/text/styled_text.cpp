@@ -1,5 +1,7 @@
 #include "platform/display/text/styled_text.h"
 
+#include "platform/display/text/fonts.h"
+
 #include <QColor>
 #include <QHash>
 #include <QRegularExpression>
@@ -153,6 +155,8 @@ private:
             if (attributes.contains(attribute))
                 applyProperty(style.format, property, attributes[attribute]);
         applyDeclarations(style.format, attributes.value("style"));
+        if (isSuperscriptFont(style.format.font))
+            style.script = StyledText::Script::Super;
         return style;
     }
 

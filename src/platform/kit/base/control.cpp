@@ -92,7 +92,8 @@ void Control::setExplicitSize(QSizeF size) {
 }
 
 void Control::setMinSize(double width, double height) {
-    update(_sizeBounds, {_sizeBounds.fixed, {valueOr(width, 0), valueOr(height, 0)}, _sizeBounds.maximum}, Invalid::Size);
+    update(_sizeBounds, {_sizeBounds.fixed, {valueOr(width, 0), valueOr(height, 0)}, _sizeBounds.maximum},
+           Invalid::Size);
 }
 
 void Control::setMaxSize(double width, double height) {

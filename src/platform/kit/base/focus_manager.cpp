@@ -120,7 +120,9 @@ void FocusManager::moveFocus(bool backwards) {
         std::ranges::reverse(order);
 
     Control* current = focus();
-    auto next = std::ranges::find(order, !current ? nullptr : backwards ? current->previousTabFocus() : current->nextTabFocus());
+    auto next = std::ranges::find(order, !current    ? nullptr
+                                         : backwards ? current->previousTabFocus()
+                                                     : current->nextTabFocus());
     if (next == order.end()) {
         next = std::ranges::find(order, current);
         if (next == order.end() || ++next == order.end())

@@ -76,7 +76,9 @@ struct SizeBounds {
         return {valueOr(fixed.width(), limited.width()), valueOr(fixed.height(), limited.height())};
     }
     bool operator==(const SizeBounds& other) const {
-        const auto same = [](QSizeF a, QSizeF b) { return isSame(a.width(), b.width()) && isSame(a.height(), b.height()); };
+        const auto same = [](QSizeF a, QSizeF b) {
+            return isSame(a.width(), b.width()) && isSame(a.height(), b.height());
+        };
         return same(fixed, other.fixed) && same(minimum, other.minimum) && same(maximum, other.maximum);
     }
     /// The room that remains when some is taken away.

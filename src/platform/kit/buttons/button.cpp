@@ -159,7 +159,8 @@ void Button::draw() {
     _labelRenderer->setMaxWidth(std::max(0.0, valueOr(explicitWidth(), maxWidth()) - frame.width() - beside));
     const QSizeF label = _label.isEmpty() ? QSizeF(0, 0) : measure(_labelRenderer.get());
 
-    const QSizeF content = axis.size(axis.along(icon) + gap + axis.along(label), std::max(axis.across(icon), axis.across(label)));
+    const QSizeF content =
+        axis.size(axis.along(icon) + gap + axis.along(label), std::max(axis.across(icon), axis.across(label)));
     setMeasuredSize((content.expandedTo({0, reservedHeight()}) + frame).expandedTo(naturalSkinSize()));
     // The room may be of negative size: content that is too large then overhangs evenly.
     layOutContent({_padding.topLeft() + reserved.topLeft(), actualSize() - frame}, icon, label);

@@ -8,7 +8,8 @@ using display::TouchEvent;
 using display::TouchPhase;
 
 Slider::Slider()
-    : _maximumTrack(addChild(makePartButton())), _minimumTrack(addChild(makePartButton())), _thumb(addChild(makePartButton())) {
+    : _maximumTrack(addChild(makePartButton())), _minimumTrack(addChild(makePartButton())),
+      _thumb(addChild(makePartButton())) {
     setIsFocusEnabled(true);
     followChildren();
     on(TouchEvent::TOUCH, this, &Slider::onTouch);
@@ -89,7 +90,9 @@ void Slider::draw() {
     const double length = axis.along(actualSize());
     const double share = _maximum > _minimum ? std::clamp((_value - _minimum) / (_maximum - _minimum), 0.0, 1.0) : 0;
     const double start = roundHalfUp((length - axis.along(thumb)) * (axis.isHorizontal() ? share : 1 - share));
-    const auto centred = [&](double across) { return alignedOffset(HAlign::Center, axis.across(actualSize()) - across); };
+    const auto centred = [&](double across) {
+        return alignedOffset(HAlign::Center, axis.across(actualSize()) - across);
+    };
     _thumb->setPosition(axis.point(start, centred(axis.across(thumb))));
 
     const double split = start + axis.along(thumb) / 2;

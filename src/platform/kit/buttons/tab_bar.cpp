@@ -60,7 +60,7 @@ void TabBar::rebuildTabs() {
     }
     const int count = _data ? _data->length() : 0;
     for (int index = 0; index < count; ++index) {
-        const auto& factory = index == 0 && _factories.first         ? _factories.first
+        const auto& factory = index == 0 && _factories.first          ? _factories.first
                               : index == count - 1 && _factories.last ? _factories.last
                                                                       : _factories.tab;
         const auto tab = factory ? factory() : make<Button>();

@@ -15,8 +15,9 @@ constexpr double DragThreshold = 6;
 } // namespace
 
 ToggleSwitch::ToggleSwitch()
-    : _offTrack(addChild(makePartButton())), _onTrack(addChild(makePartButton())), _onLabel(addChild(make<TextRenderer>())),
-      _offLabel(addChild(make<TextRenderer>())), _thumb(addChild(makePartButton())) {
+    : _offTrack(addChild(makePartButton())), _onTrack(addChild(makePartButton())),
+      _onLabel(addChild(make<TextRenderer>())), _offLabel(addChild(make<TextRenderer>())),
+      _thumb(addChild(makePartButton())) {
     setIsQuickHitAreaEnabled(true);
     setIsFocusEnabled(true);
     followChildren();
@@ -58,7 +59,8 @@ void ToggleSwitch::onTouch(TouchEvent& event) {
         if (!_isDragging)
             return;
         disposeAndClear(_slide);
-        update(_thumbPosition, std::clamp(_isSelected + (point.x() - _pressX) / travel(), 0.0, 1.0), Invalid::Selection);
+        update(_thumbPosition, std::clamp(_isSelected + (point.x() - _pressX) / travel(), 0.0, 1.0),
+               Invalid::Selection);
     } else if (touch->phase == TouchPhase::Ended) {
         const bool wanted = _isDragging ? _thumbPosition > 0.5 : hitArea().contains(point) != _isSelected;
         slide();
@@ -74,14 +76,16 @@ void ToggleSwitch::onKeyUp(display::KeyboardEvent& event) {
 
 QSizeF ToggleSwitch::measureContent() {
     const double label = std::max(_onLabel->width(), _offLabel->width());
-    const double width = _thumb->width() + std::max(label + _thumb->width() / 2, _thumb->width()) + _padding.horizontal();
+    const double width =
+        _thumb->width() + std::max(label + _thumb->width() / 2, _thumb->width()) + _padding.horizontal();
     return {width, std::max(_trackSize.height(), _thumb->height())};
 }
 
 void ToggleSwitch::draw() {
     if (!_trackSize.isValid())
         _trackSize = measure(_onTrack.get()).expandedTo(measure(_offTrack.get()));
-    for (Control* part : std::initializer_list<Control*>{_onTrack.get(), _offTrack.get(), _thumb.get(), _onLabel.get(), _offLabel.get()}) {
+    for (Control* part : std::initializer_list<Control*>{_onTrack.get(), _offTrack.get(), _thumb.get(), _onLabel.get(),
+                                                         _offLabel.get()}) {
         part->setIsEnabled(isEnabled());
         part->validate();
     }

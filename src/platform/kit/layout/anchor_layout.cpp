@@ -45,7 +45,8 @@ private:
     /// The item's anchor, with siblings that are left out of the layout skipped.
     Anchor anchor(const DisplayObject& item, AnchorField field) const {
         Anchor anchor = ownAnchor(item, field);
-        for (int depth = 0; anchor.sibling && std::ranges::find(_items, anchor.sibling.get()) == _items.end(); ++depth) {
+        for (int depth = 0; anchor.sibling && std::ranges::find(_items, anchor.sibling.get()) == _items.end();
+             ++depth) {
             checkDepth(depth);
             anchor.sibling = ownAnchor(*anchor.sibling, field).sibling;
         }

@@ -63,7 +63,8 @@ FlowLayout::Arrangement LinearLayout::arrange(std::span<const QSizeF> sizes, con
         thickness = _axis.across(room);
     const auto aligned = [&](QSizeF size) {
         const QSizeF spare = (room - size).expandedTo({0, 0});
-        return padding().topLeft() + QPointF(alignedOffset(horizontalAlign(), spare.width()), alignedOffset(verticalAlign(), spare.height()));
+        return padding().topLeft() +
+               QPointF(alignedOffset(horizontalAlign(), spare.width()), alignedOffset(verticalAlign(), spare.height()));
     };
 
     Arrangement arrangement{{}, _axis.size(length, thickness) + padding().size()};
@@ -88,7 +89,8 @@ FlowLayout::Arrangement TiledRowsLayout::arrange(std::span<const QSizeF> sizes, 
     QSizeF cell(0, 0);
     for (const QSizeF& size : sizes)
         cell = cell.expandedTo(size);
-    const QSizeF gap(std::isfinite(_horizontalGap) ? _horizontalGap : 0, std::isfinite(_verticalGap) ? _verticalGap : 0);
+    const QSizeF gap(std::isfinite(_horizontalGap) ? _horizontalGap : 0,
+                     std::isfinite(_verticalGap) ? _verticalGap : 0);
     const QSizeF pitch = cell + gap;
     const SizeBounds inner = bounds.less(padding().size());
     const double width = valueOr(inner.fixed.width(), inner.maximum.width());
@@ -96,15 +98,18 @@ FlowLayout::Arrangement TiledRowsLayout::arrange(std::span<const QSizeF> sizes, 
     _columns = std::max(1, std::isfinite(width) ? toInt((width + gap.width()) / pitch.width() + 1e-6) : count);
 
     const int rows = count == 0 ? 0 : (count - 1) / _columns + 1;
-    const QSizeF grid = (QSizeF(pitch.width() * std::min(_columns, count), pitch.height() * rows) - gap).expandedTo({0, 0});
+    const QSizeF grid =
+        (QSizeF(pitch.width() * std::min(_columns, count), pitch.height() * rows) - gap).expandedTo({0, 0});
     const QSizeF spare = (inner.resolve(grid) - grid).expandedTo({0, 0});
-    const QPointF origin = padding().topLeft() + QPointF(alignedOffset(horizontalAlign(), spare.width()), alignedOffset(verticalAlign(), spare.height()));
+    const QPointF origin = padding().topLeft() + QPointF(alignedOffset(horizontalAlign(), spare.width()),
+                                                         alignedOffset(verticalAlign(), spare.height()));
 
     Arrangement arrangement{{}, grid + padding().size()};
     for (int index = 0; index < count; ++index) {
         const QSizeF free = cell - sizes[index];
-        const QPointF corner(roundHalfUp(pitch.width() * (index % _columns)) + alignedOffset(_tileHorizontalAlign, free.width()),
-                             roundHalfUp(pitch.height() * (index / _columns)) + alignedOffset(_tileVerticalAlign, free.height()));
+        const QPointF corner(
+            roundHalfUp(pitch.width() * (index % _columns)) + alignedOffset(_tileHorizontalAlign, free.width()),
+            roundHalfUp(pitch.height() * (index / _columns)) + alignedOffset(_tileVerticalAlign, free.height()));
         arrangement.places.emplace_back(origin + corner, sizes[index]);
     }
     return arrangement;

@@ -5,7 +5,8 @@
 
 namespace lm::kit {
 
-DefaultItemRenderer::DefaultItemRenderer() : _iconLoader(make<ImageLoader>()), _accessory(addChild(make<TextRenderer>())) {
+DefaultItemRenderer::DefaultItemRenderer()
+    : _iconLoader(make<ImageLoader>()), _accessory(addChild(make<TextRenderer>())) {
     setHorizontalAlign(HAlign::Left);
 }
 
@@ -27,7 +28,9 @@ void DefaultItemRenderer::commitData() {
 }
 
 Insets DefaultItemRenderer::reservedRoom() {
-    const double room = _accessory->text().isEmpty() ? 0 : measure(_accessory.get()).width() + (std::isfinite(_accessoryGap) ? _accessoryGap : 0);
+    const double room = _accessory->text().isEmpty()
+                            ? 0
+                            : measure(_accessory.get()).width() + (std::isfinite(_accessoryGap) ? _accessoryGap : 0);
     return _accessoryPosition == Side::Left ? Insets{.left = room} : Insets{.right = room};
 }
 

@@ -29,7 +29,9 @@ void CalloutPopUpManager::onDispose() {
     EventDispatcher::onDispose();
 }
 
-PickerList::PickerList() : _button(addChild(make<Button>())), _list(make<List>()), _popUp(make<CalloutPopUpManager>()) {
+PickerList::PickerList()
+    : _button(addChild(make<Button>())), _list(make<List>()),
+      _popUp(make<CalloutPopUpManager>(Callout::Sides{Side::Bottom, Side::Top})) {
     followChildren();
     _button->addStyleName(BUTTON_STYLE);
     _button->on(Button::TRIGGERED, this, [this] { isOpen() ? closeList() : openList(); });

@@ -33,7 +33,9 @@ void Header::draw() {
     place(_background.get(), localBounds());
 
     const QRectF room = _padding.inside(actualSize());
-    const auto middle = [&](double height) { return room.top() + alignedOffset(VAlign::Middle, room.height() - height); };
+    const auto middle = [&](double height) {
+        return room.top() + alignedOffset(VAlign::Middle, room.height() - height);
+    };
     for (const auto& item : _leftItems)
         item->setY(middle(item->height()));
     const double centred = alignedOffset(HAlign::Center, actualWidth() - title.width());

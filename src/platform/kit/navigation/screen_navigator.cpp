@@ -93,7 +93,8 @@ void ScreenNavigator::playTransition(bool isGoingBack) {
     if (_transition == ScreenTransition::None)
         return finishTransition();
     const bool fades = _transition == ScreenTransition::Fade;
-    const double distance = !_leaving.screen ? 0 : std::max(actualWidth(), _leaving.screen->width()) * (isGoingBack ? -1 : 1);
+    const double distance =
+        !_leaving.screen ? 0 : std::max(actualWidth(), _leaving.screen->width()) * (isGoingBack ? -1 : 1);
     const auto showStep = [this, fades, distance](double progress) {
         fades ? _active.screen->setAlpha(progress) : _active.screen->setX(roundHalfUp(distance * (1 - progress)));
         if (_leaving.screen)
@@ -146,7 +147,8 @@ void ScreenNavigator::sizeActiveScreen() {
         return;
     if (_autoSize == AutoSize::Stage)
         return screen->setSize(actualWidth(), actualHeight());
-    screen->setSize(valueOr(explicitWidth(), screen->explicitWidth()), valueOr(explicitHeight(), screen->explicitHeight()));
+    screen->setSize(valueOr(explicitWidth(), screen->explicitWidth()),
+                    valueOr(explicitHeight(), screen->explicitHeight()));
     if (const auto page = as<Screen>(screen))
         page->followChildren();
 }

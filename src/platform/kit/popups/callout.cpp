@@ -71,7 +71,8 @@ void Callout::onStageTouch(TouchEvent& event) {
 }
 
 void Callout::onStageKey(KeyboardEvent& event) {
-    if ((event.key != Key::Escape && event.key != Key::Back) || !_closeOnEscape || !_closeOnTouchOutside || !isTopLevelPopUp(*this))
+    if ((event.key != Key::Escape && event.key != Key::Back) || !_closeOnEscape || !_closeOnTouchOutside ||
+        !isTopLevelPopUp(*this))
         return;
     event.preventDefault();
     event.stopImmediatePropagation();
@@ -142,7 +143,8 @@ void Callout::moveBeside(Side side) {
         return;
     // It keeps half its breadth away from the corners, which are round.
     const double arrowBreadth = axis.across(measure(_arrow.get()));
-    const double across = std::max(arrowBreadth / 2, std::min(centre - axis.across(position()) - arrowBreadth / 2, breadth - 1.5 * arrowBreadth));
+    const double across = std::max(
+        arrowBreadth / 2, std::min(centre - axis.across(position()) - arrowBreadth / 2, breadth - 1.5 * arrowBreadth));
     _arrow->setPosition(axis.point(isBefore ? length - _arrows.overlap : -reach(side), roundHalfUp(across)));
 }
 

@@ -95,7 +95,8 @@ void Scroller::setBackgroundSkin(Ref<DisplayObject> skin) {
 bool Scroller::canScroll(Direction direction) const {
     const bool isHorizontal = direction == Direction::Horizontal;
     const ScrollPolicy policy = isHorizontal ? _horizontalPolicy : _verticalPolicy;
-    return policy == ScrollPolicy::On || (policy == ScrollPolicy::Auto && (isHorizontal ? _horizontal : _vertical).maximum() > 0);
+    return policy == ScrollPolicy::On ||
+           (policy == ScrollPolicy::Auto && (isHorizontal ? _horizontal : _vertical).maximum() > 0);
 }
 
 void Scroller::onTouch(TouchEvent& event) {
@@ -163,7 +164,8 @@ void Scroller::onWheel(Event& event) {
     if (canScroll(Direction::Vertical))
         scrollToPosition(Unset, _vertical.destination() - notches * valueOr(_verticalStep, DefaultStep), StepSeconds);
     else if (canScroll(Direction::Horizontal))
-        scrollToPosition(_horizontal.destination() - notches * valueOr(_horizontalStep, DefaultStep), Unset, StepSeconds);
+        scrollToPosition(_horizontal.destination() - notches * valueOr(_horizontalStep, DefaultStep), Unset,
+                         StepSeconds);
     else
         return;
     event.preventDefault();
@@ -185,7 +187,8 @@ void Scroller::onKeyDown(display::KeyboardEvent& event) {
     default: return;
     }
     event.preventDefault();
-    scrollToPosition(canScroll(Direction::Horizontal) ? target.x() : Unset, canScroll(Direction::Vertical) ? target.y() : Unset, StepSeconds);
+    scrollToPosition(canScroll(Direction::Horizontal) ? target.x() : Unset,
+                     canScroll(Direction::Vertical) ? target.y() : Unset, StepSeconds);
 }
 
 void Scroller::followBar(ScrollBar& bar) {
@@ -233,7 +236,8 @@ QSizeF Scroller::barRoom() const {
 
 void Scroller::showBars() {
     for (const auto& bar : {_horizontalBar, _verticalBar})
-        bar->setVisible(_barDisplay != ScrollBarDisplay::None && canScroll(bar->direction()) && axis(bar->direction()).maximum() > 0);
+        bar->setVisible(_barDisplay != ScrollBarDisplay::None && canScroll(bar->direction()) &&
+                        axis(bar->direction()).maximum() > 0);
 }
 
 void Scroller::draw() {

@@ -61,7 +61,8 @@ void TextEditor::replaceText(int start, int end, const QString& text, bool isSup
     end = std::clamp(end, start, length());
     Snapshot next{_text, _raised, start + static_cast<int>(text.size())};
     next.text.replace(start, end - start, text);
-    next.raised.insert(next.raised.erase(next.raised.begin() + start, next.raised.begin() + end), text.size(), isSuperscript);
+    next.raised.insert(next.raised.erase(next.raised.begin() + start, next.raised.begin() + end), text.size(),
+                       isSuperscript);
     if (next.text != _text) {
         if (_undoSteps.size() == MostUndoSteps)
             _undoSteps.erase(_undoSteps.begin());
@@ -178,7 +179,9 @@ std::optional<int> TextEditor::caretAfter(Key key, Modifiers modifiers) {
     if (key == Key::Home)
         return modifiers.control ? 0 : lines[line].start;
     if (key == Key::End)
-        return modifiers.control ? length() : _layout.caretIndexAt({lines[line].bounds.right() + actualWidth(), lines[line].bounds.center().y()});
+        return modifiers.control ? length()
+                                 : _layout.caretIndexAt(
+                                       {lines[line].bounds.right() + actualWidth(), lines[line].bounds.center().y()});
     const int next = line + (key == Key::Up ? -1 : 1);
     if (next < 0 || next >= std::ssize(lines))
         return next < 0 ? 0 : length();
@@ -265,7 +268,8 @@ void TextEditor::scrollToCaret() {
     };
     const double contentWidth = std::max(_layout.size().width() + caret.width(), caret.right());
     _scroll.setX(_isMultiline ? 0 : along(_scroll.x(), caret.left(), caret.right(), contentWidth, actualWidth()));
-    _scroll.setY(_isMultiline ? along(_scroll.y(), caret.top(), caret.bottom(), _layout.size().height(), actualHeight()) : 0);
+    _scroll.setY(_isMultiline ? along(_scroll.y(), caret.top(), caret.bottom(), _layout.size().height(), actualHeight())
+                              : 0);
 }
 
 void TextEditor::draw() {

@@ -15,7 +15,8 @@ TextFormat& TextRenderer::editFormat() {
 }
 
 TextLayout TextRenderer::setLines(const TextFormat& format) const {
-    const StyledText text = _isHtml ? StyledText::fromHtml(_text, format, _styleSheet) : StyledText::plain(_text, format);
+    const StyledText text =
+        _isHtml ? StyledText::fromHtml(_text, format, _styleSheet) : StyledText::plain(_text, format);
     const double limit = valueOr(explicitWidth(), maxWidth());
     if (isSet(explicitWidth()) && _wordWrap)
         return TextLayout(text, {limit, true});

@@ -1,0 +1,128 @@
+#include "platform/kit/buttons/button.h"
+#include "platform/kit/kit_harness.h"
+#include "platform/kit/navigation/drawers.h"
+#include "platform/kit/navigation/screen_navigator.h"
+#include "platform/kit/popups/callout.h"
+
+namespace lm::kit {
+namespace {
+
+using namespace testing;
+using display::Quad;
+using test::Box;
+
+/// Notes the transitions that it hears of in its name, having subscribed as pages do.
+class Page final : public Screen {
+protected:
+    void initialize() override {
+        addChild(make<Box>(screenID() == "a" ? 100 : 200, 50));
+        owner()->on(ScreenNavigator::TRANSITION_START, this, [this] { setName(name() + "<"); });
+        owner()->on(ScreenNavigator::TRANSITION_COMPLETE, this, [this] { setName(name() + ">"); });
+    }
+};
+
+class Navigation : public test::KitHarness {
+public:
+    Ref<ScreenNavigator> showNavigator(ScreenTransition transition) {
+        const auto navigator = show(make<ScreenNavigator>());
+        navigator->setTransition(transition);
+        for (const char* id : {"a", "b", "c"})
+            navigator->addScreen<Page>(id);
+        return navigator;
+    }
+};
+
+TEST_F(Navigation, EveryScreenHearsItsTransitionsTheFirstToo) {
+    for (const auto transition : {ScreenTransition::None, ScreenTransition::Fade, ScreenTransition::SlidingStack}) {
+        const auto navigator = showNavigator(transition);
+        const auto first = navigator->showScreen("a");
+        EXPECT_EQ(first->name(), transition == ScreenTransition::None ? "<>" : "<");
+        advance(1s);
+        EXPECT_EQ(first->name(), "<>");
+        EXPECT_EQ(first->width(), 1280);
+
+        const auto interrupted = navigator->showScreen("b");
+        const auto last = navigator->showScreen("c");
+        advance(1s);
+        for (const auto& left : {first, interrupted}) {
+            EXPECT_EQ(left->name(), "<><>");
+            EXPECT_TRUE(left->isDisposed());
+        }
+        EXPECT_THAT(navigator->children(), ElementsAre(last));
+        EXPECT_EQ(last->alpha(), 1);
+        EXPECT_EQ(last->x(), 0);
+        EXPECT_THROW(navigator->showScreen("unknown"), Error);
+    }
+}
+
+TEST_F(Navigation, AStackSlidesBackTheWayItCameAndTakesItsPagesSize) {
+    const auto navigator = showNavigator(ScreenTransition::SlidingStack);
+    navigator->setAutoSize(ScreenNavigator::AutoSize::Content);
+    const auto kept = make<Box>(70, 70);
+    navigator->addScreen("kept", make<ScreenNavigatorItem>(kept));
+    navigator->showScreen("a");
+    EXPECT_EQ(navigator->actualSize(), QSizeF(100, 50));
+
+    navigator->showScreen("kept");
+    EXPECT_GT(kept->x(), 0);
+    advance(1s);
+    EXPECT_LT(navigator->showScreen("a")->x(), 0);
+    advance(1s);
+    EXPECT_FALSE(kept->parent() || kept->isDisposed());
+    EXPECT_TRUE(kept->touchable());
+}
+
+TEST_F(Navigation, ACalloutStandsWhereThereIsRoomAndFollowsItsOrigin) {
+    const auto origin = showAt(make<Box>(), {1240, 0, 40, 40});
+    const auto callout = Callout::show(make<Box>(200, 100), *origin);
+    EXPECT_EQ(callout->bounds(), QRectF(1080, 40, 200, 100));
+    origin->setPosition(500, 660);
+    advanceFrames();
+    EXPECT_EQ(callout->bounds(), QRectF(420, 560, 200, 100));
+
+    origin->removeFromParent();
+    advanceFrames();
+    EXPECT_TRUE(callout->isDisposed());
+    EXPECT_EQ(stage().numChildren(), 0);
+}
+
+TEST_F(Navigation, OneTouchOutsideOrOneEscapeClosesOneCalloutAndNothingElse) {
+    const auto beneath = showAt(make<Button>(), {0, 0, 100, 100});
+    record(*beneath, {Button::TRIGGERED});
+    record(nativeStage(), {display::KeyboardEvent::KEY_DOWN});
+    record(calloutEvents(), {CalloutEvents::OPENED, CalloutEvents::CLOSED});
+    const auto lower = Callout::show(make<Quad>(200, 100), *beneath);
+    const auto upper = Callout::show(make<Quad>(200, 100), *lower);
+
+    click(upper);
+    EXPECT_FALSE(upper->isDisposed());
+    press(Key::Escape);
+    EXPECT_FALSE(lower->isDisposed());
+    click({50, 50});
+    EXPECT_TRUE(lower->content()->isDisposed());
+    EXPECT_THAT(takeHeard(), ElementsAre("calloutOpened", "calloutOpened", "calloutClosed", "calloutClosed"));
+    click({50, 50});
+    EXPECT_THAT(takeHeard(), ElementsAre("triggered"));
+}
+
+TEST_F(Navigation, ADrawerPushesTheContentUpUntilThatIsTapped) {
+    const auto drawers = show(make<Drawers>());
+    const auto content = make<Button>();
+    drawers->setContent(content);
+    drawers->setBottomDrawer(make<Box>(10, 200));
+    record(*content, {Button::TRIGGERED});
+    record(*drawers, {Drawers::DISMISSED});
+    drawers->setIsBottomDrawerOpen(true);
+    resize(1000, 600);
+    advance(1s);
+    EXPECT_EQ(content->bounds(), QRectF(0, -200, 1000, 600));
+    EXPECT_EQ(drawers->bottomDrawer()->bounds(), QRectF(0, 400, 1000, 200));
+
+    click({100, 100});
+    advance(1s);
+    EXPECT_THAT(takeHeard(), ElementsAre("dismissed"));
+    EXPECT_EQ(content->y(), 0);
+}
+
+} // namespace
+} // namespace lm::kit

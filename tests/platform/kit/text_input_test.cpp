@@ -1,0 +1,115 @@
+#include "platform/kit/base/focus_manager.h"
+#include "platform/kit/kit_harness.h"
+#include "platform/kit/text/text_input.h"
+#include "support/fake_machine.h"
+
+namespace lm::kit {
+namespace {
+
+using namespace testing;
+
+constexpr Modifiers Ctrl{.control = true};
+constexpr Modifiers Shift{.shift = true};
+
+class TextInputs : public test::KitHarness {
+public:
+    template <class T = TextInput>
+    Ref<T> inputAt(double y) {
+        return showAt(make<T>(), {0, y, 200, 60});
+    }
+};
+
+TEST_F(TextInputs, TypingSelectingClipboardAndUndo) {
+    test::fakeDesktop();
+    const auto input = inputAt(0);
+    record(*input, {Control::FOCUS_IN, TextInput::ENTER, Control::FOCUS_OUT});
+    click(input);
+    type("noble gas");
+    press(Key::Left, {.control = true, .shift = true});
+    press(Key::X, Ctrl);
+    press(Key::Home);
+    press(Key::V, Ctrl);
+    EXPECT_EQ(input->text(), "gasnoble ");
+    press(Key::Z, Ctrl);
+    press(Key::Z, Ctrl);
+    EXPECT_EQ(input->text(), "noble gas");
+
+    input->textEditor().setMaxChars(12);
+    test::fakeDesktop().clipboard = "\nes and more";
+    press(Key::End);
+    press(Key::V, Ctrl);
+    press(Key::Enter);
+    click({600, 600});
+    type("x");
+    EXPECT_EQ(input->text(), "noble gas es");
+    EXPECT_THAT(takeHeard(), ElementsAre("focusIn", "enter", "focusOut"));
+}
+
+TEST_F(TextInputs, ComposedTextShowsButCountsOnlyOnceCommittedAndGoesWhole) {
+    const auto input = inputAt(0);
+    record(*input, {Control::CHANGE});
+    input->setFocus();
+    EXPECT_TRUE(window().textEntry());
+    window().handleInput(runtime::TextInput{{}, "´"});
+    input->validate();
+    EXPECT_EQ(input->textEditor().layout().text(), "´");
+    EXPECT_THAT(takeHeard(), IsEmpty());
+
+    window().handleInput(runtime::TextInput{"é"});
+    window().handleInput(runtime::TextInput{"n\u0303😀"});
+    press(Key::Backspace);
+    press(Key::Backspace);
+    EXPECT_EQ(input->text(), "é");
+    input->dispose();
+    EXPECT_FALSE(window().textEntry());
+}
+
+TEST_F(TextInputs, APasswordIsMaskedAndKeptFromClipboardAndInputMethods) {
+    test::fakeDesktop().clipboard = "before";
+    FocusManager::enable(stage());
+    const auto user = inputAt(0);
+    const auto password = inputAt(100);
+    password->textEditor().setDisplayAsPassword(true);
+    click(user);
+    type("me");
+    press(Key::Tab);
+    type("abc");
+    press(Key::A, Ctrl);
+    press(Key::C, Ctrl);
+    advanceFrames();
+    EXPECT_EQ(user->text() + password->text(), "meabc");
+    EXPECT_EQ(password->textEditor().layout().text(), "•••");
+    EXPECT_EQ(test::fakeDesktop().clipboard, "before");
+    EXPECT_TRUE(window().textEntry()->isSecret);
+}
+
+TEST_F(TextInputs, AnAreaTakesLineBreaksAndTheMouseSelects) {
+    const auto area = inputAt<TextArea>(0);
+    area->setFocus();
+    type("one");
+    press(Key::Enter);
+    type("two");
+    press(Key::Up);
+    press(Key::Home);
+    press(Key::End, Shift);
+    type("1");
+    EXPECT_EQ(area->text(), "1\ntwo");
+
+    advanceFrames();
+    drag({0, 2}, {150, 55});
+    press(Key::Delete);
+    EXPECT_EQ(area->text(), "");
+}
+
+TEST_F(TextInputs, RaisedCharactersStayRaisedAsTheTextAroundThemChanges) {
+    TextEditor& editor = inputAt(0)->textEditor();
+    editor.setHtmlText("5×10<sup>3</sup>");
+    editor.replaceText(0, 1, "1.5");
+    editor.replaceText(7, 7, "2", true);
+    EXPECT_EQ(editor.text(), "1.5×1032");
+    for (int index = -1; index <= 8; ++index)
+        EXPECT_EQ(editor.isSuperscriptAt(index), index == 6 || index == 7) << index;
+}
+
+} // namespace
+} // namespace lm::kit
