@@ -3,6 +3,7 @@
 #include "foundation/util/object_util.h"
 #include "foundation/util/texture_manager.h"
 #include "platform/display/sprite.h"
+#include "platform/kit/base/image_loader.h"
 #include "support/harness.h"
 
 namespace lm {
@@ -67,17 +68,20 @@ TEST_F(Pictures, AManagerDisposesItsOwnImagesAndLeavesTheTextureToOthers) {
     const auto second = make<TextureManager>();
     const auto plain = show(first->getImage("white"));
     const auto sliced = show(first->getScale9Image("white", {5, 5, 10, 10}));
+    const auto loader = show(first->getImageLoaderByTextureName("white"));
+    EXPECT_EQ(loader->texture(), plain->texture());
     show(second->getImage("white", 0x00FF00))->setX(100);
 
     first->dispose();
 
-    EXPECT_TRUE(plain->isDisposed() && sliced->isDisposed());
+    EXPECT_TRUE(plain->isDisposed() && sliced->isDisposed() && loader->isDisposed());
     EXPECT_THAT(colorAt({110, 10}), test::IsColor(0x00FF00));
 }
 
 TEST_F(Pictures, AnUnknownNameIsAskedForAgainLater) {
     const auto manager = make<TextureManager>();
     EXPECT_EQ(manager->createTexture("late"), nullptr);
+    EXPECT_FALSE(manager->getImageLoaderByTextureName("late")->isLoaded());
     EXPECT_THROW(manager->getScale3Image("late", 1, 1), Error);
 
     assets().addTexture("late", display::Texture::fromColor(4, 4));

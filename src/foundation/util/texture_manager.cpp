@@ -2,6 +2,7 @@
 
 #include "foundation/globals/globals.h"
 #include "platform/core/errors.h"
+#include "platform/kit/base/image_loader.h"
 
 namespace lm {
 
@@ -52,6 +53,14 @@ Ref<Scale9Image> TextureManager::getScale9Image(const QString& name, const QRect
 Ref<Scale3Image> TextureManager::getScale3Image(const QString& name, double firstRegionSize, double secondRegionSize,
                                                 Direction direction) {
     return track(make<Scale3Image>(createScale3Textures(name, firstRegionSize, secondRegionSize, direction)));
+}
+
+Ref<kit::ImageLoader> TextureManager::getImageLoaderByTextureName(const QString& name, bool smoothing,
+                                                                  bool snapToPixels) {
+    auto loader = track(make<kit::ImageLoader>(createTexture(name)));
+    loader->setSmoothing(smoothing);
+    loader->setSnapToPixels(snapToPixels);
+    return loader;
 }
 
 Ref<TextureAtlas> TextureManager::getTextureAtlas(const QString& name) const {
