@@ -34,6 +34,7 @@ Textures::Textures() {
     init();
     assets().addFolder(":/images", 1 / u);
     assets().addFolder(":/images/modules");
+    assets().expectEveryName();
 
     constexpr double Corner = 12;
     fileBackgroundSkinTextures = {named("skin-file-frame"), {8 * u, 4 * u, 38 * u, 38 * u}};

@@ -2,6 +2,7 @@
 
 #include "platform/core/frames.h"
 #include "platform/core/global.h"
+#include "platform/display/texture/asset_manager.h"
 #include "platform/runtime/folders.h"
 #include "support/fake_machine.h"
 
@@ -53,6 +54,7 @@ Harness::~Harness() {
 void Harness::beginRun() {
     problems().on(Problems::UNCAUGHT_ERROR, Owner::none(),
                   [this](const Error& error) { _uncaughtErrors.append(error.message()); });
+    display::missingTextureHandler() = {Owner::none(), [this](const QString& name) { _uncaughtErrors.append("Missing picture: " + name); }};
     fakeDesktop();
     fakeMedia();
     runtime::folders().desktop = _home.filePath("Desktop");

@@ -64,6 +64,7 @@ TEST_F(Theme, EveryPictureDrawsAndNoNameIsTakenTwice) {
     }
     EXPECT_TRUE(names.contains("icon-check"));
     EXPECT_THROW(Textures::named("no-such-picture"), Error);
+    EXPECT_THAT(takeUncaughtErrors(), ElementsAre("Missing picture: no-such-picture"));
 }
 
 TEST_F(Theme, FontNamesReachTheEmbeddedFacesAndExponentsAreRaised) {
@@ -167,6 +168,7 @@ TEST_P(Gallery, EveryControlHasALookAndComesToRest) {
         [&](PickerList& list) { list.setWidth(400 * u), list.setDataProvider(make<ListCollection>(entries)); });
 
     startRow(*panel);
+    add<Slider>([](Slider& slider) { slider.setDirection(Direction::Vertical), slider.setValue(0.3); });
     add<GroupedList>([&](GroupedList& list) {
         list.setSize(480 * u, 500 * u);
         list.setGroups({{make<ListEntry>("First periods"), entries}});
@@ -177,7 +179,6 @@ TEST_P(Gallery, EveryControlHasALookAndComesToRest) {
     });
     add<ScrollText>(
         [&](ScrollText& text) { text.setSize(360 * u, 300 * u), text.setText(QString("A long text. ").repeated(30)); });
-    add<Slider>([](Slider& slider) { slider.setDirection(Direction::Vertical), slider.setValue(0.3); });
 
     startRow(*panel);
     for (const QString& name : assets().textureNames("theme/icon-"))
@@ -188,6 +189,7 @@ TEST_P(Gallery, EveryControlHasALookAndComesToRest) {
         for (const auto& control : as<LayoutGroup>(row)->children())
             EXPECT_GE(std::min(control->width(), control->height()), 32 * u) << control->className().toStdString();
     press(Key::Tab);
+    saveShot(GetParam() ? "controls-small" : "controls");
     click(picker);
     advanceFrames(2);
     const auto painted = window().changedFrameCount();
@@ -196,7 +198,7 @@ TEST_P(Gallery, EveryControlHasALookAndComesToRest) {
 
     input->setFocus();
     input->selectRange(0, 4);
-    saveShot(GetParam() ? "controls-small" : "controls");
+    saveShot(GetParam() ? "picker-small" : "picker");
 }
 
 INSTANTIATE_TEST_SUITE_P(AtTwoScales, Gallery, Bool());

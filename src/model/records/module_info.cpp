@@ -52,7 +52,7 @@ void ModuleInfo::saveLocally() const {
 
 Ref<display::Texture> ModuleInfo::texture() const {
     for (const QString& textureName : {id, QString("ostrelModule")})
-        if (!_texture && globals().assets)
+        if (!_texture && globals().assets && assets().hasTexture(textureName))
             _texture = assets().getTexture(textureName);
     return _texture;
 }

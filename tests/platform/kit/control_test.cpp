@@ -5,6 +5,7 @@
 #include "platform/kit/layout/layout_group.h"
 #include "platform/kit/text/label.h"
 #include "platform/runtime/files.h"
+#include "support/test_server.h"
 
 #include <QBuffer>
 
@@ -144,10 +145,18 @@ TEST_F(Controls, AnImageLoaderShowsOnlyItsLatestAddressAndReportsFailures) {
     EXPECT_EQ(loader->actualSize(), QSizeF(40, 20));
     EXPECT_THAT(colorAt({35, 15}), test::IsColor(0xFF0000));
 
-    loader->setSource(storagePath("missing.png"));
-    advanceFrames();
-    EXPECT_THAT(takeHeard(), ElementsAre("error"));
-    EXPECT_FALSE(loader->isLoaded());
+    test::TestServer server;
+    server.answer("/picture", {.body = runtime::readFile(storagePath("first.png"))});
+    server.answer("/text", {.body = "no picture"});
+    const std::pair<QString, QString> outcomes[] = {{server.url("/picture"), "complete"}, {server.url("/text"), "error"},
+        {server.url("/missing"), "error"}, {storagePath("missing.png"), "error"}};
+    for (const auto& [address, outcome] : outcomes) {
+        loader->setSource(address);
+        QStringList heard;
+        ASSERT_TRUE(waitUntil([&] { return !(heard += takeHeard()).isEmpty(); }));
+        EXPECT_THAT(heard, ElementsAre(outcome));
+        EXPECT_EQ(loader->isLoaded(), outcome == "complete");
+    }
 }
 
 } // namespace

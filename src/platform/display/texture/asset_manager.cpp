@@ -1,10 +1,20 @@
 #include "platform/display/texture/asset_manager.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/global.h"
 
 #include <QDirIterator>
 
 namespace lm::display {
+namespace {
+
+Global<Callback<QString>> onMissingTexture;
+
+} // namespace
+
+Callback<QString>& missingTextureHandler() {
+    return *onMissingTexture;
+}
 
 void AssetManager::addFolder(const QString& folder, double scale) {
     QStringList paths;
@@ -41,8 +51,11 @@ void AssetManager::addXml(const QString& name, const QByteArray& xml) {
 
 Ref<Texture> AssetManager::getTexture(const QString& name) {
     const auto found = _textures.find(name);
-    if (found == _textures.end())
+    if (found == _textures.end()) {
+        if (_expectsEveryName && !name.isEmpty())
+            missingTextureHandler()(name);
         return nullptr;
+    }
     const auto entry = found->second;
     if (const QString path = std::exchange(entry->path, {}); !path.isEmpty()) {
         try {

@@ -22,6 +22,9 @@ public:
     Ref<Texture> getTexture(const QString& name);
     Ref<TextureAtlas> getTextureAtlas(const QString& name) const;
     QByteArray getXml(const QString& name) const;
+    bool hasTexture(const QString& name) const { return _textures.contains(name); }
+    /// Says that every picture which the program asks for should be here, so that a miss goes to `missingTextureHandler`.
+    void expectEveryName() { _expectsEveryName = true; }
     /// Sorted by name.
     QStringList textureNames(const QString& prefix = {}) const;
     std::vector<Ref<Texture>> getTextures(const QString& prefix);
@@ -39,6 +42,10 @@ private:
     std::map<QString, std::shared_ptr<Entry>> _textures;
     std::map<QString, Ref<TextureAtlas>> _atlases;
     std::map<QString, QByteArray> _documents;
+    bool _expectsEveryName = false;
 };
+
+/// Hears the names that such a manager lacks. Empty in the program, which shows nothing in their place; tests fail.
+Callback<QString>& missingTextureHandler();
 
 } // namespace lm::display
