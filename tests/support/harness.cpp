@@ -54,7 +54,8 @@ Harness::~Harness() {
 void Harness::beginRun() {
     problems().on(Problems::UNCAUGHT_ERROR, Owner::none(),
                   [this](const Error& error) { _uncaughtErrors.append(error.message()); });
-    display::missingTextureHandler() = {Owner::none(), [this](const QString& name) { _uncaughtErrors.append("Missing picture: " + name); }};
+    display::missingTextureHandler() = {
+        Owner::none(), [this](const QString& name) { _uncaughtErrors.append("Missing picture: " + name); }};
     fakeDesktop();
     fakeMedia();
     runtime::folders().desktop = _home.filePath("Desktop");

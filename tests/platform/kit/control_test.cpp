@@ -148,8 +148,10 @@ TEST_F(Controls, AnImageLoaderShowsOnlyItsLatestAddressAndReportsFailures) {
     test::TestServer server;
     server.answer("/picture", {.body = runtime::readFile(storagePath("first.png"))});
     server.answer("/text", {.body = "no picture"});
-    const std::pair<QString, QString> outcomes[] = {{server.url("/picture"), "complete"}, {server.url("/text"), "error"},
-        {server.url("/missing"), "error"}, {storagePath("missing.png"), "error"}};
+    const std::pair<QString, QString> outcomes[] = {{server.url("/picture"), "complete"},
+                                                    {server.url("/text"), "error"},
+                                                    {server.url("/missing"), "error"},
+                                                    {storagePath("missing.png"), "error"}};
     for (const auto& [address, outcome] : outcomes) {
         loader->setSource(address);
         QStringList heard;

@@ -23,7 +23,8 @@ public:
     Ref<TextureAtlas> getTextureAtlas(const QString& name) const;
     QByteArray getXml(const QString& name) const;
     bool hasTexture(const QString& name) const { return _textures.contains(name); }
-    /// Says that every picture which the program asks for should be here, so that a miss goes to `missingTextureHandler`.
+    /// Says that every picture which the program asks for should be here, so that a miss goes to
+    /// `missingTextureHandler`.
     void expectEveryName() { _expectsEveryName = true; }
     /// Sorted by name.
     QStringList textureNames(const QString& prefix = {}) const;

@@ -83,7 +83,9 @@ void Control::setHeight(double height) {
 }
 
 void Control::setSize(double width, double height) {
-    setExplicitSize({unscaled(width, scaleX()), unscaled(height, scaleY())});
+    // Through the setters, which a subclass may have overridden.
+    setWidth(width);
+    setHeight(height);
 }
 
 void Control::setExplicitSize(QSizeF size) {
