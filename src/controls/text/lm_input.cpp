@@ -36,7 +36,7 @@ LMInput::LMInput(double fontSize, Rgb fontColor, bool shadowBorder, bool showKey
     : _id((*inputCount)++), _shadowBorder(shadowBorder), _showKeyboardIcon(showKeyboardIcon) {
     setFormats(fontSize > 0 ? fontSize : 38 * uiScale(), fontColor, 0x8C8C8C);
     setPadding(kit::Insets::symmetric(16 * uiScale(), std::floor(size() / 2)));
-    setBackgrounds(shadowBorder ? "input-shadow" : "input-plain", "input-focused");
+    setBackgrounds(shadowBorder ? "input-shadow" : "skin-white-bordered", "skin-focused");
     for (const auto& type : {SOFT_KEYBOARD_ACTIVATE, SOFT_KEYBOARD_DEACTIVATE})
         on(type, this, [this, type] { NotificationCenter::dispatchEvent(this, Notification{type.name}); });
 }

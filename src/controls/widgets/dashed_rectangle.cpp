@@ -17,6 +17,9 @@ void DashedRectangle::draw() {
     _sides[1]->draw(0, 0, 0, h);
     _sides[2]->draw(w, 0, w, h);
     _sides[3]->draw(0, h, w, h);
+    // A side's last dash may reach past its corner.
+    const double rim = dashThickness() / 2;
+    setClipRect(localBounds().adjusted(-rim, -rim, rim, rim));
 }
 
 } // namespace lm

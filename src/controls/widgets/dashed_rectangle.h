@@ -27,6 +27,7 @@ private:
     void setOnAll(void (DashedLine::*set)(T), T value) {
         for (const auto& side : _sides)
             (*side.*set)(value);
+        invalidate(kit::Invalid::Style);
     }
 
     /// Top, left, right and bottom.

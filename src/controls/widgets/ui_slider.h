@@ -18,7 +18,7 @@ public:
 
 protected:
     void initialize() override;
-    double valueForTrackPress(QPointF point) const;
+    double valueForTrackPress(QPointF point) const override;
 };
 
 } // namespace lm

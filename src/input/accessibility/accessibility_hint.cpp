@@ -73,12 +73,15 @@ Ref<AccessibilityHint> AccessibilityHint::open(bool forceSpeech, Millis disposeA
 void AccessibilityHint::layOut() {
     const double width = nativeStage().stageWidth();
     const double height = nativeStage().stageHeight();
-    _background->setSize(width, height / 3);
-    _background->setY(height / 3);
     _icon->setPosition(std::floor((width - _icon->width()) / 2), std::floor((height - 1.3 * _icon->height()) / 2));
     if (_mark)
         _mark->setPosition(_icon->position());
     _title->setPosition(std::floor((width - _title->width()) / 2), _icon->bounds().bottom() + 20 * uiScale());
+
+    // The middle third, or more in a window so low that the title would hang out of that.
+    const double reach = std::max(height / 6, _title->bounds().bottom() + 10 * uiScale() - height / 2);
+    _background->setSize(width, 2 * reach);
+    _background->setY(height / 2 - reach);
 }
 
 void AccessibilityHint::close(bool immediately) {

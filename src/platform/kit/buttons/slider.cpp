@@ -54,10 +54,11 @@ void Slider::onTouch(TouchEvent& event) {
         const bool isOnThumb = touch->isOn(_thumb.get());
         _grip = isOnThumb ? pointer - axis.along(_thumb->bounds().center()) : 0;
         dispatch(BEGIN_INTERACTION);
-        if (isOnThumb)
-            return;
+        if (!isOnThumb)
+            setValue(valueForTrackPress(touch->locationIn(this)));
+    } else if (touch->phase == TouchPhase::Moved) {
+        setValue(valueAt(pointer - _grip));
     }
-    setValue(valueAt(pointer - _grip));
 }
 
 void Slider::endDrag() {

@@ -38,6 +38,8 @@ public:
     const PropertyTable& properties() const override;
 
 protected:
+    /// For a press at a local point of a track. By default it is the value that centres the thumb there.
+    virtual double valueForTrackPress(QPointF point) const { return valueAt(Axis{_direction}.along(point)); }
     void draw() override;
     void onKeyDown(display::KeyboardEvent& event) override;
 

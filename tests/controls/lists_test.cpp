@@ -1,0 +1,234 @@
+#include "controls/buttons/icon_buttons.h"
+#include "controls/buttons/small_buttons.h"
+#include "controls/focus/focus_policy.h"
+#include "controls/focus/focus_skins.h"
+#include "controls/lists/basic_item_renderer.h"
+#include "controls/lists/extended_basic_item_renderer.h"
+#include "controls/lists/lm_list.h"
+#include "controls/lists/option_renderers.h"
+#include "platform/kit/base/focus_manager.h"
+#include "platform/kit/base/image_loader.h"
+#include "support/accessibility_harness.h"
+#include "theme/textures.h"
+
+namespace lm {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Focus : public test::AccessibilityHarness {
+public:
+    Focus() {
+        installFocusPolicy();
+        kit::FocusManager::enable(stage());
+    }
+};
+
+TEST_F(Focus, OnlyTheControlOnWhichItRestsIsSpokenAndVeiled) {
+    std::vector<Ref<SmallRedButton>> buttons;
+    for (const char* label : {"A", "left out", "B"}) {
+        buttons.push_back(show(make<SmallRedButton>(label)));
+        buttons.back()->setX(400.0 * (buttons.size() - 1));
+    }
+    buttons[1]->setIncludeInLayout(false);
+    press(Key::F10);
+    takeSpoken();
+
+    press(Key::Tab);
+    advance(499ms);
+    press(Key::Tab);
+    advance(499ms);
+    EXPECT_THAT(takeSpoken(), IsEmpty());
+    advance(1ms);
+    EXPECT_THAT(takeSpoken(), ElementsAre("B"));
+    EXPECT_THAT(colorAt({20, 20}), test::IsColor(0xB72323));
+    EXPECT_THAT(colorAt({820, 20}), test::IsColor(0xDB9112));
+}
+
+class Lists : public Focus {
+public:
+    template <class Row = CalloutListItemRenderer>
+    void fill(int count, bool keysSelect = true) {
+        items.clear();
+        for (int i = 0; i < count; ++i)
+            items.push_back(make<CalloutListItem>(QString("Item %1").arg(i), textures().iconCheckTexture));
+        list->setItemRendererType<Row>();
+        list->setDataProvider(make<kit::ListCollection>(items));
+        list->setSelectChildOnKeyDownOrUp(keysSelect);
+        list->setSize(400, 300);
+        list->validate();
+    }
+
+    /// The selected or focused index after each key.
+    std::vector<int> walk(std::initializer_list<Key> keys) {
+        std::vector<int> indices;
+        for (const Key key : keys) {
+            press(key);
+            advanceFrames();
+            indices.push_back(list->selectChildOnKeyDownOrUp() ? list->selectedIndex() : list->focusIndex());
+        }
+        return indices;
+    }
+
+    template <class Row = CalloutListItemRenderer>
+    Row& row(int index) {
+        return dynamic_cast<Row&>(*list->rendererAt(index));
+    }
+
+    Ref<LMList> list = show(make<LMList>());
+    std::vector<Ref<CalloutListItem>> items;
+};
+
+TEST_F(Lists, KeysMoveTheSelectionAndBringItIntoView) {
+    fill(50);
+    list->eventHandler().onChange({Owner::none(), [&](kit::List&, int index, const kit::Item& item) {
+                                       EXPECT_EQ(item, items[index]);
+                                       heard << "change";
+                                   }});
+    EXPECT_THAT(walk({Key::Tab, Key::Down, Key::Right, Key::Up, Key::Left, Key::End, Key::Down}),
+                ElementsAre(-1, 0, 1, 0, 0, 49, 49));
+    EXPECT_TRUE(list->rendererAt(49));
+    EXPECT_THAT(walk({Key::Home}), ElementsAre(0));
+    EXPECT_EQ(heard.size(), 5);
+}
+
+TEST_F(Lists, InAMenuKeysMoveOnlyTheFocusAndSpaceSelects) {
+    fill(50, false);
+    switchReaderOn();
+    EXPECT_THAT(walk({Key::Tab, Key::Down, Key::Down, Key::Home, Key::End}), ElementsAre(-1, 0, 1, 0, 49));
+    EXPECT_EQ(list->selectedIndex(), -1);
+    advance(2s);
+    EXPECT_THAT(takeSpoken(), ElementsAre("Use the arrow keys to move through the list.", "Item 49"));
+
+    walk({Key::Space});
+    EXPECT_EQ(list->selectedIndex(), 49);
+    walk({Key::Home, Key::Space});
+    EXPECT_EQ(list->selectedIndex(), 0) << "though the former selection is far away";
+}
+
+TEST_F(Lists, TheFocusFollowsNeitherARecycledRowNorAVanishedItem) {
+    fill(50, false);
+    walk({Key::Tab, Key::End});
+    list->setVerticalScrollPosition(0);
+    advanceFrames();
+    walk({Key::Space});
+    EXPECT_EQ(list->selectedIndex(), -1);
+
+    fill(3, false);
+    EXPECT_THAT(walk({Key::Up}), ElementsAre(1));
+    fill(0, false);
+    EXPECT_THAT(walk({Key::Up, Key::End}), ElementsAre(-1, -1));
+}
+
+struct Tile : ExtendedBasicItemRenderer, IListItemRendererCustomFocusAction {
+    Tile() {
+        addChild(makeHitArea(90, 90));
+        setIsFocusEnabled(true);
+    }
+    bool executeCustomActionForKeyEvent(display::KeyboardEvent& event) override { return event.key == Key::Left; }
+};
+
+TEST_F(Lists, UpAndDownMoveByRowsOfTilesAndARowMayTakeAKey) {
+    list->setLayout(make<kit::TiledRowsLayout>());
+    fill<Tile>(12, false);
+    EXPECT_THAT(walk({Key::Tab, Key::Down, Key::Right, Key::Down, Key::Down, Key::Down, Key::Left, Key::Up}),
+                ElementsAre(-1, 0, 1, 5, 9, 11, 11, 7));
+}
+
+TEST_F(Lists, ATouchHidesTheFocusAndTheKeyboardResumesIt) {
+    fill(3, false);
+    show(make<SmallRedButton>("next"))->setX(600);
+    walk({Key::Tab, Key::Down, Key::Down});
+    click(QPointF(100, 40));
+    EXPECT_FALSE(row(1).hasFocus());
+    EXPECT_FALSE(list->showsFocus());
+    walk({Key::Tab, Key::Tab});
+    EXPECT_TRUE(row(1).showsFocus());
+}
+
+TEST_F(Lists, TheScrollStepRestsWhileTheBarIsDragged) {
+    fill(50);
+    list->setVerticalScrollStep(40);
+    const QPointF thumb = centreOf(list->verticalScrollBar().thumb());
+    mouseMove(thumb);
+    mouseDown(thumb);
+    mouseMove(thumb + QPointF(0, 30));
+    EXPECT_EQ(list->verticalScrollStep(), 0);
+    mouseUp(thumb + QPointF(0, 30));
+    EXPECT_EQ(list->verticalScrollStep(), 40);
+}
+
+TEST_F(Lists, OptionRowsMarkTheSelectionInTheirIconAndItem) {
+    fill(3);
+    for (const auto& item : items) {
+        item->active = false;
+        item->iconColor = 0x999999;
+        item->selectedIconColor = 0x000000;
+    }
+    list->dataProvider()->updateAll();
+    advanceFrames();
+    click(row(0));
+    click(row(1));
+    advanceFrames();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items[i]->active, i == 1);
+        EXPECT_EQ(row(i).iconLoader().alpha(), i == 1 ? 1 : 0);
+        EXPECT_EQ(row(i).iconLoader().color(), i == 1 ? 0x000000u : 0x999999u);
+        EXPECT_EQ(row(i).divider().visible(), i != 2);
+    }
+}
+
+TEST_F(Lists, RecyclingAnOptionRowLeavesTheItemsMarksAlone) {
+    fill(50);
+    for (const auto& item : items)
+        item->active = false;
+    click(row(1));
+    for (const double position : {500, 4000}) {
+        list->setVerticalScrollPosition(position);
+        advanceFrames();
+    }
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(items[i]->active, i == 1) << i;
+}
+
+TEST_F(Lists, ATapSelectsARowButADragThatScrollsDoesNot) {
+    const auto tryOut = [&] {
+        drag({40, 250}, {40, 150});
+        advance(3s);
+        EXPECT_EQ(list->selectedIndex(), -1);
+        list->setVerticalScrollPosition(0);
+        advanceFrames();
+        click(QPointF(20, 20));
+        click(QPointF(20, 20));
+        EXPECT_EQ(list->selectedIndex(), 0);
+    };
+    fill<BasicItemRenderer>(50);
+    tryOut();
+    fill<Tile>(50);
+    tryOut();
+    EXPECT_FALSE(ExtendedBasicItemRenderer::isScrolling);
+}
+
+TEST_F(Lists, AListenerMayVetoASelectionButIsNotAskedAboutADeselection) {
+    fill<Tile>(3);
+    auto& tile = row<Tile>(0);
+    tile.toggleSelection = true;
+    tile.on(Tile::TRIGGERED, Owner::none(), note("triggered"));
+    bool vetoes = true;
+    list->on(ListItemRendererEvent::ITEM_WILL_BE_SELECTED, Owner::none(), [&](const kit::Item& item, Event& event) {
+        EXPECT_EQ(item, items[0]);
+        heard << "asked";
+        if (std::exchange(vetoes, false))
+            event.preventDefault();
+    });
+
+    for (const int selected : {-1, 0, -1}) {
+        tap({20, 20});
+        EXPECT_EQ(list->selectedIndex(), selected);
+    }
+    EXPECT_THAT(heard, ElementsAre("asked", "asked", "triggered", "triggered"));
+}
+
+} // namespace
+} // namespace lm

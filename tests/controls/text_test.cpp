@@ -1,0 +1,198 @@
+#include "controls/text/editable_label.h"
+#include "controls/text/font_awesome.h"
+#include "controls/text/interactive_text_field_text_renderer.h"
+#include "controls/text/lm_text_area.h"
+#include "controls/text/message_box.h"
+#include "controls/text/text_box.h"
+#include "platform/kit/base/focus_manager.h"
+#include "support/accessibility_harness.h"
+
+namespace lm {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using Text = test::AccessibilityHarness;
+
+TEST_F(Text, ALabelKeepsAsMuchAsFitsItsMaximalWidth) {
+    const auto widthOf = [&](const QString& text) {
+        const auto probe = show(make<LMLabel>(30));
+        probe->setText(text);
+        return probe->width();
+    };
+    const auto label = show(make<LMLabel>(30));
+    label->setWidth(400);
+    label->setText("0123456789");
+
+    const std::pair<double, const char*> cases[] = {{widthOf("0123456789"), "0123456789"},
+                                                    {widthOf("0123456789") - 1, "012345..."},
+                                                    {widthOf("012..."), "012..."},
+                                                    {widthOf("012...") - 1, "01..."},
+                                                    {1, "..."},
+                                                    {0, "0123456789"}};
+    for (const auto& [limit, shown] : cases) {
+        label->setMaximalWidth(limit);
+        EXPECT_EQ(label->textRenderer().text(), shown);
+        EXPECT_EQ(label->width(), widthOf(shown));
+        EXPECT_EQ(label->isTruncated(), label->textRenderer().text().endsWith("..."));
+        EXPECT_EQ(label->text(), "0123456789");
+    }
+}
+
+TEST_F(Text, EachLinkOpensWhereItsTextIs) {
+    const auto label = show(make<LMLabel>(30, 0x000000, false, TextAlign::Left, true));
+    label->setText("R&amp;D &amp; <b><a href='https://one.example'>one</a></b> <A HREF='https://no.example'>no</A> "
+                   "<a href=\"https://two.example\">two</a>");
+    const auto& layout = label->textRenderer().layout();
+    ASSERT_EQ(layout.text(), "R&D & one no two");
+    for (int index = 0; index < layout.text().size(); ++index)
+        click(layout.charBounds(index)->center());
+    EXPECT_EQ(test::fakeDesktop().openedUrls,
+              QStringList(3, "https://one.example") + QStringList(3, "https://two.example"));
+
+    label->setUseBitmapFonts(true);
+    EXPECT_FALSE(dynamic_cast<InteractiveTextFieldTextRenderer*>(&label->textRenderer()));
+}
+
+TEST_F(Text, AnInputReportsThroughItsHandler) {
+    const auto input = show(make<LMInput>(0));
+    input->validate();
+    EXPECT_EQ(input->size(), 38);
+    EXPECT_EQ(input->padding().top, 19);
+    input->inputHandler().onFocusIn(note("in")).onEnter(note("enter")).onFocusOut(note("out"));
+    input->inputHandler().onChange({Owner::none(), [&](kit::TextInput&, const QString& text) { heard << text; }});
+
+    click(input);
+    type(" a");
+    press(Key::Enter);
+    click(QPointF(900, 500));
+    EXPECT_THAT(heard, ElementsAre("in", " ", " a", "enter", "out"));
+}
+
+TEST_F(Text, ATextAreaKeepsToItsLines) {
+    const struct {
+        int maxLines;
+        const char *given, *kept;
+    } cases[] = {
+        {1, "WWWW WWWW WWWW", "WWWW "},
+        {2, "WWWW WWWW WWWW WWWW", "WWWW WWWW "},
+        {3, "WWWW WWWW WWWW WWWW", "WWWW WWWW WWWW "},
+        {2, "a   b\nc\td\ne", "a b\nc d"},
+        {4, "a\nb\nc\nd\ne", "a\nb\nc\nd"},
+        {3, "a\nb\n", "a\nb\n"},
+    };
+    for (const auto& [maxLines, given, kept] : cases) {
+        const auto area = show(make<LMTextArea>(30));
+        area->setWidth(160);
+        area->setMaxLines(maxLines);
+        area->setText(given);
+        EXPECT_EQ(area->text(), kept) << given;
+    }
+}
+
+TEST_F(Text, ATextAreaCorrectsItsTextBeforeListenersGetIt) {
+    const auto area = show(make<LMTextArea>());
+    const auto copy = make<LMLabel>();
+    area->setMaxChars(5);
+    area->setValidateHandler([](const QString& text) { return text.toUpper(); });
+    area->addListener(copy, "text", "text");
+    area->on(display::KeyboardEvent::EDIT_KEY, Owner::none(), note("key"));
+
+    area->setFocus();
+    type("helium");
+    EXPECT_EQ(area->text(), "HELIU");
+    EXPECT_EQ(copy->text(), "HELIU");
+    EXPECT_EQ(heard.size(), 6);
+}
+
+class Editing : public test::AccessibilityHarness {
+public:
+    Editing() {
+        kit::FocusManager::enable(stage());
+        label->setText("Title");
+        label->callbackInputEnd = note("end");
+        label->on(kit::Control::CHANGE, Owner::none(), note("change"));
+    }
+
+    void doubleTap() {
+        advance(1s);
+        click(OnLabel);
+        click(OnLabel);
+        advance(50ms);
+    }
+
+    static constexpr QPointF OnLabel{20, 20}, Elsewhere{900, 500};
+    Ref<EditableLabel> label = show(make<EditableLabel>(30));
+};
+
+TEST_F(Editing, ADoubleTapSelectsAllAndEnterKeepsWhatWasTyped) {
+    click(OnLabel);
+    EXPECT_FALSE(label->input());
+    doubleTap();
+    type("Neon");
+    press(Key::Enter);
+    EXPECT_EQ(label->text(), "Neon");
+    EXPECT_THAT(takeHeard(), ElementsAre("end", "change"));
+
+    doubleTap();
+    press(Key::Backspace);
+    click(Elsewhere);
+    EXPECT_EQ(label->text(), " ");
+
+    label->setIsEditable(false);
+    label->edit();
+    EXPECT_FALSE(label->input());
+}
+
+TEST_F(Editing, SelectingByADragThatEndsOutsideGoesOnEditing) {
+    doubleTap();
+    drag(OnLabel, Elsewhere);
+    EXPECT_THAT(heard, IsEmpty());
+    click(Elsewhere);
+    EXPECT_THAT(heard, ElementsAre("end"));
+}
+
+TEST_F(Text, TheIconTableIsThatOfVersion45) {
+    const auto& names = FontAwesome::iconNames();
+    EXPECT_EQ(names.size(), 694);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 605);
+    EXPECT_EQ(FontAwesome::icon("fa-circle-o-notch", 40, 0)->text(), QChar(0xF1CE));
+    EXPECT_EQ(names["fa-close"], names["fa-times"]);
+    EXPECT_EQ(FontAwesome::icon("fa-microchip", 40, 0)->text(), "");
+}
+
+TEST_F(Text, ATextBoxFitsItsTextOnceAFrameAndWrapsIt) {
+    const auto box = show(make<TextBox>());
+    box->setText("short");
+    advanceFrames();
+    const QSizeF small = box->bounds().size();
+    box->setText(QString("word ").repeated(40));
+    EXPECT_EQ(box->bounds().size(), small);
+    advanceFrames();
+    EXPECT_EQ(box->width(), 1036 + 20 + 40);
+    EXPECT_GT(box->height(), 2 * small.height());
+
+    box->setText(" \t");
+    EXPECT_EQ(colorAt({12, 12}), colorAt({1200, 700}));
+}
+
+TEST_F(Text, AMessageBoxFadesOutOfSightUnlessItIsCalledBack) {
+    const auto box = show(make<MessageBox>());
+    box->setText(QString("word ").repeated(10));
+    box->setMaxTextWith(300);
+    EXPECT_EQ(box->width(), 340);
+
+    box->fadeOut();
+    advance(200ms);
+    box->fadeIn();
+    advance(1s);
+    EXPECT_TRUE(box->visible());
+    EXPECT_EQ(box->alpha(), 1);
+    box->fadeOut();
+    advance(1s);
+    EXPECT_FALSE(box->visible());
+}
+
+} // namespace
+} // namespace lm

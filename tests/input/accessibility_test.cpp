@@ -1,0 +1,115 @@
+#include "foundation/designpatterns/notification_center.h"
+#include "input/accessibility/accessibility_hint.h"
+#include "input/accessibility/focus_manager_helper.h"
+#include "model/config/config.h"
+#include "model/records/tool_tip_properties.h"
+#include "platform/display/quad.h"
+#include "platform/kit/buttons/button.h"
+#include "platform/kit/scrolling/scroll_container.h"
+#include "support/accessibility_harness.h"
+
+namespace lm {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class ScreenReader : public test::AccessibilityHarness {
+public:
+    Ref<kit::Button> button(const QString& label) {
+        auto made = show(make<kit::Button>());
+        made->setLabel(label);
+        return made;
+    }
+};
+
+TEST_F(ScreenReader, F10SwitchesItWithABannerAndTheChoiceIsStored) {
+    EXPECT_TRUE(Config::getById("screenReader")["speechOnButtonClick"].toBool());
+    useLanguage("de");
+    window().setBackgroundColor(0xFFFFFF);
+    press(Key::F10);
+    ASSERT_TRUE(AccessibilityHint::current());
+    EXPECT_FALSE(AccessibilityHint::current()->isOff());
+    EXPECT_THAT(colorAt({20, 360}), test::IsColor(0x1A1A1A));
+    EXPECT_THAT(colorAt({20, 490}), test::IsColor(0x1A1A1A)) << "the band reaches below the title";
+    saveShot("screen-reader-on");
+    press(Key::F10);
+    EXPECT_TRUE(AccessibilityHint::current()->isOff());
+    saveShot("screen-reader-off");
+    EXPECT_THAT(takeSpoken(), ElementsAre("Vorlesefunktion eingeschaltet", "Vorlesefunktion ausgeschaltet"));
+    advance(2300ms);
+    EXPECT_EQ(stage().numChildren(), 0);
+
+    press(Key::F10);
+    restartProgram();
+    EXPECT_TRUE(Accessibility::SPEECH_ENABLED());
+    EXPECT_FALSE(AccessibilityHint::current());
+}
+
+TEST_F(ScreenReader, AClickIsSpokenAtOnceUnlessThatIsSwitchedOff) {
+    switchReaderOn();
+    FocusManagerHelper::announceFocus(*button("A"), false);
+    FocusManagerHelper::announceFocus(*button("B"), true);
+    EXPECT_THAT(takeSpoken(), ElementsAre("B"));
+    advance(1s);
+
+    Accessibility::setSpeakOnButtonClickFocus(false);
+    FocusManagerHelper::announceFocus(*button("C"), false);
+    FocusManagerHelper::announceFocus(*button("D"), true);
+    advance(1s);
+    EXPECT_THAT(takeSpoken(), ElementsAre("C"));
+}
+
+TEST_F(ScreenReader, PrefersSpeechToTooltipToLabel) {
+    switchReaderOn();
+    const auto target = button("label");
+    target->setTooltipProperties(make<ToolTipProperties>());
+    target->tooltipProperties()->setTooltip("shown @speak(en:tooltip)");
+    FocusManagerHelper::announceFocus(*target, true);
+    target->setSpeech("speech");
+    FocusManagerHelper::announceFocus(*target, true);
+    target->setIsSpeechEnabled(false);
+    FocusManagerHelper::announceFocus(*target, true);
+    EXPECT_THAT(takeSpoken(), ElementsAre("tooltip", "speech"));
+}
+
+TEST_F(ScreenReader, BannersReplaceEachOtherAndGiveTheFocusBack) {
+    NotificationCenter::addEventListener(NotificationCenter::ON_OPENING_ACCESSIBILITY_HINT, Owner::none(), note("+"));
+    NotificationCenter::addEventListener(NotificationCenter::ON_CLOSED_ACCESSIBILITY_HINT, Owner::none(), note("-"));
+    const auto open = [] { return AccessibilityHint::on("Title", "accessibility-hint/mouse"); };
+    const auto field = button("field");
+    nativeStage().setFocus(field.get());
+
+    const auto replaced = open();
+    const auto fading = open();
+    EXPECT_TRUE(replaced->isDisposed());
+    EXPECT_EQ(nativeStage().focus(), nullptr);
+    advance(2050ms);
+    const auto last = open();
+    EXPECT_FALSE(fading->isDisposed());
+    advance(300ms);
+    EXPECT_TRUE(fading->isDisposed());
+    EXPECT_EQ(AccessibilityHint::current(), last.get());
+
+    advance(2s);
+    EXPECT_EQ(nativeStage().focus(), field.get());
+    EXPECT_EQ(heard.join(""), "++-+--");
+}
+
+TEST_F(ScreenReader, AFocusedChildIsScrolledToTheMiddle) {
+    const auto container = show(make<kit::ScrollContainer>());
+    container->setSize(300, 400);
+    container->content().addChild(make<display::Quad>(100, 2000));
+    const auto child = container->content().addChild(make<display::Quad>(100, 100));
+    container->validate();
+
+    for (const auto& [y, position] : {std::pair{1000, 850}, {50, 0}, {1900, 1600}}) {
+        child->setY(y);
+        FocusManagerHelper::adjustScrollContainerScroll(FocusManagerHelper::getScrollContainerParent(child.get()),
+                                                        child.get());
+        EXPECT_EQ(container->verticalScrollPosition(), position);
+    }
+}
+
+} // namespace
+} // namespace lm
