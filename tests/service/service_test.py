@@ -1,0 +1,145 @@
+"""Runs the real lumetras-service and talks to it over HTTP, as a hostile or careless client might."""
+
+import hashlib
+import json
+import os
+import subprocess
+import tempfile
+import unittest
+import urllib.error
+import urllib.parse
+import urllib.request
+from pathlib import Path
+
+SERVICE = Path(os.environ["LUMETRAS_BUILD_DIR"]) / "bin" / "lumetras-service"
+OPENER = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+
+
+def digest(password):
+    return hashlib.md5(password.encode()).hexdigest()
+
+
+class ServiceTest(unittest.TestCase):
+    def setUp(self):
+        self.data = Path(self.enterContext(tempfile.TemporaryDirectory()))
+        self.passwords = {name: self.add_user(name).stdout.strip() for name in ("ada", "bob")}
+        self.start()
+        self.addCleanup(self.stop)
+
+    def add_user(self, name):
+        return subprocess.run([SERVICE, "add-user", "--data", self.data, name], capture_output=True, text=True)
+
+    def start(self):
+        self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True)
+        self.address = self.process.stdout.readline().strip()
+
+    def stop(self):
+        self.process.terminate()
+        self.process.communicate()
+        self.assertEqual(self.process.returncode, 0)
+
+    def fetch(self, path, method="GET", token="", form=None, body=None):
+        headers = {"Api-Token": token}
+        data = None if method == "GET" else urllib.parse.urlencode(form or {}).encode()
+        if body is not None:
+            data, headers["Content-Type"] = json.dumps(body).encode(), "application/json"
+        url = path if path.startswith("http") else self.address + path
+        try:
+            with OPENER.open(urllib.request.Request(url, data, headers, method=method)) as answer:
+                return answer.status, answer.read()
+        except urllib.error.HTTPError as error:
+            return error.code, error.read()
+
+    def ask(self, *arguments, **options):
+        return json.loads(self.fetch(*arguments, **options)[1])
+
+    def log_in(self, name, password=None):
+        body = {"login": name, "password": digest(password or self.passwords[name])}
+        return self.ask("/api/users/login", "POST", body=body)
+
+    def token(self, name):
+        return self.log_in(name)["profile"]["apiToken"]
+
+    def save(self, token, name="Noble gases"):
+        return self.ask("/api/files", "POST", token, {"moduleId": 7, "name": name, "file": "state"})["file"]
+
+    def files(self, token, query=""):
+        return self.ask("/api/files?moduleId=7" + query, token=token)["data"]
+
+    def publish(self, path, content):
+        file = self.data / "content" / path
+        file.parent.mkdir(parents=True, exist_ok=True)
+        file.write_text(content)
+
+    def test_one_user_cannot_reach_the_files_of_another(self):
+        ada, bob = self.log_in("ada")["profile"], self.token("bob")
+        file = self.save(ada["apiToken"])
+        hash, change = file["file_hash"], {"name": "Mine", "file": "x"}
+
+        self.assertEqual(self.files(bob)["files"], [])
+        attempts = [
+            self.ask(self.files(bob)["path"]["files_url"] + hash),
+            self.ask(f"/api/files/{hash}", "POST", bob, change),
+            self.ask(f"/api/files/{hash}/edit", "PUT", bob, change),
+            self.ask("/api/files", "DELETE", bob, body={"files": [hash]}),
+            self.ask(f"/api/v2/users/{ada['hash']}/permissions", token=bob),
+            self.ask("/Files/save", "POST", form={"sessionId": bob, "id": file["id"], **change}),
+            self.ask("/Files/saveDescription", "POST", form={"sessionId": bob, "id": file["id"]}),
+            self.ask("/Files/delete", "POST", form={"sessionId": bob, "file_hash": json.dumps([hash])}),
+        ]
+        self.assertEqual([answer["code"] for answer in attempts], [404] * len(attempts))
+        self.assertEqual(self.fetch(self.files(ada["apiToken"])["path"]["files_url"] + hash), (200, b"state"))
+
+    def test_data_survives_a_restart_and_holds_no_secret(self):
+        token = self.token("ada")
+        self.save(token, "Übergang")
+        self.save(token, "x' OR '1'='1")
+        self.stop()
+        self.start()
+
+        found = self.files(token, "&searchValue=" + urllib.parse.quote("über"))["files"]
+        self.assertEqual([file["name"] for file in found], ["Übergang"])
+        store = self.data / "service.sqlite"
+        self.assertEqual(store.stat().st_mode & 0o077, 0)
+        for secret in (token, self.passwords["ada"], digest(self.passwords["ada"])):
+            self.assertNotIn(secret.encode(), store.read_bytes())
+
+    def test_logging_out_ends_the_token_and_its_download_addresses(self):
+        token = self.token("ada")
+        address = self.files(token)["path"]["files_url"] + self.save(token)["file_hash"]
+        self.assertNotIn(token, address)
+        self.ask("/api/users/logout", "POST", token)
+        self.assertEqual([self.fetch(address)[0], self.fetch("/api/files", token=token)[0]], [401, 401])
+
+    def test_bad_input_is_refused_and_changes_nothing(self):
+        profile = self.log_in("ada")["profile"]
+        token, user = profile["apiToken"], "/api/v2/users/" + profile["hash"]
+        hash = self.save(token)["file_hash"]
+
+        self.assertEqual(self.log_in("ada", "guess")["code"], 401)
+        self.assertEqual(self.log_in("nobody", "guess")["code"], 401)
+        self.assertEqual(self.ask("/api/users/login", "POST", body=[])["code"], 400)
+        self.assertNotEqual(self.add_user("ADA").returncode, 0)
+        self.assertEqual(self.ask("/api/files", "DELETE", token, body={"files": [hash, "none"]})["code"], 404)
+        self.assertEqual(len(self.files(token)["files"]), 1)
+
+        answer = self.ask(user, "POST", token, {"user_name": "bob", "email": "nope", "language_id": 1})
+        self.assertEqual(set(answer["messages"]), {"user_name", "email", "first_name"})
+        answer = self.ask(user + "/password", "PUT", token, {"old_password": "null", "new_password": "null"})
+        self.assertEqual(set(answer["messages"]), {"old_password", "new_password"})
+
+    def test_content_is_published_but_nothing_beside_it(self):
+        for version in ("1.9", "1.10", "2.0"):
+            self.publish(f"resources/heart/hd/{version}", version)
+        latest = lambda major: self.ask(f"/resources/heart/hd{major}/latest")["data"]
+
+        self.assertEqual((latest("")["major_version"], latest("")["minor_version"]), (2, 0))
+        self.assertEqual(latest("/1")["minor_version"], 10)
+        self.assertEqual(self.fetch("/resources/heart/hd/1/9"), (200, b"1.9"))
+        self.assertEqual(self.ask("/resources/lung/hd/latest")["code"], 404)
+        self.publish("help/index.html", "")
+        self.assertEqual(self.fetch("/help/%2e%2e/%2e%2e/service.sqlite")[0], 404)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,148 @@
+#include "accounts.h"
+
+#include "platform/codec/digests.h"
+#include "refusal.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace lm::service {
+namespace {
+
+constexpr int HashIterations = 210'000;
+constexpr int LongestField = 120;
+
+unsigned char* bytesOf(QByteArray& bytes) {
+    return reinterpret_cast<unsigned char*>(bytes.data());
+}
+
+QByteArray slowHash(const QString& digest, QByteArray salt) {
+    const QByteArray secret = digest.toUtf8();
+    QByteArray hash(64, '\0');
+    if (!PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), bytesOf(salt), int(salt.size()), HashIterations,
+                           EVP_sha512(), int(hash.size()), bytesOf(hash)))
+        throw Error("Accounts: the password could not be hashed");
+    return hash;
+}
+
+/// Takes as long for a user who does not exist.
+bool passwordMatches(const Value& user, const QString& digest) {
+    const QByteArray hash = slowHash(digest, user["salt"].toBytes());
+    const QByteArray stored = user["password"].toBytes();
+    return hash.size() == stored.size() && CRYPTO_memcmp(hash.constData(), stored.constData(), hash.size()) == 0;
+}
+
+QByteArray fingerprint(const QString& secret) {
+    return codec::sha256(secret.toUtf8());
+}
+
+Value signedIn(const Value& user) {
+    if (user.isNull())
+        throw Refusal{Refusal::NotSignedIn, "not_signed_in"};
+    return user;
+}
+
+} // namespace
+
+QString randomText(int bytes) {
+    QByteArray random(bytes, '\0');
+    if (RAND_bytes(bytesOf(random), bytes) != 1)
+        throw Error("Accounts: the system has no random numbers");
+    return QString::fromLatin1(random.toHex());
+}
+
+void Accounts::add(const Profile& profile, const QString& institution, const QString& digest) {
+    validate(profile, 0);
+    const QByteArray salt = randomText().toLatin1();
+    _database.run("INSERT INTO users (hash, user_name, email, first_name, last_name, institution, salt, password) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                  {randomText(), profile.userName, profile.email, profile.firstName, profile.lastName, institution, salt,
+                   slowHash(digest, salt)});
+}
+
+Value Accounts::updateProfile(const Value& user, const Profile& profile) {
+    validate(profile, user["id"]);
+    return _database.firstRow("UPDATE users SET user_name = ?, email = ?, first_name = ?, middle_name = ?, last_name = ? "
+                              "WHERE id = ? RETURNING *",
+                              {profile.userName, profile.email, profile.firstName, profile.middleName, profile.lastName,
+                               user["id"]});
+}
+
+void Accounts::validate(const Profile& profile, const Value& userId) {
+    static const QRegularExpression address(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)");
+    const auto isTaken = [&](const QString& login) {
+        return !_database.rows("SELECT id FROM users WHERE (user_name = ?1 OR email = ?1) AND id != ?2", {login, userId}).empty();
+    };
+
+    QMap<QString, QString> faults;
+    if (!profile.email.isEmpty() && !address.match(profile.email).hasMatch())
+        faults["email"] = "not_an_address";
+    else if (!profile.email.isEmpty() && isTaken(profile.email))
+        faults["email"] = "taken";
+    if (isTaken(profile.userName))
+        faults["user_name"] = "taken";
+
+    const std::tuple<const char*, QString, bool> fields[] = {{"user_name", profile.userName, true},
+                                                             {"first_name", profile.firstName, true},
+                                                             {"middle_name", profile.middleName, false},
+                                                             {"last_name", profile.lastName, false},
+                                                             {"email", profile.email, false}};
+    for (const auto& [name, text, isRequired] : fields) {
+        if (isRequired && text.isEmpty())
+            faults[name] = "required";
+        else if (text.size() > LongestField)
+            faults[name] = "too_long";
+    }
+    Refusal::ifAny(faults);
+}
+
+void Accounts::changePassword(const Value& user, const QString& token, const QString& oldDigest,
+                              const QString& newDigest, const QString& confirmation) {
+    static const QRegularExpression digestForm("^[0-9a-f]{32}$"); // An empty field arrives as "null".
+    QMap<QString, QString> faults;
+    if (!passwordMatches(user, oldDigest))
+        faults["old_password"] = "wrong_password";
+    if (!digestForm.match(newDigest).hasMatch())
+        faults["new_password"] = "required";
+    else if (confirmation != newDigest)
+        faults["confirm_password"] = "passwords_differ";
+    Refusal::ifAny(faults);
+
+    const QByteArray salt = randomText().toLatin1();
+    _database.run("UPDATE users SET salt = ?, password = ? WHERE id = ?", {salt, slowHash(newDigest, salt), user["id"]});
+    _database.run("DELETE FROM sessions WHERE user_id = ? AND token_digest != ?", {user["id"], fingerprint(token)});
+}
+
+Value Accounts::authenticate(const QString& login, const QString& digest) {
+    const Value user = _database.firstRow("SELECT * FROM users WHERE ?1 != '' AND (user_name = ?1 OR email = ?1)", {login});
+    if (!passwordMatches(user, digest))
+        throw Refusal{Refusal::NotSignedIn, "wrong_login"};
+    return user;
+}
+
+QString Accounts::openSession(const Value& user) {
+    const QString token = randomText(32);
+    _database.run("INSERT INTO sessions VALUES (?, ?, ?)", {fingerprint(token), fingerprint(linkKey(token)), user["id"]});
+    return token;
+}
+
+void Accounts::closeSession(const QString& token) {
+    _database.run("DELETE FROM sessions WHERE token_digest = ?", {fingerprint(token)});
+}
+
+Value Accounts::userOfToken(const QString& token) {
+    return signedIn(_database.firstRow("SELECT users.* FROM users JOIN sessions ON user_id = id WHERE token_digest = ?",
+                                       {fingerprint(token)}));
+}
+
+QString Accounts::linkKey(const QString& token) {
+    return QString::fromLatin1(fingerprint("link:" + token).toHex());
+}
+
+Value Accounts::userOfLinkKey(const QString& key) {
+    return signedIn(_database.firstRow("SELECT users.* FROM users JOIN sessions ON user_id = id WHERE link_digest = ?",
+                                       {fingerprint(key)}));
+}
+
+} // namespace lm::service

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "database.h"
+
+namespace lm::service {
+
+/// Projects and images, which only their owner can reach, and templates, which every user can read and none can change.
+/// A file is a row of the table, without its bytes. Whatever is not allowed throws a `Refusal`.
+class FileStore {
+public:
+    static constexpr auto Project = "project", Template = "template", Image = "image";
+
+    struct Details {
+        QString name;
+        QString description;
+        QString version;
+        QString info1;
+        QString info2;
+    };
+    struct Upload {
+        const char* kind;
+        int moduleId;
+        int originId;
+        Details details;
+        QByteArray content;
+        QByteArray thumb;
+    };
+    struct Query {
+        const char* kind;
+        int moduleId;
+        int originId = 0; ///< 0 for any.
+        QString search;   ///< Part of the name or description.
+        bool isOldestFirst = false;
+        int pageSize = 0; ///< 0 for everything.
+        int page = 0;
+    };
+
+    explicit FileStore(Database& database) : _database(database) {}
+
+    std::vector<Value> list(const Value& user, const Query& query);
+    Value add(const Value& user, const Upload& upload);
+    Value replace(const Value& user, const QString& hash, const Upload& upload);
+    Value edit(const Value& user, const QString& hash, const Details& details);
+    void remove(const Value& user, const char* kind, const Value& hashes);
+
+    /// One of the user's own.
+    Value find(const Value& user, const char* kind, const QString& hash);
+    Value findProjectById(const Value& user, int id);
+    /// A row with "content" and "thumb".
+    Value bytesOf(const Value& user, const QString& hash);
+
+private:
+    Database& _database;
+};
+
+} // namespace lm::service

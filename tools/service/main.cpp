@@ -1,0 +1,108 @@
+#include "platform/codec/digests.h"
+#include "platform/runtime/files.h"
+#include "refusal.h"
+#include "server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+namespace lm::service {
+namespace {
+
+constexpr auto Usage = R"(The local web service of Lumetras.
+
+Commands:
+  serve                         Listen on the loopback address, and print that address.
+  add-user LOGIN                Make an account, and print its random password.
+  add-template FILE THUMBNAIL   Offer a project file to every user as a template.)";
+
+void print(const QString& line) {
+    std::cout << line.toStdString() << std::endl;
+}
+
+void serve(Server& server, int port) {
+    // Blocked here, the signals reach no thread but the one that waits for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    server.bind(port);
+    const std::jthread listener([&] { server.run(); });
+    print(server.address());
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.stop();
+}
+
+void addUser(Server& server, const QString& login, const QCommandLineParser& options) {
+    const bool isGiven = options.isSet("password-stdin");
+    std::string line;
+    if (isGiven && (!std::getline(std::cin, line) || line.empty()))
+        throw Error("The password is empty");
+    const QString password = isGiven ? QString::fromStdString(line) : randomText(8);
+    const QString name = options.isSet("name") ? options.value("name") : login;
+    server.accounts.add({login, options.value("email"), name.section(' ', 0, 0), {}, name.section(' ', 1)},
+                        options.value("institution"), codec::md5Text(password));
+    if (!isGiven)
+        print(password);
+}
+
+void addTemplate(Server& server, const QString& file, const QString& thumbnail, const QCommandLineParser& options) {
+    const int module = options.value("module").toInt();
+    server.files.add({}, {FileStore::Template, module, module, {options.value("name"), options.value("description")},
+                          runtime::readFile(file), runtime::readFile(thumbnail)});
+}
+
+int run() {
+    QCommandLineParser options;
+    options.setApplicationDescription(Usage);
+    options.addHelpOption();
+    options.addPositionalArgument("command", "One of the above, with its arguments.");
+    options.addOptions({{"data", "The folder that holds the service's data. Required.", "folder"},
+                        {"port", "serve: the port; a free one by default.", "number", "0"},
+                        {"name", "add-user: the full name. add-template: the title.", "text"},
+                        {"email", "add-user: the e-mail address.", "address"},
+                        {"institution", "add-user: the school.", "text"},
+                        {"password-stdin", "add-user: read the password from the standard input."},
+                        {"module", "add-template: the module's file type id.", "number"},
+                        {"description", "add-template: what it shows.", "text"}});
+    options.process(QCoreApplication::arguments());
+
+    const QStringList words = options.positionalArguments();
+    const QHash<QString, int> wordCounts = {{"serve", 1}, {"add-user", 2}, {"add-template", 3}};
+    if (!options.isSet("data") || words.size() != wordCounts.value(words.value(0), -1))
+        options.showHelp(2);
+
+    Server server(QDir(options.value("data")).absolutePath(),
+                  runtime::resolvePath(QCoreApplication::applicationDirPath(), "../share/lumetras/service"));
+    try {
+        if (words[0] == "serve")
+            serve(server, options.value("port").toInt());
+        else if (words[0] == "add-user")
+            addUser(server, words[1], options);
+        else
+            addTemplate(server, words[1], words[2], options);
+    } catch (const Refusal& refusal) {
+        const QString field = refusal.fields.firstKey();
+        throw Error(field + ": " + server.content.message(refusal.fields[field], 0));
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace lm::service
+
+int main(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    try {
+        return lm::service::run();
+    } catch (const std::exception& error) {
+        std::cerr << "lumetras-service: " << error.what() << '\n';
+        return 1;
+    }
+}
