@@ -32,7 +32,6 @@ public:
 
 private:
     void onAddedToStage();
-    QString chooseAlignment(const QRectF& targetBounds) const;
     void place();
     void show();
     void onShown();

@@ -4,14 +4,13 @@
 
 namespace lm {
 
-class TextureManager;
 class TweenObject;
 
 /// Four dots that pulse in a wave.
 class WaitingIndicator final : public display::Sprite {
 public:
-    /// With its owner's texture cache it starts shown; without one, hidden.
-    explicit WaitingIndicator(const Ref<TextureManager>& textureManager = nullptr);
+    /// It starts hidden.
+    WaitingIndicator();
 
     void show(bool fade = false);
     void hide(bool fade = false);
@@ -23,12 +22,11 @@ public:
 private:
     void animate();
 
-    Ref<TextureManager> _textures;
     Ref<display::DisplayObject> _backdrop;
     std::array<Ref<display::DisplayObject>, 4> _dots;
     Ref<TweenObject> _fade;
     double _counter = 0;
-    bool _isAnimating;
+    bool _isAnimating = false;
 };
 
 } // namespace lm

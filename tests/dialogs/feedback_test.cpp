@@ -1,0 +1,153 @@
+#include "dialogs/dialog_fixture.h"
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/feedback/count_down_timer.h"
+#include "dialogs/feedback/mini_counter.h"
+#include "dialogs/feedback/notify.h"
+#include "dialogs/feedback/spinner.h"
+#include "dialogs/feedback/toast.h"
+#include "dialogs/feedback/tool_tip.h"
+#include "platform/display/quad.h"
+
+namespace lm::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Feedback = DialogFixture;
+
+TEST_F(Feedback, TheBusyOverlayHidesOnlyWhenBothLocksAreReleased) {
+    noteNotification(NotificationCenter::ON_OPENED_BUSY_INDICATOR);
+    noteNotification(NotificationCenter::ON_CLOSED_BUSY_INDICATOR);
+    BusyIndicator::setTitle("Projekt wird geladen");
+    BusyIndicator::show();
+    BusyIndicator::hide();
+    advance(200ms);
+    BusyIndicator::lock("A"); // Calls the fade-out off.
+    BusyIndicator::lock("B");
+    BusyIndicator::unlockAndHide("A");
+    BusyIndicator::unlock("B");
+    advance(1s);
+    EXPECT_EQ(find<BusyIndicator>(stage())->alpha(), 1);
+    saveShot("busy-dots");
+    BusyIndicator::setProgress(0.4);
+    saveShot("busy-bar");
+
+    BusyIndicator::hide();
+    advance(500ms);
+    EXPECT_FALSE(BusyIndicator::isOpen());
+    EXPECT_THAT(calls, ElementsAre("ON_OPENED_BUSY_INDICATOR", "ON_CLOSED_BUSY_INDICATOR"));
+}
+
+TEST_F(Feedback, AClearBusyOverlaySwallowsTouchesAndStaysOutOfScreenshots) {
+    BusyIndicator::show(false);
+    const auto overlay = find<BusyIndicator>(stage());
+    EXPECT_TRUE(stage().targetAt({5, 5})->isWithin(overlay.get()));
+    NotificationCenter::dispatchEvent({}, NotificationCenter::ON_SCREENSHOT_START);
+    EXPECT_FALSE(overlay->visible());
+    NotificationCenter::dispatchEvent({}, NotificationCenter::ON_SCREENSHOT_END);
+    EXPECT_TRUE(overlay->visible());
+
+    BusyIndicator::hide();
+    const auto small = BusyIndicator::showSmall();
+    advance(1s);
+    EXPECT_THAT(findAll<BusyIndicator>(stage()), ElementsAre(small));
+}
+
+TEST_F(Feedback, CardsStackWaitUnderThePointerAndCloseTheGap) {
+    const auto first = Notify::success({.title = "", .message = "Die Änderungen wurden erfolgreich gespeichert."});
+    const auto second = Notify::warning({.message = "Zweite Meldung"});
+    Notify::info({.title = "Ohne Symbol", .message = "Unten links", .location = "BL", .useIcon = false});
+    first->addListener(NotifyEvent::CLOSED, note("closed"));
+    advance(500ms);
+    saveShot("notify");
+    EXPECT_NEAR(second->y(), first->bounds().bottom() + 20, 1);
+
+    mouseMove(centreOf(*second));
+    advance(5s);
+    EXPECT_THAT(calls, ElementsAre("closed"));
+    EXPECT_EQ(second->y(), 20);
+    click(second);
+    advance(1s);
+    EXPECT_THAT(findAll<Notify>(stage()), IsEmpty());
+}
+
+TEST_F(Feedback, ToastsWaitForTheThemeAndTakeTurns) {
+    shellState().isGpuStageReady = false;
+    const int offline = Toast::pushMessage("offline");
+    Toast::pushMessage("first");
+    Toast::pushMessage("second");
+    Toast::removeMessage(offline);
+    advance(1s);
+    EXPECT_THAT(visibleTexts(nativeStage()), IsEmpty());
+
+    shellState().isGpuStageReady = true;
+    advance(1s);
+    EXPECT_THAT(visibleTexts(nativeStage()), ElementsAre("first"));
+    const QPointF box = centreOf(*find<Toast>(nativeStage()));
+    click(box);
+    EXPECT_THAT(visibleTexts(nativeStage()), ElementsAre("second"));
+
+    click(box);
+    advanceFrames(5);
+    const int late = Toast::pushMessage("Es besteht keine Verbindung zum Netzwerk."); // During the fade-out.
+    advance(2s);
+    saveShot("toast");
+    EXPECT_EQ(find<Toast>(nativeStage())->alpha(), 1);
+    Toast::removeMessage(late);
+    advance(1s);
+    EXPECT_EQ(Toast::pushMessage("anew"), 0);
+}
+
+TEST_F(Feedback, ATooltipWaitsOnceAndStaysOnTheStage) {
+    ToolTip::enableOn(stage());
+    const auto addTarget = [&](QPointF position, const QString& text) {
+        const auto target = show(make<display::Quad>(40, 40, 0x2F7AC6));
+        target->setPosition(position);
+        target->setTooltip(text);
+        return target;
+    };
+    const auto middle = addTarget({600, 300}, "Speichern @speak(de:Projekt speichern)");
+    const auto edge = addTarget({1240, 300}, "Einstellungen");
+
+    mouseMove(centreOf(*middle));
+    advance(1400ms);
+    EXPECT_THAT(visibleTexts(stage()), IsEmpty());
+    advance(500ms);
+    saveShot("tooltip");
+    EXPECT_THAT(visibleTexts(stage()), ElementsAre("Speichern"));
+    EXPECT_NEAR(find<ToolTip>(stage())->bounds().bottom(), 300, 1);
+
+    mouseMove(centreOf(*edge));
+    advance(400ms);
+    EXPECT_THAT(visibleTexts(stage()), ElementsAre("Einstellungen"));
+    EXPECT_NEAR(find<ToolTip>(stage())->bounds().right(), 1280, 1);
+    advance(9s);
+    EXPECT_THAT(visibleTexts(stage()), IsEmpty());
+
+    mouseMove(centreOf(*middle));
+    advance(2s);
+    mouseLeave();
+    EXPECT_THAT(visibleTexts(stage()), IsEmpty());
+}
+
+TEST_F(Feedback, TheCountdownCountsAndEndsOnce) {
+    show(make<Spinner>())->show();
+    const auto counter = show(make<MiniCounter>());
+    counter->setX(200);
+    counter->setCounter(12);
+    const auto clock = show(make<CountDownTimer>());
+    clock->start(3, note("end"));
+    advance(1500ms);
+    saveShot("countdown");
+    EXPECT_THAT(visibleTexts(stage()), ElementsAre("12", "2"));
+
+    counter->setVisible(false);
+    counter->setCounter(5);
+    advance(3s);
+    EXPECT_THAT(calls, ElementsAre("end"));
+    EXPECT_THAT(visibleTexts(stage()), IsEmpty());
+}
+
+} // namespace
+} // namespace lm::test

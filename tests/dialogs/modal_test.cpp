@@ -1,0 +1,153 @@
+#include "dialogs/dialog_fixture.h"
+#include "dialogs/modals/prompts.h"
+#include "platform/display/sliced_image.h"
+#include "services/lang/message.h"
+#include "services/lang/term.h"
+#include "services/lang/word.h"
+
+namespace lm::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+using Modals = DialogFixture;
+
+TEST_F(Modals, OneEscapeClosesOnlyTheUpperOfTwoAlerts) {
+    noteNotification(NotificationCenter::ON_CLOSED_MODAL);
+    Modal::alert("lower", note("lower"));
+    Modal::alert("upper", note("upper"));
+    EXPECT_THAT(visibleTexts(stage()), Not(Contains("lower")));
+
+    press(Key::Escape);
+    EXPECT_THAT(calls, ElementsAre("ON_CLOSED_MODAL", "upper"));
+    EXPECT_THAT(visibleTexts(stage()), Contains("lower"));
+    EXPECT_TRUE(shellState().blocksUserInteraction);
+
+    press(Key::Space); // The focus has returned to the lower alert's button.
+    EXPECT_THAT(calls, ElementsAre("ON_CLOSED_MODAL", "upper", "ON_CLOSED_MODAL", "lower"));
+    EXPECT_FALSE(shellState().blocksUserInteraction);
+}
+
+TEST_F(Modals, EachWayOutOfAQuestionRunsItsOwnCallback) {
+    const struct {
+        QString button; // Empty for Escape.
+        bool hasCancelCallback;
+        QStringList expected;
+    } cases[] = {{"Y", true, {"ON_CLOSED_MODAL", "yes"}},
+                 {"N", true, {"no", "ON_CANCELED_MODAL", "ON_CLOSED_MODAL"}},
+                 {"C", true, {"cancel", "ON_CANCELED_MODAL", "ON_CLOSED_MODAL"}},
+                 {"C", false, {"ON_CANCELED_MODAL", "ON_CLOSED_MODAL"}},
+                 {"", true, {"cancel", "ON_CANCELED_MODAL", "ON_CLOSED_MODAL"}},
+                 {"", false, {"no", "ON_CANCELED_MODAL", "ON_CLOSED_MODAL"}}};
+    noteNotification(NotificationCenter::ON_CANCELED_MODAL);
+    noteNotification(NotificationCenter::ON_CLOSED_MODAL);
+    for (const auto& [button, hasCancelCallback, expected] : cases) {
+        Modal::confirm("Save?", note("yes"), note("no"), hasCancelCallback ? note("cancel") : nullptr, "Y", "N", "C");
+        button.isEmpty() ? press(Key::Escape) : clickButton(button);
+        EXPECT_EQ(std::exchange(calls, {}), expected) << button.toStdString();
+    }
+}
+
+TEST_F(Modals, APromiseGetsTheOptionAndEscapeFallsBack) {
+    const Callback<bool> onNo{Owner::none(), [&](bool option) { calls << (option ? "no, ticked" : "no"); }};
+    Modal::confirm2("Update?", {}, {}, {}, "Never ask again")->onNotConfirmed(onNo);
+    clickButton("Never ask again");
+    press(Key::Escape);
+    Modal::confirm2("Update?")->onNotConfirmed(onNo).onCancel(note("cancel"));
+    press(Key::Escape);
+    Modal::confirm2("Update?")->onCancel(note("cancel")).onEscapeKeyCancel(note("escape"));
+    press(Key::Escape);
+    EXPECT_THAT(calls, ElementsAre("no, ticked", "cancel", "escape"));
+}
+
+TEST_F(Modals, ADialogOpenedByTheNoButtonStaysAndNothingIsLeftBehind) {
+    const auto askAndRefuse = [&] {
+        Modal::confirm("Sure?", {}, [] { Modal::alert("Then not"); });
+        clickButton(Word::NO());
+        EXPECT_THAT(visibleTexts(stage()), ElementsAre("Then not", "OK"));
+        clickButton("OK");
+        mouseLeave();
+        advance(1s);
+    };
+    askAndRefuse();
+    const auto objects = Object::liveCount();
+    askAndRefuse();
+    EXPECT_EQ(Object::liveCount(), objects);
+}
+
+TEST_F(Modals, ABlockAlertHasNoWayOut) {
+    Modal::blockAlert("This version has <b>expired</b>.");
+    press(Key::Escape);
+    Modal::alert("Later");
+    press(Key::Escape);
+    EXPECT_TRUE(Modal::isProgramLocked());
+    EXPECT_TRUE(shellState().blocksUserInteraction);
+}
+
+TEST_F(Modals, WhereToSaveAnswersAfterItHasClosed) {
+    const PromptAskWhereToSave::Choice choice{Owner::none(), [&](const QString& destination, bool editable) {
+                                                  EXPECT_FALSE(Modal::current());
+                                                  calls << destination + (editable ? "" : ", locked");
+                                              }};
+    PromptAskWhereToSave::show(choice, true);
+    advanceFrames();
+    for (const auto& text : findAll<kit::TextRenderer>(stage()))
+        if (text->text() == term("MAKE_FILE_EDITABLE"))
+            click(centreOf(*text));
+    clickButton(Word::SAVE_LOCAL());
+    EXPECT_THAT(calls, IsEmpty());
+    advance(10ms);
+
+    PromptAskWhereToSave::show(choice, false, {}, note("cancelled"));
+    press(Key::Escape);
+    EXPECT_THAT(calls, ElementsAre("local, locked", "cancelled"));
+}
+
+TEST_F(Modals, AChoiceReportsItsIndex) {
+    MultipleChoice::show({Owner::none(), [&](int index) { calls << QString::number(index); }}, "Camera", {"Front", "Back", "Desk"});
+    clickButton("Back");
+    advance(1s);
+    EXPECT_THAT(calls, ElementsAre("1"));
+}
+
+TEST_F(Modals, AFileNameMustNotBeBlank) {
+    PromptFileName::show({Owner::none(), [&](const QString& name, const QString& description) {
+                              calls << name;
+                              EXPECT_TRUE(description.isNull());
+                          }});
+    advance(200ms);
+    type("  ");
+    press(Key::Enter);
+    press(Key::Escape);
+    EXPECT_THAT(calls, IsEmpty());
+
+    type(QString(50, 'x'));
+    press(Key::Enter);
+    EXPECT_THAT(calls, ElementsAre("  " + QString(38, 'x')));
+    EXPECT_FALSE(Modal::current());
+}
+
+TEST_F(Modals, GermanTextsStayInsideTheirPanels) {
+    Language::forAbbreviation("de")->activate();
+    resize(1280, 900);
+    const std::pair<const char*, std::function<void()>> dialogs[] = {
+        {"alert", [] { Modal::alert(Message::SERVICE_CONNECTION_FAILED() + " <a href='https://example.org'>Hilfe</a>"); }},
+        {"confirm", [] { Modal::confirm2(Message::SERVICE_CONNECTION_FAILED(), "SPEICHERN", "NICHT SPEICHERN", "ABBRECHEN", "Nicht mehr fragen"); }},
+        {"where", [] { PromptAskWhereToSave::show({}, true); }},
+        {"name", [] { PromptFileName::show({}); }},
+        {"choice", [] { MultipleChoice::show({}, "Kamera wählen", {"Vorderseite", "Rückseite", "Dokumentenkamera"}); }}};
+    for (const auto& [name, open] : dialogs) {
+        open();
+        advance(500ms);
+        saveShot(QString("dialog-") + name);
+        const QRectF panel = findAll<display::Scale9Image>(*Modal::current()).front()->boundsIn(nullptr);
+        for (const auto& control : findAll<kit::Control>(*Modal::current()))
+            EXPECT_TRUE(control->width() == 0 || panel.contains(control->boundsIn(nullptr))) << name << ": " << control->className().toStdString();
+        Modal::current()->close();
+    }
+}
+
+} // namespace
+} // namespace lm::test
