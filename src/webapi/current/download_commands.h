@@ -1,0 +1,44 @@
+#pragma once
+
+#include "webapi/current/cmd_api.h"
+
+namespace lm {
+
+/// Fetches a whole address as bytes.
+class CMDGetBinary : public CMDAPI {
+public:
+    CMDGetBinary(const QString& address, Callback<QByteArray> success, ErrorHandler error, Callback<double> progress = {});
+
+protected:
+    Callback<> onRequestEnd() override { return _success.with(body()); }
+
+private:
+    Callback<QByteArray> _success;
+};
+
+/// Fetches a whole address into a file, which keeps its old content unless all went well.
+class CMDDownloadBinary final : public CMDGetBinary {
+public:
+    CMDDownloadBinary(const QString& address, QString destination, Callback<> success = {}, ErrorHandler error = {},
+                      Callback<double> progress = {});
+
+private:
+    Callback<> onRequestEnd() override;
+
+    QString _destination;
+};
+
+/// Lets the user choose a place, downloads a cloud file there, and says how it went.
+class CMDDownloadFile final : public ACommand {
+public:
+    CMDDownloadFile(QString url, const QString& saveAs, const QString& extension);
+    void execute(Callback<> = {}) override;
+
+private:
+    void finish(const QString& message);
+
+    QString _url;
+    QString _fileName;
+};
+
+} // namespace lm

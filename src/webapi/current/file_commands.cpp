@@ -1,0 +1,114 @@
+#include "webapi/current/file_commands.h"
+
+#include "dialogs/modals/modal.h"
+#include "foundation/util/string_util.h"
+#include "services/lang/message.h"
+
+namespace lm {
+namespace {
+
+/// `group` is "files" or "images", which names the list and its two addresses.
+template <class Record>
+std::vector<Ref<Record>> readList(const Value& data, const QString& group) {
+    std::vector<Ref<Record>> records;
+    for (const auto& entry : data[group].items()) {
+        const Value paths = required(data, "path");
+        records.push_back(Record::parse(entry, paths[group + "_url"].toString(), paths[group + "_thumbs_url"].toString()));
+    }
+    return records;
+}
+
+} // namespace
+
+CMDList::CMDList(QString path, const QString& searchValue, const QString& sort, const Pagination& pagination, ErrorHandler error)
+    : CMDAPI("GET", std::move(path), std::move(error)) {
+    addVariable("orderMethod", sort);
+    addVariable("searchValue", searchValue);
+    addVariable("numPageItems", pagination.numItemsPerPage);
+    addVariable("page", pagination.actualPage);
+}
+
+bool CMDList::isSuccess(const Value& answer) const {
+    return answer.isMap() && (answer["code"].isNull() || CMDAPI::isSuccess(answer));
+}
+
+CMDGetFiles::CMDGetFiles(const QString& searchValue, int fileTypeId, const QString& sort, bool getTemplates,
+                         const Pagination& pagination, int originModuleId, Callback<ProjectFiles> success, ErrorHandler error)
+    : CMDList("/api/files", searchValue, sort, pagination, std::move(error)), _success(std::move(success)) {
+    addVariable("moduleId", fileTypeId);
+    addVariable("inTemplates", getTemplates);
+    if (originModuleId > 0)
+        addVariable("creatorId", originModuleId);
+}
+
+Callback<> CMDGetFiles::accept(const Value& answer) {
+    return _success.with(readList<ProjectFile>(answer["data"], "files"));
+}
+
+CMDGetImages::CMDGetImages(const QString& searchValue, int fileTypeId, const QString& sort, const Pagination& pagination,
+                           Callback<ImageInfos> success, ErrorHandler error)
+    : CMDList("/api/images", searchValue, sort, pagination, std::move(error)), _success(std::move(success)) {
+    addVariable("creatorId", fileTypeId);
+}
+
+Callback<> CMDGetImages::accept(const Value& answer) {
+    return _success.with(readList<ImageInfo>(answer["data"], "images"));
+}
+
+CMDDeleteFiles::CMDDeleteFiles(const LMFiles& files, Callback<> success, ErrorHandler error)
+    : CMDAcknowledged("DELETE", areProjects(files) ? "/api/files" : "/api/images", std::move(success), std::move(error)) {
+    setJsonData(Value::map({{"files", hashesOf(files)}}));
+}
+
+Callback<> CMDDeleteFiles::accept(const Value& answer) {
+    if (const QString message = answer["message"].toString(); !StringUtil::isEmpty(message))
+        Modal::alert(message);
+    return CMDAcknowledged::accept(answer);
+}
+
+CMDProjectForm::CMDProjectForm(const char* method, QString path, Ref<ProjectFile> projectFile, Callback<QString> success, ErrorHandler error)
+    : CMDAPI(method, std::move(path), std::move(error)), project(std::move(projectFile)), _success(std::move(success)) {
+    request.form = {{"_method", project->id > 0 ? "PUT" : "POST"},
+                    {"id", QString::number(project->id)},
+                    {"moduleId", QString::number(project->fileTypeId)},
+                    {"creatorId", QString::number(project->originId)},
+                    {"moduleVersion", ""},
+                    {"version", project->version.isEmpty() ? "0.0.1" : project->version},
+                    {"description", project->description()},
+                    {"file_info_1", project->fileInfo1},
+                    {"file_info_2", project->fileInfo2},
+                    {"name", project->name()}};
+    showsBusyIndicator = true;
+    unreadableMessage = failureMessage = Message::FILE_SAVE_ERROR();
+}
+
+Callback<> CMDProjectForm::accept(const Value& answer) {
+    const Value file = required(answer, "file");
+    project->id = file["id"].toInt();
+    project->fileHash = file["file_hash"].toString();
+    project->setCreationDate(make<ExtendedDate>(answer["creation_date"]));
+    project->setModificationDate(make<ExtendedDate>(answer["modification_date"]));
+    return _success.with(answer["message"].toString());
+}
+
+void CMDProjectForm::onDispose() {
+    project->serialized = nullptr;
+    CMDAPI::onDispose();
+}
+
+CMDEditProjectDetails::CMDEditProjectDetails(const Ref<ProjectFile>& project, Callback<QString> success, ErrorHandler error)
+    : CMDProjectForm("PUT", "/api/files/" + project->fileHash + "/edit", project, std::move(success), std::move(error)) {}
+
+CMDSaveImage::CMDSaveImage(const ImageInfo& image, Callback<QString> success, ErrorHandler error)
+    : CMDAPI("POST", "/api/images", std::move(error)), _success(std::move(success)) {
+    const QString fileName = image.name() + ".jpg";
+    setForm({{"creatorId", QString::number(image.fileTypeId)},
+             {"name", image.name()},
+             {"description", image.description()},
+             {"image", URLFileVariable{image.imageData, fileName}},
+             {"thumb", URLFileVariable{image.thumbData, fileName}}});
+    showsBusyIndicator = true;
+    unreadableMessage = Message::FILE_SAVE_ERROR();
+}
+
+} // namespace lm

@@ -1,0 +1,132 @@
+#include "webapi/web_command.h"
+
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/modals/modal.h"
+#include "foundation/util/log.h"
+#include "model/monitoring/network_monitor.h"
+#include "platform/codec/json.h"
+#include "services/lang/message.h"
+
+namespace lm {
+namespace {
+
+constexpr int LongestLogText = 2000;
+
+/// In order of sending.
+Global<std::vector<Weak<WebCommand>>> activeCommands;
+
+} // namespace
+
+// Works on the text, because what is logged is mostly what could not be parsed.
+QString withoutSecrets(QString text) {
+    static const QRegularExpression secret(R"(((?:apiToken|sessionId|password|[?&]key)\\?"?\s*[:=]\s*\\?"?)[^"&\s,}\\]+)",
+                                           QRegularExpression::CaseInsensitiveOption);
+    return text.replace(secret, R"(\1***)");
+}
+
+Value required(const Value& object, const QString& name) {
+    if (object[name].isNull())
+        throw Error("The answer has no \"" + name + '"');
+    return object[name];
+}
+
+WebCommand::WebCommand(ErrorHandler error) : _errorHandler(std::move(error)) {
+    request.method = "POST";
+    using runtime::HttpLoader;
+    _loader->on(HttpLoader::COMPLETE, this, [this] { finish([this] { return onRequestEnd(); }); });
+    _loader->on(HttpLoader::IO_ERROR, this, [this](const QString& text) { finish([&] { return onRequestError(text); }); });
+    _loader->on(HttpLoader::PROGRESS, this, [this](const runtime::HttpProgress& progress) { progressHandler(progress.fraction()); });
+}
+
+void WebCommand::addVariable(const QString& name, const Value& value) {
+    std::erase_if(request.form, [&](const auto& field) { return field.first == name; });
+    request.form.emplace_back(name, value.toString());
+}
+
+void WebCommand::setForm(URLRequestBuilder::Variables variables) {
+    variables.insert(variables.begin(), request.form.begin(), request.form.end());
+    const auto built = URLRequestBuilder(std::move(variables)).build();
+    request.form = built.form;
+    request.body = built.body;
+    request.contentType = built.contentType;
+}
+
+bool WebCommand::isKnownOffline() {
+    return NetworkMonitor::checked() && !NetworkMonitor::available();
+}
+
+void WebCommand::execute(Callback<>) {
+    if (isKnownOffline()) {
+        const auto self = ref(this);
+        Modal::alert(offlineMessage());
+        BusyIndicator::hide();
+        onOffline();
+        return dispose();
+    }
+    if (showsBusyIndicator)
+        BusyIndicator::show();
+    holdSelf();
+    activeCommands->emplace_back(this);
+    request.url = address();
+    _loader->load(request);
+}
+
+void WebCommand::finish(const std::function<Callback<>()>& outcome) {
+    const auto self = ref(this);
+    if (std::exchange(showsBusyIndicator, false))
+        BusyIndicator::hide();
+    // The handler runs apart from the reading of the answer, so that its own faults are not blamed on the service.
+    guarded([&] { outcome()(); });
+    dispose();
+}
+
+Callback<> WebCommand::onRequestEnd() {
+    try {
+        const Value answer = codec::parseJson(body());
+        return isSuccess(answer) ? accept(answer) : refusal(answer);
+    } catch (const Error& error) {
+        logError("onRequestEnd(event)", error.message() + '\n' + QString::fromUtf8(body()));
+        return failure(unreadableMessage.isEmpty() ? Message::SERVICE_CONNECTION_FAILED() : unreadableMessage);
+    }
+}
+
+Callback<> WebCommand::onRequestError(const QString& errorText) {
+    logError("onRequestError(event)", errorText);
+    return failure(failureMessage.isEmpty() ? errorMessage() : failureMessage);
+}
+
+Callback<> WebCommand::refusal(const Value& answer) {
+    const QString message = answer["message"].toString();
+    logError("onRequestEnd(event)", QString::fromUtf8(body()));
+    return failure(message.isEmpty() ? Message::SERVICE_CONNECTION_FAILED() : message);
+}
+
+QString WebCommand::errorMessage() const {
+    return Message::SERVICE_CONNECTION_FAILED();
+}
+
+void WebCommand::logError(const QString& place, const QString& text) const {
+    Log::error(className() + '.' + place, withoutSecrets(text).left(LongestLogText), logsLocally);
+}
+
+void WebCommand::onDispose() {
+    // An abandoned request must not leave its overlay up.
+    if (std::erase(*activeCommands, this) > 0 && showsBusyIndicator)
+        BusyIndicator::hide();
+    _loader->dispose();
+    ACommand::onDispose();
+}
+
+void WebCommand::cancelActive(bool (*matches)(const WebCommand&), bool withError) {
+    for (const auto& entry : std::vector(*activeCommands)) {
+        const auto command = entry.lock();
+        if (!command || command->isDisposed() || !matches(*command))
+            continue;
+        if (withError)
+            command->finish([&] { return command->onRequestError("networkError"); });
+        else
+            command->dispose();
+    }
+}
+
+} // namespace lm

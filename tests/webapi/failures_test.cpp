@@ -1,0 +1,116 @@
+#include "dialogs/feedback/busy_indicator.h"
+#include "foundation/globals/path.h"
+#include "foundation/util/log.h"
+#include "model/monitoring/network_monitor.h"
+#include "model/monitoring/tracking.h"
+#include "platform/runtime/files.h"
+#include "services/lang/message.h"
+#include "support/test_server.h"
+#include "webapi/current/download_commands.h"
+#include "webapi/current/file_commands.h"
+#include "webapi/current/legal_commands.h"
+#include "webapi/legacy/file_commands.h"
+#include "webapi/web_fixture.h"
+
+namespace lm::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+struct FailingService : WebFixture {
+    FailingService() { Path::setDomainServices(server.url()); }
+    std::string log() const { return runtime::tryReadText(storagePath("log/log.txt")).value_or("").toStdString(); }
+    Ref<WebCommand> listFiles() { return make<CMDGetFiles>("", 7, "ASC", false, Pagination(), -1, done, failed); }
+
+    TestServer server;
+};
+
+TEST_F(FailingService, EveryBadAnswerCallsTheErrorHandlerOnceAndEndsTheBusyOverlay) {
+    const QString general = Message::SERVICE_CONNECTION_FAILED();
+    const std::pair<TestServer::Answer, QString> cases[] = {
+        {{.body = R"({"code":5,"status":5,"message":"Full"})"}, "Full"},
+        {{.body = R"({"code":"201","status":1})"}, general},
+        {{.status = 500, .body = "<html>Oops</html>"}, general},
+        {{.status = 503}, general},
+        {{.body = R"({"code":200,"status":0,"data":{}})", .delivery = TestServer::Delivery::Cuts}, general}};
+    for (const auto& [answer, expected] : cases) {
+        for (const char* path : {"/api/files", "/api/images", "/Images/save"})
+            server.answer(path, answer);
+        EXPECT_THAT(run(listFiles()), ElementsAre(expected)) << answer.body.toStdString();
+        EXPECT_THAT(run(make<CMDDeleteFiles>(LMFiles{make<ImageInfo>()}, done, failed)), ElementsAre(expected));
+        EXPECT_THAT(run(make<WSCMDSaveImage>(*make<ImageInfo>(), done, failed)), ElementsAre(expected));
+        advance(500ms);
+        EXPECT_FALSE(BusyIndicator::isOpen());
+    }
+}
+
+TEST_F(FailingService, AnAbandonedRequestCallsNothingAndACancelledOneFails) {
+    server.answer("/api/files", {.body = R"({"code":0})", .delivery = TestServer::Delivery::Stalls});
+    server.answer("/Images/getByExtension", {.body = "{}", .delivery = TestServer::Delivery::Stalls});
+    const auto current = listFiles();
+    current->execute();
+    make<WSCMDGetImages>(7, "ASC", done, failed)->execute();
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 2; }));
+
+    CMDWebService::cancelActiveCommandsWithError();
+    EXPECT_FALSE(current->isDisposed());
+    current->dispose();
+    server.release();
+    EXPECT_THAT(run(listFiles()), ElementsAre(Message::SERVICE_CONNECTION_FAILED(), "done"));
+}
+
+TEST_F(FailingService, OfflineThereIsOneAlertButNoneForAnErrorReport) {
+    NetworkMonitor::start();
+    ASSERT_TRUE(waitUntil(&NetworkMonitor::checked));
+    trackError("Somewhere", "something");
+    EXPECT_FALSE(Modal::current());
+
+    const auto command = listFiles();
+    command->onOffline = note("offline");
+    EXPECT_THAT(run(command), ElementsAre("offline"));
+    EXPECT_THAT(findAll<Modal>(stage()), SizeIs(1));
+}
+
+TEST_F(FailingService, AFailingErrorReportIsNotReportedAgain) {
+    server.answer("/ping.php", {});
+    Log::reporter = &trackError;
+    NetworkMonitor::start();
+    ASSERT_TRUE(waitUntil(&NetworkMonitor::available));
+    trackError("Somewhere", "something");
+    ASSERT_TRUE(waitUntil([&] { return log().find("CMDLogError") != std::string::npos; }));
+    ASSERT_TRUE(waitUntil([] { return runtime::HttpLoader::activeCount() == 0; }));
+    EXPECT_EQ(std::ranges::count(server.requests(), "/log/error", &TestServer::Request::path), 1);
+}
+
+TEST_F(FailingService, ABrokenLoginAnswerIsLoggedWithoutItsSecrets) {
+    server.answer("/api/users/login", {.body = R"({"code":0,"profile":{"apiToken": "SECRET","sessionId":"SECRET)"});
+    EXPECT_THAT(run(make<CMDUserLogin>("ada", "SECRET", done, failed)), ElementsAre(Message::SERVICE_CONNECTION_FAILED()));
+    EXPECT_THAT(log(), HasSubstr("apiToken"));
+    EXPECT_THAT(log(), Not(HasSubstr("SECRET")));
+}
+
+TEST_F(FailingService, ABlockingLoginMessageEndsTheLogin) {
+    server.answer("/api/users/login", {.body = R"({"code":0,"loginMessage":{"block":true,"message":"Too old"}})"});
+    EXPECT_THAT(run(make<CMDUserLogin>("ada", "x", done, failed)), IsEmpty());
+    EXPECT_TRUE(Modal::isProgramLocked());
+}
+
+TEST_F(FailingService, NothingIsWrittenOutsideItsPlaceOrHalfway) {
+    server.answer("/api/users/privacy-policies/actual",
+                  {.body = R"({"code":0,"data":{"docs":[{"text":"x","language":{"abbreviation":"../log"}}]}})"});
+    EXPECT_THAT(run(make<CMDDownloadPrivacyPolicy>(done, failed)), ElementsAre(Message::SERVICE_CONNECTION_FAILED()));
+    EXPECT_FALSE(runtime::exists(storagePath("log/privacy-policy.html")));
+
+    server.answer("/file", {.body = "new"});
+    runtime::writeFile(storagePath("plain"), "old");
+    EXPECT_THAT(run(make<CMDDownloadBinary>(server.url("/file"), storagePath("plain/below"), done, failed)), ElementsAre(testing::Ne("done")));
+    run(make<CMDDownloadBinary>(server.url("/missing"), storagePath("plain"), done, failed));
+    EXPECT_EQ(runtime::readFile(storagePath("plain")), "old");
+}
+
+} // namespace
+} // namespace lm::test

@@ -1,0 +1,1 @@
+add_dependencies(webapi_test lumetras-service)
