@@ -19,8 +19,9 @@ Global<std::vector<Weak<WebCommand>>> activeCommands;
 
 // Works on the text, because what is logged is mostly what could not be parsed.
 QString withoutSecrets(QString text) {
-    static const QRegularExpression secret(R"(((?:apiToken|sessionId|password|[?&]key)\\?"?\s*[:=]\s*\\?"?)[^"&\s,}\\]+)",
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression secret(
+        R"(((?:apiToken|sessionId|password|[?&]key)\\?"?\s*[:=]\s*\\?"?)[^"&\s,}\\]+)",
+        QRegularExpression::CaseInsensitiveOption);
     return text.replace(secret, R"(\1***)");
 }
 
@@ -34,8 +35,10 @@ WebCommand::WebCommand(ErrorHandler error) : _errorHandler(std::move(error)) {
     request.method = "POST";
     using runtime::HttpLoader;
     _loader->on(HttpLoader::COMPLETE, this, [this] { finish([this] { return onRequestEnd(); }); });
-    _loader->on(HttpLoader::IO_ERROR, this, [this](const QString& text) { finish([&] { return onRequestError(text); }); });
-    _loader->on(HttpLoader::PROGRESS, this, [this](const runtime::HttpProgress& progress) { progressHandler(progress.fraction()); });
+    _loader->on(HttpLoader::IO_ERROR, this,
+                [this](const QString& text) { finish([&] { return onRequestError(text); }); });
+    _loader->on(HttpLoader::PROGRESS, this,
+                [this](const runtime::HttpProgress& progress) { progressHandler(progress.fraction()); });
 }
 
 void WebCommand::addVariable(const QString& name, const Value& value) {

@@ -18,7 +18,9 @@ LoginHooks& loginHooks() {
 
 void connectWebApi() {
     auto& hooks = modelHooks();
-    hooks.postErrorReport = [](const QString& title, const QString& message) { make<CMDLogError>(title, message)->execute(); };
+    hooks.postErrorReport = [](const QString& title, const QString& message) {
+        make<CMDLogError>(title, message)->execute();
+    };
     hooks.postLanguageChange = [](const Ref<Language>& language, const Callback<>& onFailure) {
         if (!User::getInstance().apiToken().isEmpty()) // The user's hash outlasts a logout.
             make<CMDChangeLanguage>(*language, nullptr, onFailure)->execute();

@@ -106,7 +106,8 @@ TEST_F(Modals, WhereToSaveAnswersAfterItHasClosed) {
 }
 
 TEST_F(Modals, AChoiceReportsItsIndex) {
-    MultipleChoice::show({Owner::none(), [&](int index) { calls << QString::number(index); }}, "Camera", {"Front", "Back", "Desk"});
+    MultipleChoice::show({Owner::none(), [&](int index) { calls << QString::number(index); }}, "Camera",
+                         {"Front", "Back", "Desk"});
     clickButton("Back");
     advance(1s);
     EXPECT_THAT(calls, ElementsAre("1"));
@@ -133,18 +134,26 @@ TEST_F(Modals, GermanTextsStayInsideTheirPanels) {
     Language::forAbbreviation("de")->activate();
     resize(1280, 900);
     const std::pair<const char*, std::function<void()>> dialogs[] = {
-        {"alert", [] { Modal::alert(Message::SERVICE_CONNECTION_FAILED() + " <a href='https://example.org'>Hilfe</a>"); }},
-        {"confirm", [] { Modal::confirm2(Message::SERVICE_CONNECTION_FAILED(), "SPEICHERN", "NICHT SPEICHERN", "ABBRECHEN", "Nicht mehr fragen"); }},
+        {"alert",
+         [] { Modal::alert(Message::SERVICE_CONNECTION_FAILED() + " <a href='https://example.org'>Hilfe</a>"); }},
+        {"confirm",
+         [] {
+             Modal::confirm2(Message::SERVICE_CONNECTION_FAILED(), "SPEICHERN", "NICHT SPEICHERN", "ABBRECHEN",
+                             "Nicht mehr fragen");
+         }},
         {"where", [] { PromptAskWhereToSave::show({}, true); }},
         {"name", [] { PromptFileName::show({}); }},
-        {"choice", [] { MultipleChoice::show({}, "Kamera wählen", {"Vorderseite", "Rückseite", "Dokumentenkamera"}); }}};
+        {"choice", [] {
+             MultipleChoice::show({}, "Kamera wählen", {"Vorderseite", "Rückseite", "Dokumentenkamera"});
+         }}};
     for (const auto& [name, open] : dialogs) {
         open();
         advance(500ms);
         saveShot(QString("dialog-") + name);
         const QRectF panel = findAll<display::Scale9Image>(*Modal::current()).front()->boundsIn(nullptr);
         for (const auto& control : findAll<kit::Control>(*Modal::current()))
-            EXPECT_TRUE(control->width() == 0 || panel.contains(control->boundsIn(nullptr))) << name << ": " << control->className().toStdString();
+            EXPECT_TRUE(control->width() == 0 || panel.contains(control->boundsIn(nullptr)))
+                << name << ": " << control->className().toStdString();
         Modal::current()->close();
     }
 }

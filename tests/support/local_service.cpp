@@ -20,7 +20,8 @@ LocalService::~LocalService() {
 std::unique_ptr<QProcess> LocalService::launch(const QStringList& arguments) const {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QCoreApplication::applicationDirPath() + "/lumetras-service", arguments + QStringList{"--data", _data.path()});
+    process->start(QCoreApplication::applicationDirPath() + "/lumetras-service",
+                   arguments + QStringList{"--data", _data.path()});
     return process;
 }
 

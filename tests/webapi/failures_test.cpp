@@ -88,7 +88,8 @@ TEST_F(FailingService, AFailingErrorReportIsNotReportedAgain) {
 
 TEST_F(FailingService, ABrokenLoginAnswerIsLoggedWithoutItsSecrets) {
     server.answer("/api/users/login", {.body = R"({"code":0,"profile":{"apiToken": "SECRET","sessionId":"SECRET)"});
-    EXPECT_THAT(run(make<CMDUserLogin>("ada", "SECRET", done, failed)), ElementsAre(Message::SERVICE_CONNECTION_FAILED()));
+    EXPECT_THAT(run(make<CMDUserLogin>("ada", "SECRET", done, failed)),
+                ElementsAre(Message::SERVICE_CONNECTION_FAILED()));
     EXPECT_THAT(log(), HasSubstr("apiToken"));
     EXPECT_THAT(log(), Not(HasSubstr("SECRET")));
 }
@@ -107,7 +108,8 @@ TEST_F(FailingService, NothingIsWrittenOutsideItsPlaceOrHalfway) {
 
     server.answer("/file", {.body = "new"});
     runtime::writeFile(storagePath("plain"), "old");
-    EXPECT_THAT(run(make<CMDDownloadBinary>(server.url("/file"), storagePath("plain/below"), done, failed)), ElementsAre(testing::Ne("done")));
+    EXPECT_THAT(run(make<CMDDownloadBinary>(server.url("/file"), storagePath("plain/below"), done, failed)),
+                ElementsAre(testing::Ne("done")));
     run(make<CMDDownloadBinary>(server.url("/missing"), storagePath("plain"), done, failed));
     EXPECT_EQ(runtime::readFile(storagePath("plain")), "old");
 }

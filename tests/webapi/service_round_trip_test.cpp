@@ -63,9 +63,11 @@ TEST_F(RealService, ALoginLeadsThroughTheLegalDocumentsAndALogoutEndsIt) {
 TEST_F(RealService, FormsReportTheirFieldsAndTakeEffect) {
     logIn();
     ErrorData error;
-    run(make<CMDUpdateUserPassword>(PasswordSettings{user.hash(), LocalService::Password, "new", ""}, done, keep(error)));
+    run(make<CMDUpdateUserPassword>(PasswordSettings{user.hash(), LocalService::Password, "new", ""}, done,
+                                    keep(error)));
     EXPECT_EQ(error.messages()["confirm_password"].toString(), "The passwords do not match.");
-    run(make<CMDUpdateUserPassword>(PasswordSettings{user.hash(), LocalService::Password, " new ", "new"}, done, nullptr));
+    run(make<CMDUpdateUserPassword>(PasswordSettings{user.hash(), LocalService::Password, " new ", "new"}, done,
+                                    nullptr));
     EXPECT_THAT(logIn("new"), ElementsAre("done"));
 
     ProfileSettings profile{user.hash(), "Augusta", "Ada", "King", "ada", "ada@example.org", user.languageId()};
@@ -92,7 +94,8 @@ TEST_F(RealService, AnImageIsStoredListedFetchedAndDeleted) {
 }
 
 TEST_F(RealService, TheSameGoesThroughTheLegacyService) {
-    EXPECT_THAT(run(make<WSCMDSaveImage>(*image, done, failed)), ElementsAre("Your session has ended. Please log in again."));
+    EXPECT_THAT(run(make<WSCMDSaveImage>(*image, done, failed)),
+                ElementsAre("Your session has ended. Please log in again."));
     EXPECT_THAT(run(make<WSCMDLogin>(LocalService::User, LocalService::Password, done, failed)), ElementsAre("done"));
     EXPECT_THAT(run(make<WSCMDSaveImage>(*image, done, failed)), ElementsAre("done"));
     run(make<WSCMDSearchImageFiles>(7, "Fe", "ASC", keep(images), failed));

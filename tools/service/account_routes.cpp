@@ -14,7 +14,10 @@ int legalVersion(const Server& server, const char* document) {
 
 /// Connect is an area of the hosted platform that this service does not have.
 Value permissions() {
-    return Value::map({{"canEditName", true}, {"canEditUsername", true}, {"canEditBirthdate", true}, {"canEditEmail", true},
+    return Value::map({{"canEditName", true},
+                       {"canEditUsername", true},
+                       {"canEditBirthdate", true},
+                       {"canEditEmail", true},
                        {"canAccessLumetrasConnect", false}});
 }
 
@@ -49,13 +52,14 @@ void logIn(Server& server, Call& call) {
         const int version = legalVersion(server, document);
         return Value::map({{"versionNumber", version}, {flag, user[column].toInt() >= version}});
     };
-    call.succeed({{"profile", profile},
-                  {"institution", Value::map({{"company_name", user["institution"]}, {"trading_name", user["institution"]}})},
-                  {"modules", Value::map({{"modules", Value::list(server.content.modules())},
-                                          {"url", server.address() + "/api/modules"}})},
-                  {"legal", Value::map({{"privacy_policy", state(PrivacyPolicy, "accepted_privacy", "hasAcceptedPrivacyPolicy")},
-                                        {"tou_platform", state(TermsOfUse, "accepted_terms", "hasAcceptedPlatformTOU")}})},
-                  {"termsVersion", server.content.termsVersion()}});
+    call.succeed(
+        {{"profile", profile},
+         {"institution", Value::map({{"company_name", user["institution"]}, {"trading_name", user["institution"]}})},
+         {"modules",
+          Value::map({{"modules", Value::list(server.content.modules())}, {"url", server.address() + "/api/modules"}})},
+         {"legal", Value::map({{"privacy_policy", state(PrivacyPolicy, "accepted_privacy", "hasAcceptedPrivacyPolicy")},
+                               {"tou_platform", state(TermsOfUse, "accepted_terms", "hasAcceptedPlatformTOU")}})},
+         {"termsVersion", server.content.termsVersion()}});
 }
 
 void logOut(Server& server, Call& call) {
@@ -69,8 +73,8 @@ void changeLanguage(Server& server, Call& call) {
 }
 
 void changePassword(Server& server, Call& call) {
-    server.accounts.changePassword(addressedUser(call), call.token(), call.text("old_password"), call.text("new_password"),
-                                   call.text("confirm_password"));
+    server.accounts.changePassword(addressedUser(call), call.token(), call.text("old_password"),
+                                   call.text("new_password"), call.text("confirm_password"));
     call.succeed();
 }
 
@@ -121,19 +125,23 @@ void sendLegalDocument(Server& server, Call& call, const char* document) {
 }
 
 void acceptTerms(Server& server, Call& call) {
-    server.database.run("UPDATE users SET accepted_terms = ? WHERE id = ?", {legalVersion(server, TermsOfUse), call.user()["id"]});
+    server.database.run("UPDATE users SET accepted_terms = ? WHERE id = ?",
+                        {legalVersion(server, TermsOfUse), call.user()["id"]});
     call.succeed();
 }
 
 void acceptPrivacyPolicy(Server& server, Call& call) {
-    server.database.run("UPDATE users SET accepted_privacy = ? WHERE id = ?", {legalVersion(server, PrivacyPolicy), call.user()["id"]});
+    server.database.run("UPDATE users SET accepted_privacy = ? WHERE id = ?",
+                        {legalVersion(server, PrivacyPolicy), call.user()["id"]});
     call.succeed();
 }
 
 } // namespace
 
 Value describeUser(const Server& server, const Value& user) {
-    const Value description = Value::map({{"nickname", user["user_name"]}, {"registered", 1}, {"matriculation", user["id"].toString()},
+    const Value description = Value::map({{"nickname", user["user_name"]},
+                                          {"registered", 1},
+                                          {"matriculation", user["id"].toString()},
                                           {"permissions", permissions()}});
     for (const char* column : {"id", "user_name", "email", "first_name", "middle_name", "last_name"})
         description.set(column, user[column]);
@@ -145,19 +153,21 @@ Value describeUser(const Server& server, const Value& user) {
 void addAccountRoutes(Server& server) {
     using enum Server::Method;
     server.addRoutes(Dialect::Current, {
-        {Post, "/api/users/login", logIn},
-        {Post, "/api/users/logout", logOut},
-        {Put, R"(/api/users/(\w+)/language/(\d+))", changeLanguage},
-        {Get, R"(/api/users/(\w+)/avatar)", sendAvatar},
-        {Get, "/images/default-avatar.png", sendDefaultAvatar},
-        {Post, R"(/api/v2/users/(\w+))", updateProfile},
-        {Put, R"(/api/v2/users/(\w+)/password)", changePassword},
-        {Get, R"(/api/v2/users/(\w+)/permissions)", sendPermissions},
-        {Get, "/api/users/terms-and-conditions/actual/platform", [](Server& s, Call& call) { sendLegalDocument(s, call, TermsOfUse); }},
-        {Get, "/api/users/privacy-policies/actual", [](Server& s, Call& call) { sendLegalDocument(s, call, PrivacyPolicy); }},
-        {Put, "/api/users/terms-and-conditions/accept/platform", acceptTerms},
-        {Put, "/api/users/privacy-policies/accept", acceptPrivacyPolicy},
-    });
+                                           {Post, "/api/users/login", logIn},
+                                           {Post, "/api/users/logout", logOut},
+                                           {Put, R"(/api/users/(\w+)/language/(\d+))", changeLanguage},
+                                           {Get, R"(/api/users/(\w+)/avatar)", sendAvatar},
+                                           {Get, "/images/default-avatar.png", sendDefaultAvatar},
+                                           {Post, R"(/api/v2/users/(\w+))", updateProfile},
+                                           {Put, R"(/api/v2/users/(\w+)/password)", changePassword},
+                                           {Get, R"(/api/v2/users/(\w+)/permissions)", sendPermissions},
+                                           {Get, "/api/users/terms-and-conditions/actual/platform",
+                                            [](Server& s, Call& call) { sendLegalDocument(s, call, TermsOfUse); }},
+                                           {Get, "/api/users/privacy-policies/actual",
+                                            [](Server& s, Call& call) { sendLegalDocument(s, call, PrivacyPolicy); }},
+                                           {Put, "/api/users/terms-and-conditions/accept/platform", acceptTerms},
+                                           {Put, "/api/users/privacy-policies/accept", acceptPrivacyPolicy},
+                                       });
 }
 
 } // namespace lm::service

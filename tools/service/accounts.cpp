@@ -57,22 +57,24 @@ void Accounts::add(const Profile& profile, const QString& institution, const QSt
     const QByteArray salt = randomText().toLatin1();
     _database.run("INSERT INTO users (hash, user_name, email, first_name, last_name, institution, salt, password) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                  {randomText(), profile.userName, profile.email, profile.firstName, profile.lastName, institution, salt,
-                   slowHash(digest, salt)});
+                  {randomText(), profile.userName, profile.email, profile.firstName, profile.lastName, institution,
+                   salt, slowHash(digest, salt)});
 }
 
 Value Accounts::updateProfile(const Value& user, const Profile& profile) {
     validate(profile, user["id"]);
-    return _database.firstRow("UPDATE users SET user_name = ?, email = ?, first_name = ?, middle_name = ?, last_name = ? "
-                              "WHERE id = ? RETURNING *",
-                              {profile.userName, profile.email, profile.firstName, profile.middleName, profile.lastName,
-                               user["id"]});
+    return _database.firstRow(
+        "UPDATE users SET user_name = ?, email = ?, first_name = ?, middle_name = ?, last_name = ? "
+        "WHERE id = ? RETURNING *",
+        {profile.userName, profile.email, profile.firstName, profile.middleName, profile.lastName, user["id"]});
 }
 
 void Accounts::validate(const Profile& profile, const Value& userId) {
     static const QRegularExpression address(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)");
     const auto isTaken = [&](const QString& login) {
-        return !_database.rows("SELECT id FROM users WHERE (user_name = ?1 OR email = ?1) AND id != ?2", {login, userId}).empty();
+        return !_database
+                    .rows("SELECT id FROM users WHERE (user_name = ?1 OR email = ?1) AND id != ?2", {login, userId})
+                    .empty();
     };
 
     QMap<QString, QString> faults;
@@ -110,12 +112,14 @@ void Accounts::changePassword(const Value& user, const QString& token, const QSt
     Refusal::ifAny(faults);
 
     const QByteArray salt = randomText().toLatin1();
-    _database.run("UPDATE users SET salt = ?, password = ? WHERE id = ?", {salt, slowHash(newDigest, salt), user["id"]});
+    _database.run("UPDATE users SET salt = ?, password = ? WHERE id = ?",
+                  {salt, slowHash(newDigest, salt), user["id"]});
     _database.run("DELETE FROM sessions WHERE user_id = ? AND token_digest != ?", {user["id"], fingerprint(token)});
 }
 
 Value Accounts::authenticate(const QString& login, const QString& digest) {
-    const Value user = _database.firstRow("SELECT * FROM users WHERE ?1 != '' AND (user_name = ?1 OR email = ?1)", {login});
+    const Value user =
+        _database.firstRow("SELECT * FROM users WHERE ?1 != '' AND (user_name = ?1 OR email = ?1)", {login});
     if (!passwordMatches(user, digest))
         throw Refusal{Refusal::NotSignedIn, "wrong_login"};
     return user;
@@ -123,7 +127,8 @@ Value Accounts::authenticate(const QString& login, const QString& digest) {
 
 QString Accounts::openSession(const Value& user) {
     const QString token = randomText(32);
-    _database.run("INSERT INTO sessions VALUES (?, ?, ?)", {fingerprint(token), fingerprint(linkKey(token)), user["id"]});
+    _database.run("INSERT INTO sessions VALUES (?, ?, ?)",
+                  {fingerprint(token), fingerprint(linkKey(token)), user["id"]});
     return token;
 }
 

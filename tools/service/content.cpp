@@ -11,7 +11,8 @@ namespace lm::service {
 
 QString Content::locate(const QString& path) const {
     for (const auto& folder : _folders)
-        if (const auto file = runtime::pathInside(folder, path); file && runtime::exists(*file) && !runtime::isDirectory(*file))
+        if (const auto file = runtime::pathInside(folder, path);
+            file && runtime::exists(*file) && !runtime::isDirectory(*file))
             return *file;
     return {};
 }

@@ -4,8 +4,8 @@
 
 namespace lm::service {
 
-/// What the service publishes to everyone alike; `tools/service/README.md` describes the folders. It is looked up at every
-/// request, first in the data folder's "content", then in what was installed with the program.
+/// What the service publishes to everyone alike; `tools/service/README.md` describes the folders. It is looked up at
+/// every request, first in the data folder's "content", then in what was installed with the program.
 class Content {
 public:
     explicit Content(QStringList folders) : _folders(std::move(folders)) {}

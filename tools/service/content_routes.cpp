@@ -27,12 +27,14 @@ void sendLatestVersion(Server& server, Call& call) {
     const QString wantedMajor = call.pathPart(3);
     std::set<std::pair<int, int>> versions;
     for (const auto& name : server.content.names(resourceFolder(call)))
-        if (const auto match = versionName.match(name); match.hasMatch() && (wantedMajor.isEmpty() || match.captured(1) == wantedMajor))
+        if (const auto match = versionName.match(name);
+            match.hasMatch() && (wantedMajor.isEmpty() || match.captured(1) == wantedMajor))
             versions.emplace(match.captured(1).toInt(), match.captured(2).toInt());
     if (versions.empty())
         throw Refusal::notFound();
     const auto [major, minor] = *versions.rbegin();
-    call.succeed({{"data", Value::map({{"major_version", major}, {"minor_version", minor}, {"resolution", call.pathPart(2)}})}});
+    call.succeed(
+        {{"data", Value::map({{"major_version", major}, {"minor_version", minor}, {"resolution", call.pathPart(2)}})}});
 }
 
 void sendResource(Server& server, Call& call) {
@@ -40,13 +42,15 @@ void sendResource(Server& server, Call& call) {
 }
 
 void sendUpdateDescriptor(Server& server, Call& call) {
-    call.send(server.content.read("updates/descriptor.xml").replace("{service}", server.address().toUtf8()), "application/xml");
+    call.send(server.content.read("updates/descriptor.xml").replace("{service}", server.address().toUtf8()),
+              "application/xml");
 }
 
 void storeErrorReport(Server& server, Call& call) {
     const Value report = call.json();
     const auto text = [&](const char* member) { return report[member].toString().left(LongestReport); };
-    server.database.run("INSERT INTO error_reports VALUES (unixepoch(), ?, ?, ?)", {text("title"), text("screen"), text("message")});
+    server.database.run("INSERT INTO error_reports VALUES (unixepoch(), ?, ?, ?)",
+                        {text("title"), text("screen"), text("message")});
     call.succeed();
 }
 
@@ -59,17 +63,19 @@ void storeAnalytics(Server& server, Call& call) {
 
 void addContentRoutes(Server& server) {
     using enum Server::Method;
-    server.addRoutes(Dialect::Current, {
-        {Get, "/ping.php", [](Server&, Call& call) { call.succeed(); }},
-        {Get, "/api/terms/download", [](Server& s, Call& call) { sendFile(s, call, "terms.zip"); }},
-        {Get, "/((?:help|updates)/.+)", [](Server& s, Call& call) { sendFile(s, call, call.pathPart(1)); }},
-        {Get, R"(/api/modules/(\w+))", sendModule},
-        {Get, R"(/resources/(.+)/(hd|sd|none)(?:/(\d+))?/latest)", sendLatestVersion},
-        {Get, R"(/resources/(.+)/(hd|sd|none)/(\d+)/(\d+))", sendResource},
-        {Get, "/platforms/updates", sendUpdateDescriptor},
-        {Post, "/log/error", storeErrorReport},
-        {Get, "/piwik.php", storeAnalytics},
-    });
+    server.addRoutes(
+        Dialect::Current,
+        {
+            {Get, "/ping.php", [](Server&, Call& call) { call.succeed(); }},
+            {Get, "/api/terms/download", [](Server& s, Call& call) { sendFile(s, call, "terms.zip"); }},
+            {Get, "/((?:help|updates)/.+)", [](Server& s, Call& call) { sendFile(s, call, call.pathPart(1)); }},
+            {Get, R"(/api/modules/(\w+))", sendModule},
+            {Get, R"(/resources/(.+)/(hd|sd|none)(?:/(\d+))?/latest)", sendLatestVersion},
+            {Get, R"(/resources/(.+)/(hd|sd|none)/(\d+)/(\d+))", sendResource},
+            {Get, "/platforms/updates", sendUpdateDescriptor},
+            {Post, "/log/error", storeErrorReport},
+            {Get, "/piwik.php", storeAnalytics},
+        });
 }
 
 } // namespace lm::service

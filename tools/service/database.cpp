@@ -44,8 +44,9 @@ int bindValue(sqlite3_stmt* statement, int index, const Value& value) {
         return sqlite3_bind_null(statement, index);
     const QByteArray bytes = value.isText() ? value.toString().toUtf8() : value.toBytes();
     const auto size = static_cast<sqlite3_uint64>(bytes.size());
-    return value.isText() ? sqlite3_bind_text64(statement, index, bytes.constData(), size, SQLITE_TRANSIENT, SQLITE_UTF8)
-                          : sqlite3_bind_blob64(statement, index, bytes.constData(), size, SQLITE_TRANSIENT);
+    return value.isText()
+               ? sqlite3_bind_text64(statement, index, bytes.constData(), size, SQLITE_TRANSIENT, SQLITE_UTF8)
+               : sqlite3_bind_blob64(statement, index, bytes.constData(), size, SQLITE_TRANSIENT);
 }
 
 Value columnValue(sqlite3_stmt* statement, int column) {

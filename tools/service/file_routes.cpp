@@ -43,11 +43,13 @@ void listImages(Server& server, Call& call) {
 }
 
 FileStore::Details details(const Call& call) {
-    return {call.text("name"), call.text("description"), call.text("version"), call.text("file_info_1"), call.text("file_info_2")};
+    return {call.text("name"), call.text("description"), call.text("version"), call.text("file_info_1"),
+            call.text("file_info_2")};
 }
 
 FileStore::Upload project(const Call& call) {
-    return {FileStore::Project, call.number("moduleId"), call.number("creatorId"), details(call), call.bytes("file"), call.bytes("thumb")};
+    return {FileStore::Project, call.number("moduleId"), call.number("creatorId"),
+            details(call),      call.bytes("file"),      call.bytes("thumb")};
 }
 
 void confirmSaved(Server& server, Call& call, const Value& file) {
@@ -71,12 +73,15 @@ void editProject(Server& server, Call& call) {
 
 void addImage(Server& server, Call& call) {
     const int module = call.number("creatorId");
-    confirmSaved(server, call, server.files.add(call.user(), {FileStore::Image, module, module, details(call), call.bytes("image"), call.bytes("thumb")}));
+    confirmSaved(server, call,
+                 server.files.add(call.user(), {FileStore::Image, module, module, details(call), call.bytes("image"),
+                                                call.bytes("thumb")}));
 }
 
 void removeFiles(Server& server, Call& call) {
     const Value user = call.user();
-    server.files.remove(user, call.pathPart(1) == "files" ? FileStore::Project : FileStore::Image, call.json()["files"]);
+    server.files.remove(user, call.pathPart(1) == "files" ? FileStore::Project : FileStore::Image,
+                        call.json()["files"]);
     call.succeed();
 }
 
@@ -90,15 +95,15 @@ void download(Server& server, Call& call) {
 void addFileRoutes(Server& server) {
     using enum Server::Method;
     server.addRoutes(Dialect::Current, {
-        {Get, "/api/files", listProjects},
-        {Get, "/api/images", listImages},
-        {Post, "/api/files", addProject},
-        {Post, "/api/images", addImage},
-        {Post, R"(/api/files/(\w+))", replaceProject},
-        {Put, R"(/api/files/(\w+)/edit)", editProject},
-        {Delete, "/api/(files|images)", removeFiles},
-        {Get, "/download/(content|thumb)", download},
-    });
+                                           {Get, "/api/files", listProjects},
+                                           {Get, "/api/images", listImages},
+                                           {Post, "/api/files", addProject},
+                                           {Post, "/api/images", addImage},
+                                           {Post, R"(/api/files/(\w+))", replaceProject},
+                                           {Put, R"(/api/files/(\w+)/edit)", editProject},
+                                           {Delete, "/api/(files|images)", removeFiles},
+                                           {Get, "/download/(content|thumb)", download},
+                                       });
     server.addRoutes(Dialect::Legacy, {{Post, "/download/(content|thumb)", download}});
 }
 

@@ -6,7 +6,8 @@
 namespace lm::service {
 namespace {
 
-#define FILE_COLUMNS "id, hash, kind, module_id, name, description, version, file_info_1, file_info_2, created, modified"
+#define FILE_COLUMNS                                                                                                   \
+    "id, hash, kind, module_id, name, description, version, file_info_1, file_info_2, created, modified"
 
 Value found(const Value& row) {
     if (row.isNull())
@@ -22,9 +23,10 @@ void require(const char* field, bool isGiven) {
 } // namespace
 
 std::vector<Value> FileStore::list(const Value& user, const Query& query) {
-    auto files = _database.rows("SELECT " FILE_COLUMNS " FROM files WHERE kind = ?1 AND (owner_id = ?2 OR kind = 'template') "
-                                "AND module_id = ?3 AND (?4 <= 0 OR origin_id = ?4) ORDER BY modified DESC, id DESC",
-                                {query.kind, user["id"], query.moduleId, query.originId});
+    auto files =
+        _database.rows("SELECT " FILE_COLUMNS " FROM files WHERE kind = ?1 AND (owner_id = ?2 OR kind = 'template') "
+                       "AND module_id = ?3 AND (?4 <= 0 OR origin_id = ?4) ORDER BY modified DESC, id DESC",
+                       {query.kind, user["id"], query.moduleId, query.originId});
     // Not in SQL, which knows the two cases of ASCII letters only.
     std::erase_if(files, [&](const Value& file) {
         return !file["name"].toString().contains(query.search, Qt::CaseInsensitive) &&
@@ -43,10 +45,10 @@ Value FileStore::add(const Value& user, const Upload& upload) {
     const auto& [name, description, version, info1, info2] = upload.details;
     require("name", !name.isEmpty());
     require("file", !upload.content.isEmpty());
-    return _database.firstRow(
-        "INSERT INTO files VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, unixepoch(), unixepoch(), ?, ?) RETURNING " FILE_COLUMNS,
-        {randomText(), upload.kind, user["id"], upload.moduleId, upload.originId, name, description, version, info1, info2,
-         upload.thumb, upload.content});
+    return _database.firstRow("INSERT INTO files VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, unixepoch(), unixepoch(), "
+                              "?, ?) RETURNING " FILE_COLUMNS,
+                              {randomText(), upload.kind, user["id"], upload.moduleId, upload.originId, name,
+                               description, version, info1, info2, upload.thumb, upload.content});
 }
 
 Value FileStore::replace(const Value& user, const QString& hash, const Upload& upload) {
@@ -60,9 +62,10 @@ Value FileStore::edit(const Value& user, const QString& hash, const Details& det
     const auto& [name, description, version, info1, info2] = details;
     const Value id = find(user, Project, hash)["id"];
     require("name", !name.isEmpty());
-    return _database.firstRow("UPDATE files SET name = ?, description = ?, version = ?, file_info_1 = ?, file_info_2 = ?, "
-                              "modified = unixepoch() WHERE id = ? RETURNING " FILE_COLUMNS,
-                              {name, description, version, info1, info2, id});
+    return _database.firstRow(
+        "UPDATE files SET name = ?, description = ?, version = ?, file_info_1 = ?, file_info_2 = ?, "
+        "modified = unixepoch() WHERE id = ? RETURNING " FILE_COLUMNS,
+        {name, description, version, info1, info2, id});
 }
 
 void FileStore::remove(const Value& user, const char* kind, const Value& hashes) {
@@ -77,13 +80,13 @@ Value FileStore::find(const Value& user, const char* kind, const QString& hash) 
 }
 
 Value FileStore::findProjectById(const Value& user, int id) {
-    return found(_database.firstRow("SELECT " FILE_COLUMNS " FROM files WHERE owner_id = ? AND kind = 'project' AND id = ?",
-                                    {user["id"], id}));
+    return found(_database.firstRow(
+        "SELECT " FILE_COLUMNS " FROM files WHERE owner_id = ? AND kind = 'project' AND id = ?", {user["id"], id}));
 }
 
 Value FileStore::bytesOf(const Value& user, const QString& hash) {
-    return found(_database.firstRow("SELECT thumb, content FROM files WHERE hash = ? AND (owner_id = ? OR kind = 'template')",
-                                    {hash, user["id"]}));
+    return found(_database.firstRow(
+        "SELECT thumb, content FROM files WHERE hash = ? AND (owner_id = ? OR kind = 'template')", {hash, user["id"]}));
 }
 
 } // namespace lm::service

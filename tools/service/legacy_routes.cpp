@@ -11,11 +11,18 @@ const char* kindOf(const QString& group) {
 }
 
 QString modulesXml(const Server& server) {
-    constexpr std::pair<const char*, const char*> attributes[] = {
-        {"id", "name_identifier"}, {"fileTypeId", "id"}, {"name", "name"}, {"extension", "extension"},
-        {"className", "class_name"}, {"helpURL", "help_url"}, {"createsProjects", "creates_projects"},
-        {"createsAnimations", "creates_animations"}, {"hasTemplates", "has_templates"}, {"version", "version"},
-        {"status", "status"}, {"hash", "hash"}};
+    constexpr std::pair<const char*, const char*> attributes[] = {{"id", "name_identifier"},
+                                                                  {"fileTypeId", "id"},
+                                                                  {"name", "name"},
+                                                                  {"extension", "extension"},
+                                                                  {"className", "class_name"},
+                                                                  {"helpURL", "help_url"},
+                                                                  {"createsProjects", "creates_projects"},
+                                                                  {"createsAnimations", "creates_animations"},
+                                                                  {"hasTemplates", "has_templates"},
+                                                                  {"version", "version"},
+                                                                  {"status", "status"},
+                                                                  {"hash", "hash"}};
     const auto root = codec::XmlElement::create("modules");
     for (const auto& record : server.content.modules()) {
         const auto module = root.append("module");
@@ -53,8 +60,9 @@ void logOut(Server& server, Call& call) {
 }
 
 void list(Server& server, Call& call) {
-    auto records = server.files.list(call.user(), {kindOf(call.pathPart(1)), call.number("extensionId"), call.number("originId"),
-                                                   call.text("searchValue"), call.text("orderMethod") == "ASC"});
+    auto records =
+        server.files.list(call.user(), {kindOf(call.pathPart(1)), call.number("extensionId"), call.number("originId"),
+                                        call.text("searchValue"), call.text("orderMethod") == "ASC"});
     std::ranges::transform(records, records.begin(), describe);
     // A search for templates is read with the keys of the files.
     const bool isTemplateSearch = call.pathPart(1) == "Templates" && call.pathPart(2) != "Extension";
@@ -65,7 +73,8 @@ void list(Server& server, Call& call) {
 }
 
 void confirmSaved(Server& server, Call& call, const Value& file) {
-    call.succeed({{"message", server.content.message("saved", call.languageId)}, {"data", Value::map({{"file", describe(file)}})}});
+    call.succeed({{"message", server.content.message("saved", call.languageId)},
+                  {"data", Value::map({{"file", describe(file)}})}});
 }
 
 FileStore::Details details(const Call& call) {
@@ -74,24 +83,29 @@ FileStore::Details details(const Call& call) {
 
 void saveProject(Server& server, Call& call) {
     const Value user = call.user();
-    const FileStore::Upload upload{FileStore::Project, call.number("extensionId"), call.number("origin"), details(call),
-                                   call.bytes("file"), call.bytes("thumb")};
+    const FileStore::Upload upload{FileStore::Project, call.number("extensionId"), call.number("origin"),
+                                   details(call),      call.bytes("file"),         call.bytes("thumb")};
     const int id = call.number("id");
-    confirmSaved(server, call, id > 0 ? server.files.replace(user, server.files.findProjectById(user, id)["hash"].toString(), upload)
-                                      : server.files.add(user, upload));
+    confirmSaved(server, call,
+                 id > 0 ? server.files.replace(user, server.files.findProjectById(user, id)["hash"].toString(), upload)
+                        : server.files.add(user, upload));
 }
 
 void saveImage(Server& server, Call& call) {
     const int module = call.number("extension");
-    confirmSaved(server, call, server.files.add(call.user(), {FileStore::Image, module, module, details(call), call.bytes("image"), call.bytes("thumb")}));
+    confirmSaved(server, call,
+                 server.files.add(call.user(), {FileStore::Image, module, module, details(call), call.bytes("image"),
+                                                call.bytes("thumb")}));
 }
 
 void saveDescription(Server& server, Call& call) {
     const Value user = call.user();
     const Value file = server.files.findProjectById(user, call.number("id"));
     const auto kept = [&](const char* column) { return file[column].toString(); };
-    confirmSaved(server, call, server.files.edit(user, kept("hash"), {kept("name"), call.text("description"), kept("version"),
-                                                                      kept("file_info_1"), kept("file_info_2")}));
+    confirmSaved(server, call,
+                 server.files.edit(user, kept("hash"),
+                                   {kept("name"), call.text("description"), kept("version"), kept("file_info_1"),
+                                    kept("file_info_2")}));
 }
 
 void removeFiles(Server& server, Call& call) {
@@ -110,15 +124,15 @@ void sendModule(Server& server, Call& call) {
 void addLegacyRoutes(Server& server) {
     using enum Server::Method;
     server.addRoutes(Dialect::Legacy, {
-        {Post, "/Users/login", logIn},
-        {Post, "/Users/logout", logOut},
-        {Post, "/(Files|Templates|Images)/getBy(Extension|NameOrDescription)", list},
-        {Post, "/Files/save", saveProject},
-        {Post, "/Images/save", saveImage},
-        {Post, "/Files/saveDescription", saveDescription},
-        {Post, "/(Files|Images)/delete", removeFiles},
-        {Post, "/ModulesVersion/getFile", sendModule},
-    });
+                                          {Post, "/Users/login", logIn},
+                                          {Post, "/Users/logout", logOut},
+                                          {Post, "/(Files|Templates|Images)/getBy(Extension|NameOrDescription)", list},
+                                          {Post, "/Files/save", saveProject},
+                                          {Post, "/Images/save", saveImage},
+                                          {Post, "/Files/saveDescription", saveDescription},
+                                          {Post, "/(Files|Images)/delete", removeFiles},
+                                          {Post, "/ModulesVersion/getFile", sendModule},
+                                      });
 }
 
 } // namespace lm::service

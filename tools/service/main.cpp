@@ -54,8 +54,12 @@ void addUser(Server& server, const QString& login, const QCommandLineParser& opt
 
 void addTemplate(Server& server, const QString& file, const QString& thumbnail, const QCommandLineParser& options) {
     const int module = options.value("module").toInt();
-    server.files.add({}, {FileStore::Template, module, module, {options.value("name"), options.value("description")},
-                          runtime::readFile(file), runtime::readFile(thumbnail)});
+    server.files.add({}, {FileStore::Template,
+                          module,
+                          module,
+                          {options.value("name"), options.value("description")},
+                          runtime::readFile(file),
+                          runtime::readFile(thumbnail)});
 }
 
 int run() {

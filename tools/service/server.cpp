@@ -34,7 +34,8 @@ QString Call::query() const {
 }
 
 QString Call::token() const {
-    return _dialect == Dialect::Legacy ? text("sessionId") : QString::fromStdString(_request.get_header_value("Api-Token"));
+    return _dialect == Dialect::Legacy ? text("sessionId")
+                                       : QString::fromStdString(_request.get_header_value("Api-Token"));
 }
 
 Value Call::user() {
@@ -71,7 +72,8 @@ void Call::refuse(const Refusal& refusal, const Content& content) {
 }
 
 Server::Server(const QString& dataFolder, const QString& installedContent)
-    : database(dataFolder), content({dataFolder + "/content", installedContent}), _http(std::make_unique<httplib::Server>()) {
+    : database(dataFolder), content({dataFolder + "/content", installedContent}),
+      _http(std::make_unique<httplib::Server>()) {
     _http->set_payload_max_length(LargestRequest);
     _http->set_keep_alive_max_count(1); // An idle connection would hold one of the few threads.
     // The library's default would let a second service share the port.

@@ -6,8 +6,9 @@ namespace lm {
 
 /// A call (no body; the parameters are its arguments) or a definition (the parameters are names that the body uses).
 ///
-/// A call reaches a native function, or else the definition that is stored under its name when it is calculated. The store
-/// starts with the predefined functions (ln, sec, sinh, …). Arguments and bodies do not see the caller's known names.
+/// A call reaches a native function, or else the definition that is stored under its name when it is calculated. The
+/// store starts with the predefined functions (ln, sec, sinh, …). Arguments and bodies do not see the caller's known
+/// names.
 class MathFunction final : public MathExp {
 public:
     MathFunction(QString name, const QStringList& parameters, const QString& body, int level = 0);

@@ -55,7 +55,8 @@ QString nameAt(const QString& text, qsizetype index, const QStringList& names) {
 }
 
 /// The token that is recognised from its first character, and the index of its last; null for digits and other letters.
-std::pair<Ref<MathToken>, qsizetype> tokenAt(const QString& text, qsizetype index, int level, const QStringList& known) {
+std::pair<Ref<MathToken>, qsizetype> tokenAt(const QString& text, qsizetype index, int level,
+                                             const QStringList& known) {
     const QChar c = text[index];
     if (c == '-')
         return {make<MathSign>(c, level), index};

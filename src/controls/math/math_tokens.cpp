@@ -5,10 +5,14 @@
 namespace lm {
 namespace {
 
-constexpr std::pair<const char*, double> Constants[] = {
-    {"E", std::numbers::e},           {"LN10", std::numbers::ln10},   {"LN2", std::numbers::ln2},
-    {"LOG10E", std::numbers::log10e}, {"LOG2E", std::numbers::log2e}, {"PI", std::numbers::pi},
-    {"SQRT1_2", std::numbers::sqrt2 / 2}, {"SQRT2", std::numbers::sqrt2}};
+constexpr std::pair<const char*, double> Constants[] = {{"E", std::numbers::e},
+                                                        {"LN10", std::numbers::ln10},
+                                                        {"LN2", std::numbers::ln2},
+                                                        {"LOG10E", std::numbers::log10e},
+                                                        {"LOG2E", std::numbers::log2e},
+                                                        {"PI", std::numbers::pi},
+                                                        {"SQRT1_2", std::numbers::sqrt2 / 2},
+                                                        {"SQRT2", std::numbers::sqrt2}};
 
 } // namespace
 

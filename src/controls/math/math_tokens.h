@@ -50,7 +50,8 @@ using MathTokens = std::vector<Ref<MathToken>>;
 
 class MathVariable final : public MathToken {
 public:
-    explicit MathVariable(const QString& name, double value = 0, int level = 0) : MathToken(name, level), value(value) {}
+    explicit MathVariable(const QString& name, double value = 0, int level = 0)
+        : MathToken(name, level), value(value) {}
 
     const QString& name() const { return token(); }
     double calculate() override { return value; }

@@ -72,7 +72,8 @@ public:
     static constexpr auto PERMEABILITY = "permeability";
     static constexpr auto PERMITIVITY = "permitivity";
 
-    static constexpr std::array BASE_MAGNITUDES{LENGTH, TIME, MASS, ELECTRIC_CURRENT, THERMODYNAMIC_TEMPERATURE, AMOUNT_OF_SUBSTANCE, LUMINOUS_INTENSITY};
+    static constexpr std::array BASE_MAGNITUDES{
+        LENGTH, TIME, MASS, ELECTRIC_CURRENT, THERMODYNAMIC_TEMPERATURE, AMOUNT_OF_SUBSTANCE, LUMINOUS_INTENSITY};
     static constexpr double DEGREE_TO_RADIAN = toRadians(1);
     static constexpr double RADIAN_TO_DEGREE = toDegrees(1);
 
@@ -87,8 +88,12 @@ public:
     /// Reads the translated symbols again. Call `Unit::reload()` after it.
     static void reload();
 
-    static Converter getConverter(const QString& from, const QString& to, const QString& magnitude) { return Unit::getConverter(from, to, magnitude); }
-    static double conversionFactor(const QString& from, const QString& to, const QString& magnitude = {}) { return Unit::conversionFactor(from, to, magnitude); }
+    static Converter getConverter(const QString& from, const QString& to, const QString& magnitude) {
+        return Unit::getConverter(from, to, magnitude);
+    }
+    static double conversionFactor(const QString& from, const QString& to, const QString& magnitude = {}) {
+        return Unit::conversionFactor(from, to, magnitude);
+    }
 
     static double kelvinToCelsius(double kelvin) { return kelvin - 273.15; }
     static double celsiusToKelvin(double celsius) { return celsius + 273.15; }

@@ -10,9 +10,10 @@ namespace lm {
 namespace {
 
 /// Only one-letter prefixes are read, so "da" is not among them.
-const QHash<QChar, int> STANDARD_UNIT_PREFIXES_POWERS = {
-    {u'Y', 24}, {u'Z', 21}, {u'E', 18}, {u'P', 15}, {u'T', 12},  {u'G', 9},   {u'M', 6},   {u'k', 3},   {u'h', 2},  {u'd', -1},
-    {u'c', -2}, {u'm', -3}, {u'μ', -6}, {u'n', -9}, {u'p', -12}, {u'f', -15}, {u'a', -18}, {u'z', -21}, {u'y', -24}};
+const QHash<QChar, int> STANDARD_UNIT_PREFIXES_POWERS = {{u'Y', 24},  {u'Z', 21},  {u'E', 18},  {u'P', 15}, {u'T', 12},
+                                                         {u'G', 9},   {u'M', 6},   {u'k', 3},   {u'h', 2},  {u'd', -1},
+                                                         {u'c', -2},  {u'm', -3},  {u'μ', -6},  {u'n', -9}, {u'p', -12},
+                                                         {u'f', -15}, {u'a', -18}, {u'z', -21}, {u'y', -24}};
 
 /// The power of a symbol's first unit, which a prefix shares: 2 for "m²/s", 1 for "m/s²", −1 for "sˉ¹".
 int leadingPower(const QString& symbol) {

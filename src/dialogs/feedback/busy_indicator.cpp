@@ -121,13 +121,15 @@ BusyIndicator::BusyIndicator(Look look) : _look(look) {
 
     _progress = addChild(make<Sprite>());
     _progress->addChild(make<display::Image>(Textures::named("preloader-bgr")));
-    _bar = _progress->addChild(make<display::Scale3Image>(display::Scale3Textures{Textures::named("preloader-bar"), BarCap * u, BarTravel * u}));
+    _bar = _progress->addChild(make<display::Scale3Image>(
+        display::Scale3Textures{Textures::named("preloader-bar"), BarCap * u, BarTravel * u}));
     _progress->setVisible(false);
 
     _dots = addChild(make<WaitingIndicator>());
     _dots->show();
-    _title = addChild(make<display::TextField>(_bar->width(), 42 * u, state->title,
-                                               LumetrasFonts::format(32 * u, 0xFFFFFF, false, display::TextAlign::Center)));
+    _title =
+        addChild(make<display::TextField>(_bar->width(), 42 * u, state->title,
+                                          LumetrasFonts::format(32 * u, 0xFFFFFF, false, display::TextAlign::Center)));
     _title->setVerticalAlign(display::VerticalAlign::Top);
     _title->setWordWrap(false);
 
@@ -137,7 +139,8 @@ BusyIndicator::BusyIndicator(Look look) : _look(look) {
         _wasVisible = visible();
         setVisible(false);
     });
-    NotificationCenter::addEventListener(NotificationCenter::ON_SCREENSHOT_END, this, [this] { setVisible(_wasVisible); });
+    NotificationCenter::addEventListener(NotificationCenter::ON_SCREENSHOT_END, this,
+                                         [this] { setVisible(_wasVisible); });
 }
 
 void BusyIndicator::layOut() {
@@ -146,7 +149,8 @@ void BusyIndicator::layOut() {
     if (_backdrop)
         _backdrop->setSize(area.width(), area.height());
     for (DisplayObject* item : std::initializer_list<DisplayObject*>{_progress.get(), _dots.get()})
-        item->setPosition(std::floor((area.width() - item->width()) / 2), std::floor((area.height() - item->height()) / 2) + drop);
+        item->setPosition(std::floor((area.width() - item->width()) / 2),
+                          std::floor((area.height() - item->height()) / 2) + drop);
     _title->setPosition(roundHalfUp(_progress->x()), roundHalfUp(_progress->y() - _title->height()));
 }
 

@@ -9,7 +9,8 @@
 
 namespace lm {
 
-CountDownTimer::CountDownTimer(bool fullscreen, bool animateTime) : radius(160 * uiScale()), _animatesTime(animateTime) {
+CountDownTimer::CountDownTimer(bool fullscreen, bool animateTime)
+    : radius(160 * uiScale()), _animatesTime(animateTime) {
     if (fullscreen) {
         _backdrop = addChild(make<display::Quad>(1, 1, _backgroundColor));
         _backdrop->setAlpha(_backgroundAlpha);

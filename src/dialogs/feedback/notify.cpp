@@ -85,8 +85,8 @@ Ref<display::DisplayObject> Notify::createIcon() const {
 void Notify::build() {
     const auto& o = _options;
     const double u = uiScale();
-    const QMarginsF padding(valueOr(o.paddingLeft, 20 * u), valueOr(o.paddingTop, 10 * u), valueOr(o.paddingRight, 20 * u),
-                            valueOr(o.paddingBottom, 10 * u));
+    const QMarginsF padding(valueOr(o.paddingLeft, 20 * u), valueOr(o.paddingTop, 10 * u),
+                            valueOr(o.paddingRight, 20 * u), valueOr(o.paddingBottom, 10 * u));
     const double iconPadding = valueOr(o.iconPadding, 20 * u);
     const bool isClassic = o.theme == NotifyOptions::Theme::Classic;
     const bool hasTitle = o.title && !o.title->isEmpty();
@@ -105,7 +105,8 @@ void Notify::build() {
         header = title->height();
         title->setPosition(left, roundHalfUp(padding.top() - (hasDarkHeader ? 0.2 * header : 0)));
     }
-    const auto message = addChild(makeText(o.message, 28, o.fontColor, false, titleWidth + (hasTitle ? closeMark->width() : 0)));
+    const auto message =
+        addChild(makeText(o.message, 28, o.fontColor, false, titleWidth + (hasTitle ? closeMark->width() : 0)));
     message->setPosition(left, roundHalfUp(padding.top() + header));
     closeMark->setPosition(roundHalfUp(width - 1.2 * closeMark->width()),
                            hasTitle ? 0 : roundHalfUp(message->y() - 0.1 * closeMark->height()));
@@ -118,8 +119,10 @@ void Notify::build() {
     if (hasTitle && hasDarkHeader)
         plate->fillRect({0, 0, width, header}, darker);
     if (icon) {
-        plate->fillRoundedRect({0, 0, column, height}, display::CornerRadii{.topLeft = r, .bottomLeft = r}, darker, o.alpha);
-        addChild(icon)->setPosition(iconPadding, height - 20 * u <= column ? std::floor((height - icon->height()) / 2) : iconPadding);
+        plate->fillRoundedRect({0, 0, column, height}, display::CornerRadii{.topLeft = r, .bottomLeft = r}, darker,
+                               o.alpha);
+        addChild(icon)->setPosition(iconPadding, height - 20 * u <= column ? std::floor((height - icon->height()) / 2)
+                                                                           : iconPadding);
     }
 }
 
@@ -174,7 +177,8 @@ void Notify::onTouch(const display::TouchEvent& event) {
     else if (_options.delayOnHover)
         restartCountdown();
 
-    if (const auto* end = event.touchOn(this, display::TouchPhase::Ended); end && localBounds().contains(end->locationIn(this))) {
+    if (const auto* end = event.touchOn(this, display::TouchPhase::Ended);
+        end && localBounds().contains(end->locationIn(this))) {
         dispatch(NotifyEvent::CLICKED);
         destroy();
     }

@@ -7,7 +7,8 @@
 
 namespace lm {
 
-Spinner::Spinner(double scale) : _frames(addChild(make<display::FrameAnimation>(assets().getTextures("animated-spinner"), 30))) {
+Spinner::Spinner(double scale)
+    : _frames(addChild(make<display::FrameAnimation>(assets().getTextures("animated-spinner"), 30))) {
     setScale(scale);
 }
 

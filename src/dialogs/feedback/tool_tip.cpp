@@ -88,7 +88,8 @@ void ToolTip::enableOn(display::GpuStage& stage) {
 }
 
 ToolTip::ToolTip(const QString& tooltip, const QString& speech)
-    : settings(make<ToolTipProperties>()), _message(StringUtil::trim(tooltip)), _spoken(speech.isEmpty() ? tooltip : speech) {
+    : settings(make<ToolTipProperties>()), _message(StringUtil::trim(tooltip)),
+      _spoken(speech.isEmpty() ? tooltip : speech) {
     setTouchable(false);
     setVisible(false);
     once(ADDED_TO_STAGE, this, &ToolTip::onAddedToStage);
@@ -141,7 +142,8 @@ void ToolTip::place() {
     QPointF position = nativeStage().mousePosition() + QPointF(-w / 2, 10 * uiScale());
     if (settings->align != ALIGN_NONE) {
         const QRectF b = target->boundsIn(stage());
-        const auto& [side, along] = Placements.at(settings->align == ALIGN_AUTO ? alignmentWithRoom(b) : settings->align);
+        const auto& [side, along] =
+            Placements.at(settings->align == ALIGN_AUTO ? alignmentWithRoom(b) : settings->align);
         const auto coordinate = [&](double direction, double start, double extent, double size) {
             return start + (direction < 0 ? -size : direction > 0 ? extent : std::floor((extent - size) * along));
         };

@@ -18,7 +18,8 @@ WaitingIndicator::WaitingIndicator() {
         dot->setPosition(position);
         position.rx() += 100 * uiScale();
     }
-    backdrop->fillRoundedRect({QPointF(), _dots.back()->bounds().bottomRight() + QPointF(padding, padding)}, 16 * uiScale(), 0x000000, 0.7);
+    backdrop->fillRoundedRect({QPointF(), _dots.back()->bounds().bottomRight() + QPointF(padding, padding)},
+                              16 * uiScale(), 0x000000, 0.7);
     _backdrop = backdrop;
     setShowBackground(false);
     setVisible(false);

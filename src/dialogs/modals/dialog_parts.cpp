@@ -6,8 +6,10 @@
 
 namespace lm::dialog {
 
-Ref<LMButton> addButton(display::Container& content, Tone tone, const QString& label, Callback<> onTriggered, Width width) {
-    const auto button = tone == Tone::Yellow ? Ref<SmallButton>(make<SmallYellowButton>(label)) : make<SmallRedButton>(label);
+Ref<LMButton> addButton(display::Container& content, Tone tone, const QString& label, Callback<> onTriggered,
+                        Width width) {
+    const auto button =
+        tone == Tone::Yellow ? Ref<SmallButton>(make<SmallYellowButton>(label)) : make<SmallRedButton>(label);
     if (width == Width::FitsLabel)
         button->setDefaultWidth(Unset);
     button->addListener(LMButton::TRIGGERED, onTriggered);

@@ -20,7 +20,8 @@ class MessageDialog : public Modal {
 protected:
     Ref<LMLabel> addMessage(QString text, double width, bool isHtml) {
         const double size = 36 * uiScale();
-        const auto label = content->addChild(make<LMLabel>(size, palette::Ink, false, display::TextAlign::Center, isHtml));
+        const auto label =
+            content->addChild(make<LMLabel>(size, palette::Ink, false, display::TextAlign::Center, isHtml));
         auto& renderer = label->textRenderer();
         renderer.setWordWrap(true);
         if (isHtml) {
@@ -95,7 +96,8 @@ public:
         QString message, confirm, noConfirm, cancel, option;
     };
 
-    explicit Confirmation(Texts texts, Callback<> onConfirm = {}, Callback<> onNotConfirmed = {}, Callback<> onCancel = {})
+    explicit Confirmation(Texts texts, Callback<> onConfirm = {}, Callback<> onNotConfirmed = {},
+                          Callback<> onCancel = {})
         : _texts(std::move(texts)) {
         confirmCallBack = std::move(onConfirm);
         cancelCallBack = std::move(onNotConfirmed);
@@ -114,7 +116,8 @@ private:
         }
         const QSizeF optionSize = kit::measure(_option.get());
         const double reserved = _option ? optionSize.height() + margin : 0;
-        fitPanelTo(std::max(label->width(), optionSize.width()), label->height() + reserved + buttonHeight() + 2 * margin);
+        fitPanelTo(std::max(label->width(), optionSize.width()),
+                   label->height() + reserved + buttonHeight() + 2 * margin);
 
         layoutConfirmCancelButtons(_texts.noConfirm.isEmpty() ? Word::NO() : _texts.noConfirm,
                                    _texts.confirm.isEmpty() ? Word::YES() : _texts.confirm, _texts.cancel);
@@ -164,13 +167,14 @@ void Modal::blockAlert(const QString& html) {
 
 void Modal::confirm(const QString& message, Callback<> onConfirm, Callback<> onNotConfirmed, Callback<> onCancel,
                     const QString& labelConfirm, const QString& labelNoConfirm, const QString& labelCancel) {
-    open<Confirmation>(true, Confirmation::Texts{message, labelConfirm, labelNoConfirm, labelCancel}, std::move(onConfirm),
-                       std::move(onNotConfirmed), std::move(onCancel));
+    open<Confirmation>(true, Confirmation::Texts{message, labelConfirm, labelNoConfirm, labelCancel},
+                       std::move(onConfirm), std::move(onNotConfirmed), std::move(onCancel));
 }
 
 Ref<ConfirmPromise> Modal::confirm2(const QString& message, const QString& labelConfirm, const QString& labelNoConfirm,
                                     const QString& labelCancel, const QString& optionText) {
-    const auto dialog = open<Confirmation>(true, Confirmation::Texts{message, labelConfirm, labelNoConfirm, labelCancel, optionText});
+    const auto dialog =
+        open<Confirmation>(true, Confirmation::Texts{message, labelConfirm, labelNoConfirm, labelCancel, optionText});
     return dialog ? dialog->promise : nullptr;
 }
 

@@ -29,7 +29,8 @@ Modal* Modal::current() {
 }
 
 bool Modal::isProgramLocked() {
-    return std::ranges::any_of(*openDialogs, [](const Weak<Modal>& dialog) { return dialog && dialog->locksProgram(); });
+    return std::ranges::any_of(*openDialogs,
+                               [](const Weak<Modal>& dialog) { return dialog && dialog->locksProgram(); });
 }
 
 void Modal::construct() {
@@ -147,7 +148,8 @@ void Modal::onKeyDown(const display::KeyboardEvent& event) {
         onEscapeKey();
 }
 
-void Modal::layoutConfirmCancelButtons(const QString& labelNoConfirm, const QString& labelConfirm, const QString& labelCancel) {
+void Modal::layoutConfirmCancelButtons(const QString& labelNoConfirm, const QString& labelConfirm,
+                                       const QString& labelCancel) {
     using namespace dialog;
     const bool hasCancel = !labelCancel.isEmpty();
     const Width width = hasCancel ? Width::FitsLabel : Width::Default;
@@ -167,7 +169,8 @@ void Modal::layoutConfirmCancelButtons(const QString& labelNoConfirm, const QStr
         row->addItem(make<Spacer>("100%"));
     }
     _btnConfirm = add(addButton(*content, Tone::Yellow, labelConfirm, {this, &Modal::onConfirm}, width), 4);
-    _btnClose = add(addButton(*content, isNoYellow ? Tone::Yellow : Tone::Red, labelNoConfirm, {this, &Modal::onCancel}, width), 4);
+    _btnClose = add(
+        addButton(*content, isNoYellow ? Tone::Yellow : Tone::Red, labelNoConfirm, {this, &Modal::onCancel}, width), 4);
 
     row->setSnapToPixels(true);
     row->setHorizontalAlign(Align::CENTER);

@@ -29,7 +29,8 @@ double widestOf(const display::Container& content) {
 } // namespace
 
 void PromptAskWhereToSave::show(Choice choice, bool askMakeEditable, const QString& title, Callback<> onCancel) {
-    const auto prompt = make<PromptAskWhereToSave>(std::move(choice), askMakeEditable, title.isEmpty() ? Word::SAVE().toUpper() : title);
+    const auto prompt = make<PromptAskWhereToSave>(std::move(choice), askMakeEditable,
+                                                   title.isEmpty() ? Word::SAVE().toUpper() : title);
     prompt->cancelCallBack = prompt->closeOnEscapeKeyCallback = onCancel;
     prompt->Modal::show(true);
 }
@@ -40,8 +41,10 @@ PromptAskWhereToSave::PromptAskWhereToSave(Choice choice, bool askMakeEditable, 
 void PromptAskWhereToSave::build() {
     const double margin = 50 * uiScale();
     const auto title = addTitle(*content, _title);
-    const auto cloud = addButton(*content, Tone::Yellow, Word::SAVE_TO_CLOUD().toUpper(), {this, [this] { choose(CLOUD); }}, Width::FitsLabel);
-    const auto local = addButton(*content, Tone::Yellow, Word::SAVE_LOCAL().toUpper(), {this, [this] { choose(LOCAL); }}, Width::FitsLabel);
+    const auto cloud = addButton(*content, Tone::Yellow, Word::SAVE_TO_CLOUD().toUpper(),
+                                 {this, [this] { choose(CLOUD); }}, Width::FitsLabel);
+    const auto local = addButton(*content, Tone::Yellow, Word::SAVE_LOCAL().toUpper(),
+                                 {this, [this] { choose(LOCAL); }}, Width::FitsLabel);
     const double width = std::max(400 * uiScale(), widestOf(*content));
 
     const auto column = centredColumn(20);
@@ -116,7 +119,8 @@ void PromptFileName::build() {
     _btnConfirm = addButton(*content, Tone::Yellow, Word::OK().toUpper(), {this, &PromptFileName::save});
     _btnConfirm->setIsEnabled(false);
 
-    _name->on(kit::Control::CHANGE, this, [this] { _btnConfirm->setIsEnabled(_saveHandler && !StringUtil::isEmpty(_name->text())); });
+    _name->on(kit::Control::CHANGE, this,
+              [this] { _btnConfirm->setIsEnabled(_saveHandler && !StringUtil::isEmpty(_name->text())); });
     _name->on(kit::TextInput::ENTER, this, &PromptFileName::save);
     _name->on(kit::Control::FOCUS_OUT, this, [this] {
         // Later, and only if the focus went nowhere else: it is still on its way while this event runs.

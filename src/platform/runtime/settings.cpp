@@ -29,7 +29,8 @@ QString lookUpAddress(const QString& name) {
 
 Settings::Settings()
     : serviceUrl(lookUpAddress("service_url")), siteUrl(lookUpAddress("site_url")),
-      analyticsUrl(lookUpAddress("analytics_url")), legacyLoginUrl(lookUpAddress("legacy_login_url")), storeKey(lookUp("store_key")) {}
+      analyticsUrl(lookUpAddress("analytics_url")), legacyLoginUrl(lookUpAddress("legacy_login_url")),
+      storeKey(lookUp("store_key")) {}
 
 Settings& settings() {
     static Global<Settings> current;

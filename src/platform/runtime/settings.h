@@ -12,11 +12,11 @@ struct Settings {
     /// Reads the environment and the files.
     Settings();
 
-    QString serviceUrl;   ///< LUMETRAS_SERVICE_URL, service_url: the web service
-    QString siteUrl;      ///< LUMETRAS_SITE_URL, site_url: the public web site
-    QString analyticsUrl; ///< LUMETRAS_ANALYTICS_URL, analytics_url
+    QString serviceUrl;     ///< LUMETRAS_SERVICE_URL, service_url: the web service
+    QString siteUrl;        ///< LUMETRAS_SITE_URL, site_url: the public web site
+    QString analyticsUrl;   ///< LUMETRAS_ANALYTICS_URL, analytics_url
     QString legacyLoginUrl; ///< LUMETRAS_LEGACY_LOGIN_URL, legacy_login_url: where it is not the web service itself
-    QString storeKey;     ///< LUMETRAS_STORE_KEY, store_key: enciphers the local settings store; empty unless set
+    QString storeKey;       ///< LUMETRAS_STORE_KEY, store_key: enciphers the local settings store; empty unless set
 };
 
 /// Read on first use, and again after the globals are reset. Tests overwrite the fields.

@@ -37,7 +37,8 @@ void CacheHandler::store(const QString& key, const Value& value, int minutes) {
         return;
     try {
         // The expiry goes first: a value without one would be kept for ever.
-        runtime::writeFile(path + EXPIRE_FILE_SUFFIX, QByteArray::number(Clock::date().addSecs(minutes * 60LL).toMSecsSinceEpoch()));
+        runtime::writeFile(path + EXPIRE_FILE_SUFFIX,
+                           QByteArray::number(Clock::date().addSecs(minutes * 60LL).toMSecsSinceEpoch()));
         runtime::writeFile(path, codec::encodeAmf3(value));
     } catch (const Error&) {
         // It is still served from memory.

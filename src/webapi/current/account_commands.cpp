@@ -32,8 +32,8 @@ QString digestOrNull(const QString& password) {
 
 CMDUserLogin::CMDUserLogin(const QString& login, const QString& password, Callback<> success, ErrorHandler error,
                            bool isPasswordEncrypted)
-    : CMDAcknowledged("POST", "/api/users/login", std::move(success), std::move(error)),
-      _login{login, password, isPasswordEncrypted} {
+    : CMDAcknowledged("POST", "/api/users/login", std::move(success), std::move(error)), _login{login, password,
+                                                                                                isPasswordEncrypted} {
     const Value data = describeDevice();
     data.set("login", login);
     data.set("password", _login.digest());
@@ -86,7 +86,8 @@ CMDChangeLanguage::CMDChangeLanguage(const Language& language, Callback<> succes
                       std::move(success), std::move(error)) {}
 
 CMDGetUserPermissions::CMDGetUserPermissions(Callback<> success, ErrorHandler error)
-    : CMDAcknowledged("GET", "/users/" + User::getInstance().hash() + "/permissions", std::move(success), std::move(error)) {
+    : CMDAcknowledged("GET", "/users/" + User::getInstance().hash() + "/permissions", std::move(success),
+                      std::move(error)) {
     useApiV2 = true;
 }
 
@@ -108,7 +109,8 @@ Callback<> CMDUserForm::failure(const QString& message) {
     return _error.with(ErrorData(record));
 }
 
-CMDUpdateUserPassword::CMDUpdateUserPassword(const PasswordSettings& settings, Callback<Value> success, Callback<ErrorData> error)
+CMDUpdateUserPassword::CMDUpdateUserPassword(const PasswordSettings& settings, Callback<Value> success,
+                                             Callback<ErrorData> error)
     : CMDUserForm("PUT", "/users/" + settings.hash + "/password", std::move(success), std::move(error)) {
     addVariable("new_password", digestOrNull(settings.new_password));
     addVariable("old_password", digestOrNull(settings.old_password));
@@ -116,7 +118,8 @@ CMDUpdateUserPassword::CMDUpdateUserPassword(const PasswordSettings& settings, C
     addVariable("encrypted", true);
 }
 
-CMDUpdateUserProfile::CMDUpdateUserProfile(const ProfileSettings& settings, Callback<Value> success, Callback<ErrorData> error)
+CMDUpdateUserProfile::CMDUpdateUserProfile(const ProfileSettings& settings, Callback<Value> success,
+                                           Callback<ErrorData> error)
     : CMDUserForm("POST", "/users/" + settings.hash, std::move(success), std::move(error)) {
     request.form = {{"first_name", settings.first_name},
                     {"middle_name", settings.middle_name},

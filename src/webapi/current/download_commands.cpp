@@ -11,14 +11,15 @@
 
 namespace lm {
 
-CMDGetBinary::CMDGetBinary(const QString& address, Callback<QByteArray> success, ErrorHandler error, Callback<double> progress)
+CMDGetBinary::CMDGetBinary(const QString& address, Callback<QByteArray> success, ErrorHandler error,
+                           Callback<double> progress)
     : CMDAPI("GET", {}, std::move(error)), _success(std::move(success)) {
     apiDomain = address;
     progressHandler = std::move(progress);
 }
 
-CMDDownloadBinary::CMDDownloadBinary(const QString& address, QString destination, Callback<> success, ErrorHandler error,
-                                     Callback<double> progress)
+CMDDownloadBinary::CMDDownloadBinary(const QString& address, QString destination, Callback<> success,
+                                     ErrorHandler error, Callback<double> progress)
     : CMDGetBinary(address, success, std::move(error), std::move(progress)), _destination(std::move(destination)) {}
 
 Callback<> CMDDownloadBinary::onRequestEnd() {
@@ -43,7 +44,8 @@ void CMDDownloadFile::execute(Callback<>) {
         Log::error("CMDSaveWebImageLocal.onLoadError(event)", withoutSecrets(error));
         finish(Message::FILE_SAVE_ERROR());
     };
-    FileHandler::browseForSaveAndDownload(_url, _fileName, {this, [this] { finish(Message::FILE_SAVED_SUCCESSFULLY()); }},
+    FileHandler::browseForSaveAndDownload(_url, _fileName,
+                                          {this, [this] { finish(Message::FILE_SAVED_SUCCESSFULLY()); }},
                                           {this, onError}, {this, [this] { finish({}); }}, &BusyIndicator::setProgress);
 }
 

@@ -7,7 +7,8 @@ namespace lm {
 /// Fetches a whole address as bytes.
 class CMDGetBinary : public CMDAPI {
 public:
-    CMDGetBinary(const QString& address, Callback<QByteArray> success, ErrorHandler error, Callback<double> progress = {});
+    CMDGetBinary(const QString& address, Callback<QByteArray> success, ErrorHandler error,
+                 Callback<double> progress = {});
 
 protected:
     Callback<> onRequestEnd() override { return _success.with(body()); }

@@ -13,14 +13,16 @@ std::vector<Ref<Record>> readList(const Value& data, const QString& group) {
     std::vector<Ref<Record>> records;
     for (const auto& entry : data[group].items()) {
         const Value paths = required(data, "path");
-        records.push_back(Record::parse(entry, paths[group + "_url"].toString(), paths[group + "_thumbs_url"].toString()));
+        records.push_back(
+            Record::parse(entry, paths[group + "_url"].toString(), paths[group + "_thumbs_url"].toString()));
     }
     return records;
 }
 
 } // namespace
 
-CMDList::CMDList(QString path, const QString& searchValue, const QString& sort, const Pagination& pagination, ErrorHandler error)
+CMDList::CMDList(QString path, const QString& searchValue, const QString& sort, const Pagination& pagination,
+                 ErrorHandler error)
     : CMDAPI("GET", std::move(path), std::move(error)) {
     addVariable("orderMethod", sort);
     addVariable("searchValue", searchValue);
@@ -33,7 +35,8 @@ bool CMDList::isSuccess(const Value& answer) const {
 }
 
 CMDGetFiles::CMDGetFiles(const QString& searchValue, int fileTypeId, const QString& sort, bool getTemplates,
-                         const Pagination& pagination, int originModuleId, Callback<ProjectFiles> success, ErrorHandler error)
+                         const Pagination& pagination, int originModuleId, Callback<ProjectFiles> success,
+                         ErrorHandler error)
     : CMDList("/api/files", searchValue, sort, pagination, std::move(error)), _success(std::move(success)) {
     addVariable("moduleId", fileTypeId);
     addVariable("inTemplates", getTemplates);
@@ -45,8 +48,8 @@ Callback<> CMDGetFiles::accept(const Value& answer) {
     return _success.with(readList<ProjectFile>(answer["data"], "files"));
 }
 
-CMDGetImages::CMDGetImages(const QString& searchValue, int fileTypeId, const QString& sort, const Pagination& pagination,
-                           Callback<ImageInfos> success, ErrorHandler error)
+CMDGetImages::CMDGetImages(const QString& searchValue, int fileTypeId, const QString& sort,
+                           const Pagination& pagination, Callback<ImageInfos> success, ErrorHandler error)
     : CMDList("/api/images", searchValue, sort, pagination, std::move(error)), _success(std::move(success)) {
     addVariable("creatorId", fileTypeId);
 }
@@ -56,7 +59,8 @@ Callback<> CMDGetImages::accept(const Value& answer) {
 }
 
 CMDDeleteFiles::CMDDeleteFiles(const LMFiles& files, Callback<> success, ErrorHandler error)
-    : CMDAcknowledged("DELETE", areProjects(files) ? "/api/files" : "/api/images", std::move(success), std::move(error)) {
+    : CMDAcknowledged("DELETE", areProjects(files) ? "/api/files" : "/api/images", std::move(success),
+                      std::move(error)) {
     setJsonData(Value::map({{"files", hashesOf(files)}}));
 }
 
@@ -66,7 +70,8 @@ Callback<> CMDDeleteFiles::accept(const Value& answer) {
     return CMDAcknowledged::accept(answer);
 }
 
-CMDProjectForm::CMDProjectForm(const char* method, QString path, Ref<ProjectFile> projectFile, Callback<QString> success, ErrorHandler error)
+CMDProjectForm::CMDProjectForm(const char* method, QString path, Ref<ProjectFile> projectFile,
+                               Callback<QString> success, ErrorHandler error)
     : CMDAPI(method, std::move(path), std::move(error)), project(std::move(projectFile)), _success(std::move(success)) {
     request.form = {{"_method", project->id > 0 ? "PUT" : "POST"},
                     {"id", QString::number(project->id)},
@@ -96,8 +101,10 @@ void CMDProjectForm::onDispose() {
     CMDAPI::onDispose();
 }
 
-CMDEditProjectDetails::CMDEditProjectDetails(const Ref<ProjectFile>& project, Callback<QString> success, ErrorHandler error)
-    : CMDProjectForm("PUT", "/api/files/" + project->fileHash + "/edit", project, std::move(success), std::move(error)) {}
+CMDEditProjectDetails::CMDEditProjectDetails(const Ref<ProjectFile>& project, Callback<QString> success,
+                                             ErrorHandler error)
+    : CMDProjectForm("PUT", "/api/files/" + project->fileHash + "/edit", project, std::move(success),
+                     std::move(error)) {}
 
 CMDSaveImage::CMDSaveImage(const ImageInfo& image, Callback<QString> success, ErrorHandler error)
     : CMDAPI("POST", "/api/images", std::move(error)), _success(std::move(success)) {

@@ -9,7 +9,8 @@ namespace lm {
 /// A list of files or images. `sort` is "ASC" or "DESC".
 class CMDList : public CMDAPI {
 protected:
-    CMDList(QString path, const QString& searchValue, const QString& sort, const Pagination& pagination, ErrorHandler error);
+    CMDList(QString path, const QString& searchValue, const QString& sort, const Pagination& pagination,
+            ErrorHandler error);
 
 private:
     /// A list's answer need not carry a code.
@@ -19,8 +20,8 @@ private:
 class CMDGetFiles final : public CMDList {
 public:
     /// An `originModuleId` of 0 or less stands for any.
-    CMDGetFiles(const QString& searchValue, int fileTypeId, const QString& sort, bool getTemplates, const Pagination& pagination,
-                int originModuleId, Callback<ProjectFiles> success, ErrorHandler error);
+    CMDGetFiles(const QString& searchValue, int fileTypeId, const QString& sort, bool getTemplates,
+                const Pagination& pagination, int originModuleId, Callback<ProjectFiles> success, ErrorHandler error);
 
 private:
     Callback<> accept(const Value& answer) override;
@@ -48,11 +49,12 @@ private:
     Callback<> accept(const Value& answer) override;
 };
 
-/// The base of the commands that send a project's details. On success the project takes the service's id, hash and dates,
-/// and the handler gets the service's message. However it ends, the project drops its serialised state.
+/// The base of the commands that send a project's details. On success the project takes the service's id, hash and
+/// dates, and the handler gets the service's message. However it ends, the project drops its serialised state.
 class CMDProjectForm : public CMDAPI {
 protected:
-    CMDProjectForm(const char* method, QString path, Ref<ProjectFile> project, Callback<QString> success, ErrorHandler error);
+    CMDProjectForm(const char* method, QString path, Ref<ProjectFile> project, Callback<QString> success,
+                   ErrorHandler error);
     Callback<> accept(const Value& answer) override;
     void onDispose() override;
 
@@ -64,7 +66,8 @@ private:
 
 class CMDEditProjectDetails final : public CMDProjectForm {
 public:
-    explicit CMDEditProjectDetails(const Ref<ProjectFile>& project, Callback<QString> success = {}, ErrorHandler error = {});
+    explicit CMDEditProjectDetails(const Ref<ProjectFile>& project, Callback<QString> success = {},
+                                   ErrorHandler error = {});
 };
 
 class CMDSaveImage final : public CMDAPI {

@@ -11,7 +11,8 @@ CMDAcceptTermsOfUse::CMDAcceptTermsOfUse(Callback<> success, ErrorHandler error)
 CMDAcceptPrivacyPolicy::CMDAcceptPrivacyPolicy(Callback<> success, ErrorHandler error)
     : CMDAcknowledged("PUT", "/api/users/privacy-policies/accept", std::move(success), std::move(error)) {}
 
-CMDDownloadLegalDocument::CMDDownloadLegalDocument(QString path, QString fileName, Callback<> success, ErrorHandler error)
+CMDDownloadLegalDocument::CMDDownloadLegalDocument(QString path, QString fileName, Callback<> success,
+                                                   ErrorHandler error)
     : CMDAcknowledged("GET", std::move(path), std::move(success), std::move(error)), _fileName(std::move(fileName)) {}
 
 Callback<> CMDDownloadLegalDocument::accept(const Value& answer) {
@@ -26,7 +27,8 @@ Callback<> CMDDownloadLegalDocument::accept(const Value& answer) {
 }
 
 CMDDownloadTermsOfUse::CMDDownloadTermsOfUse(Callback<> success, ErrorHandler error)
-    : CMDDownloadLegalDocument("/api/users/terms-and-conditions/actual/platform", FileName, std::move(success), std::move(error)) {}
+    : CMDDownloadLegalDocument("/api/users/terms-and-conditions/actual/platform", FileName, std::move(success),
+                               std::move(error)) {}
 
 CMDDownloadPrivacyPolicy::CMDDownloadPrivacyPolicy(Callback<> success, ErrorHandler error)
     : CMDDownloadLegalDocument("/api/users/privacy-policies/actual", FileName, std::move(success), std::move(error)) {}

@@ -8,7 +8,8 @@ namespace {
 
 /// `group` is "files", "templates" or "images". `complete` reads what is particular to the kind of record.
 template <class Record, class Complete>
-std::vector<Ref<Record>> readList(const Value& data, const QString& group, const char* hashName, int fileTypeId, Complete complete) {
+std::vector<Ref<Record>> readList(const Value& data, const QString& group, const char* hashName, int fileTypeId,
+                                  Complete complete) {
     std::vector<Ref<Record>> records;
     for (const auto& entry : data[group].items()) {
         const Value paths = required(data, "path");
@@ -33,7 +34,8 @@ std::vector<Ref<Record>> readList(const Value& data, const QString& group, const
 WSCMDGetFiles::WSCMDGetFiles(int fileTypeId, const QString& sort, Callback<ProjectFiles> success, ErrorHandler error,
                              bool templates, int originModuleId)
     : CMDWebService(templates ? "/Templates/getByExtension" : "/Files/getByExtension", std::move(error)),
-      group(templates ? "templates" : "files"), _fileTypeId(fileTypeId), _areTemplates(templates), _success(std::move(success)) {
+      group(templates ? "templates" : "files"), _fileTypeId(fileTypeId), _areTemplates(templates),
+      _success(std::move(success)) {
     addVariable("extensionId", fileTypeId);
     addVariable("orderMethod", sort);
     if (originModuleId >= 0)
@@ -41,14 +43,16 @@ WSCMDGetFiles::WSCMDGetFiles(int fileTypeId, const QString& sort, Callback<Proje
 }
 
 Callback<> WSCMDGetFiles::accept(const Value& answer) {
-    return _success.with(readList<ProjectFile>(answer["data"], group, "file_hash", _fileTypeId, [this](ProjectFile& file, const Value& entry) {
-        file.isTemplate = _areTemplates;
-        file.version = entry["version"].toString();
-    }));
+    return _success.with(readList<ProjectFile>(answer["data"], group, "file_hash", _fileTypeId,
+                                               [this](ProjectFile& file, const Value& entry) {
+                                                   file.isTemplate = _areTemplates;
+                                                   file.version = entry["version"].toString();
+                                               }));
 }
 
-CMDSearchProjectFiles::CMDSearchProjectFiles(int fileTypeId, const QString& key, const QString& sort, Callback<ProjectFiles> success,
-                                             ErrorHandler error, bool templates, int originModuleId)
+CMDSearchProjectFiles::CMDSearchProjectFiles(int fileTypeId, const QString& key, const QString& sort,
+                                             Callback<ProjectFiles> success, ErrorHandler error, bool templates,
+                                             int originModuleId)
     : WSCMDGetFiles(fileTypeId, sort, std::move(success), std::move(error), templates, originModuleId) {
     action = templates ? "/Templates/getByNameOrDescription" : "/Files/getByNameOrDescription";
     group = "files";
@@ -62,12 +66,13 @@ WSCMDGetImages::WSCMDGetImages(int fileTypeId, const QString& sort, Callback<Ima
 }
 
 Callback<> WSCMDGetImages::accept(const Value& answer) {
-    return _success.with(readList<ImageInfo>(answer["data"], "images", "image_hash", _fileTypeId, [](ImageInfo& image, const Value& entry) {
-        image.imageExtension = entry["image_extension"].toString();
-    }));
+    return _success.with(readList<ImageInfo>(
+        answer["data"], "images", "image_hash", _fileTypeId,
+        [](ImageInfo& image, const Value& entry) { image.imageExtension = entry["image_extension"].toString(); }));
 }
 
-WSCMDSearchImageFiles::WSCMDSearchImageFiles(int fileTypeId, const QString& key, const QString& sort, Callback<ImageInfos> success, ErrorHandler error)
+WSCMDSearchImageFiles::WSCMDSearchImageFiles(int fileTypeId, const QString& key, const QString& sort,
+                                             Callback<ImageInfos> success, ErrorHandler error)
     : WSCMDGetImages(fileTypeId, sort, std::move(success), std::move(error)) {
     action = "/Images/getByNameOrDescription";
     addVariable("searchValue", key);
@@ -81,7 +86,8 @@ Callback<> WSCMDSearchImageFiles::accept(const Value& answer) {
 }
 
 WSCMDDeleteFiles::WSCMDDeleteFiles(const LMFiles& files, Callback<> success, ErrorHandler error)
-    : CMDWebService(areProjects(files) ? "/Files/delete" : "/Images/delete", std::move(error)), _success(std::move(success)) {
+    : CMDWebService(areProjects(files) ? "/Files/delete" : "/Images/delete", std::move(error)),
+      _success(std::move(success)) {
     addVariable(areProjects(files) ? "file_hash" : "image_hash", codec::jsonText(hashesOf(files)));
 }
 
@@ -93,7 +99,8 @@ WSCMDSaveImage::WSCMDSaveImage(const ImageInfo& image, Callback<QString> success
     addVariable("description", image.description());
     addVariable("name", image.name());
     const QString fileName = image.name() + ".jpg";
-    setForm({{"image", URLFileVariable{image.imageData, fileName}}, {"thumb", URLFileVariable{image.thumbData, fileName}}});
+    setForm(
+        {{"image", URLFileVariable{image.imageData, fileName}}, {"thumb", URLFileVariable{image.thumbData, fileName}}});
     showsBusyIndicator = true;
     unreadableMessage = Message::FILE_SAVE_ERROR();
 }
@@ -105,7 +112,8 @@ WSCMDSaveDescription::WSCMDSaveDescription(const ProjectFile& project, ErrorHand
     showsBusyIndicator = true;
 }
 
-WSCMDLoadBinary::WSCMDLoadBinary(const QString& url, Callback<QByteArray> success, ErrorHandler error, Callback<double> progress)
+WSCMDLoadBinary::WSCMDLoadBinary(const QString& url, Callback<QByteArray> success, ErrorHandler error,
+                                 Callback<double> progress)
     : CMDWebService({}, std::move(error)), _success(std::move(success)) {
     service = url;
     progressHandler = std::move(progress);

@@ -43,7 +43,8 @@ private:
 
 class WSCMDSearchImageFiles final : public WSCMDGetImages {
 public:
-    WSCMDSearchImageFiles(int fileTypeId, const QString& key, const QString& sort, Callback<ImageInfos> success, ErrorHandler error);
+    WSCMDSearchImageFiles(int fileTypeId, const QString& key, const QString& sort, Callback<ImageInfos> success,
+                          ErrorHandler error);
 
 private:
     Callback<> accept(const Value& answer) override;
@@ -54,7 +55,9 @@ public:
     WSCMDDeleteFiles(const LMFiles& files, Callback<> success, ErrorHandler error);
 
 private:
-    bool isSuccess(const Value& answer) const override { return !answer["status"].isNull() && CMDWebService::isSuccess(answer); }
+    bool isSuccess(const Value& answer) const override {
+        return !answer["status"].isNull() && CMDWebService::isSuccess(answer);
+    }
     Callback<> accept(const Value&) override { return _success; }
 
     Callback<> _success;
@@ -79,7 +82,8 @@ public:
 /// Posts to a whole address and hands over the answer's bytes.
 class WSCMDLoadBinary final : public CMDWebService {
 public:
-    WSCMDLoadBinary(const QString& url, Callback<QByteArray> success, ErrorHandler error, Callback<double> progress = {});
+    WSCMDLoadBinary(const QString& url, Callback<QByteArray> success, ErrorHandler error,
+                    Callback<double> progress = {});
 
 private:
     Callback<> onRequestEnd() override { return _success.with(body()); }

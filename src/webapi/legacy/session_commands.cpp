@@ -11,8 +11,10 @@
 
 namespace lm {
 
-WSCMDLogin::WSCMDLogin(const QString& login, const QString& password, Callback<> success, ErrorHandler error, bool isPasswordEncrypted)
-    : CMDWebService("/Users/login", std::move(error)), _login{login, password, isPasswordEncrypted}, _success(std::move(success)) {
+WSCMDLogin::WSCMDLogin(const QString& login, const QString& password, Callback<> success, ErrorHandler error,
+                       bool isPasswordEncrypted)
+    : CMDWebService("/Users/login", std::move(error)), _login{login, password, isPasswordEncrypted},
+      _success(std::move(success)) {
     if (const QString& own = runtime::settings().legacyLoginUrl; !own.isEmpty())
         service = own;
     addVariable("applicationVersion", "0.99.103");
