@@ -55,3 +55,16 @@ function(lumetras_embed target)
     set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_sources(${target} PRIVATE ${source})
 endfunction()
+
+# lumetras_module(name SOURCES file... [LINK library...])
+#
+# Builds a module as the loadable library "modules/<name>.lib" in the build folder. One of its sources holds the
+# LUMETRAS_MODULE entry point (see src/shell/modules/module_class.h).
+function(lumetras_module name)
+    cmake_parse_arguments(arg "" "" "SOURCES;LINK" ${ARGN})
+    add_library(${name} MODULE ${arg_SOURCES})
+    set_target_properties(${name} PROPERTIES
+        PREFIX "" SUFFIX .lib DEFINE_SYMBOL "" LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/modules)
+    target_link_libraries(${name} PRIVATE shell ${arg_LINK})
+    lumetras_use_prelude(${name})
+endfunction()
