@@ -6,6 +6,7 @@
 namespace lm {
 
 Author& Author::parse(const User& user) {
+    id = user.id();
     firstName = user.firstName();
     middleName = user.middleName();
     lastName = user.lastName();

@@ -9,7 +9,7 @@ class User;
 /// Someone who made or changed a file. Stored as "Author".
 class Author : public Object {
 public:
-    /// Takes the user's names, matriculation and e-mail, and the organization's name. The id stays as it is.
+    /// Takes the user's id, names, matriculation and e-mail, and the organization's name.
     Author& parse(const User& user);
     /// Without `useDate`.
     Ref<Author> clone() const;

@@ -22,7 +22,6 @@ void LMFile::setLoggedUserAsAuthor() {
     const User& user = User::getInstance();
     _author = make<Author>();
     _author->parse(user);
-    _author->id = user.id();
     _author->setInstitute(user.institutionName());
 }
 

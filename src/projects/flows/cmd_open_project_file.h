@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/designpatterns/cmd_generic.h"
+#include "model/records/project_file.h"
+#include "platform/core/global.h"
+
+namespace lm {
+
+class AbstractProjectFileRestorer;
+
+/// Hands a decoded project to the running module, after offering to save the one that it replaces.
+class CMDOpenProjectFile final : public CmdGeneric {
+public:
+    /// The pending command, or null. The application screen executes it once the project's module is set up.
+    static inline Global<Ref<CMDOpenProjectFile>> instance;
+    /// The user has just been asked about unsaved changes, so the next open does not ask again.
+    static inline Global<bool> ignoreActualProjectChanges;
+
+    explicit CMDOpenProjectFile(Ref<ProjectFile> project) : _project(std::move(project)) {}
+
+    /// What the module's `deserialize` throws without a question before it reaches the caller.
+    void execute() override;
+    /// `execute` for callers that cannot report: a project that the module rejects is alerted.
+    void executeOrAlert();
+
+private:
+    void open();
+    void openOrAlert();
+    void updateApplication();
+    void abandon(const QString& message = {});
+    void onDispose() override;
+
+    Ref<ProjectFile> _project;
+    Ref<AbstractProjectFileRestorer> _restorer;
+};
+
+} // namespace lm

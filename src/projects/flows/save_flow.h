@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/records/project_file.h"
+
+namespace lm {
+
+/// One save, from the name prompt to the window title; start it through `ProjectHandler`. It lets listeners store what
+/// is pending, takes the thumbnail, waits for the module's state, and uploads or writes the project.
+class SaveFlow final : public Object {
+public:
+    enum class Destination { Cloud, Local };
+    struct Handlers {
+        Callback<> saved, error, cancel;
+    };
+
+    SaveFlow(Ref<ProjectFile> project, Destination destination, bool asNewFile, Handlers handlers);
+
+    void start();
+
+private:
+    void announce(const QString& name, const QString& description);
+    void takeThumbnail();
+    void takeModuleState(const QByteArray& thumbnail);
+    void writeWhenReady();
+    void upload();
+    /// Runs a step, and fails the save when it throws.
+    void attempt(const std::function<void()>& step);
+
+    void succeed();
+    void fail(const QString& message);
+    void giveUp(const Callback<>& handler);
+    void finish(Callback<> handler);
+
+    Ref<ProjectFile> _project;
+    Destination _destination;
+    bool _asNewFile;
+    Handlers _handlers;
+    /// What the project goes back to unless it is saved.
+    int _formerId;
+    QString _formerName, _formerDescription;
+};
+
+/// Names the project, or else just its module, in the window's title.
+void showInWindowTitle(const ProjectFile& project, bool withName = true);
+
+} // namespace lm

@@ -1,0 +1,37 @@
+#pragma once
+
+/// A project file is three texts (extension, format version, date), each behind its two-byte length, and then the AMF3
+/// record, deflated and wrapped in a zlib stream. Older files are that payload alone.
+
+#include "model/records/module_info.h"
+#include "model/records/project_file.h"
+
+namespace lm {
+
+struct ProjectModelData {
+    /// Null when no registered module has the project's file type.
+    Ref<ModuleInfo> moduleInfo;
+    Ref<ProjectFile> projectFile;
+};
+
+struct ProjectSerializer {
+    ProjectSerializer() = delete;
+
+    /// The file of a project, with the user as its latest modifier and the camera as it stands now. The project must
+    /// carry its module's state, and is not changed.
+    static QByteArray serialize(const ProjectFile& project);
+    /// Reads a file into `project`, or into a new one. Nothing for a file without a record; throws for a damaged one.
+    /// Either way `project` then stays as it was.
+    static std::optional<ProjectModelData> deserialize(const QByteArray& bytes, Ref<ProjectFile> project = nullptr);
+    /// The same file with another description, and the user as its latest modifier. Throws when it cannot be read.
+    static QByteArray withDescription(const QByteArray& bytes, const QString& description);
+};
+
+struct AnimationSerializer {
+    AnimationSerializer() = delete;
+
+    /// The recording as it was stored. Throws for anything but a recording file with its header.
+    static Ref<AnimationFile> deserialize(const QByteArray& bytes);
+};
+
+} // namespace lm
