@@ -55,8 +55,11 @@ void Config::saveMemento(const QString& key, const Ref<IMemento>& memento) {
 }
 
 Ref<IMemento> Config::getMemento(const QString& key) {
-    const QByteArray bytes = getById(key).toBytes();
-    return bytes.isEmpty() ? nullptr : codec::decodeAmf3(bytes).asObject<IMemento>();
+    try {
+        return codec::decodeAmf3(getById(key).toBytes()).asObject<IMemento>();
+    } catch (const codec::FormatError&) {
+        return nullptr;
+    }
 }
 
 void Config::resetAutoLogin() {

@@ -26,6 +26,9 @@ public:
     using ByteReader::ByteReader;
     Value readValue();
 
+    /// A value that contains itself would never be freed, so it is refused unless the caller will break the cycle.
+    bool acceptsCycles = false;
+
 private:
     class Decoder;
     Decoder* _decoder = nullptr; ///< Set while a value is being read.

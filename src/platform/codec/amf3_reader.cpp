@@ -39,18 +39,6 @@ public:
         }
     }
 
-    /// Empties the containers read so far, which may hold each other in a cycle.
-    void abandon() {
-        for (const auto& entry : _objects) {
-            if (const auto list = entry.value.asList())
-                *list = {};
-            else if (const auto map = entry.value.asMap())
-                map->clear();
-            else if (const auto dictionary = entry.value.asDictionary())
-                *dictionary = {};
-        }
-    }
-
 private:
     struct Traits {
         std::uint32_t flags;
@@ -59,7 +47,8 @@ private:
     };
     struct Shareable {
         Value value;
-        int height = 0; ///< How many levels lie below it. References count towards the depth limit by this.
+        /// How many levels lie below it, once it has been read. References count towards the depth limit by this.
+        std::optional<int> height;
     };
 
     void reach(int depth) {
@@ -100,7 +89,9 @@ private:
         const auto header = readU29();
         if (!(header & Inline)) {
             const auto& known = lookUp(_objects, header >> 1);
-            reach(_depth + known.height);
+            if (!known.height && !_input.acceptsCycles)
+                throw FormatError("AMF3: a value contains itself");
+            reach(_depth + known.height.value_or(0));
             return known.value;
         }
         const std::size_t index = _objects.size();
@@ -224,7 +215,6 @@ Value Amf3Reader::readValue() {
     try {
         return decoder.read();
     } catch (const Error& error) {
-        decoder.abandon();
         throw FormatError(error.message());
     }
 }
@@ -234,7 +224,9 @@ Value decodeAmf3(const QByteArray& bytes) {
 }
 
 Value deepClone(const Value& value) {
-    return decodeAmf3(encodeAmf3(value));
+    Amf3Reader reader(encodeAmf3(value));
+    reader.acceptsCycles = true;
+    return reader.readValue();
 }
 
 } // namespace lm::codec

@@ -122,7 +122,7 @@ TEST(Amf3, HostileInputGivesAnError) {
                                 hex("0C FF FF FF FF"),
                                 hex("0A BF FF FF F3 01"),
                                 hex("0A 07 03 3F"),
-                                hex("09 05 01 09 00"),
+                                hex("09 03 01 09 00"),
                                 hex("09 03 01").repeated(100'000),
                                 encodeAmf3(Value::list(chain))};
     for (const auto& bytes : cases)

@@ -1,0 +1,23 @@
+#include "fuzz/targets.h"
+#include "platform/runtime/files.h"
+
+#include <gmock/gmock.h>
+
+namespace lm::test {
+namespace {
+
+// A failure ends the program, as it does under the fuzzer.
+TEST(Fuzzing, TheSeedsTheirBeginningsAndEveryPastFindingAreSurvived) {
+    const QTemporaryDir folder;
+    const QString home = folder.filePath("home");
+    for (const auto& target : fuzzTargets()) {
+        for (const auto& seed : target.wellFormedInputs(home))
+            for (const int thirds : {1, 2, 3})
+                target.run(seed.left(seed.size() * thirds / 3), home);
+        for (const auto& path : runtime::listDirectory(QString(CASES_FOLDER "/") + target.name))
+            target.run(runtime::readFile(path), home);
+    }
+}
+
+} // namespace
+} // namespace lm::test

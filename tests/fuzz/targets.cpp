@@ -1,0 +1,163 @@
+#include "fuzz/targets.h"
+
+#include "controls/math/math_exp.h"
+#include "foundation/designpatterns/memento.h"
+#include "model/config/config.h"
+#include "model/records/class_aliases.h"
+#include "model/records/project_file.h"
+#include "platform/codec/amf3.h"
+#include "platform/codec/zip_archive.h"
+#include "platform/core/global.h"
+#include "platform/core/time_sources.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/folders.h"
+#include "platform/runtime/settings.h"
+#include "services/io/assets_copier.h"
+#include "services/lang/language.h"
+
+namespace lm::test {
+namespace {
+
+using runtime::storagePath;
+using runtime::writeFile;
+
+constexpr auto StoreFile = "settings/lumetra_config.amf";
+
+void require(bool condition, const char* what) {
+    if (!condition)
+        qFatal("%s", what);
+}
+
+Ref<ProjectFile> sampleProject() {
+    const auto project = make<ProjectFile>();
+    project->serialized = make<SerializedObject>();
+    project->serialized->data = "state";
+    project->addModifier(make<Author>());
+    project->addModifier(make<Author>());
+    return project;
+}
+
+void readAmf3(const QByteArray& input) {
+    registerModelClassAliases();
+    try {
+        const Value value = codec::decodeAmf3(input);
+        if (const auto project = value.asObject<ProjectFile>())
+            project->clone();
+        codec::encodeAmf3(value);
+    } catch (const codec::FormatError&) {
+    }
+}
+
+QByteArrayList amf3Seeds() {
+    registerModelClassAliases();
+    const Value shared = Value::map({{"n", 1.5}, {"when", QDateTime::fromSecsSinceEpoch(1)}});
+    const Value vector = make<ValueList>(ValueList{{1, 2}, ValueList::Type::IntVector});
+    const Value dictionary = make<ValueDictionary>(ValueDictionary{{{shared, XmlText{"<a/>"}}}});
+    return {codec::encodeAmf3(Value::list({shared, shared, vector, dictionary, "text", "text"})),
+            codec::encodeAmf3(sampleProject())};
+}
+
+void readSettings(const QByteArray& input) {
+    writeFile(storagePath(StoreFile), input);
+    Config::PASSWORD();
+    Config::LATEST_MODULES();
+    Config::LANGUAGE();
+    Config::getMemento("toolbar");
+    Config::UNIQUE_INSTALL_ID();
+    Config::setLogin("ada");
+    require(Config::LOGIN() == "ada", "The store does not work any more");
+}
+
+QByteArrayList settingsSeeds() {
+    Config::setPassword("pässwörd €");
+    Config::setLatestModules(codec::XmlElement::parse("<modules><module id='a'/></modules>"));
+    Config::setLanguage(make<Language>());
+    Config::saveById("toolbar", codec::encodeAmf3(Value::map({{"open", true}})));
+    Config::UNIQUE_INSTALL_ID();
+    return {runtime::readFile(storagePath(StoreFile))};
+}
+
+void readArchives(const QByteArray& input) {
+    writeFile(storagePath("locale/terms.zip"), input);
+    Language::load({}, true);
+    require(!Language::AVAILABLE_LANGUAGES().empty(), "No language is left");
+
+    VirtualTime time;
+    const QString home = runtime::parentPath(storagePath());
+    runtime::folders().installation = home + "/installation";
+    writeFile(runtime::installationPath("assets.zlib"), input);
+    bool isComplete = false;
+    make<AssetsCopier>("assets.zlib", AssetsCopier::Handler{Owner::none(), [&] { isComplete = true; }}, nullptr, true);
+    time.advance(10min);
+    require(isComplete, "The unpacking never ends");
+    require(runtime::listDirectory(home).size() == 2, "Something was written or deleted outside the storage folder");
+}
+
+QByteArrayList archiveSeeds() {
+    return {codec::ZipArchive::pack({{"version.txt", "9"},
+                                     {"en/lang.xml", "<l><id>1</id><name>E</name><abbreviation>en</abbreviation></l>"},
+                                     {"en/terms.json", R"({"words":{"OK":"ok"}})"}}),
+            codec::ZipArchive::pack({{"help/", ""}, {"help/a.txt", "a"}, {"../x", "x"}})};
+}
+
+void readDeveloperFile(const QByteArray& input) {
+    writeFile(DeveloperSettings::storageFile(), input);
+    Config::developer().load();
+    Config::getDevCredentials();
+    Config::storeDevCredentials("ada", "secret");
+}
+
+QByteArrayList developerFileSeeds() {
+    return {
+        R"(<c><services useServerSuggestedService="true"><server name="a" apiVersion="1.0" isDefault="true">http://a</server>
+               </services><login><credentials apiVersion="1.0" login="l" password="p"/></login></c>)",
+        R"(<c><!-- old --><services><server isDefault="true">x</server></services><refreshModules>true</refreshModules>
+               <analytics><server><![CDATA[y]]></server></analytics><workingModule active="true">M</workingModule></c>)"};
+}
+
+void readExpression(const QByteArray& input) {
+    try {
+        MathExp expression(QString::fromUtf8(input), 0, {"km", "m", "m/s²"});
+        expression.maxMantissaLength();
+        expression.variableNames();
+        expression.calculateWithVariables({MathVariable("km", 1000)});
+    } catch (const Error&) {
+    }
+}
+
+QByteArrayList expressionSeeds() {
+    return {"2.5km+300m", "-pow((2),[3])×sen(PI/2):{4}", "max(1,ln(E),gamma(.5))--_sqrt_(8,3)"};
+}
+
+constexpr FuzzTarget Targets[] = {{"amf3", readAmf3, amf3Seeds},
+                                  {"settings", readSettings, settingsSeeds},
+                                  {"archives", readArchives, archiveSeeds},
+                                  {"developer_file", readDeveloperFile, developerFileSeeds},
+                                  {"expression", readExpression, expressionSeeds}};
+
+void inFreshRun(const QString& home, const std::function<void()>& work) {
+    runtime::folders().storage = runtime::folders().desktop = home + "/storage";
+    runtime::settings().storeKey = "key";
+    problems().on(Problems::UNCAUGHT_ERROR, Owner::none(), [](const Error& error) { qFatal("%s", error.what()); });
+    work();
+    resetGlobals();
+    runtime::removePath(home);
+}
+
+} // namespace
+
+void FuzzTarget::run(const QByteArray& input, const QString& home) const {
+    inFreshRun(home, [&] { read(input); });
+}
+
+QByteArrayList FuzzTarget::wellFormedInputs(const QString& home) const {
+    QByteArrayList inputs;
+    inFreshRun(home, [&] { inputs = seeds(); });
+    return inputs;
+}
+
+std::span<const FuzzTarget> fuzzTargets() {
+    return Targets;
+}
+
+} // namespace lm::test

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QString>
+#include <span>
+
+namespace lm::test {
+
+/// A reader of outside input. `read` must come through any bytes without a crash, a leak or an exception.
+struct FuzzTarget {
+    const char* name;
+    void (*read)(const QByteArray& input);
+
+    QByteArrayList (*seeds)();
+
+    /// `read`, as the one act of a fresh run of the program whose storage lies below `home`.
+    void run(const QByteArray& input, const QString& home) const;
+    /// `seeds`, in the same way: what the fuzzer starts from.
+    QByteArrayList wellFormedInputs(const QString& home) const;
+};
+
+std::span<const FuzzTarget> fuzzTargets();
+
+} // namespace lm::test
