@@ -36,9 +36,15 @@ void TouchManager::addDisplayListAdapter(Ref<DisplayListAdapter> adapter) {
     _displayListAdapters.insert(_displayListAdapters.begin(), std::move(adapter));
 }
 
+void TouchManager::setIsEnabled(bool isEnabled) {
+    _isEnabled = isEnabled;
+    if (!isEnabled)
+        cancelAllTouches();
+}
+
 bool TouchManager::onTouchBegin(int id, QPointF location, const Ref<Object>& possibleTarget) {
     onTouchCancel(id);
-    const Ref<Object> target = hitTest(location, possibleTarget);
+    const Ref<Object> target = _isEnabled ? hitTest(location, possibleTarget) : nullptr;
     if (!target)
         return false;
 

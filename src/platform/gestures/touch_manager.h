@@ -20,6 +20,10 @@ public:
     /// It takes the place of an adapter of the same class. Of several that accept an object, the newest counts.
     void addDisplayListAdapter(Ref<DisplayListAdapter> adapter);
 
+    /// Switching it off cancels the touches under way, and no new one begins.
+    bool isEnabled() const { return _isEnabled; }
+    void setIsEnabled(bool isEnabled);
+
     /// False when the touch is on nothing. A touch with the id of one that never ended cancels that one.
     bool onTouchBegin(int id, QPointF location, const Ref<Object>& possibleTarget = nullptr);
     void onTouchMove(int id, QPointF location);
@@ -62,6 +66,7 @@ private:
     std::vector<Ref<DisplayListAdapter>> _displayListAdapters;
     std::vector<Weak<Gesture>> _gestures;
     std::map<int, ActiveTouch> _touches;
+    bool _isEnabled = true;
 };
 
 TouchManager& touchManager();
