@@ -4,17 +4,30 @@
 
 namespace lm {
 
-LMList::LMList() {
-    suspendStepWhileDragged(verticalScrollBar(), &Scroller::verticalScrollStep, &Scroller::setVerticalScrollStep);
-    suspendStepWhileDragged(horizontalScrollBar(), &Scroller::horizontalScrollStep, &Scroller::setHorizontalScrollStep);
+namespace {
+
+using kit::Scroller;
+
+void suspendStep(Scroller& scroller, kit::ScrollBar& bar, double (Scroller::*step)() const,
+                 void (Scroller::*setStep)(double)) {
+    bar.on(Scroller::BEGIN_INTERACTION, &scroller, [=, &scroller, &bar] {
+        bar.once(Scroller::END_INTERACTION, &scroller,
+                 [&scroller, setStep, saved = (scroller.*step)()] { (scroller.*setStep)(saved); });
+        (scroller.*setStep)(0);
+    });
 }
 
-void LMList::suspendStepWhileDragged(kit::ScrollBar& bar, double (Scroller::*step)() const,
-                                     void (Scroller::*setStep)(double)) {
-    bar.on(BEGIN_INTERACTION, this, [=, this, &bar] {
-        bar.once(END_INTERACTION, this, [this, setStep, saved = (this->*step)()] { (this->*setStep)(saved); });
-        (this->*setStep)(0);
-    });
+} // namespace
+
+void suspendStepsWhileBarsAreDragged(Scroller& scroller) {
+    suspendStep(scroller, scroller.verticalScrollBar(), &Scroller::verticalScrollStep,
+                &Scroller::setVerticalScrollStep);
+    suspendStep(scroller, scroller.horizontalScrollBar(), &Scroller::horizontalScrollStep,
+                &Scroller::setHorizontalScrollStep);
+}
+
+LMList::LMList() {
+    suspendStepsWhileBarsAreDragged(*this);
 }
 
 void LMList::onKeyDown(display::KeyboardEvent& event) {

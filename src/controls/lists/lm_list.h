@@ -5,6 +5,9 @@
 
 namespace lm {
 
+/// Keeps the wheel and the keys from moving the content from under a scroll bar that is being dragged.
+void suspendStepsWhileBarsAreDragged(kit::Scroller& scroller);
+
 /// Lets the focused row of an `LMList` take keys away from it.
 class IListItemRendererCustomFocusAction {
 public:
@@ -43,8 +46,6 @@ private:
     kit::Control* focusableRowAt(int index) const;
     void focusItem(int index);
     void unfocusRow();
-    void suspendStepWhileDragged(kit::ScrollBar& bar, double (Scroller::*step)() const,
-                                 void (Scroller::*setStep)(double));
 
     Ref<ListEventHandler> _eventHandler = make<ListEventHandler>(this);
     Weak<kit::Control> _focusedRow;

@@ -15,6 +15,8 @@ struct ChooserActions {
     /// Takes a path, and the handlers for success and error.
     Callback<QString, Callback<>, Callback<>> openFile;
     Callback<> createNewProject;
+    /// The chooser of cloud files has closed without opening anything, for whatever reason.
+    Callback<> nothingOpened;
 };
 
 } // namespace lm

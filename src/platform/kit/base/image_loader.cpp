@@ -72,6 +72,13 @@ void ImageLoader::load(const QString& address) {
     request->load({.url = address});
 }
 
+Object& ImageLoader::beginLoad() {
+    cancelLoad();
+    _address.clear();
+    _load = make<Object>();
+    return *_load;
+}
+
 void ImageLoader::cancelLoad() {
     disposeAndClear(_load);
     _heldImage = {};

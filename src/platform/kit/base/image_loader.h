@@ -49,6 +49,9 @@ protected:
     virtual void load(const QString& address);
     /// A fetched picture was decoded. By default it is shown.
     virtual void onImageLoaded(const QImage& image) { showImage(image); }
+    /// For a subclass's own way to a picture: ends the load in progress, forgets the address, and answers an owner for
+    /// timers and callbacks, which the next source disposes.
+    Object& beginLoad();
     /// Makes the texture, now or when the delay ends, and raises COMPLETE.
     void showImage(const QImage& image);
 
