@@ -3,6 +3,7 @@
 #include "platform/core/global.h"
 
 #include <QHash>
+#include <optional>
 #include <unordered_map>
 
 namespace lm::codec {
@@ -13,23 +14,36 @@ struct Registry {
     std::unordered_map<std::type_index, QString> aliases;
 };
 
-Global<Registry> registry;
+Global<Registry> mainRegistry;
+thread_local std::optional<Registry> threadRegistry;
+
+Registry& registry() {
+    return threadRegistry ? *threadRegistry : *mainRegistry;
+}
 
 } // namespace
 
 void registerClassAlias(const QString& alias, std::type_index type, ObjectFactory factory) {
-    registry->factories[alias] = factory;
-    registry->aliases[type] = alias;
+    registry().factories[alias] = factory;
+    registry().aliases[type] = alias;
 }
 
 QString classAliasOf(const Object& object) {
-    const auto found = registry->aliases.find(typeid(object));
-    return found == registry->aliases.end() ? QString() : found->second;
+    const auto found = registry().aliases.find(typeid(object));
+    return found == registry().aliases.end() ? QString() : found->second;
 }
 
 Ref<Object> createByClassAlias(const QString& alias) {
-    const auto factory = registry->factories.value(alias);
+    const auto factory = registry().factories.value(alias);
     return factory ? factory() : nullptr;
+}
+
+ThreadClassAliases::ThreadClassAliases() {
+    threadRegistry.emplace();
+}
+
+ThreadClassAliases::~ThreadClassAliases() {
+    threadRegistry.reset();
 }
 
 } // namespace lm::codec

@@ -22,4 +22,12 @@ QString classAliasOf(const Object& object);
 /// Null for an unknown alias.
 Ref<Object> createByClassAlias(const QString& alias);
 
+/// While it lives, the thread that made it has aliases of its own, none at first. Any thread but the main one needs it.
+class ThreadClassAliases {
+public:
+    ThreadClassAliases();
+    ThreadClassAliases(const ThreadClassAliases&) = delete;
+    ~ThreadClassAliases();
+};
+
 } // namespace lm::codec

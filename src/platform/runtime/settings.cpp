@@ -30,7 +30,7 @@ QString lookUpAddress(const QString& name) {
 Settings::Settings()
     : serviceUrl(lookUpAddress("service_url")), siteUrl(lookUpAddress("site_url")),
       analyticsUrl(lookUpAddress("analytics_url")), legacyLoginUrl(lookUpAddress("legacy_login_url")),
-      storeKey(lookUp("store_key")) {}
+      storeKey(lookUp("store_key")), bugReportTo(lookUp("bug_report_to")), bugReportCc(lookUp("bug_report_cc")) {}
 
 Settings& settings() {
     static Global<Settings> current;

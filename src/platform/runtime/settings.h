@@ -17,6 +17,8 @@ struct Settings {
     QString analyticsUrl;   ///< LUMETRAS_ANALYTICS_URL, analytics_url
     QString legacyLoginUrl; ///< LUMETRAS_LEGACY_LOGIN_URL, legacy_login_url: where it is not the web service itself
     QString storeKey;       ///< LUMETRAS_STORE_KEY, store_key: enciphers the local settings store; empty unless set
+    QString bugReportTo;    ///< LUMETRAS_BUG_REPORT_TO, bug_report_to: the e-mail address of the issue tracker
+    QString bugReportCc;    ///< LUMETRAS_BUG_REPORT_CC, bug_report_cc: addresses for copies, joined by commas
 };
 
 /// Read on first use, and again after the globals are reset. Tests overwrite the fields.

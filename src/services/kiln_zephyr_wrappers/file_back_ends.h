@@ -38,9 +38,10 @@ public:
                              Progress progress, bool overwrite) = 0;
     virtual std::vector<Ref<GenericFile>> getDirectoryListing(const QString& path) = 0;
 
-protected:
     /// Goes on at once when nothing is at the path, and otherwise asks the user first.
     static void confirmReplacing(const QString& path, Callback<> proceed, Callback<> cancel);
+
+protected:
     static void logError(const QString& where, const QString& message) { FileHandler::log.get()(where, message); }
 };
 
