@@ -27,7 +27,6 @@ private:
     Ref<ImageInfo> _image;
     Ref<LMImageLoader> _loader;
     Ref<display::Quad> _line;
-    QSizeF _naturalSize;
     bool _isWaiting = true;
 };
 

@@ -7,6 +7,7 @@
 namespace lm {
 
 class AbstractProjectFileRestorer;
+class ApplicationModule;
 
 /// Hands a decoded project to the running module, after offering to save the one that it replaces.
 class CMDOpenProjectFile final : public CmdGeneric {
@@ -18,14 +19,17 @@ public:
 
     explicit CMDOpenProjectFile(Ref<ProjectFile> project) : _project(std::move(project)) {}
 
-    /// What the module's `deserialize` throws without a question before it reaches the caller.
+    /// Throws when it opens the project at once and the module rejects it.
     void execute() override;
     /// `execute` for callers that cannot report: a project that the module rejects is alerted.
     void executeOrAlert();
 
 private:
+    void saveThenOpen();
     void open();
     void openOrAlert();
+    void alertingFailure(void (CMDOpenProjectFile::*step)());
+    void restoreState(ApplicationModule& module);
     void updateApplication();
     void abandon(const QString& message = {});
     void onDispose() override;

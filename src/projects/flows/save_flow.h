@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records/project_file.h"
+#include "shell/hooks.h"
 
 namespace lm {
 
@@ -9,11 +10,8 @@ namespace lm {
 class SaveFlow final : public Object {
 public:
     enum class Destination { Cloud, Local };
-    struct Handlers {
-        Callback<> saved, error, cancel;
-    };
 
-    SaveFlow(Ref<ProjectFile> project, Destination destination, bool asNewFile, Handlers handlers);
+    SaveFlow(Ref<ProjectFile> project, Destination destination, bool asNewFile, SaveOutcome handlers);
 
     void start();
 
@@ -34,7 +32,7 @@ private:
     Ref<ProjectFile> _project;
     Destination _destination;
     bool _asNewFile;
-    Handlers _handlers;
+    SaveOutcome _handlers;
     /// What the project goes back to unless it is saved.
     int _formerId;
     QString _formerName, _formerDescription;

@@ -43,11 +43,11 @@ private:
     void construct() override;
     void onDispose() override;
     void addHandle(Qt::Edges corner);
-    void beginDrag(Callback<QPointF> follow);
     void onPress(const display::MouseEvent& event);
     void moveSelection(QPointF step);
     void moveCorner(Qt::Edges corner, QPointF target);
     void draw();
+    void leave();
     void takePicture();
 
     bool _isFullStage;

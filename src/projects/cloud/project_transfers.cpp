@@ -1,0 +1,141 @@
+#include "projects/cloud/project_transfers.h"
+
+#include "dialogs/feedback/busy_indicator.h"
+#include "foundation/util/log.h"
+#include "platform/codec/json.h"
+#include "projects/format/project_serializer.h"
+#include "services/kiln_zephyr_wrappers/file_handler.h"
+#include "services/lang/message.h"
+#include "webapi/cache/cache_handler.h"
+#include "webapi/current/download_commands.h"
+#include "webapi/legacy/file_commands.h"
+
+namespace lm {
+namespace {
+
+void forgetThumbnail(const ProjectFile& project) {
+    CacheHandler::remove(CacheHandler::imageKey(project.thumbPath));
+}
+
+URLRequestBuilder::Variables fileParts(const ProjectFile& project, const QString& fileName,
+                                       const QByteArray& screenshot) {
+    return {{"file", URLFileVariable{ProjectSerializer::serialize(project), fileName}},
+            {"thumb", URLFileVariable{screenshot, project.name() + ".jpg"}}};
+}
+
+} // namespace
+
+CMDSaveProject::CMDSaveProject(const Ref<ProjectFile>& project, const QByteArray& screenshot, Callback<QString> success,
+                               ErrorHandler error)
+    : CMDProjectForm("POST", project->id > 0 ? "/api/files/" + project->fileHash : "/api/files", project,
+                     std::move(success), std::move(error)) {
+    setForm(fileParts(*project, project->name() + '.' + project->extension(), screenshot));
+    forgetThumbnail(*project);
+}
+
+Callback<> CMDSaveProject::accept(const Value& answer) {
+    if (answer["file"]["id"].toInt() <= 0)
+        throw Error("The answer names no file");
+    // A list may have fetched the old thumbnail again meanwhile.
+    forgetThumbnail(*project);
+    return CMDProjectForm::accept(answer);
+}
+
+WSCMDSaveProjectOnCloud::WSCMDSaveProjectOnCloud(Ref<ProjectFile> project, const QByteArray& screenshot,
+                                                 Callback<QString> success, ErrorHandler error)
+    : CMDWebService("/Files/save", std::move(error)), _project(std::move(project)), _success(std::move(success)) {
+    addVariable("id", _project->id);
+    addVariable("extensionId", _project->fileTypeId);
+    addVariable("version", _project->version.isEmpty() ? "0.0.1" : _project->version);
+    addVariable("description", _project->description());
+    addVariable("name", _project->name());
+    addVariable("origin", _project->originId);
+    setForm(fileParts(*_project, _project->name(), screenshot));
+    showsBusyIndicator = true;
+    unreadableMessage = Message::FILE_SAVE_ERROR();
+}
+
+bool WSCMDSaveProjectOnCloud::isSuccess(const Value& answer) const {
+    return CMDWebService::isSuccess(answer) && !answer["data"].isNull();
+}
+
+Callback<> WSCMDSaveProjectOnCloud::accept(const Value& answer) {
+    const Value file = answer["data"]["file"];
+    if (file["id"].toInt() <= 0)
+        throw Error("The answer names no file");
+    _project->id = file["id"].toInt();
+    _project->setCreationDate(make<ExtendedDate>(file["date_creation"]));
+    _project->setModificationDate(make<ExtendedDate>(file["date_modification"]));
+    forgetThumbnail(*_project);
+    return _success.with(answer["message"].toString());
+}
+
+void WSCMDSaveProjectOnCloud::onDispose() {
+    _project->serialized = nullptr;
+    CMDWebService::onDispose();
+}
+
+ProjectDownload::ProjectDownload(Ref<ProjectFile> project, ProjectLoaded success, ErrorHandler error)
+    : _project(std::move(project)), _success(std::move(success)), _error(std::move(error)) {}
+
+void ProjectDownload::execute() {
+    holdSelf();
+    const ErrorHandler failed{this, [this](const QString& cause) { fail(Message::FILE_LOAD_ERROR(), cause); }};
+    // A module's own templates lie on this machine.
+    if (const auto local = as<TemplateFile>(_project); local && !local->file.isEmpty())
+        return FileHandler::loadFile(
+            local->file, {this, [this](const Ref<GenericFile>& file) { onLoadedData(file->data()); }}, failed);
+
+    _request =
+        createRequest(_project->fileURL, {this, &ProjectDownload::onLoadedData}, failed, &BusyIndicator::setProgress);
+    _request->onOffline = {this, [this] {
+                               guarded(onOffline);
+                               destroy();
+                           }};
+    _request->execute();
+}
+
+void ProjectDownload::onLoadedData(const QByteArray& bytes) {
+    if (const QString refusal = codec::tryParseJson(bytes)["message"].toString(); !refusal.isEmpty())
+        return fail(refusal, refusal);
+
+    const QString listedDescription = _project->description();
+    std::optional<ProjectModelData> loaded;
+    try {
+        loaded = ProjectSerializer::deserialize(bytes, _project);
+    } catch (const Error& error) {
+        return fail(Message::READ_FILE_ERROR(), error.message());
+    }
+    if (!loaded)
+        return fail(Message::READ_FILE_ERROR(), "The file holds no project");
+
+    _project->setLocalFilePath({});
+    // Editing the details changes the service's record, not the file.
+    if (_project->id > 0 && !_project->isTemplate)
+        _project->setDescription(listedDescription);
+    guarded(_success.with(_project, loaded->moduleInfo));
+    destroy();
+}
+
+void ProjectDownload::fail(const QString& message, const QString& cause) {
+    Log::error(className() + ".onLoadedData(event)", withoutSecrets(cause));
+    guarded(_error.with(message));
+    destroy();
+}
+
+void ProjectDownload::onDispose() {
+    disposeAndClear(_request);
+    CmdGeneric::onDispose();
+}
+
+Ref<WebCommand> CMDGetProject::createRequest(const QString& url, Callback<QByteArray> success, ErrorHandler error,
+                                             Callback<double> progress) const {
+    return make<CMDGetBinary>(url, std::move(success), std::move(error), std::move(progress));
+}
+
+Ref<WebCommand> WSCMDLoadProject::createRequest(const QString& url, Callback<QByteArray> success, ErrorHandler error,
+                                                Callback<double> progress) const {
+    return make<WSCMDLoadBinary>(url, std::move(success), std::move(error), std::move(progress));
+}
+
+} // namespace lm

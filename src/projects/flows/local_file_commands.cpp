@@ -1,0 +1,185 @@
+#include "projects/flows/local_file_commands.h"
+
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/modals/modal.h"
+#include "foundation/util/log.h"
+#include "foundation/util/system.h"
+#include "projects/format/project_serializer.h"
+#include "projects/store/local_storage_file_handler.h"
+#include "services/io/binary_file_handler.h"
+#include "services/lang/message.h"
+#include "services/lang/word.h"
+
+namespace lm {
+
+CMDSaveLocalProject::CMDSaveLocalProject(Ref<ProjectFile> project, bool saveAs, Callback<> onSaved, Callback<> onError,
+                                         Callback<> onCancel)
+    : _project(std::move(project)), _saveAs(saveAs), _onSaved(std::move(onSaved)), _onError(std::move(onError)),
+      _onCancel(std::move(onCancel)) {}
+
+void CMDSaveLocalProject::execute() {
+    const auto self = ref(this);
+    holdSelf();
+    const bool replaces = !_saveAs && !_project->localFilePath().isEmpty() && _project->exists();
+    try {
+        System::isDesktop() ? saveToFile(replaces) : saveToStore(replaces);
+    } catch (const Error& error) {
+        fail(error.message());
+    }
+}
+
+void CMDSaveLocalProject::saveToFile(bool replaces) {
+    const QByteArray bytes = ProjectSerializer::serialize(*_project);
+    const FileHandler::Saved written{this, [this](const QString& fileName, const QString& path) {
+                                         _project->setLocalFilePath(path);
+                                         _project->setName(fileName);
+                                         succeed();
+                                     }};
+    const FileHandler::Failed failed{this, &CMDSaveLocalProject::fail};
+    BusyIndicator::show();
+    if (replaces)
+        return FileHandler::saveAt(_project->localFilePath(), bytes, written, failed);
+
+    const QString name = _project->name(), extension = _project->extension();
+    FileHandler::save(Message::TITLE_SAVE_PROJECT(), name.endsWith(extension) ? name : name + '.' + extension,
+                      extension, bytes, written, failed, {this, [this] { finish(_onCancel); }});
+}
+
+void CMDSaveLocalProject::saveToStore(bool replaces) {
+    (replaces ? LocalStorageFileHandler::save(_project) : LocalStorageFileHandler::promptNameAndSave(_project))
+        ->onSaveComplete({this, &CMDSaveLocalProject::succeed})
+        .onSaveError({this, &CMDSaveLocalProject::fail})
+        .onSaveCancel({this, [this] { finish(_onCancel); }});
+}
+
+void CMDSaveLocalProject::succeed() {
+    // A project of the cloud stays one.
+    if (_project->id <= 0) {
+        _project->id = ProjectFile::LocalId;
+        _project->isLocalFile = true;
+    }
+    finish(_onSaved);
+}
+
+void CMDSaveLocalProject::fail(const QString& cause) {
+    Log::error("CMDSaveLocalProject.onError($error)", cause, true);
+    Modal::alert(Message::FILE_SAVE_ERROR());
+    finish(_onError);
+}
+
+void CMDSaveLocalProject::finish(const Callback<>& handler) {
+    BusyIndicator::hide();
+    _project->serialized = nullptr;
+    guarded(handler);
+    destroy();
+}
+
+CMDUpdateLocalProjectDetails::CMDUpdateLocalProjectDetails(const Ref<ProjectFile>& project, Callback<> onSuccess,
+                                                           ErrorHandler onError)
+    : _path(project->nativePath()), _description(project->description()), _onSuccess(std::move(onSuccess)),
+      _onError(std::move(onError)) {
+    if (!project->isLocalFile || _path.isEmpty())
+        throw Error("Project file must be a local loaded file.");
+}
+
+void CMDUpdateLocalProjectDetails::execute() {
+    holdSelf();
+    BinaryFileHandler::readContentAsync(_path)
+        ->onSuccess({this, &CMDUpdateLocalProjectDetails::rewrite})
+        .onFail({this, &CMDUpdateLocalProjectDetails::fail});
+}
+
+void CMDUpdateLocalProjectDetails::rewrite(const QByteArray& bytes) {
+    const auto succeed = [this] {
+        guarded(_onSuccess);
+        destroy();
+    };
+    try {
+        BinaryFileHandler::writeContentAsync(_path, ProjectSerializer::withDescription(bytes, _description))
+            ->onSuccess({this, succeed})
+            .onFail({this, &CMDUpdateLocalProjectDetails::fail});
+    } catch (const Error& error) {
+        fail(error.message());
+    }
+}
+
+void CMDUpdateLocalProjectDetails::fail(const QString& cause) {
+    Log::error("CMDUpdateLocalProjectDetails.onError($error)", cause, true);
+    guarded(_onError.with(cause));
+    destroy();
+}
+
+CMDLoadLocalFile::CMDLoadLocalFile(ErrorHandler onError, Callback<> onCancel)
+    : _onError(std::move(onError)), _onCancel(std::move(onCancel)) {}
+
+void CMDLoadLocalFile::execute() {
+    throw Error(QString("Please use %1::browseFile() or %1::loadFile($path).").arg(className()));
+}
+
+void CMDLoadLocalFile::browseFile() {
+    holdSelf();
+    const auto cancel = [this] {
+        guarded(_onCancel);
+        destroy();
+    };
+    FileHandler::browseAndLoadFile(Message::TITLE_OPEN_PROJECT(), filters(), {this, &CMDLoadLocalFile::onLoadedFile},
+                                   {this, &CMDLoadLocalFile::onFileLoadError}, {this, cancel});
+}
+
+void CMDLoadLocalFile::loadFile(const QString& path) {
+    holdSelf();
+    FileHandler::loadFile(path.startsWith("file:") ? QUrl(path).toLocalFile() : path,
+                          {this, &CMDLoadLocalFile::onLoadedFile}, {this, &CMDLoadLocalFile::onFileLoadError});
+}
+
+void CMDLoadLocalFile::onLoadedFile(const Ref<GenericFile>& file) {
+    try {
+        deliver(*file);
+    } catch (const std::exception& error) {
+        Log::error(className() + ".onLoadedFile(event)::catch()", error.what());
+        guarded(_onError.with(Message::READ_FILE_ERROR()));
+    }
+    destroy();
+}
+
+void CMDLoadLocalFile::onFileLoadError(const QString& cause) {
+    Log::error(className() + ".onFileLoadError($error)", cause);
+    guarded(_onError.with(Message::FILE_LOAD_ERROR()));
+    destroy();
+}
+
+CMDLoadLocalProject::CMDLoadLocalProject(Ref<ProjectFile> project, ProjectLoaded onSuccess, ErrorHandler onError,
+                                         Callback<> onCancel)
+    : CMDLoadLocalFile(std::move(onError), std::move(onCancel)), _project(std::move(project)),
+      _onSuccess(std::move(onSuccess)) {}
+
+std::vector<FileFilter> CMDLoadLocalProject::filters() const {
+    const auto& module = moduleCatalog().running;
+    return module ? std::vector{module->fileFilter()} : std::vector<FileFilter>();
+}
+
+void CMDLoadLocalProject::deliver(const GenericFile& file) {
+    const auto loaded = ProjectSerializer::deserialize(file.data(), _project);
+    if (!loaded)
+        throw Error("The file holds no project");
+    ProjectFile& project = *loaded->projectFile;
+    project.id = ProjectFile::LocalId;
+    project.isLocalFile = true;
+    project.setLocalFilePath(file.localFilePath());
+    project.setCreationDate(file.creationDate());
+    project.setModificationDate(file.modificationDate());
+    _onSuccess(loaded->projectFile, loaded->moduleInfo);
+}
+
+CMDLoadLocalAnimation::CMDLoadLocalAnimation(Callback<Ref<AnimationFile>> onSuccess, ErrorHandler onError)
+    : CMDLoadLocalFile(std::move(onError), {}), _onSuccess(std::move(onSuccess)) {}
+
+std::vector<FileFilter> CMDLoadLocalAnimation::filters() const {
+    return {{"Lumetras Player", "*.lpl"}, {Word::ALL_FILES(), "*.*"}};
+}
+
+void CMDLoadLocalAnimation::deliver(const GenericFile& file) {
+    _onSuccess(AnimationSerializer::deserialize(file.data()));
+}
+
+} // namespace lm

@@ -1,0 +1,161 @@
+#include "projects/flows/save_flow.h"
+
+#include "dialogs/modals/prompts.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/util/log.h"
+#include "model/config/config.h"
+#include "projects/flows/local_file_commands.h"
+#include "projects/pictures/picture_commands.h"
+#include "services/lang/message.h"
+#include "shell/lumetra.h"
+#include "shell/modules/application_module.h"
+
+namespace lm {
+namespace {
+
+constexpr Millis ReadinessInterval = 100ms;
+
+Global<Weak<SaveFlow>> running;
+
+ApplicationModule& runningModule() {
+    if (!ApplicationModule::instance())
+        throw Error("SaveFlow: no module is running");
+    return *ApplicationModule::instance();
+}
+
+} // namespace
+
+SaveFlow::SaveFlow(Ref<ProjectFile> project, Destination destination, bool asNewFile, SaveOutcome handlers)
+    : _project(std::move(project)), _destination(destination), _asNewFile(asNewFile), _handlers(std::move(handlers)),
+      _formerId(_project->id), _formerName(_project->name()), _formerDescription(_project->description()) {}
+
+void SaveFlow::start() {
+    if (running)
+        return _handlers.cancelled();
+    running = this;
+    holdSelf();
+    if (_destination == Destination::Cloud && (_asNewFile || _project->id == 0))
+        PromptFileName::show({this, &SaveFlow::announce}, {this, [this] { giveUp(_handlers.cancelled); }});
+    else
+        announce(_project->name(), {});
+}
+
+void SaveFlow::announce(const QString& name, const QString& description) {
+    _project->setName(name);
+    if (!description.isEmpty())
+        _project->setDescription(description);
+    if (_destination == Destination::Cloud && _asNewFile)
+        _project->id = 0;
+
+    attempt([this] {
+        const auto event = NotificationCenter::dispatchEvent(nullptr, NotificationCenter::PROJECT_WILL_BE_SAVED);
+        if (event && event->isDefaultDelayed())
+            after(event->delayTime(), [this] { attempt([this] { takeThumbnail(); }); });
+        else
+            takeThumbnail();
+    });
+}
+
+void SaveFlow::takeThumbnail() {
+    if (_destination == Destination::Cloud) {
+        auto& module = runningModule();
+        const QByteArray custom =
+            as<AnimationFile>(_project) ? module.customAnimationThumb() : module.customProjectThumb();
+        if (!custom.isEmpty())
+            return takeModuleState(custom);
+    }
+    const auto goOn = [this](const QByteArray& thumbnail) { attempt([&] { takeModuleState(thumbnail); }); };
+    make<CMDCreateThumbFromProject>(Callback<QByteArray>{this, goOn}, ErrorHandler{this, &SaveFlow::fail})->execute();
+}
+
+void SaveFlow::takeModuleState(const QByteArray& thumbnail) {
+    auto& module = runningModule();
+    if (!_project->serialized) {
+        _project->serialized = module.serialize();
+        if (_project->serialized)
+            _project->serialized->version = module.version();
+    }
+    _project->version = module.version();
+    _project->jpgThumb = thumbnail;
+    writeWhenReady();
+}
+
+void SaveFlow::writeWhenReady() {
+    // A module that has ended will never finish its state.
+    if (!_project->serialized || !ApplicationModule::instance())
+        throw Error("SaveFlow: the module gave no state");
+    if (!_project->serialized->isReadyForSaving)
+        after(ReadinessInterval, [this] { attempt([this] { writeWhenReady(); }); });
+    else if (_destination == Destination::Cloud)
+        upload();
+    else
+        make<CMDSaveLocalProject>(_project, _asNewFile, Callback<>{this, &SaveFlow::succeed},
+                                  Callback<>{this, [this] { giveUp(_handlers.failed); }},
+                                  Callback<>{this, [this] { giveUp(_handlers.cancelled); }})
+            ->execute();
+}
+
+void SaveFlow::upload() {
+    const Callback<QString> saved{this, &SaveFlow::succeed}, failed{this, &SaveFlow::fail};
+    Ref<WebCommand> command;
+    if (Config::USES_NEW_API())
+        command = make<CMDSaveProject>(_project, _project->jpgThumb, saved, failed);
+    else
+        command = make<WSCMDSaveProjectOnCloud>(_project, _project->jpgThumb, saved, failed);
+    command->onOffline = {this, [this] { giveUp(_handlers.failed); }};
+    command->execute();
+}
+
+void SaveFlow::attempt(const std::function<void()>& step) {
+    const auto self = ref(this);
+    try {
+        step();
+    } catch (const std::exception& error) {
+        Log::error("ProjectHandler.save()", error.what());
+        if (!isDisposed())
+            fail(Message::FILE_SAVE_ERROR());
+    }
+}
+
+// The handler comes last: it may well replace the project, or end the module.
+void SaveFlow::succeed() {
+    _project->serialized = nullptr;
+    guarded([this] {
+        if (auto* module = ApplicationModule::instance(); module && !as<AnimationFile>(_project))
+            module->notifySave(SaveEvent::SAVED);
+        showInWindowTitle(*_project);
+        NotificationCenter::dispatchEvent(nullptr, NotificationCenter::ON_APPLICATION_STATE_UPDATED, _project);
+    });
+    finish(_handlers.saved);
+}
+
+void SaveFlow::fail(const QString& message) {
+    Modal::alert(message);
+    giveUp(_handlers.failed);
+}
+
+void SaveFlow::giveUp(const Callback<>& handler) {
+    _project->serialized = nullptr;
+    _project->id = _formerId;
+    _project->setName(_formerName);
+    _project->setDescription(_formerDescription);
+    finish(handler);
+}
+
+void SaveFlow::finish(Callback<> handler) {
+    running = nullptr;
+    dispose();
+    handler();
+}
+
+void showInWindowTitle(const ProjectFile& project, bool withName) {
+    const auto module = moduleCatalog().getModuleByFileID(project.fileTypeId);
+    const QString title = "Lumetras : " + (module ? module->name : QString());
+    const QString name = project.name().isEmpty() ? project.fileName() : project.name();
+    if (!withName)
+        Lumetra::setWindowTitle(title);
+    else if (!name.isEmpty())
+        Lumetra::setWindowTitle(title + " : " + name);
+}
+
+} // namespace lm

@@ -1,0 +1,127 @@
+#include "projects/format/project_serializer.h"
+
+#include "foundation/util/format_util.h"
+#include "foundation/util/log.h"
+#include "model/records/class_aliases.h"
+#include "model/records/user.h"
+#include "platform/codec/amf3.h"
+#include "platform/codec/compression.h"
+#include "services/lang/message.h"
+#include "shell/modules/application_module.h"
+#include "viewmanager/cameracontroller/lm_camera_controller.h"
+#include "viewmanager/view_3d_manager.h"
+#include "webapi/web_command.h"
+
+namespace lm {
+namespace {
+
+using codec::Compression;
+
+constexpr auto FormatVersion = "0.1.0";
+
+/// Signs the record as the user's work, and makes a file of it.
+QByteArray writeFile(const Ref<ProjectFile>& record) {
+    const auto modifier = make<Author>();
+    modifier->parse(User::getInstance());
+    record->addModifier(modifier);
+
+    codec::ByteWriter file;
+    file.writeText(record->extension());
+    file.writeText(FormatVersion);
+    file.writeText(DateUtil::toShortDateTimeString(Clock::date()));
+    file.writeBytes(
+        codec::compress(codec::compress(codec::encodeAmf3(record), Compression::Deflate), Compression::Zlib));
+    return file.bytes();
+}
+
+Ref<ProjectFile> readPayload(const QByteArray& payload) {
+    registerModelClassAliases();
+    const QByteArray record = codec::decompress(codec::decompress(payload, Compression::Zlib), Compression::Deflate);
+    return codec::decodeAmf3(record).asObject<ProjectFile>();
+}
+
+/// Reads on from behind the extension. Null for another version of the format.
+Ref<ProjectFile> readAfterExtension(codec::ByteReader& file) {
+    const QString version = file.readText();
+    file.readText();
+    return version == FormatVersion ? readPayload(file.readRest()) : nullptr;
+}
+
+Ref<ProjectFile> readRecord(const QByteArray& bytes) {
+    try {
+        if (auto record = readPayload(bytes))
+            return record;
+    } catch (const codec::FormatError&) {
+        // The usual case: the file has a header.
+    }
+    codec::ByteReader file(bytes);
+    file.readText();
+    return readAfterExtension(file);
+}
+
+void copyContent(const ProjectFile& record, ProjectFile& target) {
+    target.fileTypeId = record.fileTypeId;
+    target.originId = record.originId;
+    target.serialized = record.serialized;
+    target.cameraSettings = record.cameraSettings;
+    target.isEditable = record.isEditable;
+    target.jpgThumb = record.jpgThumb;
+    target.setName(record.name());
+    target.setDescription(record.description());
+    if (record.author())
+        target.setAuthor(record.author()->clone());
+    if (record.modifiers)
+        target.modifiers = record.modifiers;
+}
+
+} // namespace
+
+QByteArray ProjectSerializer::serialize(const ProjectFile& project) {
+    if (!project.serialized)
+        throw Error("ProjectSerializer.serialize(): SerializedObject in project file is null. Nothing to serialize.");
+    const auto record = project.clone();
+    record->isEditable = project.saveAsEditableProject;
+    record->setData({});
+    // Files are passed around, and the service's addresses may carry the key to their owner's other files.
+    record->fileURL = withoutSecrets(record->fileURL);
+    record->thumbPath = withoutSecrets(record->thumbPath);
+    record->cameraSettings = View3DManager::rootLayer()->controller()->serialize();
+    if (const auto* module = ApplicationModule::instance(); module && record->version.isEmpty())
+        record->version = module->version();
+    return writeFile(record);
+}
+
+std::optional<ProjectModelData> ProjectSerializer::deserialize(const QByteArray& bytes, Ref<ProjectFile> project) {
+    const auto record = bytes.isEmpty() ? nullptr : readRecord(bytes);
+    if (!record) {
+        Log::error(QString("ProjectSerializer.deserialize($data)::") + (bytes.isEmpty() ? '1' : '3'),
+                   Message::READ_FILE_ERROR());
+        return std::nullopt;
+    }
+    if (!project)
+        project = make<ProjectFile>();
+    copyContent(*record, *project);
+    return ProjectModelData{moduleCatalog().getModuleByFileID(record->fileTypeId), project};
+}
+
+QByteArray ProjectSerializer::withDescription(const QByteArray& bytes, const QString& description) {
+    const auto record = readRecord(bytes);
+    if (!record)
+        throw Error(Message::READ_FILE_ERROR());
+    record->setDescription(description);
+    return writeFile(record);
+}
+
+Ref<AnimationFile> AnimationSerializer::deserialize(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        throw Error("AnimationSerializer.deserialize(): there is no input.");
+    codec::ByteReader file(bytes);
+    if (file.readText() != "lpl")
+        throw Error("File is not a Lumetras Player File.");
+    auto recording = as<AnimationFile>(readAfterExtension(file));
+    if (!recording)
+        throw Error(Message::READ_FILE_ERROR());
+    return recording;
+}
+
+} // namespace lm

@@ -1,0 +1,264 @@
+#include "projects/pictures/print_screen_handler.h"
+
+#include "dialogs/modals/modal.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/globals/globals.h"
+#include "foundation/globals/shell_state.h"
+#include "foundation/tween/tween.h"
+#include "model/records/module_info.h"
+#include "platform/display/gpu_stage.h"
+#include "platform/display/image.h"
+#include "platform/display/input/keyboard_event.h"
+#include "platform/display/native_stage.h"
+#include "platform/display/shape.h"
+#include "platform/gestures/touch_manager.h"
+#include "projects/pictures/picture_commands.h"
+#include "theme/textures.h"
+
+namespace lm {
+namespace {
+
+using display::MouseEvent;
+
+/// Of the bar's buttons, in design pixels; the bar is as high.
+constexpr double ButtonSide = 110;
+constexpr double ShadeAlpha = 0.8;
+/// The click that closes the tool must not reach what lies beneath it.
+constexpr Millis ReleaseDelay = 100ms;
+
+Global<Weak<PrintScreenHandler>> openTool;
+
+/// A picture centred on the sprite's origin, which is hit within a square at least that large.
+Ref<display::Sprite> centred(const QString& picture, double hitSide = 0) {
+    const auto sprite = make<display::Sprite>();
+    sprite->addChild(make<display::Shape>())->fillRect({-hitSide / 2, -hitSide / 2, hitSide, hitSide}, 0x000000, 0);
+    sprite->addChild(make<display::Image>(Textures::named(picture)))->alignPivot();
+    sprite->setTouchGroup(true);
+    sprite->setUseHandCursor(true);
+    return sprite;
+}
+
+void setBlocksProgram(bool blocks) {
+    shellState().blocksUserInteraction = blocks || Modal::current();
+    stelkStage().setTouchable(!blocks);
+}
+
+} // namespace
+
+/// The bar along the top, which slides in.
+class PrintScreenHandler::ControlPanel final : public display::Sprite {
+public:
+    ControlPanel(const Callback<>& onOk, const Callback<>& onCancel) {
+        _ok->addListener(MouseEvent::CLICK, onOk);
+        _cancel->addListener(MouseEvent::CLICK, onCancel);
+        nativeStage().on(display::Stage::RESIZE, this, &ControlPanel::layOut);
+        layOut();
+        setY(-_height);
+        Tween::doTween(this, {.values = {{"y", 0}}});
+    }
+
+private:
+    void layOut() {
+        const double width = nativeStage().stageWidth();
+        _background->clear();
+        _background->fillRect({0, 0, width, _height}, 0x000000, ShadeAlpha);
+        _background->fillRect({0, std::floor(_height), width, 1}, 0xFFFFFF);
+        _ok->setPosition(std::floor(width / 2), std::floor(_height / 2));
+        _cancel->setPosition(width - _cancel->width() / 2 - 10 * uiScale(), _ok->y());
+    }
+
+    const double _height = ButtonSide * uiScale();
+    const Ref<display::Shape> _background = addChild(make<display::Shape>());
+    const Ref<Sprite> _ok = addChild(centred("camera_png", _height));
+    const Ref<Sprite> _cancel = addChild(centred("white_x_close_png", _height));
+};
+
+PrintScreenHandler* PrintScreenHandler::instance() {
+    return openTool.get().get();
+}
+
+void PrintScreenHandler::makeScreenShot() {
+    if (!openTool)
+        make<PrintScreenHandler>(std::nullopt, Unset);
+}
+
+Ref<PrintScreenHandler> PrintScreenHandler::captureImageInArea(const QRectF& area, double ratio) {
+    return openTool ? openTool.get().lock() : make<PrintScreenHandler>(area, ratio);
+}
+
+PrintScreenHandler::PrintScreenHandler(const std::optional<QRectF>& area, double ratio)
+    : _isFullStage(!area), _ratio(ratio > 0 ? ratio : Unset),
+      _bounds(area.value_or(QRectF({}, nativeStage().stageSize()))) {}
+
+void PrintScreenHandler::construct() {
+    holdSelf();
+    openTool = this;
+    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_SCREENSHOT_PANEL_OPENING);
+    gestures::touchManager().setIsEnabled(false);
+    auto& stage = nativeStage();
+    stage.setFocus(nullptr);
+    if (_isFullStage)
+        setBlocksProgram(true);
+
+    stage.on(display::Stage::RESIZE, this,
+             [this] { updateBounds(_isFullStage ? QRectF({}, nativeStage().stageSize()) : _bounds); });
+    stage.on(MouseEvent::MOUSE_MOVE, this, [this](const MouseEvent& event) { _drag(event.stagePosition); });
+    stage.on(MouseEvent::MOUSE_UP, this, [this] { _drag = nullptr; });
+    // While the tool is hidden, Escape is meant for the dialog that covers it.
+    stage.on(display::KeyboardEvent::KEY_DOWN, this, [this](const display::KeyboardEvent& event) {
+        if (event.key == Key::Escape && !event.isRepeat && _overlay->visible())
+            close();
+    });
+
+    _overlay = make<display::Sprite>();
+    _shade = _overlay->addChild(make<display::Shape>());
+    _shade->on(MouseEvent::MOUSE_DOWN, this, &PrintScreenHandler::onPress);
+    for (const Qt::Edge row : {Qt::TopEdge, Qt::BottomEdge})
+        for (const Qt::Edge column : {Qt::LeftEdge, Qt::RightEdge})
+            addHandle(row | column);
+    if (_isFullStage)
+        _overlay->addChild(make<ControlPanel>(Callback<>{this, &PrintScreenHandler::takePicture},
+                                              Callback<>{this, &PrintScreenHandler::close}));
+    resetSelection();
+    stage.addChild(_overlay);
+}
+
+void PrintScreenHandler::addHandle(Qt::Edges corner) {
+    const auto handle = _overlay->addChild(centred("drag_dot_png"));
+    _handles.emplace_back(corner, handle);
+    handle->on(MouseEvent::MOUSE_DOWN, this, [this, corner](const MouseEvent& event) {
+        _drag = {this, [this, corner, grip = event.localPosition()](QPointF pointer) {
+                     moveCorner(corner, {roundHalfUp(pointer.x() - grip.x()), roundHalfUp(pointer.y() - grip.y())});
+                 }};
+    });
+}
+
+void PrintScreenHandler::onPress(const MouseEvent& event) {
+    if (_selection.contains(event.stagePosition))
+        _drag = {this, [this, former = event.stagePosition](QPointF pointer) mutable {
+                     moveSelection(pointer - std::exchange(former, pointer));
+                 }};
+}
+
+void PrintScreenHandler::moveSelection(QPointF step) {
+    _selection.translate(step);
+    _selection.moveTo(std::min(std::max(_selection.x(), _bounds.left()), _bounds.right() - _selection.width()),
+                      std::min(std::max(_selection.y(), _bounds.top()), _bounds.bottom() - _selection.height()));
+    draw();
+}
+
+// Works in distances from the opposite corner, which stays.
+void PrintScreenHandler::moveCorner(Qt::Edges corner, QPointF target) {
+    const bool isLeft = corner & Qt::LeftEdge, isTop = corner & Qt::TopEdge;
+    const QPointF fixed(isLeft ? _selection.right() : _selection.left(),
+                        isTop ? _selection.bottom() : _selection.top());
+    const QPointF outward(isLeft ? -1 : 1, isTop ? -1 : 1);
+    const QSizeF handle = _handles.front().second->bounds().size();
+    const double least = toInt(_isFullStage ? 4 * ButtonSide * uiScale() : handle.width() / 4);
+
+    double width = std::max(least, outward.x() * (std::clamp(target.x(), _bounds.left(), _bounds.right()) - fixed.x()));
+    double height =
+        std::max(least, outward.y() * (std::clamp(target.y(), _bounds.top(), _bounds.bottom()) - fixed.y()));
+    if (isSet(_ratio)) {
+        height = std::min(width / _ratio, isTop ? fixed.y() - _bounds.top() : _bounds.bottom() - fixed.y());
+        width = height * _ratio;
+    }
+    if (width < 2 * handle.width() || height < 2 * handle.height())
+        return;
+    _selection = QRectF(fixed, QSizeF(outward.x() * width, outward.y() * height)).normalized();
+    draw();
+}
+
+void PrintScreenHandler::updateBounds(const QRectF& bounds) {
+    if (!_isFullStage)
+        _selection.translate(bounds.topLeft() - _bounds.topLeft());
+    _bounds = bounds;
+    draw();
+}
+
+void PrintScreenHandler::resetSelection() {
+    if (_isFullStage) {
+        const QSizeF stage = nativeStage().stageSize();
+        _selection = {QPointF(stage.width(), stage.height()) / 4, stage / 2};
+    } else {
+        const int width = toInt(_bounds.width() / 2);
+        const int height = toInt(isSet(_ratio) ? _bounds.width() / 2 / _ratio : _bounds.height() / 2);
+        _selection = QRect(toInt(_bounds.x() + (toInt(_bounds.width() - width) >> 1)),
+                           toInt(_bounds.y() + (toInt(_bounds.height() - height) >> 1)), width, height);
+    }
+    draw();
+}
+
+void PrintScreenHandler::draw() {
+    if (isDisposed())
+        return;
+    for (const auto& [corner, handle] : _handles)
+        handle->setPosition(corner & Qt::LeftEdge ? _selection.left() : _selection.right(),
+                            corner & Qt::TopEdge ? _selection.top() : _selection.bottom());
+    QPainterPath area, frame, outline;
+    area.addRect(_bounds);
+    frame.addRect(_selection);
+    outline.addRect(QRectF(_selection.toRect()).adjusted(-0.5, -0.5, 0.5, 0.5));
+    _shade->clear();
+    _shade->fill(area.subtracted(frame), 0x000000, ShadeAlpha);
+    _shade->stroke(outline, 1, 0xFFFFFF);
+}
+
+void PrintScreenHandler::hide() {
+    if (isDisposed() || !_overlay->visible())
+        return;
+    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_SCREENSHOT_PANEL_CLOSED);
+    _overlay->setVisible(false);
+}
+
+void PrintScreenHandler::show() {
+    if (isDisposed() || _overlay->visible())
+        return;
+    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_SCREENSHOT_PANEL_OPENING);
+    _overlay->setVisible(true);
+}
+
+void PrintScreenHandler::close() {
+    if (isDisposed())
+        return;
+    const auto self = ref(this);
+    const bool wasVisible = _overlay->visible();
+    leave();
+    if (wasVisible)
+        NotificationCenter::dispatchEvent(this, NotificationCenter::ON_SCREENSHOT_PANEL_CLOSED);
+}
+
+void PrintScreenHandler::leave() {
+    gestures::touchManager().setIsEnabled(true);
+    Clock::after(ReleaseDelay, [] { setBlocksProgram(openTool && openTool->_isFullStage); });
+    dispose();
+}
+
+void PrintScreenHandler::takePicture() {
+    const auto self = ref(this);
+    leave();
+    const Callback<> announce{
+        Owner::none(),
+        [self] { NotificationCenter::dispatchEvent(self, NotificationCenter::ON_SCREENSHOT_PANEL_CLOSED); }};
+    const auto save = [announce](const QByteArray& picture, const QByteArray& thumbnail) {
+        announce();
+        const auto image = make<ImageInfo>();
+        image->imageData = picture;
+        image->thumbData = thumbnail;
+        if (const auto& module = moduleCatalog().running)
+            image->fileTypeId = module->fileTypeId;
+        savePicture(image);
+    };
+    // A window that has shrunk leaves a part of the selection outside.
+    make<CMDMakeScreenshot>(_selection & _bounds, false, Callback<QByteArray, QByteArray>{Owner::none(), save},
+                            announce)
+        ->execute();
+}
+
+void PrintScreenHandler::onDispose() {
+    openTool = nullptr;
+    _overlay->dispose();
+    Object::onDispose();
+}
+
+} // namespace lm

@@ -1,0 +1,215 @@
+#include "projects/store/local_storage_file_handler.h"
+
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/modals/prompts.h"
+#include "foundation/util/log.h"
+#include "foundation/util/string_util.h"
+#include "lists/choosers/mobile_file_chooser.h"
+#include "platform/codec/json.h"
+#include "platform/runtime/files.h"
+#include "projects/format/project_serializer.h"
+#include "projects/project_handler.h"
+#include "services/io/binary_file_handler.h"
+#include "services/lang/message.h"
+
+namespace lm {
+namespace {
+
+constexpr Millis StartDelay = 10ms;
+/// In characters; leaves room for the stamp within what file systems allow.
+constexpr int LongestBaseName = 60;
+
+/// The entries by module extension. Every change reads and writes it within one turn, so changes cannot overtake each
+/// other.
+class Index {
+public:
+    Index() {
+        if (const auto bytes = BinaryFileHandler::readContent(path()))
+            _lists = codec::parseJson(*bytes);
+        if (!_lists.isMap())
+            throw Error("The index of the local projects is no JSON object");
+    }
+
+    std::vector<Value> entries(const QString& extension) const { return _lists[extension].items(); }
+
+    void add(const QString& extension, const Value& entry) {
+        auto list = entries(extension);
+        list.push_back(entry);
+        _lists.set(extension, Value::list(std::move(list)));
+    }
+
+    /// Its files go with `write`.
+    void remove(const ProjectFile& project) {
+        const auto list = _lists[project.extension()].asList();
+        if (!list)
+            return;
+        std::erase_if(list->items, [&](const Value& entry) {
+            const auto stored = make<LocalStorageFile>(entry);
+            const bool matches = stored->filePathName() == project.fileName();
+            if (matches)
+                _obsoleteFiles << stored->file() << stored->thumb();
+            return matches;
+        });
+    }
+
+    void write() const {
+        runtime::writeFile(path(), codec::jsonText(_lists).toUtf8());
+        for (const QString& file : _obsoleteFiles)
+            if (!file.isEmpty())
+                runtime::tryRemovePath(file);
+    }
+
+private:
+    static QString path() { return LocalStorageFile::pathInStore("files.json"); }
+
+    Value _lists = Value::map();
+    QStringList _obsoleteFiles;
+};
+
+QString extensionOrRunning(const QString& extension) {
+    const auto& module = moduleCatalog().running;
+    if (extension.isEmpty() && (!module || module->extension.isEmpty()))
+        throw Error("Extension must be given when no ApplicationModule is active.");
+    return extension.isEmpty() ? module->extension : extension;
+}
+
+QString baseName(const QString& name, qint64 stamp) {
+    static const QRegularExpression unfit(R"([\\/:*?"<>|\x00-\x1F])");
+    return StringUtil::removeAccents(name).left(LongestBaseName).replace(unfit, "_") + '.' + QString::number(stamp);
+}
+
+} // namespace
+
+void LocalStorageFileHandler::construct() {
+    AbstractPromise::construct();
+    holdSelf();
+}
+
+template <class... Args>
+void LocalStorageFileHandler::finish(const Action<Args...>& outcome, std::type_identity_t<Args>... arguments) {
+    guarded([&] { execCommand(outcome, arguments...); });
+    dispose();
+}
+
+Ref<LocalStorageFileHandler> LocalStorageFileHandler::save(const Ref<ProjectFile>& project) {
+    if (project->name().isEmpty())
+        throw Error("File has to have a name.");
+    auto handler = make<LocalStorageFileHandler>();
+    handler->startSaving(project, project->name(), project->description(), true);
+    return handler;
+}
+
+Ref<LocalStorageFileHandler> LocalStorageFileHandler::promptNameAndSave(const Ref<ProjectFile>& project) {
+    auto handler = make<LocalStorageFileHandler>();
+    auto* self = handler.get();
+    const auto save = [self, project](const QString& name, const QString& description) {
+        self->startSaving(project, name, description, false);
+    };
+    PromptFileName::show({self, save}, {self, [self] { self->finish(SAVE_CANCEL); }});
+    return handler;
+}
+
+void LocalStorageFileHandler::startSaving(const Ref<ProjectFile>& project, const QString& name,
+                                          const QString& description, bool replaces) {
+    BusyIndicator::show();
+    after(StartDelay, [=, this] {
+        try {
+            store(*project, name, description, replaces);
+        } catch (const Error& error) {
+            BusyIndicator::hide();
+            return finish(SAVE_ERROR, error.message());
+        }
+        BusyIndicator::hide();
+        guarded([this] { execCommand(SAVE_PROGRESS, 1); });
+        finish(SAVE_COMPLETE, project);
+    });
+}
+
+// The new files first, then one write of the index, and only then the old files: a failure at any point loses nothing.
+void LocalStorageFileHandler::store(ProjectFile& project, const QString& name, const QString& description,
+                                    bool replaces) {
+    const QString extension = extensionOrRunning({});
+    const qint64 stamp = Clock::date().toMSecsSinceEpoch();
+    const QString base = baseName(name, stamp);
+    const Value entry = Value::map({{"name", name},
+                                    {"description", description.isEmpty() ? Value(nullptr) : description},
+                                    {"filePathName", base + '.' + extension},
+                                    {"thumbPathName", base + ".jpg"},
+                                    {"extension", extension},
+                                    {"timeStamp", stamp}});
+    const auto stored = make<LocalStorageFile>(entry);
+    if (stored->file().isEmpty() || runtime::exists(stored->file()))
+        throw Error("The project cannot be stored as " + stored->filePathName());
+    const auto describe = [&](ProjectFile& descriptor) {
+        descriptor.setName(name);
+        descriptor.setDescription(description.isEmpty() ? "" : description);
+        descriptor.setLocalFilePath(stored->file());
+    };
+
+    Index index;
+    if (replaces)
+        index.remove(project);
+    index.add(extension, entry);
+    const auto copy = project.clone();
+    describe(*copy);
+    try {
+        runtime::writeFile(stored->file(), ProjectSerializer::serialize(*copy));
+        if (!project.jpgThumb.isEmpty())
+            BinaryFileHandler::writeContent(stored->thumb(), project.jpgThumb);
+        index.write();
+    } catch (const Error&) {
+        runtime::tryRemovePath(stored->file());
+        runtime::tryRemovePath(stored->thumb());
+        throw;
+    }
+    describe(project);
+    if (project.id <= 0)
+        project.id = ProjectFile::LocalId;
+}
+
+Ref<LocalStorageFileHandler> LocalStorageFileHandler::deleteFiles(ProjectFiles projects) {
+    auto handler = make<LocalStorageFileHandler>();
+    handler->after(StartDelay, [self = handler.get(), projects = std::move(projects)] {
+        try {
+            Index index;
+            for (const auto& project : projects)
+                index.remove(*project);
+            index.write();
+        } catch (const Error& error) {
+            return self->finish(DELETE_ERROR, error.message());
+        }
+        self->finish(DELETE_COMPLETE);
+    });
+    return handler;
+}
+
+std::vector<Ref<LocalStorageFile>> LocalStorageFileHandler::listFiles(QString extension) {
+    extension = extensionOrRunning(extension);
+    std::vector<Ref<LocalStorageFile>> files;
+    for (const auto& entry : Index().entries(extension))
+        files.push_back(make<LocalStorageFile>(entry));
+    std::ranges::sort(files, std::greater(), &LocalStorageFile::timeStamp);
+    return files;
+}
+
+LocalStorageFileHandler::ProjectFiles LocalStorageFileHandler::getProjectFiles(const QString& extension) {
+    ProjectFiles projects;
+    std::ranges::transform(listFiles(extension), std::back_inserter(projects), &LocalStorageFile::toProjectFile);
+    return projects;
+}
+
+void LocalStorageFileHandler::browseFiles(Callback<> success, Callback<> error, Callback<> cancel) {
+    std::vector<Ref<LocalStorageFile>> files;
+    try {
+        files = listFiles();
+    } catch (const Error& failure) {
+        Log::error("LocalStorageFileHandler.browseFiles()", failure.message());
+        BusyIndicator::hide();
+        Modal::alert(Message::READ_FILE_ERROR());
+        return error();
+    }
+    MobileFileChooser::show(ProjectHandler::chooserActions(), std::move(files), std::move(success), std::move(error),
+                            std::move(cancel));
+}
+
+} // namespace lm
