@@ -237,7 +237,7 @@ void Window::setBackgroundColor(Rgb color) {
 }
 
 QColor Window::clearColor() const {
-    return _kind == Kind::Main ? QColor::fromRgb(_backgroundColor) : QColor(0, 0, 0, 0);
+    return _kind == Kind::Borderless ? QColor(0, 0, 0, 0) : QColor::fromRgb(_backgroundColor);
 }
 
 QImage Window::capture(Content content) {

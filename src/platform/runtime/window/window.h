@@ -26,6 +26,8 @@ public:
         Main,
         /// No frame, no task-bar entry, a transparent background and no 3D. `close()` or `dispose()` removes it.
         Borderless,
+        /// A small framed window that stays in front of the others; no 3D.
+        Utility,
     };
 
     static constexpr EventType<Input> INPUT{"input"};

@@ -83,6 +83,8 @@ WindowWidget::WindowWidget(Window& window, Canvas canvas) : _window(&window) {
     if (window._kind == Window::Kind::Borderless) {
         setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
         setAttribute(Qt::WA_TranslucentBackground);
+    } else if (window._kind == Window::Kind::Utility) {
+        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     }
     setAttribute(Qt::WA_DontShowOnScreen, canvas == Canvas::None);
     setAttribute(Qt::WA_AcceptTouchEvents);

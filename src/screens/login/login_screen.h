@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shell/navigation/lumetra_screen.h"
+
+namespace lm {
+
+class LoginView;
+
+/// The first page of the platform edition. Without the service it lets the user go on with the modules stored here.
+class LoginScreen final : public LumetraScreen {
+public:
+    LoginScreen();
+
+protected:
+    void init() override;
+
+private:
+    void showNetworkState(bool isOnline);
+    void logIn();
+    void continueOffline();
+    void onLoggedIn();
+    void onLoginFailed(const QString& message);
+
+    Ref<LoginView> _view;
+};
+
+} // namespace lm
