@@ -33,4 +33,7 @@ private:
     bool _isFading = false;
 };
 
+/// All of `main`: runs the program with an entry object until it ends, and answers the exit code.
+int runProgram(int& argc, char** argv, const std::function<Ref<Main>()>& makeEntry);
+
 } // namespace lm

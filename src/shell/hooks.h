@@ -54,8 +54,6 @@ struct ShellHooks {
     std::function<Ref<display::DisplayObject>()> createDeveloperOverlay;
     /// The side bar puts itself on the page that it is given.
     std::function<Ref<ISidebar>(display::Container& page)> createSidebar;
-    /// Mails the text of the developer console.
-    Callback<QString> sendBugReport;
 
     // Lessons, drawing and remote control.
     std::function<Ref<ISceneRecorder>(Deep3DView&, SerializeableSprite&, ApplicationModule&)> createRecorder;

@@ -154,6 +154,8 @@ struct Config {
     // The main window.
 
     static void saveWindowPosition();
+    /// As they were last saved, or else those of a first start. It does not need `init`.
+    static QRect storedWindowBounds();
     /// Runs `init` first, if that has not run.
     static void restoreWindowPosition();
 

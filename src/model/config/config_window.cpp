@@ -38,12 +38,16 @@ void Config::saveWindowPosition() {
     setProperty("windowBounds", record);
 }
 
-void Config::restoreWindowPosition() {
-    init();
+QRect Config::storedWindowBounds() {
     auto bounds = boundsOf(codec::tryParseJson(FileHandler::readTextFile(boundsFile()).value_or("").toUtf8()));
     if (!bounds)
         bounds = boundsOf(getDataByKey("windowBounds"));
-    MainWindow::setBounds(bounds.value_or(defaultWindowBounds()));
+    return bounds.value_or(defaultWindowBounds());
+}
+
+void Config::restoreWindowPosition() {
+    init();
+    MainWindow::setBounds(storedWindowBounds());
 }
 
 } // namespace lm

@@ -18,6 +18,7 @@ public:
                  bool throwError = false);
 
     double progress() const { return _progress; }
+    int errorFiles() const { return _errorFiles; }
     /// The start-up report's columns, and this asset's row once it is complete.
     static QStringList logTitles();
     const QStringList& logRow() const { return _logRow; }

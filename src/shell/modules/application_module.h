@@ -296,7 +296,8 @@ private:
     bool _hasEmbeddedAssets = false;
 
     Ref<ISceneRecorder> _recorder;
-    Timer _recorderOpening;
+    /// From the request for the recorder until it has closed.
+    bool _isInRecordModus = false;
     bool _isRecording = false;
     Callback<> _exitCallback;
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/event_dispatcher.h"
 #include "platform/core/global.h"
+#include "platform/core/numbers.h"
 
 #include <QImage>
 #include <QStringList>

@@ -21,6 +21,9 @@ public:
     /// A descriptor for a class that is compiled in: "Sample", which creates projects of the type 7, "smp".
     static Ref<ModuleInfo> describe(ModuleClass type);
 
+    /// The sample module as a loadable library; its class is "sample.Main".
+    static QByteArray sampleLibrary();
+
     /// Each returns when the splash has gone. This one starts a single-module build.
     void start(const Ref<ModuleInfo>& builtIn, bool hasMenuBar = false);
     template <std::derived_from<ApplicationModule> T>

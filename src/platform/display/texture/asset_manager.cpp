@@ -40,9 +40,23 @@ void AssetManager::removeTexture(const QString& name) {
 }
 
 void AssetManager::addTextureAtlas(const QString& name, Ref<TextureAtlas> atlas) {
-    for (const QString& region : atlas->names())
+    removeTextureAtlas(name);
+    for (const QString& region : atlas->names()) {
+        _replaced[name][region] = _textures[region];
         addTexture(region, atlas->getTexture(region));
+    }
     _atlases[name] = std::move(atlas);
+}
+
+void AssetManager::removeTextureAtlas(const QString& name) {
+    for (const auto& [region, former] : _replaced[name]) {
+        if (former)
+            _textures[region] = former;
+        else
+            removeTexture(region);
+    }
+    _replaced.erase(name);
+    _atlases.erase(name);
 }
 
 void AssetManager::addXml(const QString& name, const QByteArray& xml) {
@@ -94,6 +108,7 @@ std::vector<Ref<Texture>> AssetManager::getTextures(const QString& prefix) {
 void AssetManager::onDispose() {
     _textures.clear();
     _atlases.clear();
+    _replaced.clear();
     _documents.clear();
     Object::onDispose();
 }

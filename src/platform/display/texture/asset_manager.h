@@ -16,6 +16,8 @@ public:
     void removeTexture(const QString& name);
     /// Its regions are found by `getTexture` too.
     void addTextureAtlas(const QString& name, Ref<TextureAtlas> atlas);
+    /// The textures that its regions had replaced come back.
+    void removeTextureAtlas(const QString& name);
     void addXml(const QString& name, const QByteArray& xml);
 
     /// Each answers null for an unknown name. A file that cannot be read is reported as a warning and gives null.
@@ -42,6 +44,8 @@ private:
 
     std::map<QString, std::shared_ptr<Entry>> _textures;
     std::map<QString, Ref<TextureAtlas>> _atlases;
+    /// By atlas: what each of its regions replaced, or null.
+    std::map<QString, decltype(_textures)> _replaced;
     std::map<QString, QByteArray> _documents;
     bool _expectsEveryName = false;
 };

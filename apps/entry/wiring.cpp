@@ -1,0 +1,55 @@
+#include "entry/wiring.h"
+
+#include "dialogs/feedback/toast.h"
+#include "dialogs/modals/authentication_panel.h"
+#include "dialogs/modals/modal.h"
+#include "model/hooks.h"
+#include "model/records/screen_data.h"
+#include "projects/wiring.h"
+#include "services/io/pdf_handlers.h"
+#include "shell/help/help.h"
+#include "shell/modules/apps_handler.h"
+#include "shell/modules/module_commands.h"
+#include "shell/modules/module_templates.h"
+#include "shell/navigation/application_screen.h"
+#include "shell/navigation/menubar_items_controllers.h"
+#include "webapi/wiring.h"
+
+namespace lm {
+namespace {
+
+void connectDialogs() {
+    ModelHooks& hooks = modelHooks();
+    hooks.alert = [](const QString& text) { Modal::alert(text); };
+    hooks.pushToast = &Toast::pushMessage;
+    hooks.removeToast = &Toast::removeMessage;
+    hooks.showAuthenticationPanel = &AuthenticationPanel::show;
+    MobilePdfHandler::alert = hooks.alert;
+}
+
+void connectShell() {
+    modelHooks().openModuleHelp = [](const Ref<ModuleInfo>& module) { Help::openModuleHelp(*module); };
+    modelHooks().hasModuleTemplates = &ModuleTemplates::hasModuleTemplates;
+    loginHooks().takeModules = &AppsHandler::initWithModulesInfos;
+    loginHooks().takeModulesXml = &AppsHandler::init;
+    loginHooks().hasFileToOpen = [] { return !ApplicationInvokation::CLICKED_FILE().isEmpty(); };
+
+    ScreenData::APPLICATION()->screenClass = &make<ApplicationScreen>;
+    ScreenData::UNIT_TEST()->screenClass = &make<UnitTesting>;
+    ScreenData::APPLICATION()->menuItemsController = make<ApplicationScreenMenubarItemsController>();
+    ScreenData::APPS()->menuItemsController = make<AppsScreenMenubarItemsController>();
+    ScreenData::FILES()->menuItemsController = make<FilesScreenMenubarItemsController>();
+    for (const auto& screen : {ScreenData::CONNECT(), ScreenData::TEMPLATES(), ScreenData::USER_SETTINGS()})
+        screen->menuItemsController = make<ScreenWithBackButtonMenubarItemsController>();
+}
+
+} // namespace
+
+void wireLibraries() {
+    connectDialogs();
+    connectWebApi();
+    connectShell();
+    connectProjects();
+}
+
+} // namespace lm

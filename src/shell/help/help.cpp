@@ -1,0 +1,69 @@
+#include "shell/help/help.h"
+
+#include "dialogs/modals/modal.h"
+#include "foundation/globals/globals.h"
+#include "model/config/config.h"
+#include "model/monitoring/network_monitor.h"
+#include "model/records/user.h"
+#include "platform/display/gpu_stage.h"
+#include "platform/runtime/desktop.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/settings.h"
+#include "services/io/pdf_handlers.h"
+#include "services/kiln_zephyr_wrappers/file_handler.h"
+#include "services/lang/language.h"
+#include "services/lang/term.h"
+#include "shell/modules/application_module.h"
+
+namespace lm {
+namespace {
+
+bool isOffline() {
+    return !NetworkMonitor::available() || Config::IS_OFFLINE_VERSION();
+}
+
+bool openPage(const QString& address) {
+    // A module's address comes from the service, and any other scheme could start a program.
+    const QString scheme = QUrl(address).scheme();
+    return (scheme == "http" || scheme == "https") && runtime::desktop().openUrl(address);
+}
+
+bool openPdf(const QString& name) {
+    const auto& language = User::getInstance().language();
+    const QString suffix = language ? language->abbreviation2().toLower() : "en";
+    const auto file =
+        runtime::pathInside(FileHandler::applicationStorageDirectory("help"), name + '_' + suffix + ".pdf");
+    const auto viewer = PDFHandlerFactory::getPdfHandler();
+    if (!viewer || !file || !FileHandler::fileExists(*file))
+        return false;
+    viewer->open(*file);
+    return true;
+}
+
+void onKeyDown(const display::KeyboardEvent& event) {
+    if (event.key != Key::F1 || event.isRepeat)
+        return;
+    const ApplicationModule* module = ApplicationModule::instance();
+    if (module && module->appInfo())
+        Help::openModuleHelp(*module->appInfo());
+    else
+        Help::openGenericHelp();
+}
+
+} // namespace
+
+void Help::init() {
+    stelkStage().on(display::KeyboardEvent::KEY_DOWN, Owner::none(), &onKeyDown);
+}
+
+void Help::openModuleHelp(const ModuleInfo& module) {
+    if (!(isOffline() ? openPdf(module.id) : openPage(module.helpURL)))
+        openGenericHelp();
+}
+
+void Help::openGenericHelp() {
+    if ((isOffline() || !openPage(runtime::settings().siteUrl)) && !openPdf("help"))
+        Modal::alert(term("NO_OFFLINE_HELP_AVAILABLE"));
+}
+
+} // namespace lm

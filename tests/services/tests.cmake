@@ -1,0 +1,1 @@
+add_dependencies(${name}_test lumetras_assets_archive)
