@@ -79,7 +79,7 @@ protected:
     void construct() override { holdSelf(); }
 
 private:
-    void onTouch(const TouchEvent& event) {
+    void onTouch(TouchEvent& event) {
         const auto* stage = dynamic_cast<const DisplayObject*>(event.currentTarget());
         if (const Touch* ended = event.touchOn(stage, TouchPhase::Ended)) {
             dispose();
@@ -92,7 +92,7 @@ private:
         }
     }
 
-    void follow(const Touch& touch, QPointF pointer, const TouchEvent& event, const DragUtil::Handler& handler) {
+    void follow(const Touch& touch, QPointF pointer, TouchEvent& event, const DragUtil::Handler& handler) {
         const QPointF movement = touch.movementIn(nullptr);
         const QPointF position = _view->position() + movement;
         if (_movesView)

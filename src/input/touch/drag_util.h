@@ -21,7 +21,7 @@ struct DragUtil {
 
     /// The view; its position after the movement; the pointer in the parent's space (on release, less the point at
     /// which the view was grabbed); the movement on the stage; the event.
-    using Handler = Callback<display::DisplayObject&, QPointF, QPointF, QPointF, display::TouchEvent>;
+    using Handler = Callback<display::DisplayObject&, QPointF, QPointF, QPointF, display::TouchEvent&>;
     /// Its x and y are the least position, and its width and height the greatest position, not a size.
     using Bounds = std::optional<QRectF>;
 
