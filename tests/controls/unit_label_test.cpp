@@ -26,7 +26,7 @@ public:
 
     void create(const QString& magnitude = Magnitudes::LENGTH, double value = 0) {
         disposeAndClear(label);
-        label = make<UnitLabel>(magnitude, 40, 0xFFFFFF);
+        label = make<UnitLabel>(magnitude, 40);
         label->setPosition(400, 60);
         label->assignValue(value);
         label->addListener(UnitLabelEvent::VALUE_CHANGED, note("value"));
@@ -42,7 +42,7 @@ public:
     void open() {
         tap(centreOf(*label));
         settle();
-        ASSERT_TRUE(find<display::Sprite>(stage()) && (find<UIKeyboard>(stage()) || find<UnitPanel>(stage())));
+        ASSERT_TRUE(find<UIKeyboard>(stage()) || find<UnitPanel>(stage()));
     }
     void tapKeys(const QString& commands) {
         for (const QString& command : commands.split(' ')) {
@@ -295,6 +295,7 @@ TEST_F(UnitLabels, TheKeypadBelongsToOneLabel) {
     EXPECT_TRUE(isClosed());
 
     // The program may end with it open.
+    label->callbackInputEnd = {};
     open();
 }
 
@@ -314,7 +315,7 @@ TEST_F(UnitLabels, TheOptionsPanelChangesUnitAndNotation) {
     ASSERT_NE(km, items.end());
     list->scrollToDisplayIndex(int(km - items.begin()));
     settle();
-    click(*list->itemToItemRenderer(*km));
+    click(dynamic_cast<display::DisplayObject&>(*list->itemToItemRenderer(*km)));
     EXPECT_EQ(label->text(), "1,5 km");
     EXPECT_EQ(find<LMInput>(stage())->text(), "1,5 km");
     click(find<kit::Check>(stage()));

@@ -76,8 +76,11 @@ void UnitEditor::createInput() {
     _input->setShowBackground(_label.showInputBorder);
     _input->setIsFocusEnabled(false);
     _label.addChild(_input);
-    _input->setPadding(
-        {_label.inputPaddingTop, _label.inputPaddingRight, _label.inputPaddingBottom, _label.inputPaddingLeft});
+    // The border stands clear of the text, which stays where the label showed it.
+    const double clearance = _label.showInputBorder ? roundHalfUp(6 * uiScale()) : 0;
+    _input->setX(-clearance);
+    _input->setPadding({_label.inputPaddingTop, _label.inputPaddingRight + clearance, _label.inputPaddingBottom,
+                        _label.inputPaddingLeft + clearance});
     _input->validate();
     _label.textRenderer().setVisible(false);
 

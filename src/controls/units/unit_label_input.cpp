@@ -176,7 +176,8 @@ void UnitLabel::checkFinalValue() {
 
 void UnitLabel::applyEntry(QString entry) {
     static const QRegularExpression leadingNumber("^-?(Infinity|[0-9.]*)");
-    entry = withoutSpace(entry);
+    // The slash of "km/h" presses the division key.
+    entry = withoutSpace(entry).replace(u'÷', u'/');
     const QString number = leadingNumber.match(entry).captured();
     const QString rest = entry.mid(number.size());
 
@@ -196,7 +197,8 @@ void UnitLabel::applyNumber(const QString& number, const Ref<Unit>& unit) {
     const QString text = QString(number).remove(groupingPoint);
 
     _expression = nullptr;
-    if (std::exchange(_unit, unit) != unit) {
+    if (unit != _unit) {
+        _unit = unit;
         _userValue = withoutNoise(valueInDisplayUnit());
         definePrecision(numberText(_userValue));
     }
