@@ -67,12 +67,9 @@ void UnitEditor::open() {
 }
 
 void UnitEditor::createInput() {
-    const double wanted = _label.actualWidth() + _label.inputPaddingLeft + _label.inputPaddingRight + ExtraInputWidth;
-    const double width = std::fmax(std::fmin(wanted, _label.maxInputWidth), _label.minInputWidth);
-
     _input = make<LMInput>(_label.size(), _label.showInputBorder ? LMInput::DefaultColor : _label._defaultColor, false,
                            _label.showInputKeyboard);
-    _input->setSize(std::floor(width), _label.textRenderer().height());
+    _input->setSize(inputWidthFor(_label.actualWidth()), _label.textRenderer().height());
     _input->setShowBackground(_label.showInputBorder);
     _input->setIsFocusEnabled(false);
     _label.addChild(_input);
@@ -85,8 +82,20 @@ void UnitEditor::createInput() {
     _label.textRenderer().setVisible(false);
 
     _isEdited = false;
-    _input->on(LMInput::CHANGE, this, [this] { _isEdited = true; });
+    _input->on(LMInput::CHANGE, this, &UnitEditor::onInputChange);
     after(Settling, [this, input = _input] { input->on(LMInput::FOCUS_OUT, this, &UnitEditor::onFocusOut); });
+}
+
+double UnitEditor::inputWidthFor(double textWidth) const {
+    const double wanted = textWidth + _label.inputPaddingLeft + _label.inputPaddingRight + ExtraInputWidth;
+    return std::floor(std::fmax(std::fmin(wanted, _label.maxInputWidth), _label.minInputWidth));
+}
+
+void UnitEditor::onInputChange() {
+    _isEdited = true;
+    auto& editor = _input->textEditor();
+    editor.validate();
+    _input->setWidth(std::max(_input->width(), inputWidthFor(editor.layout().size().width())));
 }
 
 void UnitEditor::followLabel() {

@@ -38,6 +38,8 @@ private:
     void onDispose() override;
 
     void createInput();
+    double inputWidthFor(double textWidth) const;
+    void onInputChange();
     void showKeypad();
     void showCallout(Ref<display::DisplayObject> content);
     void onKeypadKey(const SoftKeyboardEvent& event);

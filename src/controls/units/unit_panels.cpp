@@ -17,15 +17,33 @@ namespace lm {
 
 namespace {
 
+/// A line may break after a slash, unless a word joiner follows it.
+QString unbreakable(QString symbol) {
+    return symbol.replace(u'/', "/\u2060");
+}
+
 class UnitItem final : public CalloutListItem {
 public:
     UnitItem(const QString& name, const QString& symbol, bool isCurrent)
-        : CalloutListItem(name.isEmpty() ? symbol : name + " (" + symbol + ')', textures().iconCheckTexture),
+        : CalloutListItem(name.isEmpty() ? symbol : name + " (" + unbreakable(symbol) + ')', textures().iconCheckTexture),
           symbol(symbol) {
         active = isCurrent;
     }
 
     const QString symbol;
+};
+
+/// Takes a second line for a long name: cutting it short would cut off the symbol.
+class UnitItemRenderer final : public CalloutListItemRenderer {
+protected:
+    void initialize() override {
+        CalloutListItemRenderer::initialize();
+        const double u = uiScale();
+        editLabelFormats() = {.normal = LumetrasFonts::format(26 * u, palette::Ink)};
+        labelRenderer().setWordWrap(true);
+        setPadding({0, 20 * u, 0, 16 * u});
+        setGap(12 * u);
+    }
 };
 
 } // namespace
@@ -90,7 +108,7 @@ void UnitPanel::addUnitList(double top) {
     const auto list = addChild(make<LMList>());
     list->setSelectChildOnKeyDownOrUp(false);
     list->setHasElasticEdges(false);
-    list->setItemRendererType<CalloutListItemRenderer>();
+    list->setItemRendererType<UnitItemRenderer>();
     list->setDataProvider(items);
     list->setSelectedIndex(selected);
     kit::place(list.get(), {_padding, top, _size.width() - 2 * _padding, _size.height() - top - _padding});

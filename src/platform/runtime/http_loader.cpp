@@ -66,6 +66,11 @@ bool isTransportError(QNetworkReply::NetworkError error) {
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
+// A compressed answer announces its length on the wire, which says nothing of the bytes that are read from it.
+qint64 announcedLength(const QNetworkReply& reply) {
+    return reply.hasRawHeader("Content-Encoding") ? 0 : reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+}
+
 } // namespace
 
 QByteArray encodeForm(const NamedTexts& fields) {
@@ -163,10 +168,7 @@ void HttpLoader::receive() {
     const QByteArray bytes = reply.readAll();
     _data += bytes;
     _bytesLoaded += bytes.size();
-    // A compressed answer announces its length on the wire, which says nothing of the bytes counted here.
-    const bool isCompressed = reply.hasRawHeader("Content-Encoding");
-    notify(PROGRESS, HttpProgress{_bytesLoaded,
-                                  isCompressed ? 0 : reply.header(QNetworkRequest::ContentLengthHeader).toLongLong()});
+    notify(PROGRESS, HttpProgress{_bytesLoaded, announcedLength(reply)});
 }
 
 void HttpLoader::onFinished() {
@@ -177,6 +179,9 @@ void HttpLoader::onFinished() {
     const QNetworkReply& reply = *_transfer->reply;
     if (isTransportError(reply.error()) || (_status < 400 && reply.error() != QNetworkReply::NoError))
         finish(reply.errorString());
+    // Qt misses a connection that closes while it still holds unread data.
+    else if (_bytesLoaded > 0 && _bytesLoaded < announcedLength(reply))
+        finish("The connection closed before the answer was complete.");
     else if (_status >= 400 && _errorStatus == ErrorStatus::Fails)
         finish(QStringLiteral("The server answered with status %1.").arg(_status));
     else

@@ -65,7 +65,7 @@ TEST_F(Network, ErrorAnswersFailButKeepTheirBody) {
 }
 
 TEST_F(Network, ACutOrSilentAnswerIsAFailure) {
-    server.answer("/cut", {.body = QByteArray(1000, 'x'), .delivery = Delivery::Cuts});
+    server.answer("/cut", {.body = QByteArray(300000, 'x'), .delivery = Delivery::Cuts});
     EXPECT_EQ(fetch({.url = server.url("/cut")}), "ioError");
 
     server.answer("/stall", {.body = QByteArray(1000, 'x'), .delivery = Delivery::Stalls});
