@@ -126,8 +126,8 @@ TEST_F(UnitLabels, DragsStepByTheLastDigitAndFasterWithDistance) {
         double start;
         QPointF movement;
         double end;
-    } cases[] = {{1.25, {5, 0}, 1.26}, {1.25, {-25, 0}, 0.25}, {1.25, {0, -12}, 1.35},
-                 {1.25, {-4, -4}, 1.24}, {7, {45, 0}, 107},    {1.25, {2, 2}, 1.25}};
+    } cases[] = {{1.25, {5, 0}, 1.26},   {1.25, {-25, 0}, 0.25}, {1.25, {0, -12}, 1.35},
+                 {1.25, {-4, -4}, 1.24}, {7, {45, 0}, 107},      {1.25, {2, 2}, 1.25}};
     for (const auto& [start, movement, end] : cases) {
         create(Magnitudes::LENGTH, start);
         dragBy(movement);
@@ -207,10 +207,10 @@ TEST_F(UnitLabels, TheKeypadEntersNumbersAndPowersOfTen) {
 
 TEST_F(UnitLabels, EntriesAreReadInTheDisplayUnitOrDropped) {
     const std::pair<const char*, const char*> cases[] = {
-        {"2km+300m", "2.3 km"}, {"1.50*2", "3.00 km"}, {"2PI", "6.2832 km"},  {"2(3)", "6 km"},
-        {"5-3", "2 km"},        {"-4 m", "-4 m"},      {"m", "7000 m"},       {"1.234.5", "1234.5 km"},
-        {"-Infinity", "-∞"},    {"-", "7 km"},         {"1e5", "7 km"},       {"5kg", "7 km"},
-        {"sqrt(4km)", "7 km"},  {"2*(3", "7 km"},      {"sqrt(-1)", "7 km"},  {"2***3", "7 km"},
+        {"2km+300m", "2.3 km"}, {"1.50*2", "3.00 km"}, {"2PI", "6.2832 km"}, {"2(3)", "6 km"},
+        {"5-3", "2 km"},        {"-4 m", "-4 m"},      {"m", "7000 m"},      {"1.234.5", "1234.5 km"},
+        {"-Infinity", "-∞"},    {"-", "7 km"},         {"1e5", "7 km"},      {"5kg", "7 km"},
+        {"sqrt(4km)", "7 km"},  {"2*(3", "7 km"},      {"sqrt(-1)", "7 km"}, {"2***3", "7 km"},
     };
     for (const auto& [entry, shown] : cases) {
         create(Magnitudes::LENGTH, 7000);
@@ -311,7 +311,8 @@ TEST_F(UnitLabels, TheOptionsPanelChangesUnitAndNotation) {
     ASSERT_EQ(list->itemCount() + 1, std::ssize(Unit::getUnitsForMagnitude(Magnitudes::LENGTH)));
 
     const auto& items = list->dataProvider()->items();
-    const auto km = std::ranges::find_if(items, [&](const auto& item) { return list->describe(item).label == "Kilometer (km)"; });
+    const auto km =
+        std::ranges::find_if(items, [&](const auto& item) { return list->describe(item).label == "Kilometer (km)"; });
     ASSERT_NE(km, items.end());
     list->scrollToDisplayIndex(int(km - items.begin()));
     settle();

@@ -106,8 +106,9 @@ public:
         ASSERT_EQ(tool->command.arguments, QStringList({"attach", "-plist", updater().downloadedFile()}));
         tool->dispatch(runtime::Process::OUTPUT, "<plist><dict><array><dict><key>mount-point</key><string>/a</string>"
                                                  "</dict><dict><key>mount-");
-        tool->dispatch(runtime::Process::OUTPUT, "point</key><string>" + folder.toUtf8() +
-                                                     "</string></dict><dict><key>x</key><true/></dict></array></dict></plist>");
+        tool->dispatch(runtime::Process::OUTPUT,
+                       "point</key><string>" + folder.toUtf8() +
+                           "</string></dict><dict><key>x</key><true/></dict></array></dict></plist>");
         tool->endWithExit(0);
     }
     bool hasEnded() {
@@ -253,7 +254,8 @@ TEST_F(Updates, ABrokenOrReplacedDownloadLeavesNoFileAndStartsNothing) {
     using Delivery = test::TestServer::Delivery;
     const QString file = storagePath("setup.exe");
     offer("win", false);
-    for (const auto& answer : {test::TestServer::Answer{.body = Installer, .delivery = Delivery::Cuts}, {.status = 404}}) {
+    for (const auto& answer :
+         {test::TestServer::Answer{.body = Installer, .delivery = Delivery::Cuts}, {.status = 404}}) {
         server.answer("/updates/setup", answer);
         fakeDesktop().choices = {file};
         accept();

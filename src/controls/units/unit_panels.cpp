@@ -25,7 +25,8 @@ QString unbreakable(QString symbol) {
 class UnitItem final : public CalloutListItem {
 public:
     UnitItem(const QString& name, const QString& symbol, bool isCurrent)
-        : CalloutListItem(name.isEmpty() ? symbol : name + " (" + unbreakable(symbol) + ')', textures().iconCheckTexture),
+        : CalloutListItem(name.isEmpty() ? symbol : name + " (" + unbreakable(symbol) + ')',
+                          textures().iconCheckTexture),
           symbol(symbol) {
         active = isCurrent;
     }
@@ -59,8 +60,8 @@ void UnitPanel::build() {
     close->setX(_size.width() - close->width() - 3 * _padding);
     const double buttonBottom = close->bounds().bottom();
 
-    const auto separator = addChild(
-        make<display::Quad>(_size.width() - 4 * _padding, std::max(1.0, uiScale()), UnitLabel::DefaultColor));
+    const auto separator =
+        addChild(make<display::Quad>(_size.width() - 4 * _padding, std::max(1.0, uiScale()), UnitLabel::DefaultColor));
     separator->setPosition(std::floor(2 * _padding), roundHalfUp(buttonBottom + 16 * uiScale()));
 
     addUnitList(_label->showScientificNotationKey ? addCheck(checkTop(buttonBottom, separator->y())) + 2 * _padding
@@ -86,7 +87,8 @@ double UnitPanel::addCheck(double top) {
     check->setGap(8);
     check->setIsSelected(_label->forceScientificNotation());
     check->setPosition(left, top);
-    check->on(kit::Check::CHANGE, this, [this, &check = *check] { _label->setForceScientificNotation(check.isSelected()); });
+    check->on(kit::Check::CHANGE, this,
+              [this, &check = *check] { _label->setForceScientificNotation(check.isSelected()); });
     check->validate();
     return check->bounds().bottom();
 }
