@@ -165,6 +165,7 @@ TEST_F(Choosers, TheButtonsAreArrangedForTheStage) {
     EXPECT_NEAR(cancel().united(browse()).center().x(), 450, 1);
 
     resize(700, 900);
+    saveShot("chooser-narrow");
     EXPECT_EQ(cancel(), QRectF(40, 620, 620, 100));
     EXPECT_EQ(browse(), QRectF(40, 760, 620, 100));
 }

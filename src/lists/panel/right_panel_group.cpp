@@ -39,6 +39,11 @@ RightPanelGroup::RightPanelGroup(const QString& title)
     _group->on(kit::Control::RESIZE, this, &RightPanelGroup::updatePanel);
 }
 
+QRectF RightPanelGroup::localBounds() const {
+    // The elements' clip follows their height only at the next draw, which is too late for the panel's layout.
+    return {0, 0, _title->width(), _group->y() + _group->height()};
+}
+
 void RightPanelGroup::fitToPanel() {
     if (_panel)
         _title->setWidth(toInt(_panel->width() - paddingOf(_panel->layout()).horizontal()));

@@ -45,6 +45,8 @@ public:
     /// Ignored unless the group is expandable.
     void setIsOpen(bool isOpen);
 
+    QRectF localBounds() const override;
+
 private:
     friend class RightPanel;
 

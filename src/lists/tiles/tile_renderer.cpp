@@ -65,8 +65,6 @@ void TileRenderer::abandonTouch() {
 }
 
 ThumbnailTile::ThumbnailTile(QSizeF size) : pictureSize(size * uiScale()), thumbnail(make<LMImageLoader>()) {
-    constexpr double StoredThumbnailWidth = 484;
-    thumbnail->setTextureScale(pictureSize.width() / StoredThumbnailWidth);
     thumbnail->setClipRect(QRectF({}, pictureSize));
     thumbnail->on(LMImageLoader::COMPLETE, this, &ThumbnailTile::fadeIn);
 }
@@ -104,6 +102,8 @@ void ThumbnailTile::onScrolling(bool isScrolling) {
 }
 
 void ThumbnailTile::fadeIn() {
+    const QSizeF stored = thumbnail->texture()->size();
+    thumbnail->setTextureScale(std::max(pictureSize.width() / stored.width(), pictureSize.height() / stored.height()));
     disposeAndClear(_fade);
     thumbnail->setAlpha(0);
     _fade = TweenUtil::fade(thumbnail, thumbnailAlpha(), 0.25, {}, 0ms, "easeOut");

@@ -82,7 +82,7 @@ protected:
 
     /// In pixels.
     const QSizeF pictureSize;
-    /// Clipped to the picture's size. Subclasses add it where it belongs among their children.
+    /// Covers the picture's area, and is clipped to it. Subclasses add it where it belongs among their children.
     const Ref<LMImageLoader> thumbnail;
 
 private:
