@@ -6,6 +6,7 @@
 #include "model/hooks.h"
 #include "model/records/screen_data.h"
 #include "projects/wiring.h"
+#include "screens/menu/wiring.h"
 #include "services/io/pdf_handlers.h"
 #include "shell/help/help.h"
 #include "shell/modules/apps_handler.h"
@@ -49,6 +50,7 @@ void wireLibraries() {
     connectDialogs();
     connectWebApi();
     connectShell();
+    connectMenus();
     connectProjects();
 }
 

@@ -7,9 +7,12 @@
 #include "lists/tiles/tile_renderer.h"
 #include "model/config/config.h"
 #include "model/records/local_storage_file.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/http_loader.h"
 #include "services/lang/message.h"
 #include "services/lang/word.h"
+#include "shell/modules/apps_handler.h"
+#include "shell/modules/module_templates.h"
 #include "theme/lumetra_theme.h"
 
 namespace lm::test {
@@ -47,6 +50,11 @@ struct Choosers : ListFixture {
             entries << QString(R"({"name":"%1","file_hash":"%2"})").arg(names[index % 3], index % 2 ? "red" : "blue");
         const QString body = R"({"data":{"path":{"files_thumbs_url":"%1/{hash}"},"files":[%2]}})";
         server.answer("/api/files", {.body = body.arg(server.url(), entries.join(',')).toUtf8()});
+    }
+    static void runLessonPlayer() {
+        AppsHandler::init(
+            codec::XmlElement::parse(R"(<modules><module id="lesson" fileTypeId="3" extension="lpl"/></modules>)"));
+        moduleCatalog().running = moduleCatalog().modules.front();
     }
     void settle() {
         ASSERT_TRUE(waitUntil([] { return runtime::HttpLoader::activeCount() == 0; }));
@@ -188,6 +196,31 @@ TEST_F(Choosers, TheTemplateChooserStartsAProjectOrSaysWhyItCannot) {
     EXPECT_THAT(visibleTexts(stage()), Contains(Message::NO_TEMPLATES_AVAILABLE()));
     clickButton(Word::OK());
     expectAllGone();
+}
+
+TEST_F(Choosers, LocalTemplatesFollowThoseOfTheServiceAndStandInForThem) {
+    runtime::writeFile(storagePath("templates/en/lesson/_templates.xml"),
+                       "<templates><template><title>Local</title><file>local.lpl</file></template></templates>");
+    runLessonPlayer();
+    ASSERT_TRUE(waitUntil([] { return ModuleTemplates::hasModuleTemplates(*moduleCatalog().running); }));
+    for (const auto& [served, expected] : {std::pair(2, "Noble gases|Metals|Local"), {0, "Local"}}) {
+        serveFiles(served);
+        TemplateChooser::show(actions);
+        settle();
+        QStringList names;
+        for (const auto& tile : findAll<TileRenderer>(stage()))
+            names << tile->speech().section(" and", 0, 0);
+        EXPECT_EQ(names.join('|'), expected);
+        press(Key::Escape);
+    }
+}
+
+TEST_F(Choosers, TheLessonPlayerListsWhatAnyModuleCreated) {
+    runLessonPlayer();
+    serveFiles(1);
+    showFileChooser();
+    EXPECT_EQ(server.requests().front().fields["moduleId"], "3");
+    EXPECT_FALSE(server.requests().front().fields.contains("creatorId"));
 }
 
 struct ChooserLooks : Choosers, testing::WithParamInterface<std::tuple<QSize, const char*>> {};

@@ -11,6 +11,7 @@
 #include "screens/menu_fixture.h"
 #include "screens/sidebar/camera_controls.h"
 #include "screens/sidebar/sidebar.h"
+#include "services/lang/language.h"
 #include "services/lang/term.h"
 #include "shell/panels.h"
 #include "theme/textures.h"

@@ -13,6 +13,7 @@
 namespace lm::test {
 namespace {
 
+using testing::AllOf;
 using testing::Each;
 using testing::ElementsAre;
 using testing::SizeIs;
@@ -39,7 +40,7 @@ TEST_F(SideBar, ItsHandleSlidesItAndItReturnsToWhereItWas) {
     for (const auto& type : {SidebarEvent::OPEN, SidebarEvent::CLOSE})
         sidebar().on(type, Owner::none(), [&](Event& event) { heard << event.type().text(); });
     const double hidden = sidebar().x();
-    EXPECT_EQ(hidden, -94 * uiScale());
+    EXPECT_EQ(hidden, toInt(-94 * uiScale()));
 
     open();
     EXPECT_EQ(sidebar().x(), 0);
@@ -114,7 +115,7 @@ TEST_F(SideBar, CameraButtonsRepeatWhileHeldAndKeepTheMoveModeSelected) {
 TEST_F(SideBar, ABarFollowsItsEdgeOfTheStage) {
     const double along = 2 * 116 * uiScale(), across = 84 * uiScale();
     const std::pair<ControllerBar::Position, QRectF> cases[] = {
-        {ControllerBar::LEFT, {10, (800 - along) / 2, across, along}},
+        {ControllerBar::LEFT, {10, std::floor((800 - along) / 2), across, along}},
         {ControllerBar::TOP, {(1000 - along) / 2 + 10, 0, along, across}},
         {ControllerBar::BOTTOM, {(1010 - along) / 2, 800 - across, along, across}},
         {ControllerBar::BOTTOM_RIGHT, {1010 - across, 800 - along, across, along}}};
