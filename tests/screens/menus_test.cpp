@@ -27,9 +27,9 @@ using testing::Not;
 struct Menus : MenuFixture {
     void openFileMenu() { tapAndSettle(menuBar().btnFileMenu()); }
     void openSettings() {
- SettingsCallout::show(ref(&menuBar().btnResize()));
- settle();
-}
+        SettingsCallout::show(ref(&menuBar().btnResize()));
+        settle();
+    }
     void goBack() { tapAndSettle(*find<IconButton>(*callout())); }
     /// The file menu's entries before the one for a screenshot.
     QString fileActions() {

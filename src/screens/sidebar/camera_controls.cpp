@@ -22,7 +22,8 @@ CameraControls::CameraControls(ControllerBar::Position position, Callback<> rese
     add("ZOOM_IN", "icon-zoom-in", "icon-zoom-in-down", Repeating, term("CAMERA_ZOOM_IN"));
     add("ZOOM_OUT", "icon-zoom-out", "icon-zoom-out-down", Repeating, term("CAMERA_ZOOM_OUT"));
     if (_resetCamera)
-        add("CAM_RESET", "lpl-player-camera-reset-up", "lpl-player-camera-reset-hover", Repeating, term("CAMERA_RESET"));
+        add("CAM_RESET", "lpl-player-camera-reset-up", "lpl-player-camera-reset-hover", Repeating,
+            term("CAMERA_RESET"));
     add("CAM_MOVE", "icon-cam-move", "icon-cam-move-down", Toggle, term("CAMERA_ORBIT"));
     add("CAM_PAN", "icon-cam-pan", "icon-cam-pan-down", Toggle, term("CAMERA_PAN"));
 

@@ -4,8 +4,8 @@
 
 namespace lm {
 
-/// Buttons for the scene's camera, which a module may put at the origin of its view: zoom while held, an optional reset,
-/// and the choice between orbiting and panning. Once taken off the stage they are gone for good.
+/// Buttons for the scene's camera, which a module may put at the origin of its view: zoom while held, an optional
+/// reset, and the choice between orbiting and panning. Once taken off the stage they are gone for good.
 class CameraControls final : public display::Sprite {
 public:
     explicit CameraControls(ControllerBar::Position position = ControllerBar::BOTTOM_RIGHT,

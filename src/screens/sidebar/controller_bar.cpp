@@ -128,8 +128,8 @@ void ControllerBar::repeat() {
 }
 
 void ControllerBar::report(Tab& tab) {
-    dispatchEvent(
-        ControllerBarEvent(ControllerBarEvent::SELECTED, tab.item->event, dataProvider()->indexOf(tab.item), ref(&tab)));
+    dispatchEvent(ControllerBarEvent(ControllerBarEvent::SELECTED, tab.item->event, dataProvider()->indexOf(tab.item),
+                                     ref(&tab)));
 }
 
 void ControllerBar::addButtonAt(const Ref<ControllerBarItem>& item, int index) {

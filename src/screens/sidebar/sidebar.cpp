@@ -102,7 +102,8 @@ Sidebar* Sidebar::instance() {
 Sidebar::Sidebar()
     : _bar(addChild(make<ControllerBar>(ControllerBar::LEFT, false, false))), _handle(addChild(make<kit::Button>())) {
     // A single-module build loads its module without being asked for it.
-    const auto& module = ApplicationScreen::APP_INFO ? ApplicationScreen::APP_INFO.get() : AppsHandler::MAIN_APP_MODULE();
+    const auto& module =
+        ApplicationScreen::APP_INFO ? ApplicationScreen::APP_INFO.get() : AppsHandler::MAIN_APP_MODULE();
     const bool hasProjects = module && module->createsProjects;
     setHas(Item::New, hasProjects && module->fileTypeId != AppsHandler::PLAYER_ID());
     setHas(Item::Open, hasProjects);
