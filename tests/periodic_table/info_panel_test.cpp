@@ -1,0 +1,124 @@
+#include "table_harness.h"
+
+#include "controls/text/lm_label.h"
+#include "periodic_table/view/info/property_list_box.h"
+#include "platform/kit/lists/grouped_list.h"
+#include "support/fake_machine.h"
+#include "viewmanager/cameracontroller/lm_camera_controller.h"
+
+namespace lm::kelvorn {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Information : public TableHarness {
+public:
+    Information() {
+        open();
+        openInfo("Fe");
+    }
+
+    double cubeTurn() { return scene().infoCube().container()->rotationY(); }
+    kit::GroupedList& properties() { return test::find<InfoPanel_PropertyListBox>(ui())->list(); }
+
+    /// Too slowly for a swipe, and without letting go.
+    void pull(double from, double to) {
+        for (double x = from; x != to; advanceFrames())
+            mouseMove({x += std::copysign(5, to - from), Y});
+    }
+
+    static constexpr double Y = 250;
+};
+
+TEST_F(Information, ListsEveryGroupButOnlyThePropertiesThatHaveAValue) {
+    QStringList rows;
+    for (const auto& item : properties().dataProvider()->items())
+        rows << (as<kit::ListEntry>(item)->label + ' ' + as<kit::ListEntry>(item)->accessory).trimmed();
+    EXPECT_THAT(rows, testing::IsSupersetOf({"GENERAL", "ATOMIC", "HISTORIC", "PHYSICAL", "Category Transition Metal",
+                                             "Melting point 1538 °C (1811 K)"}));
+    EXPECT_THAT(rows.filter("Triple"), IsEmpty());
+}
+
+TEST_F(Information, ASlowDragTurnsTheCubeAndStepsOnlyWhenItEndsFarOutAndGoingOn) {
+    mouseDown({700, Y});
+    pull(700, 500);
+    EXPECT_NEAR(cubeTurn(), 25, 6);
+    mouseUp({500, Y});
+    rest();
+    EXPECT_EQ(cubeTurn(), 0);
+
+    mouseDown({700, Y});
+    pull(700, 250);
+    pull(250, 260);
+    mouseUp({260, Y});
+    rest();
+    EXPECT_EQ(selected(), "Fe");
+
+    mouseDown({700, Y});
+    pull(700, 250);
+    mouseUp({250, Y});
+    EXPECT_EQ(selected(), "Co");
+    advanceFrames(20);
+    EXPECT_EQ(scene().atom().rotationY(), 90);
+    EXPECT_EQ(cubeTurn(), 0);
+}
+
+TEST_F(Information, AFlickStepsAndAPinchCloses) {
+    drag({300, Y}, {600, Y}, 3);
+    EXPECT_EQ(selected(), "Mn");
+    advanceFrames(20);
+    EXPECT_EQ(scene().atom().rotationY(), -90);
+    rest();
+
+    pinch({500, Y}, 100, 300);
+    EXPECT_THAT(openPanels(), ElementsAre("info"));
+    pinch({500, Y}, 300, 100);
+    EXPECT_THAT(openPanels(), IsEmpty());
+}
+
+TEST_F(Information, ScrollingThePropertiesTurnsNothing) {
+    const QPointF start = centreOf(properties());
+    mouseDown(start);
+    for (int step = 1; step <= 40; ++step, advanceFrames())
+        mouseMove(start - QPointF(std::max(0, step - 10) * 15, step * 5));
+    EXPECT_EQ(cubeTurn(), 0);
+    mouseUp(start - QPointF(450, 200));
+    EXPECT_GT(properties().verticalScrollPosition(), 100);
+    EXPECT_EQ(selected(), "Fe");
+}
+
+TEST_F(Information, ItsControlsWorkAndTheSceneBehindItDoesNot) {
+    click(QPointF(3, 3));
+    wheel({3, 3}, 5);
+    EXPECT_THAT(openPanels(), ElementsAre("info"));
+    EXPECT_EQ(camera().distance(), 110);
+
+    openTab(SideListPanel::TAB_ID_APPINFO);
+    tapInfoButton("atom");
+    EXPECT_FALSE(scene().atom().isShellBent());
+    EXPECT_THAT(openPanels(), ElementsAre("info"));
+
+    click(test::find<LMLabel>(ui().infoPanel()));
+    EXPECT_THAT(test::fakeDesktop().openedUrls, ElementsAre("https://en.wikipedia.org/wiki/Iron"));
+
+    tapInfoButton("previous");
+    EXPECT_EQ(selected(), "Mn");
+    tapInfoButton("close");
+    EXPECT_THAT(openPanels(), IsEmpty());
+    const double distance = camera().distance();
+    wheel(bareStage(), 1);
+    EXPECT_NE(camera().distance(), distance);
+}
+
+TEST_F(Information, AResizeCentresItAtTheSizeItHad) {
+    const double width = ui().infoPanel().width();
+    resize(1600, 1000);
+    advanceFrames();
+    EXPECT_EQ(ui().infoPanel().position(), QPointF(800, 500));
+    EXPECT_EQ(ui().infoPanel().width(), width);
+    EXPECT_EQ(ui().listPanel().x(), 1600);
+}
+
+} // namespace
+} // namespace lm::kelvorn

@@ -1,0 +1,122 @@
+#include "table_harness.h"
+
+#include "foundation/globals/shell_state.h"
+#include "model/records/module_info.h"
+#include "model/records/user.h"
+#include "periodic_table/assets/app_assets.h"
+#include "periodic_table/lang/locale.h"
+#include "periodic_table/scene/table_container.h"
+#include "periodic_table/view/logo_panel.h"
+#include "platform/display/text/bitmap_font.h"
+#include "platform/display/text/fonts.h"
+#include "platform/engine/view.h"
+#include "platform/runtime/settings.h"
+#include "shell/modules/module_class.h"
+#include "support/fake_machine.h"
+#include "viewmanager/cameracontroller/lm_camera_controller.h"
+
+namespace lm::kelvorn {
+namespace {
+
+using testing::ElementsAre;
+
+using Module = TableHarness;
+
+TEST_F(Module, ARestartInTheMiddleOfAnythingLeavesOneOfEverything) {
+    open();
+    const auto overview = view().camera()->position();
+    const auto restartAndRest = [&] {
+        module().restart();
+        advance(6s);
+        return std::tuple(Object::liveCount(), Clock::pendingTimerCount(), view().scene()->children().size(),
+                          view().camera()->children().size());
+    };
+    const auto atRest = restartAndRest();
+    const Weak<display::BitmapFont> firstFont = AppAssets::titleFont();
+
+    // Each of these leaves a timer behind: the ripple, the camera's fit, the zoom, the atom and the tab.
+    app().setScaler(app().dataCtrl().propertyList.getScales().front());
+    app().setCategory(element("Fe")->category());
+    app().selectElement(element("Fe"));
+    app().showSelectedElement();
+    tapTab(SideListPanel::TAB_ID_ELEMENTS);
+    EXPECT_EQ(restartAndRest(), atRest);
+
+    EXPECT_EQ(test::findAll<MainUI>(stage()).size(), 1u);
+    EXPECT_EQ(std::ranges::count_if(view().scene()->children(),
+                                    [](const auto& node) { return as<TableContainer>(node) != nullptr; }),
+              1);
+    EXPECT_FALSE(firstFont);
+    EXPECT_EQ(display::findBitmapFont("myriadProGlow160"), AppAssets::titleFont());
+    EXPECT_THAT(openPanels(), testing::IsEmpty());
+    EXPECT_THAT(view().camera()->position(), test::IsAt(overview, 0.1));
+    EXPECT_EQ(colorsOf("Fe"), "full");
+    const double distance = camera().distance();
+    wheel(bareStage(), 1);
+    EXPECT_NE(camera().distance(), distance);
+}
+
+TEST_F(Module, AStillTablePaintsNoFrames) {
+    open();
+    openInfo("Fe");
+    press(Key::Escape);
+    advance(5s);
+    const auto painted = window().changedFrameCount();
+    advance(2s);
+    EXPECT_EQ(window().changedFrameCount(), painted);
+    tapCube("Fe");
+    EXPECT_GT(window().changedFrameCount(), painted);
+}
+
+TEST_F(Module, TheLogoOpensTheSiteOfTheInstallation) {
+    runtime::settings().siteUrl = "https://school.example";
+    open();
+    click(test::find<LogoPanel>(ui()));
+    EXPECT_THAT(test::fakeDesktop().openedUrls, ElementsAre("https://school.example"));
+}
+
+TEST_F(Module, InThePlatformItSpeaksTheUsersLanguageAndKeepsBelowTheMenuBar) {
+    startPlatform();
+    User::getInstance().setLanguageByAbbreviation("pt-br");
+    openModule(describe(moduleClass<RevedizaVarezModule>()));
+    rest();
+    saveShot("platform");
+    tapCube("Fe");
+    EXPECT_THAT(test::visibleTexts(ui()), testing::Contains("Ferro"));
+    EXPECT_GT(ui().listPanel().y(), 0);
+    EXPECT_EQ(ui().listPanel().y(), shellState().menuBarBottom);
+}
+
+struct SystemLanguage {
+    const char* tag;
+    const char* iron;
+};
+
+class Languages : public TableHarness, public testing::WithParamInterface<SystemLanguage> {};
+
+TEST_P(Languages, EveryElementOpensWithItsWholeNameAndAllItsElectrons) {
+    open(GetParam().tag);
+    EXPECT_EQ(element("Fe")->name(), GetParam().iron);
+    openInfo("H");
+    for (int atomic = 1; atomic <= 118; ++atomic) {
+        const Element& shown = *app().selectedElement();
+        ASSERT_EQ(shown.atomic(), atomic);
+        EXPECT_THAT(test::visibleTexts(ui()), testing::IsSupersetOf({shown.name(), shown.category()->name}));
+        for (const QChar letter : shown.name())
+            EXPECT_TRUE(AppAssets::titleFont()->glyph(letter.unicode())) << shown.name().toStdString();
+
+        const std::vector<int>& shells = scene().atom().atom()->lp();
+        EXPECT_EQ(std::accumulate(shells.begin(), shells.end(), 0), atomic);
+        app().showNextElement();
+        ASSERT_TRUE(advanceUntil([&] { return scene().atom().isActive(); }));
+    }
+    EXPECT_EQ(selected(), "H");
+}
+
+INSTANTIATE_TEST_SUITE_P(System, Languages,
+                         testing::Values(SystemLanguage{"fr-FR", "Iron"}, SystemLanguage{"pt-PT", "Ferro"},
+                                         SystemLanguage{"de", "Eisen"}, SystemLanguage{"es-MX", "Hierro"}),
+                         [](const auto& info) { return std::string(info.param.tag, 2); });
+
+} // namespace
+} // namespace lm::kelvorn

@@ -1,0 +1,121 @@
+#include "table_harness.h"
+
+#include "platform/engine/view.h"
+#include "viewmanager/cameracontroller/lm_camera_controller.h"
+
+namespace lm::kelvorn {
+namespace {
+
+using test::IsAt;
+using test::visibleTexts;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::UnorderedElementsAre;
+
+class Selection : public TableHarness {
+public:
+    Selection() { open(); }
+
+    engine::Vector3 cameraPosition() { return view().camera()->position(); }
+};
+
+TEST_F(Selection, FromTheTableToIronsAtomAndBack) {
+    const auto overview = cameraPosition();
+    tapCube("Fe");
+    EXPECT_EQ(colorsOf("Fe"), "full");
+    EXPECT_EQ(colorsOf("Co"), "dimmed");
+    EXPECT_LT(glm::distance(cameraPosition(), cube("Fe").scenePosition()), 45);
+    EXPECT_THAT(visibleTexts(ui()), UnorderedElementsAre("Iron", "Transition Metal\n55.845"));
+
+    tapCube("Fe");
+    EXPECT_THAT(openPanels(), ElementsAre("info"));
+    EXPECT_THAT(visibleTexts(ui()), IsSupersetOf({"Iron", "Fe", "26", "2\n8\n14\n2", "GENERAL", "Atomic number"}));
+    ASSERT_TRUE(scene().atom().isActive());
+    std::vector<std::size_t> electrons;
+    for (const auto& shell : scene().atom().atom()->layers())
+        electrons.push_back(shell->children().front()->children().size() - 1);
+    EXPECT_THAT(electrons, ElementsAre(2, 8, 14, 2));
+
+    tapInfoButton("next");
+    EXPECT_THAT(visibleTexts(ui()), IsSupersetOf({"Cobalt", "2\n8\n15\n2"}));
+    EXPECT_EQ(scene().atom().atom()->element().elementSymbol, "Co");
+    EXPECT_FALSE(cube("Fe").isSelected());
+
+    press(Key::Escape);
+    rest();
+    EXPECT_THAT(openPanels(), IsEmpty());
+    EXPECT_EQ(colorsOf("Ni"), "full");
+    EXPECT_FALSE(scene().infoCube().isOpened());
+    EXPECT_THAT(cameraPosition(), IsAt(overview, 0.1));
+    EXPECT_THAT(cube("H").scenePosition(), IsAt(-31.8, 31.5, -4));
+}
+
+TEST_F(Selection, TheCalloutStaysAtItsCubeAndLetsTapsThroughItsDescriptionOnly) {
+    tapCube("Fe");
+    const QPointF before = ui().floatingInfo().position();
+    drag({600, 690}, {630, 690});
+    rest();
+    EXPECT_NE(ui().floatingInfo().position(), before);
+    EXPECT_EQ(ui().floatingInfo().position(), app().getSelectedElementViewPosition().toPoint());
+
+    click(test::find<display::TextField>(ui().floatingInfo()));
+    EXPECT_EQ(selected(), "Fe");
+    const QRectF description = test::findAll<kit::TextRenderer>(ui().floatingInfo()).back()->boundsIn(nullptr);
+    click(description.center());
+    rest();
+    EXPECT_THAT(selected(), testing::AnyOf("Cr", "V", "Ti"));
+
+    click(test::find<FloatInfoButton>(ui()));
+    EXPECT_THAT(openPanels(), ElementsAre("info"));
+}
+
+TEST_F(Selection, EscapeClosesOneThingAtATime) {
+    openInfo("Fe");
+    openTab(SideListPanel::TAB_ID_TABLE);
+    press(Key::Escape);
+    EXPECT_THAT(openPanels(), ElementsAre("info"));
+    press(Key::Back);
+    EXPECT_THAT(openPanels(), IsEmpty());
+    rest();
+
+    tapCube("O");
+    press(Key::Menu);
+    EXPECT_THAT(openPanels(), ElementsAre("callout", "side"));
+    press(Key::Escape);
+    EXPECT_THAT(openPanels(), ElementsAre("callout"));
+    press(Key::Escape);
+    EXPECT_EQ(selected(), "");
+}
+
+TEST_F(Selection, TapsBesideTheTableCloseThePanelThenTheCalloutAndTwoBringTheTableBack) {
+    const auto overview = cameraPosition();
+    tapCube("H");
+    openTab(SideListPanel::TAB_ID_TABLE);
+    const QPointF sky(300, 20);
+    click(sky);
+    EXPECT_THAT(openPanels(), ElementsAre("callout"));
+
+    advance(401ms);
+    click(sky);
+    EXPECT_THAT(openPanels(), IsEmpty());
+    rest();
+    EXPECT_EQ(camera().distance(), 60);
+
+    click(sky);
+    advance(390ms);
+    click(sky);
+    rest();
+    EXPECT_THAT(cameraPosition(), IsAt(overview, 0.1));
+}
+
+TEST_F(Selection, AFingerPicksAsTheMouseDoesAndADragPicksNothing) {
+    drag(faceOf("Fe"), faceOf("Fe") + QPointF(25, 0));
+    rest();
+    EXPECT_EQ(selected(), "");
+    tap(faceOf("Au"));
+    EXPECT_EQ(selected(), "Au");
+}
+
+} // namespace
+} // namespace lm::kelvorn
