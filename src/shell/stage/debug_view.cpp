@@ -23,6 +23,7 @@ Ref<kit::Button> DebugView::addButton(const QString& label) {
     const auto button = addChild(make<TinyButton>("yellow"));
     button->setLabel(label);
     button->setIsFocusEnabled(false);
+    button->setWidth(120 * uiScale());
     return button;
 }
 
