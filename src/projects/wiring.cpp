@@ -24,6 +24,7 @@ void connectProjects() {
         if (CMDOpenProjectFile::instance)
             CMDOpenProjectFile::instance->executeOrAlert();
     };
+    hooks.dropPendingProject = [] { disposeAndClear(*CMDOpenProjectFile::instance); };
     hooks.makeScreenShot = &PrintScreenHandler::makeScreenShot;
 
     modelHooks().loadLocalProject = [](const QString& url, const Callback<Ref<ProjectFile>>& success) {

@@ -44,6 +44,8 @@ struct ShellHooks {
     /// Whether a project is waiting for its module, and restoring it once that is there.
     std::function<bool()> hasPendingProject = [] { return false; };
     Callback<> openPendingProject;
+    /// The user has stayed on the screen, so its module will not come.
+    Callback<> dropPendingProject;
     /// Opens the tool in which the user selects a part of the screen.
     Callback<> makeScreenShot;
 

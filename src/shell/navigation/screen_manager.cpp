@@ -93,6 +93,14 @@ void ScreenManager::askToSave() {
                    Word::CANCEL().toUpper());
 }
 
+void ScreenManager::destroyPendingCommands() {
+    _pending.reset();
+    // The change may have been the way to another module, and to a project of that.
+    if (const ApplicationModule* module = hostedModule())
+        ApplicationScreen::APP_INFO = module->appInfo();
+    shellHooks().dropPendingProject();
+}
+
 void ScreenManager::executePendingCommands() {
     const auto change = std::exchange(_pending, std::nullopt);
     if (!change || !_root)

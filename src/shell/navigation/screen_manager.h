@@ -35,7 +35,7 @@ public:
 
     /// For a screen that answered false to `canExit`, once it has decided.
     void executePendingCommands();
-    void destroyPendingCommands() { _pending.reset(); }
+    void destroyPendingCommands();
 
     /// Null before the first screen.
     Ref<LumetraScreen> activeScreen() const;

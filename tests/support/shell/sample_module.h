@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/buttons/small_buttons.h"
-#include "model/records/serialized_object.h"
+#include "model/records/project_file.h"
 #include "platform/codec/amf3.h"
 #include "platform/engine/light.h"
 #include "platform/engine/material.h"
@@ -51,9 +51,15 @@ public:
 protected:
     void init() override {
         buildScene();
+        restoreCamera();
         button = ui->addChild(make<SmallYellowButton>(QString::number(count)));
         button->setPosition(40, 120);
         button->on(kit::Button::TRIGGERED, this, &SampleModule::countUp);
+    }
+
+    void onLoadedProject() override {
+        restoreCamera();
+        ApplicationModule::onLoadedProject();
     }
 
     void markAsSaved() override { hasChanges = false; }
@@ -92,6 +98,12 @@ private:
         cameraController()->setMaxDistance(400);
         cameraController()->lookTo({}, 180, 0, CameraDistance);
         cameraController()->update(false);
+    }
+
+    /// A project may arrive before the scene is built, or after.
+    void restoreCamera() {
+        if (!projectFile()->cameraSettings.isEmpty())
+            cameraController()->deserialize(projectFile()->cameraSettings);
     }
 
     void setCount(int value, bool isUnsaved) {

@@ -1,0 +1,309 @@
+#include "controls/text/lm_text_area.h"
+#include "foundation/globals/globals.h"
+#include "lists/image_preview.h"
+#include "lists/images/lm_image_loader.h"
+#include "model/monitoring/network_monitor.h"
+#include "platform/codec/images.h"
+#include "platform/runtime/settings.h"
+#include "projects/pictures/picture_commands.h"
+#include "projects/project_details.h"
+#include "projects/project_fixture.h"
+#include "services/lang/term.h"
+#include "services/lang/word.h"
+#include "support/local_service.h"
+#include "support/test_server.h"
+#include "webapi/current/download_commands.h"
+#include "webapi/current/file_commands.h"
+#include "webapi/legacy/file_commands.h"
+#include "webapi/legacy/session_commands.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace lm::test {
+namespace {
+
+enum class Api { Current, Legacy };
+
+/// Against the real service, through either of its interfaces.
+struct Cloud : ProjectFixture, testing::WithParamInterface<Api> {
+    Cloud() { logIn(); }
+
+    static bool isLegacy() { return GetParam() == Api::Legacy; }
+
+    void logIn() {
+        runtime::settings().serviceUrl = service.url();
+        Path::setDomainServices(service.url());
+        startPlatform();
+        ASSERT_TRUE(waitUntil(NetworkMonitor::available));
+        NetworkMonitor::stop();
+        Config::setApiVersion(isLegacy() ? "0" : "1.0");
+        if (isLegacy())
+            make<WSCMDLogin>(LocalService::User, LocalService::Password, note("in"), failed)->execute();
+        else
+            make<CMDUserLogin>(LocalService::User, LocalService::Password, note("in"), failed)->execute();
+        ASSERT_EQ(outcome(), "in");
+        openSample();
+    }
+
+    template <class T>
+    Callback<T> into(T& result) {
+        return {Owner::none(), [&](const T& value) { result = value, calls << "got"; }};
+    }
+    ProjectFiles listed(bool templates = false) {
+        ProjectFiles files;
+        if (isLegacy())
+            make<WSCMDGetFiles>(7, "ASC", into(files), failed, templates)->execute();
+        else
+            make<CMDGetFiles>("", 7, "ASC", templates, Pagination(), 0, into(files), failed)->execute();
+        EXPECT_EQ(outcome(), "got");
+        return files;
+    }
+    QImage picture(const QString& url) {
+        QByteArray bytes;
+        make<CMDGetBinary>(url, into(bytes), failed)->execute();
+        EXPECT_EQ(outcome(), "got");
+        return QImage::fromData(bytes, "JPEG");
+    }
+    void saveNew(const QString& name) {
+        ProjectHandler::save(sample().projectFile(), saved, failed);
+        enterName(name);
+        ASSERT_EQ(outcome(), "saved");
+    }
+    QString load(const Ref<ProjectFile>& file) {
+        ProjectHandler::loadProject(file, opened, failed);
+        return outcome();
+    }
+    void awaitSaved() { ASSERT_TRUE(waitUntil([&] { return !sample().needsSaveBeforeExit(); })); }
+
+    LocalService service;
+};
+
+INSTANTIATE_TEST_SUITE_P(, Cloud, testing::Values(Api::Current, Api::Legacy),
+                         [](const auto& run) { return run.param == Api::Legacy ? "Legacy" : "Current"; });
+
+TEST_P(Cloud, AProjectIsSavedOverwrittenAndCopiedAndEachOpensAfterARestart) {
+    edit(1);
+    press(Key::S, {.control = true});
+    answer(Word::SAVE_TO_CLOUD());
+    enterName("Orbits");
+    awaitSaved();
+    EXPECT_EQ(MainWindow::title(), "Lumetras : Sample : Orbits");
+    const QImage thumbnail = picture(listed().at(0)->thumbPath);
+    EXPECT_EQ(thumbnail.size(), QSize(484, 242));
+    EXPECT_THAT(colorOf(thumbnail, 242, 121), IsColor(0x00C000, 8)) << "the middle cube";
+
+    edit(2);
+    turnCameraTo(70);
+    press(Key::S, {.control = true});
+    answer(Word::SAVE_TO_CLOUD());
+    answer("Yes");
+    awaitSaved();
+
+    edit(3);
+    turnCameraTo(130);
+    const QString path = runtime::desktopPath("copy.smp");
+    fakeDesktop().choices = {path};
+    press(Key::S, {.control = true});
+    answer(Word::SAVE_LOCAL());
+    awaitSaved();
+    EXPECT_GT(project().id, 0);
+    EXPECT_EQ(MainWindow::title(), "Lumetras : Sample : copy.smp");
+
+    restart();
+    logIn();
+    const auto files = listed();
+    ASSERT_THAT(files, SizeIs(1));
+    EXPECT_EQ(load(files[0]), "opened");
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(content(), 2);
+    EXPECT_NEAR(cameraAngle(), 70, 0.1);
+    EXPECT_EQ(MainWindow::title(), "Lumetras : Sample : Orbits");
+
+    EXPECT_EQ(openFile(path), "opened");
+    settle();
+    EXPECT_EQ(content(), 3);
+    EXPECT_NEAR(cameraAngle(), 130, 0.1);
+}
+
+TEST_P(Cloud, DecliningToReplaceMakesASecondFile) {
+    saveNew("First");
+    edit(5);
+    press(Key::S, {.control = true});
+    answer(Word::SAVE_TO_CLOUD());
+    answer("No");
+    enterName("Second");
+    awaitSaved();
+    const auto files = listed();
+    ASSERT_THAT(files, SizeIs(2));
+    EXPECT_EQ(files[0]->name(), "First");
+    EXPECT_EQ(files[1]->id, project().id);
+}
+
+TEST_P(Cloud, HoweverASaveFailsThereIsOneAlertAndNothingIsLost) {
+    edit(1);
+    saveNew("Orbits");
+    const int id = project().id;
+    edit(2);
+
+    TestServer faulty;
+    QTcpServer cutting;
+    ASSERT_TRUE(cutting.listen(QHostAddress::LocalHost));
+    QObject::connect(&cutting, &QTcpServer::newConnection, [&] {
+        auto* socket = cutting.nextPendingConnection();
+        socket->setReadBufferSize(600);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, &QTcpSocket::abort);
+    });
+    const auto answering = [&](const TestServer::Answer& answer) {
+        faulty.answer(isLegacy() ? "/Files/save" : "/api/files", answer);
+        Path::setDomainServices(faulty.url());
+    };
+    using enum TestServer::Delivery;
+    const std::pair<QString, std::function<void()>> faults[] = {
+        {"down", [&] { service.stop(); }},
+        {"cut upload", [&] { Path::setDomainServices("http://127.0.0.1:" + QString::number(cutting.serverPort())); }},
+        {"cut answer", [&] { answering({.body = R"({"code":200,"status":0})", .delivery = Cuts}); }},
+        {"stalled", [&] { answering({.body = R"({"code":200,"status":0})", .delivery = Stalls}); }},
+        {"500", [&] { answering({.status = 500, .body = "<h1>Oops</h1>"}); }},
+        {"garbage", [&] { answering({.body = "\x01\xFF garbage"}); }},
+        {"no file", [&] { answering({.body = R"({"code":200,"file":{},"data":{"file":{"id":0}}})"}); }},
+        {"known to be offline", [&] { Config::setRunningSessionOffline(true); }}};
+
+    for (const auto& [fault, arrange] : faults) {
+        SCOPED_TRACE(fault.toStdString());
+        arrange();
+        ProjectHandler::saveAs(sample().projectFile(), saved, failed, cancelled);
+        enterName("Other");
+        if (fault == "stalled") {
+            ASSERT_TRUE(waitUntil(BusyIndicator::isOpen));
+            ASSERT_TRUE(advanceUntil([&] { return !calls.isEmpty(); }, 61s));
+        }
+        EXPECT_EQ(outcome(), "failed");
+        EXPECT_THAT(takeAlerts(), ElementsAre(testing::AnyOf(Message::FILE_SAVE_ERROR(), Message::SERVICE_CONNECTION_FAILED(),
+                                                             Message::YOU_NEED_INTERNET(), term("NO_INTERNET"))));
+        EXPECT_TRUE(isIdle());
+        EXPECT_TRUE(sample().needsSaveBeforeExit());
+        EXPECT_EQ(project().id, id);
+        EXPECT_EQ(project().name(), "Orbits");
+        EXPECT_FALSE(project().serialized);
+    }
+    faulty.release();
+
+    Config::setRunningSessionOffline(false);
+    Path::setDomainServices(service.url());
+    service.start();
+    const auto files = listed();
+    ASSERT_THAT(files, SizeIs(1));
+    ProjectHandler::loadProject(files[0]);
+    answer("No");
+    EXPECT_EQ(content(), 1);
+}
+
+TEST_P(Cloud, AFailedDownloadIsAlertedAndReportedWithoutSecrets) {
+    saveNew("Orbits");
+    const auto file = listed().at(0);
+    const QString query = file->fileURL.section('?', 1);
+    TestServer faulty;
+    faulty.answer("/log/error", {.body = R"({"code":200})"});
+    Path::setDomainServices(faulty.url());
+    const std::pair<TestServer::Answer, QString> faults[] = {
+        {{.status = 500}, Message::FILE_LOAD_ERROR()},
+        {{.body = "half of a project", .delivery = TestServer::Delivery::Cuts}, Message::FILE_LOAD_ERROR()},
+        {{.body = R"({"message":"Not yours."})"}, "Not yours."},
+        {{.body = R"({"code":200})"}, Message::READ_FILE_ERROR()}};
+    for (const auto& [fault, message] : faults) {
+        faulty.answer("/file", fault);
+        file->fileURL = faulty.url("/file?" + query);
+        EXPECT_EQ(load(file), "failed");
+        EXPECT_THAT(takeAlerts(), ElementsAre(message));
+        EXPECT_TRUE(isIdle());
+    }
+    Config::setRunningSessionOffline(true);
+    EXPECT_EQ(load(file), "failed");
+    EXPECT_THAT(takeAlerts(), SizeIs(1));
+
+    ASSERT_TRUE(waitUntil([] { return runtime::HttpLoader::activeCount() == 0; }));
+    QString reports;
+    for (const auto& request : faulty.requests())
+        if (request.path == "/log/error")
+            reports += request.body;
+    EXPECT_TRUE(reports.contains("Not yours."));
+    reports += runtime::tryReadText(storagePath("log/log.txt")).value_or("");
+    const User& user = User::getInstance();
+    for (const QString& secret : {isLegacy() ? user.sessionId() : user.apiToken(), query.section('&', 0, 0), QString(LocalService::Password)})
+        EXPECT_FALSE(reports.contains(secret)) << reports.toStdString();
+}
+
+TEST_P(Cloud, ATemplateOpensAsACopyThatIsSavedAsANewFile) {
+    edit(9);
+    const QString path = saveFile("start.smp");
+    service.run({"add-template", path, path, "--module", "7", "--name", "Start"});
+    ProjectHandler::newProject();
+
+    for (const auto& chosen : {listed(true).at(0), Ref<ProjectFile>(make<TemplateFile>(*sample().appInfo(), "Start", "", path))}) {
+        EXPECT_EQ(load(chosen), "opened");
+        EXPECT_EQ(content(), 9);
+        EXPECT_TRUE(chosen->isTemplate);
+        EXPECT_FALSE(project().isTemplate);
+        EXPECT_EQ(project().id, ProjectFile::LocalId);
+        EXPECT_EQ(project().localFilePath(), "");
+        ProjectHandler::save(sample().projectFile(), saved, failed);
+        EXPECT_EQ(outcome(), "saved");
+        ProjectHandler::newProject();
+    }
+    EXPECT_THAT(listed(), SizeIs(2));
+    EXPECT_EQ(QImage(runtime::desktopPath("start.jpg")).size(), QSize(484, 242)) << "extracted from the local template";
+}
+
+TEST_P(Cloud, AnEditedDescriptionOutlastsReopening) {
+    saveNew("Orbits");
+    ProjectDetails::show();
+    advance(500ms);
+    click(find<LMTextArea>(stage()));
+    type("For the second year");
+    saveShot("project_details");
+    answer("OK");
+    ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
+    EXPECT_EQ(load(listed().at(0)), "opened");
+    EXPECT_EQ(project().description(), "For the second year");
+}
+
+TEST_P(Cloud, APictureIsUploadedPreviewedAndDownloaded) {
+    QImage wide(3000, 1000, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    const auto image = make<ImageInfo>();
+    image->fileTypeId = 7;
+    image->imageData = codec::encodeJpeg(wide, 50);
+    image->thumbData = CMDCreateThumbFromImage(wide).execute();
+    savePicture(image);
+    answer(Word::SAVE_TO_CLOUD());
+    enterName("Sea");
+    ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
+
+    ImageInfos images;
+    if (isLegacy())
+        make<WSCMDGetImages>(7, "ASC", into(images), failed)->execute();
+    else
+        make<CMDGetImages>("", 7, "ASC", Pagination(), into(images), failed)->execute();
+    ASSERT_EQ(outcome(), "got");
+    ImagePreview::show(images.at(0));
+    EXPECT_FALSE(Modal::current()->visible());
+    ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
+    saveShot("image_preview");
+    const QRectF shown = find<LMImageLoader>(stage())->boundsIn(nullptr);
+    EXPECT_NEAR(shown.width(), 1280 - 120 * uiScale(), 1);
+    EXPECT_NEAR(shown.height(), shown.width() / 3, 1);
+
+    fakeDesktop().choices = {runtime::desktopPath("Sea.jpg")};
+    answer("Save...");
+    answer("OK");
+    EXPECT_EQ(runtime::readFile(runtime::desktopPath("Sea.jpg")), image->imageData);
+
+    images[0]->fileURL = service.url() + "/nothing";
+    ImagePreview::show(images[0]);
+    ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
+    EXPECT_THAT(takeAlerts(), ElementsAre(Message::FILE_LOAD_ERROR()));
+}
+
+} // namespace
+} // namespace lm::test

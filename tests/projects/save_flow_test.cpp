@@ -1,0 +1,151 @@
+#include "controls/text/lm_text_area.h"
+#include "projects/flows/save_commands.h"
+#include "projects/format/project_serializer.h"
+#include "projects/project_details.h"
+#include "projects/project_fixture.h"
+#include "services/lang/word.h"
+#include "shell/modules/module_commands.h"
+#include "support/files.h"
+
+namespace lm::test {
+namespace {
+
+struct Saving : ProjectFixture {
+    Saving() {
+        startOffline();
+        edit(1);
+    }
+
+    void saveLocal() { ProjectHandler::saveLocal(sample().projectFile(), saved, failed, cancelled); }
+    static Ref<ProjectFile> read(const QString& path) { return ProjectSerializer::deserialize(runtime::readFile(path))->projectFile; }
+};
+
+TEST_F(Saving, OnlyTheFirstLocalSaveAndSaveAsAskForAFile) {
+    fakeDesktop().choices = {runtime::desktopPath("orbits")};
+    saveLocal();
+    EXPECT_EQ(outcome(), "saved");
+    EXPECT_TRUE(fakeDesktop().dialogs.at(0).path.endsWith("/My project.smp"));
+    EXPECT_EQ(project().localFilePath(), runtime::desktopPath("orbits.smp"));
+    EXPECT_EQ(project().id, ProjectFile::LocalId);
+
+    edit(2);
+    make<CMDSaveRunningProject>()->execute();
+    answer(Word::SAVE_LOCAL());
+    EXPECT_TRUE(isIdle());
+    EXPECT_FALSE(sample().needsSaveBeforeExit());
+    EXPECT_THAT(fakeDesktop().dialogs, SizeIs(1));
+    EXPECT_EQ(read(project().localFilePath())->serialized->data, sample().serialize()->data);
+
+    make<CMDSaveProjectAs>()->execute();
+    answer(Word::SAVE_LOCAL());
+    EXPECT_TRUE(isIdle());
+    EXPECT_TRUE(fakeDesktop().dialogs.at(1).path.endsWith("/orbits.smp"));
+}
+
+TEST_F(Saving, AFullDiskLeavesTheEarlierFileAndTheWorkUnsaved) {
+    const QString path = saveFile("orbits.smp");
+    const QByteArray earlier = runtime::readFile(path);
+    edit(2);
+    {
+        const FullDisk disk(1000);
+        saveLocal();
+        EXPECT_EQ(outcome(), "failed");
+    }
+    EXPECT_THAT(takeAlerts(), ElementsAre(Message::FILE_SAVE_ERROR()));
+    EXPECT_TRUE(isIdle());
+    EXPECT_TRUE(sample().needsSaveBeforeExit());
+    EXPECT_FALSE(project().serialized);
+    EXPECT_EQ(runtime::readFile(path), earlier);
+    EXPECT_THAT(namesIn(runtime::desktopPath()), ElementsAre("orbits.smp"));
+}
+
+TEST_F(Saving, EveryWayOfBackingOutReportsOneCancellation) {
+    const std::vector<QStringList> ways = {{"Cancel"}, {"Escape"}, {Word::SAVE_LOCAL()}, {Word::SAVE_TO_CLOUD(), "Escape"},
+                                           {Word::SAVE_TO_CLOUD(), "No", "Cancel"}};
+    project().id = 57;
+    for (const QStringList& steps : ways) {
+        SCOPED_TRACE(steps.join(", ").toStdString());
+        make<CMDComplexProjectSaveFlow>(sample().projectFile(), false, saved, failed, cancelled)->execute();
+        for (const QString& step : steps)
+            step == "Escape" ? press(Key::Escape) : answer(step);
+        EXPECT_TRUE(isIdle());
+        EXPECT_EQ(outcome(), "cancelled");
+        EXPECT_EQ(project().id, 57);
+        EXPECT_FALSE(project().serialized);
+    }
+}
+
+TEST_F(Saving, ItWaitsForPendingEditsAndForTheModulesState) {
+    NotificationCenter::addEventListener(NotificationCenter::PROJECT_WILL_BE_SAVED, &sample(), [](NotificationEvent& event) {
+        event.delayDefault();
+        sample().after(400ms, [] { edit(7); });
+    });
+    sample().onSerialize = [](const Ref<SerializedObject>& state) {
+        state->isReadyForSaving = false;
+        state->after(350ms, [state = state.get()] { state->isReadyForSaving = true; });
+    };
+    const QString path = runtime::desktopPath("late.smp");
+    fakeDesktop().choices = {path};
+    saveLocal();
+    advance(850ms);
+    EXPECT_THAT(fakeDesktop().dialogs, IsEmpty());
+    saveLocal();
+    EXPECT_EQ(outcome(), "cancelled") << "one save at a time";
+    EXPECT_EQ(outcome(), "saved");
+
+    ProjectHandler::newProject();
+    openFile(path);
+    EXPECT_EQ(content(), 7);
+}
+
+TEST_F(Saving, AModuleThatCannotGiveItsStateFailsTheSaveAndIsNotLeft) {
+    sample().onSerialize = [](const auto&) { throw Error("broken"); };
+    make<CMDOpenModule>(moduleCatalog().modules.back())->execute();
+    answer("Yes");
+    answer(Word::SAVE_LOCAL());
+    settle();
+    EXPECT_THAT(takeAlerts(), ElementsAre(Message::FILE_SAVE_ERROR()));
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(project().id, 0);
+
+    sample().onSerialize = [](const auto&) {};
+    fakeDesktop().choices = {runtime::desktopPath("last.smp")};
+    make<CMDOpenModule>(moduleCatalog().modules.back())->execute();
+    answer("Yes");
+    answer(Word::SAVE_LOCAL());
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(sample().appInfo()->name, "Other");
+    EXPECT_THAT(namesIn(runtime::desktopPath()), ElementsAre("last.smp"));
+}
+
+TEST_F(Saving, TheDetailsDialogChangesNothingButTheDescription) {
+    const QString longText(80, 'x');
+    project().setDescription(longText);
+    project().saveAsEditableProject = false;
+    const QString path = saveFile("locked.smp");
+    const auto before = read(path);
+    ProjectHandler::newProject();
+    User::setUserProfile(Value::map({{"user_id", 5}}));
+    openFile(path);
+    edit(2);
+    turnCameraTo(99);
+
+    ProjectDetails::show();
+    EXPECT_THAT(visibleTexts(stage()), Contains("Ada King"));
+    answer("OK");
+    ASSERT_TRUE(waitUntil([&] { return read(path)->lastModifier()->id == 5; }));
+    EXPECT_EQ(read(path)->description(), longText);
+
+    ProjectDetails::show();
+    EXPECT_EQ(find<LMTextArea>(stage())->text(), longText.left(60));
+    find<LMTextArea>(stage())->setText("Short");
+    answer("OK");
+    ASSERT_TRUE(waitUntil([&] { return read(path)->description() == "Short"; }));
+    EXPECT_FALSE(read(path)->isEditable);
+    EXPECT_EQ(read(path)->cameraSettings, before->cameraSettings);
+    EXPECT_EQ(read(path)->serialized->data, before->serialized->data);
+    EXPECT_FALSE(project().serialized);
+}
+
+} // namespace
+} // namespace lm::test
