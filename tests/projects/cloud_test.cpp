@@ -74,7 +74,9 @@ struct Cloud : ProjectFixture, testing::WithParamInterface<Api> {
         ProjectHandler::loadProject(file, opened, failed);
         return outcome();
     }
-    void awaitSaved() { ASSERT_TRUE(waitUntil([&] { return !sample().needsSaveBeforeExit(); })); }
+    void awaitSaved() {
+        ASSERT_TRUE(waitUntil([&] { return !sample().needsSaveBeforeExit(); }));
+    }
 
     LocalService service;
 };
@@ -179,8 +181,9 @@ TEST_P(Cloud, HoweverASaveFailsThereIsOneAlertAndNothingIsLost) {
             ASSERT_TRUE(advanceUntil([&] { return !calls.isEmpty(); }, 61s));
         }
         EXPECT_EQ(outcome(), "failed");
-        EXPECT_THAT(takeAlerts(), ElementsAre(testing::AnyOf(Message::FILE_SAVE_ERROR(), Message::SERVICE_CONNECTION_FAILED(),
-                                                             Message::YOU_NEED_INTERNET(), term("NO_INTERNET"))));
+        EXPECT_THAT(takeAlerts(),
+                    ElementsAre(testing::AnyOf(Message::FILE_SAVE_ERROR(), Message::SERVICE_CONNECTION_FAILED(),
+                                               Message::YOU_NEED_INTERNET(), term("NO_INTERNET"))));
         EXPECT_TRUE(isIdle());
         EXPECT_TRUE(sample().needsSaveBeforeExit());
         EXPECT_EQ(project().id, id);
@@ -230,7 +233,8 @@ TEST_P(Cloud, AFailedDownloadIsAlertedAndReportedWithoutSecrets) {
     EXPECT_TRUE(reports.contains("Not yours."));
     reports += runtime::tryReadText(storagePath("log/log.txt")).value_or("");
     const User& user = User::getInstance();
-    for (const QString& secret : {isLegacy() ? user.sessionId() : user.apiToken(), query.section('&', 0, 0), QString(LocalService::Password)})
+    for (const QString& secret :
+         {isLegacy() ? user.sessionId() : user.apiToken(), query.section('&', 0, 0), QString(LocalService::Password)})
         EXPECT_FALSE(reports.contains(secret)) << reports.toStdString();
 }
 
@@ -240,7 +244,8 @@ TEST_P(Cloud, ATemplateOpensAsACopyThatIsSavedAsANewFile) {
     service.run({"add-template", path, path, "--module", "7", "--name", "Start"});
     ProjectHandler::newProject();
 
-    for (const auto& chosen : {listed(true).at(0), Ref<ProjectFile>(make<TemplateFile>(*sample().appInfo(), "Start", "", path))}) {
+    for (const auto& chosen :
+         {listed(true).at(0), Ref<ProjectFile>(make<TemplateFile>(*sample().appInfo(), "Start", "", path))}) {
         EXPECT_EQ(load(chosen), "opened");
         EXPECT_EQ(content(), 9);
         EXPECT_TRUE(chosen->isTemplate);

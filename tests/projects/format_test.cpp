@@ -22,7 +22,8 @@ struct ProjectFormat : ProjectFixture {
         return reader.readRest();
     }
     static QByteArray recordOf(const QByteArray& file) {
-        return codec::decompress(codec::decompress(payloadOf(file), codec::Compression::Zlib), codec::Compression::Deflate);
+        return codec::decompress(codec::decompress(payloadOf(file), codec::Compression::Zlib),
+                                 codec::Compression::Deflate);
     }
 };
 
@@ -62,7 +63,8 @@ TEST_F(ProjectFormat, AFileThatCannotBeOpenedGivesOneAlertAndChangesNothing) {
         {"header only", good.left(9)},
         {"foreign", "%PDF-1.7 and so on"},
         {"later version", QByteArray(good).replace("0.1.0", "0.2.0")},
-        {"no project", codec::compress(codec::compress(codec::encodeAmf3("text"), codec::Compression::Deflate), codec::Compression::Zlib)},
+        {"no project", codec::compress(codec::compress(codec::encodeAmf3("text"), codec::Compression::Deflate),
+                                       codec::Compression::Zlib)},
         {"unknown module", ProjectSerializer::serialize(project())}};
     const auto before = sample().projectFile();
     for (const auto& [kind, bytes] : files) {
@@ -97,7 +99,8 @@ TEST_F(ProjectFormat, ARecordingHasItsHeaderReadsBackAndBindsOthersToItsLock) {
     EXPECT_THROW(AnimationSerializer::deserialize(payloadOf(file)), Error);
 
     Ref<AnimationFile> read;
-    AnimationHandler::loadLocalAnimation({Owner::none(), [&](const Ref<AnimationFile>& loaded) { read = loaded; }}, failed);
+    AnimationHandler::loadLocalAnimation({Owner::none(), [&](const Ref<AnimationFile>& loaded) { read = loaded; }},
+                                         failed);
     ASSERT_TRUE(waitUntil([&] { return read != nullptr; }));
     EXPECT_EQ(read->serialized->data, "frames");
     EXPECT_EQ(read->serialized->version, "encoder");

@@ -133,7 +133,8 @@ TEST_F(Opening, AFileWithoutStateOnlyMovesTheCamera) {
     turnCameraTo(40);
     const auto view = make<ProjectFile>();
     view->cameraSettings = sample().cameraController()->serialize();
-    runtime::writeFile(path, codec::compress(codec::compress(codec::encodeAmf3(view), codec::Compression::Deflate), codec::Compression::Zlib));
+    runtime::writeFile(path, codec::compress(codec::compress(codec::encodeAmf3(view), codec::Compression::Deflate),
+                                             codec::Compression::Zlib));
     turnCameraTo(200);
 
     BusyIndicator::show();

@@ -29,7 +29,8 @@ struct Pictures : ProjectFixture {
 
     void shoot() { click({window().size().width() / 2.0, 55 * uiScale()}); }
     void openCapturer(bool fromFile, const QString& camera = {}) {
-        ImageCapturer::show({Owner::none(), [this](const ImageCapturer::Result& taken) { result = taken; }}, fromFile, camera);
+        ImageCapturer::show({Owner::none(), [this](const ImageCapturer::Result& taken) { result = taken; }}, fromFile,
+                            camera);
     }
 
     int openTools = 0;
@@ -37,8 +38,10 @@ struct Pictures : ProjectFixture {
 };
 
 TEST_F(Pictures, AThumbnailIsTheMiddleOfItsSourceAndHasNoBareEdge) {
-    const std::pair<QSize, QRect> cases[] = {{{1024, 700}, {0, 92, 1024, 516}}, {{2000, 500}, {498, 0, 1004, 500}},
-                                             {{100, 100}, {0, 24, 100, 52}},    {{1279, 641}, {0, 0, 1279, 641}},
+    const std::pair<QSize, QRect> cases[] = {{{1024, 700}, {0, 92, 1024, 516}},
+                                             {{2000, 500}, {498, 0, 1004, 500}},
+                                             {{100, 100}, {0, 24, 100, 52}},
+                                             {{1279, 641}, {0, 0, 1279, 641}},
                                              {{1, 4000}, {0, 1990, 1, 20}}};
     for (const auto& [size, middle] : cases) {
         const QImage thumbnail = QImage::fromData(CMDCreateThumbFromImage(banded(size, middle)).execute(), "JPEG");
@@ -68,7 +71,8 @@ TEST_F(Pictures, ThePrintKeySavesTheFramedPartOfTheScreen) {
     EXPECT_TRUE(isIdle());
     EXPECT_EQ(openTools, 0);
     EXPECT_THAT(fakeMedia().sounds, SizeIs(1));
-    EXPECT_THAT(fakeDesktop().dialogs.at(0).path.toStdString(), testing::ContainsRegex("/Sample [0-9]+-[0-9]+-[0-9]+\\.jpg$"));
+    EXPECT_THAT(fakeDesktop().dialogs.at(0).path.toStdString(),
+                testing::ContainsRegex("/Sample [0-9]+-[0-9]+-[0-9]+\\.jpg$"));
     const QImage picture(runtime::desktopPath("shot.jpg"));
     ASSERT_EQ(picture.size(), frame.size());
     for (const Rgb cube : {0xC00000, 0x00C000, 0x0000C0})
@@ -82,7 +86,10 @@ TEST_F(Pictures, ThePrintKeySavesTheFramedPartOfTheScreen) {
 }
 
 TEST_F(Pictures, TheToolGivesTheProgramBackWhenCancelledAndWhenThereIsNothingToCapture) {
-    const std::function<void()> ways[] = {[&] { press(Key::Escape); }, [&] { click({1280 - 65 * uiScale(), 55 * uiScale()}); },
+    const std::function<void()> ways[] = {[&] { press(Key::Escape); },
+                                          [&] {
+                                              click({1280 - 65 * uiScale(), 55 * uiScale()});
+                                          },
                                           [&] {
                                               drag({600, 400}, {1279, 400});
                                               PrintScreenHandler::instance()->updateBounds({0, 0, 600, 720});

@@ -98,7 +98,8 @@ public:
     }
 
     void answer(const QString& label) {
-        ASSERT_TRUE(waitUntil([&] { return findButton(stage(), label) && !BusyIndicator::isOpen(); })) << label.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return findButton(stage(), label) && !BusyIndicator::isOpen(); }))
+            << label.toStdString();
         advance(500ms);
         click(findButton(stage(), label));
         advance(20ms);
@@ -136,7 +137,8 @@ public:
     }
 
     QStringList calls;
-    const Callback<> saved = note("saved"), opened = note("opened"), failed = note("failed"), cancelled = note("cancelled");
+    const Callback<> saved = note("saved"), opened = note("opened"), failed = note("failed"),
+                     cancelled = note("cancelled");
 };
 
 } // namespace lm::test

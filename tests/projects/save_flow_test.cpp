@@ -17,7 +17,9 @@ struct Saving : ProjectFixture {
     }
 
     void saveLocal() { ProjectHandler::saveLocal(sample().projectFile(), saved, failed, cancelled); }
-    static Ref<ProjectFile> read(const QString& path) { return ProjectSerializer::deserialize(runtime::readFile(path))->projectFile; }
+    static Ref<ProjectFile> read(const QString& path) {
+        return ProjectSerializer::deserialize(runtime::readFile(path))->projectFile;
+    }
 };
 
 TEST_F(Saving, OnlyTheFirstLocalSaveAndSaveAsAskForAFile) {
@@ -60,7 +62,10 @@ TEST_F(Saving, AFullDiskLeavesTheEarlierFileAndTheWorkUnsaved) {
 }
 
 TEST_F(Saving, EveryWayOfBackingOutReportsOneCancellation) {
-    const std::vector<QStringList> ways = {{"Cancel"}, {"Escape"}, {Word::SAVE_LOCAL()}, {Word::SAVE_TO_CLOUD(), "Escape"},
+    const std::vector<QStringList> ways = {{"Cancel"},
+                                           {"Escape"},
+                                           {Word::SAVE_LOCAL()},
+                                           {Word::SAVE_TO_CLOUD(), "Escape"},
                                            {Word::SAVE_TO_CLOUD(), "No", "Cancel"}};
     project().id = 57;
     for (const QStringList& steps : ways) {
@@ -76,10 +81,11 @@ TEST_F(Saving, EveryWayOfBackingOutReportsOneCancellation) {
 }
 
 TEST_F(Saving, ItWaitsForPendingEditsAndForTheModulesState) {
-    NotificationCenter::addEventListener(NotificationCenter::PROJECT_WILL_BE_SAVED, &sample(), [](NotificationEvent& event) {
-        event.delayDefault();
-        sample().after(400ms, [] { edit(7); });
-    });
+    NotificationCenter::addEventListener(NotificationCenter::PROJECT_WILL_BE_SAVED, &sample(),
+                                         [](NotificationEvent& event) {
+                                             event.delayDefault();
+                                             sample().after(400ms, [] { edit(7); });
+                                         });
     sample().onSerialize = [](const Ref<SerializedObject>& state) {
         state->isReadyForSaving = false;
         state->after(350ms, [state = state.get()] { state->isReadyForSaving = true; });
