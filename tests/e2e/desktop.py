@@ -1,0 +1,116 @@
+"""A private X server on which a walk drives the real programs with xdotool and looks at their pixels.
+
+The programs are those in LUMETRAS_BIN, by default the release build's. With LUMETRAS_SHOTS set, each thing that a walk
+waits for leaves a picture in that folder.
+"""
+
+import array
+import os
+import pathlib
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+import unittest
+import zlib
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+BIN = pathlib.Path(os.environ.get("LUMETRAS_BIN", ROOT / "build/release/bin"))
+WIDTH, HEIGHT = 1600, 1000
+
+
+class Picture:
+    """The screen at one moment. Colours are 0xRRGGBB."""
+
+    def __init__(self, framebuffer):
+        self.bytes = framebuffer.read_bytes()[-WIDTH * HEIGHT * 4 :]
+        self.pixels = array.array("I", self.bytes)
+
+    def at(self, x, y):
+        return self.pixels[y * WIDTH + x] & 0xFFFFFF
+
+    def samples(self, step=4):
+        return ((x, y, self.at(x, y)) for y in range(0, HEIGHT, step) for x in range(0, WIDTH, step))
+
+    def patch(self, color, area=1500):
+        """A point in the first patch of that colour, or None when it covers fewer pixels than that in all."""
+        points = [(x, y) for x, y, found in self.samples() if found == color]
+        return (points[0][0] + 8, points[0][1] + 8) if len(points) * 16 >= area else None
+
+    def save(self, path):
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        rgb = bytearray(WIDTH * HEIGHT * 3)
+        for channel in range(3):
+            rgb[channel::3] = self.bytes[2 - channel :: 4]
+        rows = b"".join(b"\0" + rgb[y * WIDTH * 3 : (y + 1) * WIDTH * 3] for y in range(HEIGHT))
+        header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)
+        path.write_bytes(
+            b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+        )
+
+
+class Walk(unittest.TestCase):
+    """Each test has a screen and a home folder of its own."""
+
+    def setUp(self):
+        self.home = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        self.data = self.home / "data"
+        self.env = {name: value for name, value in os.environ.items() if not name.startswith(("LUMETRAS_", "WAYLAND_"))}
+        self.env.update(HOME=str(self.home), XDG_DATA_HOME=str(self.data), XDG_RUNTIME_DIR=str(self.home))
+        self.env.update(LC_ALL="C.UTF-8", LANGUAGE="en", QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1")
+        server = self.launch(
+            "Xvfb", "-displayfd", "1", "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-fbdir", self.home, "-noreset",
+            stdout=subprocess.PIPE,
+        )
+        self.env["DISPLAY"] = ":" + server.stdout.readline().strip()
+
+    def launch(self, *command, **options):
+        process = subprocess.Popen(command, env=self.env, text=True, start_new_session=True, **options)
+        self.addCleanup(self.end, process)
+        return process
+
+    @staticmethod
+    def end(process):
+        """Ends a process together with those that it started."""
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGTERM)
+        process.communicate()
+
+    def xdotool(self, *arguments):
+        command = ["xdotool", *map(str, arguments)]
+        return subprocess.run(command, env=self.env, text=True, capture_output=True, timeout=60).stdout
+
+    def await_window(self):
+        """Gives the program's window the keyboard, and notes its place in `window`: x, y, width and height."""
+        found = self.wait("the window", lambda _: self.xdotool("search", "--onlyvisible", "--name", "."))
+        window = found.split()[-1]
+        self.xdotool("windowfocus", "--sync", window)
+        place = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        self.window = tuple(int(place[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def click(self, point):
+        self.xdotool("mousemove", *point, "click", 1)
+
+    def press(self, *keys):
+        self.xdotool("key", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--", text)
+
+    def wait(self, what, look, seconds=60):
+        """Answers what `look` finds in a picture of the screen, once it finds the same twice running."""
+        deadline, former = time.monotonic() + seconds, None
+        while True:
+            picture = Picture(self.home / "Xvfb_screen0")
+            found = look(picture)
+            is_settled = found and found == former
+            if is_settled or time.monotonic() > deadline:
+                if folder := os.environ.get("LUMETRAS_SHOTS"):
+                    picture.save(pathlib.Path(folder, what.replace(" ", "-") + ".png"))
+                self.assertTrue(is_settled, f"Waited in vain for {what}")
+                return found
+            former = found
+            time.sleep(0.5)

@@ -1,0 +1,70 @@
+"""The periodic table's first start, its closing and its next start, and a start on a machine without OpenGL."""
+
+import ctypes
+import struct
+import subprocess
+
+import desktop
+
+SPLASH_TILE, PROGRESS_BAR, STAGE = 0x2F7AC6, 0xB3D3EB, 0x264367
+
+
+def ask_to_close(display_name, window):
+    """Does what a window manager does when the user clicks the window's close button."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    display = ctypes.c_void_p(x11.XOpenDisplay(display_name.encode()))
+    protocols, delete = (x11.XInternAtom(display, name, False) for name in (b"WM_PROTOCOLS", b"WM_DELETE_WINDOW"))
+    client_message, bits = 33, 32
+    event = struct.pack("iLiPLLil", client_message, 0, True, 0, window, protocols, bits, delete).ljust(192, b"\0")
+    x11.XSendEvent(display, ctypes.c_ulong(window), False, ctypes.c_long(0), event)
+    x11.XCloseDisplay(display)
+
+
+class StartUp(desktop.Walk):
+    def start(self):
+        self.table = self.launch(desktop.BIN / "lumetras-table", stderr=subprocess.PIPE)
+        self.await_window()
+
+    def await_module(self):
+        """Answers the window's id once the module has given it its title and the splash has gone."""
+
+        def look(picture):
+            x, y, _, height = self.window
+            has_splash = picture.at(x + 2, y + height - 3) == PROGRESS_BAR
+            return not has_splash and self.xdotool("search", "--name", "^Lumetras : RevedizaVarez$")
+
+        return int(self.wait("the module", look))
+
+    def assert_ends_with(self, code):
+        _, console = self.table.communicate(timeout=60)
+        self.assertEqual(self.table.returncode, code, console)
+        return console
+
+    def test_starts_closes_and_reopens_where_it_was(self):
+        self.start()
+        self.assertEqual(self.window[2:], (1024, 700))
+        self.wait("the splash", lambda picture: bool(picture.patch(SPLASH_TILE) and picture.patch(PROGRESS_BAR, 100)))
+        window = self.await_module()
+
+        storage = self.data / "lumetras"
+        self.assertEqual((storage / "version.txt").read_text(), "1.5.892")
+        self.assertRegex((storage / "inf.txt").read_text(), "(?s)INSTALLATION.*Theme Settings.*baselineConstrained")
+        self.assertTrue((storage / "help/help_en.pdf").read_bytes().startswith(b"%PDF"))
+
+        self.xdotool("windowmove", "--sync", window, 60, 40, "windowsize", "--sync", window, 1300, 800)
+        self.wait("the larger window", lambda picture: picture.at(1355, 835))
+        ask_to_close(self.env["DISPLAY"], window)
+        self.assertNotRegex(self.assert_ends_with(0), r"\[(ERROR|WARNING)")
+
+        self.start()
+        self.assertEqual(self.window, (60, 40, 1300, 800))
+        ask_to_close(self.env["DISPLAY"], self.await_module())
+        self.assert_ends_with(0)
+
+    def test_says_so_when_there_is_no_opengl(self):
+        self.env["QT_XCB_GL_INTEGRATION"] = "none"
+        self.start()
+        self.wait("the notice", lambda picture: picture.patch(STAGE, 500_000))
+        self.press("space")
+        self.assertIn("does not offer OpenGL 3.3", self.assert_ends_with(1))
