@@ -6,12 +6,14 @@
 #include "model/records/class_aliases.h"
 #include "model/records/project_file.h"
 #include "platform/codec/amf3.h"
+#include "platform/codec/compression.h"
 #include "platform/codec/zip_archive.h"
 #include "platform/core/global.h"
 #include "platform/core/time_sources.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
 #include "platform/runtime/settings.h"
+#include "projects/format/project_serializer.h"
 #include "services/io/assets_copier.h"
 #include "services/lang/language.h"
 
@@ -55,6 +57,33 @@ QByteArrayList amf3Seeds() {
     const Value dictionary = make<ValueDictionary>(ValueDictionary{{{shared, XmlText{"<a/>"}}}});
     return {codec::encodeAmf3(Value::list({shared, shared, vector, dictionary, "text", "text"})),
             codec::encodeAmf3(sampleProject())};
+}
+
+QByteArray projectFileOf(const QByteArray& record) {
+    using enum codec::Compression;
+    codec::ByteWriter file;
+    for (const char* text : {"smp", "0.1.0", "today"})
+        file.writeText(text);
+    file.writeBytes(compress(compress(record, Deflate), Zlib));
+    return file.bytes();
+}
+
+// Also as the record inside a sound file, since hardly any mutation would get past the checksum.
+void readProjectFile(const QByteArray& input) {
+    for (const auto& file : {input, projectFileOf(input)}) {
+        try {
+            if (ProjectSerializer::deserialize(file))
+                ProjectSerializer::withDescription(file, "changed");
+            AnimationSerializer::deserialize(file);
+        } catch (const Error&) {
+        }
+    }
+}
+
+QByteArrayList projectFileSeeds() {
+    registerModelClassAliases();
+    const QByteArray record = codec::encodeAmf3(sampleProject());
+    return {record, projectFileOf(record), codec::encodeAmf3(make<AnimationFile>(make<SerializedObject>()))};
 }
 
 void readSettings(const QByteArray& input) {
@@ -130,6 +159,7 @@ QByteArrayList expressionSeeds() {
 }
 
 constexpr FuzzTarget Targets[] = {{"amf3", readAmf3, amf3Seeds},
+                                  {"project_file", readProjectFile, projectFileSeeds},
                                   {"settings", readSettings, settingsSeeds},
                                   {"archives", readArchives, archiveSeeds},
                                   {"developer_file", readDeveloperFile, developerFileSeeds},

@@ -1,0 +1,127 @@
+#include "support/shell/random_walk.h"
+
+#include "dialogs/feedback/busy_indicator.h"
+#include "platform/engine/view.h"
+#include "platform/runtime/http_loader.h"
+#include "support/fake_machine.h"
+#include "support/find.h"
+#include "viewmanager/view_3d_manager.h"
+
+#include <QCoreApplication>
+
+namespace lm::test {
+namespace {
+
+constexpr int EventsBetweenRests = 250;
+
+int setting(const char* name, int fallback) {
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
+}
+
+bool isCameraFinite() {
+    const auto position = View3DManager::rootLayer()->view()->camera()->position();
+    return std::isfinite(position.x + position.y + position.z);
+}
+
+} // namespace
+
+RandomWalk::RandomWalk(Harness& harness) : _harness(harness), _seed(setting("LUMETRAS_WALK_SEED", 1)), _random(_seed) {
+    fakeProcesses(); // The screen reader would start one for each text.
+}
+
+void RandomWalk::run(const std::function<void()>& atRest) {
+    std::cout << "Walking with LUMETRAS_WALK_SEED=" << _seed << std::endl; // A crash leaves no time to say so.
+    const int count = setting("LUMETRAS_WALK_EVENTS", 1000);
+    for (int event = 1; event <= count && !testing::Test::HasFailure(); ++event) {
+        SCOPED_TRACE("seed " + std::to_string(_seed) + ", event " + std::to_string(event));
+        act();
+        letTimePass();
+        EXPECT_TRUE(isCameraFinite());
+        EXPECT_THAT(_harness.takeUncaughtErrors(), testing::IsEmpty());
+        if (event % EventsBetweenRests == 0) {
+            comeToRest();
+            atRest();
+        }
+    }
+    _harness.saveShot("random-walk");
+}
+
+QPointF RandomWalk::anywhere() {
+    const QSize size = _harness.window().size();
+    return QPoint(between(0, size.width() - 1), between(0, size.height() - 1));
+}
+
+QPointF RandomWalk::somewhereLikely() {
+    const auto controls = oneIn(3) ? std::vector<Ref<kit::Control>>() : findAll<kit::Control>(_harness.stage());
+    for (int attempt = 0; attempt < 10 && !controls.empty(); ++attempt) {
+        const auto& control = controls[between(0, static_cast<int>(controls.size()) - 1)];
+        const QPointF centre = Harness::centreOf(*control);
+        if (_harness.stage().targetAt(centre)->isWithin(control.get()))
+            return centre;
+    }
+    return anywhere();
+}
+
+void RandomWalk::act() {
+    const int dice = between(1, 100);
+    if (dice <= 50) {
+        const QPointF point = somewhereLikely();
+        for (int taps = oneIn(4) ? 2 : 1; taps > 0; --taps) {
+            dice <= 35 ? _harness.click(point) : _harness.tap(point);
+            letTimePass();
+        }
+    } else if (dice <= 62) {
+        drag();
+    } else if (dice <= 67) {
+        _harness.pinch(anywhere(), between(0, 400), between(0, 400), between(1, 4));
+    } else if (dice <= 74) {
+        _harness.wheel(somewhereLikely(), between(-5, 5));
+    } else if (dice <= 78) {
+        _harness.mouseMove(somewhereLikely());
+    } else if (dice <= 98) {
+        pressKey();
+    } else {
+        oneIn(5) ? _harness.resize(between(1, 500), between(1, 500))
+                 : _harness.resize(between(800, 1920), between(600, 1080));
+    }
+}
+
+void RandomWalk::drag() {
+    const QPointF from = somewhereLikely();
+    const QPointF to = anywhere() * 1.2 - QPointF(50, 50); // At times beyond the window.
+    if (oneIn(3)) {
+        _harness.touchBegin(1, from);
+        _harness.touchMove(1, to);
+        oneIn(3) ? pressKey() : letTimePass();
+        _harness.touchEnd(1, to);
+    } else {
+        _harness.drag(from, to, between(1, 4), oneIn(3) ? runtime::MouseButton::Right : runtime::MouseButton::Left);
+    }
+}
+
+void RandomWalk::pressKey() {
+    using enum Key;
+    constexpr Key Keys[] = {Escape, Escape,    Escape, Tab, Tab, Space, Enter, Left, Right, Up, Down, Home,
+                            End,    Backspace, Shift,  A,   N,   O,     P,     S,    F1,    F5, F9,   F10};
+    const Key key = Keys[between(0, std::size(Keys) - 1)];
+    const Modifiers modifiers{.control = oneIn(4), .shift = oneIn(8)};
+    _harness.keyDown(key, modifiers);
+    letTimePass();
+    _harness.keyUp(key, modifiers);
+}
+
+void RandomWalk::letTimePass() {
+    _harness.advance(Millis(oneIn(12) ? between(300, 900) : between(0, 60)));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void RandomWalk::comeToRest() {
+    for (int round = 0; round < 20 && (round == 0 || BusyIndicator::isOpen()); ++round) {
+        EXPECT_TRUE(_harness.waitUntil([] { return runtime::HttpLoader::activeCount() == 0; }, 60s));
+        _harness.advance(600ms);
+    }
+    EXPECT_FALSE(BusyIndicator::isOpen());
+}
+
+} // namespace lm::test

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "support/harness.h"
+
+#include <random>
+
+namespace lm::test {
+
+/// A user who does not know what they are doing: taps, drags, pinches, wheel steps, keys and resizes, at random moments
+/// of whatever is running. The test fails, with the seed, on an uncaught error, a camera that is not finite or a busy
+/// overlay that stays up. LUMETRAS_WALK_SEED and LUMETRAS_WALK_EVENTS choose another walk or a longer one.
+class RandomWalk {
+public:
+    explicit RandomWalk(Harness& harness);
+
+    /// `atRest` runs now and then, when nothing is under way; it can lead the program out of a dead end.
+    void run(const std::function<void()>& atRest = [] {});
+
+private:
+    int between(int least, int most) { return std::uniform_int_distribution(least, most)(_random); }
+    bool oneIn(int count) { return between(1, count) == 1; }
+    QPointF anywhere();
+    /// Mostly on a control, which pure chance would seldom hit.
+    QPointF somewhereLikely();
+
+    void act();
+    void drag();
+    void pressKey();
+    void letTimePass();
+    void comeToRest();
+
+    Harness& _harness;
+    int _seed;
+    std::mt19937 _random;
+};
+
+} // namespace lm::test
