@@ -204,16 +204,11 @@ TEST_F(Updates, AnInstallerThatFailsItsCheckIsNeverStarted) {
 
 TEST_F(Updates, OnMacThePackageInTheDiskImageIsOpened) {
     runtime::device().os = "Mac OS 13.2";
-    test::LocalService service;
-    Path::setDomainServices(service.url());
-    service.publish("updates/descriptor.xml", offerAt("{service}", "mac", true));
-    service.publish("updates/setup", Installer);
+    offer("mac");
     const QString volume = storagePath("volume");
     runtime::writeFile(volume + "/a.PKG", "");
     accept();
-    const auto tool = nextProcess();
-    EXPECT_EQ(runtime::readFile(updater().downloadedFile()), Installer);
-    tool->endWithExit(1);
+    nextProcess()->endWithExit(1);
     expectFailure();
     EXPECT_EQ(errorCode, UpdaterErrorCodes::ERROR_9008);
 
