@@ -55,6 +55,7 @@ TEST_F(Feedback, AClearBusyOverlaySwallowsTouchesAndStaysOutOfScreenshots) {
 }
 
 TEST_F(Feedback, CardsStackWaitUnderThePointerAndCloseTheGap) {
+    Language::forAbbreviation("de")->activate();
     const auto first = Notify::success({.title = "", .message = "Die Änderungen wurden erfolgreich gespeichert."});
     const auto second = Notify::warning({.message = "Zweite Meldung"});
     Notify::info({.title = "Ohne Symbol", .message = "Unten links", .location = "BL", .useIcon = false});

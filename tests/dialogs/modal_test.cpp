@@ -1,5 +1,7 @@
 #include "dialogs/dialog_fixture.h"
+#include "dialogs/modals/authentication_panel.h"
 #include "dialogs/modals/prompts.h"
+#include "model/records/user.h"
 #include "platform/display/sliced_image.h"
 #include "services/lang/message.h"
 #include "services/lang/term.h"
@@ -143,8 +145,13 @@ TEST_F(Modals, GermanTextsStayInsideTheirPanels) {
          }},
         {"where", [] { PromptAskWhereToSave::show({}, true); }},
         {"name", [] { PromptFileName::show({}); }},
-        {"choice", [] {
+        {"choice",
+         [] {
              MultipleChoice::show({}, "Kamera wählen", {"Vorderseite", "Rückseite", "Dokumentenkamera"});
+         }},
+        {"authentication", [] {
+             User::getInstance().storeLoginInfos("ada", "engine");
+             AuthenticationPanel::show();
          }}};
     for (const auto& [name, open] : dialogs) {
         open();

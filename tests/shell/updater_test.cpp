@@ -204,11 +204,16 @@ TEST_F(Updates, AnInstallerThatFailsItsCheckIsNeverStarted) {
 
 TEST_F(Updates, OnMacThePackageInTheDiskImageIsOpened) {
     runtime::device().os = "Mac OS 13.2";
-    offer("mac");
+    test::LocalService service;
+    Path::setDomainServices(service.url());
+    service.publish("updates/descriptor.xml", offerAt("{service}", "mac", true));
+    service.publish("updates/setup", Installer);
     const QString volume = storagePath("volume");
     runtime::writeFile(volume + "/a.PKG", "");
     accept();
-    nextProcess()->endWithExit(1);
+    const auto tool = nextProcess();
+    EXPECT_EQ(runtime::readFile(updater().downloadedFile()), Installer);
+    tool->endWithExit(1);
     expectFailure();
     EXPECT_EQ(errorCode, UpdaterErrorCodes::ERROR_9008);
 
