@@ -87,7 +87,14 @@ TEST(Zip, ReadsEntriesAndNoticesDamage) {
 TEST(Digests, MatchThePublishedVectors) {
     EXPECT_EQ(md5Text("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(md5Text("šbc"), md5Text("abc")); // U+0161 has the low byte of "a".
+    EXPECT_EQ(sha1("abc").toHex(), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(sha256("abc").toHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(rc4("Key", "Plaintext").toHex(), "bbf316e8d940af0ad3");
+    EXPECT_THROW(rc4({}, "Plaintext"), Error);
+    const QString guid = createGuid();
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(guid).hasMatch())
+        << guid.toStdString();
+    EXPECT_NE(createGuid(), guid);
     EXPECT_EQ(decodeBase64(encodeBase64("\xFF\1")), "\xFF\1");
     EXPECT_THROW(decodeBase64("a*b="), FormatError);
 }

@@ -9,8 +9,10 @@
 namespace lm::gestures {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 class Gestures : public testing::Test {
 protected:
@@ -180,6 +182,54 @@ TEST_F(Gestures, AZoomReportsEachStepAndResumesWithANewFinger) {
     down(100, 0, 3);
     move(50, 0, 3);
     EXPECT_THAT(heard(), ElementsAre("zoom began", "zoom changed", "zoom changed", "zoom ended", "zoom began"));
+}
+
+TEST_F(Gestures, TwoFingersPanAndZoomInTheSameSteps) {
+    const auto pan = watch<PanGesture>("pan");
+    const auto zoom = watch<ZoomGesture>("zoom");
+    pan->minNumTouchesRequired = 2;
+    double travel = 0;
+    double growth = 1;
+    pan->on(Gesture::CHANGED, Owner::none(), [&] { travel += pan->offsetY(); });
+    zoom->on(Gesture::CHANGED, Owner::none(), [&] { growth *= zoom->scaleY(); });
+
+    // Both fingers drift down while they spread: in each step the middle moves 10 and the distance grows by 10.
+    struct Step {
+        std::vector<std::string> heard;
+        double travel;
+        double growth;
+    };
+    const auto stroke = [&](int steps) {
+        down(0, 0, 1);
+        down(100, 0, 2);
+        std::vector<Step> log;
+        for (int step = 1; step <= steps; ++step) {
+            travel = 0, growth = 1;
+            move(-5 * step, 10 * step, 1);
+            move(100 + 5 * step, 10 * step, 2);
+            log.push_back({heard(), travel, growth});
+        }
+        up(-5 * steps, 10 * steps, 1);
+        up(100 + 5 * steps, 10 * steps, 2);
+        heard();
+        return log;
+    };
+
+    EXPECT_THAT(stroke(4).back().heard,
+                testing::AnyOf(ElementsAre("pan changed", "pan changed"), ElementsAre("zoom changed", "zoom changed")))
+        << "the first to begin makes the other fail";
+
+    pan->recognizeTogetherWith(zoom);
+    const auto steps = stroke(6);
+    EXPECT_THAT(steps[2].heard, Contains("pan began"));
+    EXPECT_THAT(steps[2].heard, Contains("zoom began"));
+    for (std::size_t index = 3; index < steps.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_THAT(steps[index].heard,
+                    UnorderedElementsAre("pan changed", "pan changed", "zoom changed", "zoom changed"));
+        EXPECT_DOUBLE_EQ(steps[index].travel, 10);
+        EXPECT_DOUBLE_EQ(steps[index].growth, (110.0 + 10 * index) / (100.0 + 10 * index));
+    }
 }
 
 TEST_F(Gestures, ASwipeWinsOverAPanThatWaitsForIt) {
