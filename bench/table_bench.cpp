@@ -28,6 +28,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -59,8 +63,11 @@ double milliseconds(const QElapsedTimer& timer) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-/// Resident memory of this process, in MB.
+/// Resident memory of this process, in MB, as Linux reports it, once the allocator has handed back what it holds free.
 double residentMegabytes() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     QFile statm("/proc/self/statm");
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
@@ -272,11 +279,13 @@ void run() {
             Bench::app().setTableLayout(layoutKeys[(index / 10) % 4]);
         else
             Bench::app().selectElement(elementNumbered(1 + (index * 37) % 118));
+        // Now and then a frame is painted, and memory is read right after one.
         bench.frames(6, {}, index % 50 == 0);
-        if (index == 99)
+        if (index == 100)
             picksAtTenth = residentMegabytes();
     }
     bench.rest();
+    bench.frame();
     const double afterPicks = residentMegabytes();
     std::printf("%-28s %5d times    memory after a tenth %.0f MB, at the end %.0f MB (%+.2f%%)\n",
                 "picks and layout changes", 1000, picksAtTenth, afterPicks, (afterPicks / picksAtTenth - 1) * 100);
