@@ -3,6 +3,7 @@
 import hashlib
 import json
 import os
+import sqlite3
 import subprocess
 import tempfile
 import unittest
@@ -139,6 +140,42 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(self.ask("/resources/lung/hd/latest")["code"], 404)
         self.publish("help/index.html", "")
         self.assertEqual(self.fetch("/help/%2e%2e/%2e%2e/service.sqlite")[0], 404)
+
+    def test_published_code_needs_a_session_while_reports_need_none(self):
+        self.publish("modules/optics.json", json.dumps({"name_identifier": "org.optics", "id": 9, "version": "1.0"}))
+        self.publish("modules/optics.lib", "code")
+        self.publish("updates/descriptor.xml", "<update url='{service}/updates/setup.exe'/>")
+        answer = self.log_in("ada")
+        token, [module] = answer["profile"]["apiToken"], answer["modules"]["modules"]
+        form = {"login": "ada", "password": digest(self.passwords["ada"])}
+        session = self.ask("/Users/login", "POST", form=form)["data"]["sessionId"]
+        self.assertEqual(module["hash"], hashlib.sha256(b"code").hexdigest())
+
+        by_hash = "/api/modules/" + module["hash"]
+        legacy = {"module": "org.optics", "sessionId": session}
+        self.assertEqual(self.fetch(by_hash, token=token), (200, b"code"))
+        self.assertEqual(self.fetch("/ModulesVersion/getFile", "POST", form=legacy), (200, b"code"))
+        self.assertEqual(self.fetch(by_hash)[0], 401)
+        self.assertEqual(self.ask("/ModulesVersion/getFile", "POST", form={"module": "org.optics"})["status"], 401)
+        self.assertEqual(self.fetch("/api/modules/" + "0" * 64, token=token)[0], 404)
+
+        descriptor = self.fetch("/platforms/updates")[1].decode()
+        self.assertEqual(descriptor, f"<update url='{self.address}/updates/setup.exe'/>")
+        self.assertTrue(self.fetch("/api/terms/download")[1].startswith(b"PK"))
+        report = {"title": "Somewhere.method()", "screen": "Login", "message": "x" * 20000}
+        self.assertEqual(self.ask("/log/error", "POST", body=report)["code"], 0)
+        self.assertEqual(self.ask("/log/error", "POST", body=[])["code"], 400)
+        self.assertEqual(self.ask("/piwik.php?action_name=Login&idsite=1")["code"], 0)
+        self.stop()
+        self.start()
+
+        store = sqlite3.connect(self.data / "service.sqlite")
+        self.addCleanup(store.close)
+        self.assertEqual(
+            store.execute("SELECT title, screen, length(message) FROM error_reports").fetchall(),
+            [("Somewhere.method()", "Login", 16 * 1024)],
+        )
+        self.assertEqual(store.execute("SELECT query FROM analytics").fetchall(), [("action_name=Login&idsite=1",)])
 
 
 if __name__ == "__main__":
