@@ -1,8 +1,11 @@
 """The periodic table's first start, its closing and its next start, and a start on a machine without OpenGL."""
 
 import ctypes
+import os
+import pathlib
 import struct
 import subprocess
+import time
 
 import desktop
 
@@ -36,6 +39,25 @@ class StartUp(desktop.Walk):
 
         return int(self.wait("the module", look))
 
+    def watch_progress(self):
+        """Follows the splash's bar until the splash begins to fade, and answers the fractions of the bar's full length
+        at which it stood still, in order."""
+        x, y, width, height = self.window
+        row, length = y + height - 3, width - 2
+        stops, former, deadline = [], 0, time.monotonic() + 60
+        while time.monotonic() < deadline:
+            picture = desktop.Picture(self.home / "Xvfb_screen0")
+            run = next((step for step in range(length) if picture.at(x + 1 + step, row) != PROGRESS_BAR), length)
+            if former and not run:
+                break
+            if run and run == former and (not stops or stops[-1] != round(run / length, 2)):
+                stops.append(round(run / length, 2))
+                if folder := os.environ.get("LUMETRAS_SHOTS"):
+                    picture.save(pathlib.Path(folder, f"the-splash-at-{stops[-1]}.png"))
+            former = run
+            time.sleep(0.1)
+        return stops
+
     def assert_ends_with(self, code):
         _, console = self.table.communicate(timeout=60)
         self.assertEqual(self.table.returncode, code, console)
@@ -45,11 +67,17 @@ class StartUp(desktop.Walk):
         self.start()
         self.assertEqual(self.window[2:], (1024, 700))
         self.wait("the splash", lambda picture: bool(picture.patch(SPLASH_TILE) and picture.patch(PROGRESS_BAR, 100)))
+        # Seven steps: the bar waits at three sevenths for two seconds before the graphics are prepared; it goes on past
+        # six sevenths, though the module's first frames may keep it from its very end before the splash fades.
+        stops = self.watch_progress()
+        self.assertEqual(stops, sorted(stops))
+        self.assertTrue(round(3 / 7, 2) in stops and stops[-1] > 6 / 7, stops)
         window = self.await_module()
 
         storage = self.data / "lumetras"
         self.assertEqual((storage / "version.txt").read_text(), "1.5.892")
-        self.assertRegex((storage / "inf.txt").read_text(), "(?s)INSTALLATION.*Theme Settings.*baselineConstrained")
+        tables = "(?s)^\n-+\n +LUMETRAS INSTALLATION.*Theme Settings.*Hardware Settings.*baselineConstrained.*-$"
+        self.assertRegex((storage / "inf.txt").read_text(), tables)
         self.assertTrue((storage / "help/help_en.pdf").read_bytes().startswith(b"%PDF"))
 
         self.xdotool("windowmove", "--sync", window, 60, 40, "windowsize", "--sync", window, 1300, 800)
