@@ -124,6 +124,16 @@ TEST(Amf3, HostileInputGivesAnError) {
                                 hex("0A 07 03 3F"),
                                 hex("09 03 01 09 00"),
                                 hex("09 03 01").repeated(100'000),
+                                hex("0D FF FF FF FF 00"),
+                                hex("0F 05 00 40 00"),
+                                hex("10 FF FF FF FF 00 01"),
+                                hex("10 03 00 01").repeated(100'000),
+                                hex("11 FF FF FF FF 00"),
+                                hex("11 03 00 01").repeated(100'000),
+                                hex("0A 07 03 58 00 07"),
+                                hex("0B FF FF FF FF"),
+                                hex("08 01 00 00"),
+                                hex("05 3F F8"),
                                 encodeAmf3(Value::list(chain))};
     for (const auto& bytes : cases)
         EXPECT_THROW(decodeAmf3(bytes), FormatError) << bytes.left(12).toHex().toStdString();

@@ -77,6 +77,22 @@ TEST_F(Network, ACutOrSilentAnswerIsAFailure) {
     EXPECT_THAT(events, ElementsAre("httpStatus 200", "ioError"));
 }
 
+TEST_F(Network, AStreamIsHandedOverInPiecesAsItArrives) {
+    QByteArray body;
+    for (int index = 0; index < 500; ++index)
+        body += QByteArray::number(index) + ',';
+    server.answer("/stream", {.body = body, .delivery = Delivery::Stalls});
+    loader->load({.url = server.url("/stream")});
+    ASSERT_TRUE(waitUntil([&] { return fraction == 0.5; }));
+    const QByteArray first = loader->takeData();
+    EXPECT_EQ(first.size(), body.size() / 2);
+    EXPECT_TRUE(loader->data().isEmpty());
+
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return events.contains("complete"); }));
+    EXPECT_TRUE(first + loader->data() == body);
+}
+
 TEST_F(Network, WhatIsNoWebRequestNeverLeavesTheProgram) {
     for (const char* url : {"", "/ping.php", "file:///etc/passwd"}) {
         fetch({.url = url});
