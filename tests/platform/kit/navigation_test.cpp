@@ -1,8 +1,10 @@
+#include "platform/kit/base/focus_manager.h"
 #include "platform/kit/buttons/button.h"
 #include "platform/kit/kit_harness.h"
 #include "platform/kit/navigation/drawers.h"
 #include "platform/kit/navigation/screen_navigator.h"
 #include "platform/kit/popups/callout.h"
+#include "platform/kit/popups/pop_ups.h"
 
 namespace lm::kit {
 namespace {
@@ -103,6 +105,41 @@ TEST_F(Navigation, OneTouchOutsideOrOneEscapeClosesOneCalloutAndNothingElse) {
     EXPECT_THAT(takeHeard(), ElementsAre("calloutOpened", "calloutOpened", "calloutClosed", "calloutClosed"));
     click({50, 50});
     EXPECT_THAT(takeHeard(), ElementsAre("triggered"));
+}
+
+TEST_F(Navigation, AModalPopUpKeepsTouchesAndFocusUntilItGoes) {
+    FocusManager::enable(stage());
+    const auto beneath = showAt(make<Button>(), {0, 0, 100, 100});
+    record(*beneath, {Button::TRIGGERED});
+    const auto dialog = [](double x) {
+        const auto popUp = make<display::Sprite>();
+        kit::place(popUp->addChild(make<Button>()).get(), {x, 200, 100, 50});
+        kit::place(popUp->addChild(make<Button>()).get(), {x, 300, 100, 50});
+        return popUp;
+    };
+
+    const auto lower = dialog(200);
+    addPopUp(lower);
+    record(*lower->childAt(0), {Button::TRIGGERED});
+    const auto upper = dialog(400);
+    addPopUp(upper);
+    EXPECT_FALSE(isTopLevelPopUp(*lower));
+    EXPECT_TRUE(isTopLevelPopUp(*upper));
+    click({50, 50});
+    click(centreOf(*lower->childAt(0)));
+    for (int presses = 0; presses < 3; ++presses)
+        press(Key::Tab);
+    EXPECT_TRUE(FocusManager::focusedControl()->isWithin(upper.get()));
+
+    upper->removeFromParent();
+    EXPECT_TRUE(isTopLevelPopUp(*lower));
+    press(Key::Tab);
+    EXPECT_TRUE(FocusManager::focusedControl()->isWithin(lower.get()));
+    lower->removeFromParent(true);
+    addPopUp(dialog(200), false);
+    click({50, 50});
+    EXPECT_THAT(takeHeard(), ElementsAre("triggered"));
+    EXPECT_EQ(stage().numChildren(), 2) << "the overlays went with their pop-ups";
 }
 
 TEST_F(Navigation, ADrawerPushesTheContentUpUntilThatIsTapped) {
