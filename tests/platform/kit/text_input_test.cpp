@@ -1,7 +1,11 @@
+#include "platform/core/global.h"
 #include "platform/kit/base/focus_manager.h"
 #include "platform/kit/kit_harness.h"
 #include "platform/kit/text/text_input.h"
 #include "support/fake_machine.h"
+
+#include <QProcess>
+#include <QScopeGuard>
 
 namespace lm::kit {
 namespace {
@@ -62,6 +66,26 @@ TEST_F(TextInputs, ComposedTextShowsButCountsOnlyOnceCommittedAndGoesWhole) {
     EXPECT_EQ(input->text(), "é");
     input->dispose();
     EXPECT_FALSE(window().textEntry());
+}
+
+TEST_F(TextInputs, DeadKeysOfTheRealKeyboardMakeAccentedLetters) {
+    // A window on the virtual screen, typed at through the X server, so that the keys pass the system's composing.
+    resetGlobals();
+    bool isActive = false;
+    window().on(runtime::Window::ACTIVATE, Owner::none(), [&] { isActive = true; });
+    window().setBounds({0, 0, 400, 200});
+    window().setVisible(true);
+    window().activate();
+    ASSERT_TRUE(waitUntil([&] { return isActive; }));
+    const auto input = inputAt(0);
+    input->setFocus();
+
+    // A layout with dead keys on ' ~ and ".
+    ASSERT_EQ(QProcess::execute("setxkbmap", {"-layout", "us", "-variant", "intl"}), 0);
+    const auto restore = qScopeGuard([] { QProcess::execute("setxkbmap", {"-layout", "us"}); });
+    QProcess::execute("xdotool", {"key", "--delay", "50", "dead_acute", "e", "dead_tilde", "n", "dead_diaeresis", "u"});
+    EXPECT_TRUE(waitUntil([&] { return input->text() == "éñü"; }, 5s)) << input->text().toStdString();
+    restart();
 }
 
 TEST_F(TextInputs, APasswordIsMaskedAndKeptFromClipboardAndInputMethods) {
