@@ -1,4 +1,5 @@
 #include "platform/runtime/desktop.h"
+#include "platform/runtime/file_jobs.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/invocation.h"
 #include "platform/runtime/media.h"
@@ -62,6 +63,31 @@ TEST_F(Machine, AProcessGetsItsArgumentsUntouchedAndReportsItsEnd) {
         start({.program = "/no/such/program", .isDetached = isDetached});
         EXPECT_EQ(nextEvent(), "failed");
     }
+}
+
+TEST_F(Machine, WorkInFlightSkipsAnOwnerThatIsGone) {
+    struct View : Object {
+        void note(const QString&) { ADD_FAILURE() << "called after its end"; }
+    };
+    auto owner = make<View>();
+    const Weak<View> watched = owner;
+    const Callback<QString> late{owner, &View::note};
+    const auto process = start({"sh", {"-c", "read line; echo done"}});
+    process->on(Process::EXIT, owner, [late] { late("exit"); });
+    writeFile(storagePath("large"), QByteArray(5'000'000, 'x'));
+    double readSoFar = 0;
+    readInBackground(storagePath("large"), {owner, [late] { late("read"); }}, late,
+                     {Owner::none(), [&](double fraction) { readSoFar = fraction; }});
+    desktop().chooseFile({FileDialog::Kind::Open, "Open", storagePath()}, late, late.with("cancelled"));
+
+    owner = nullptr;
+    EXPECT_FALSE(watched);
+    process->write("\n");
+    EXPECT_EQ(nextEvent(), "0");
+    advance(100ms);
+    EXPECT_EQ(readSoFar, 1);
+    shown<QDialog>()->accept();
+    advance(100ms);
 }
 
 TEST_F(Machine, InvocationsWaitForTheirHandler) {
