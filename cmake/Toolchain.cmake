@@ -7,7 +7,8 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+# Private libraries: the programs find them, and the plug-ins, by their own place (see Install.cmake).
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib/lumetras)
 set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "The interpreter that sees the system's Python packages")
 
 # Programs get -fPIC too, so that they can share the libraries' precompiled header.

@@ -15,6 +15,8 @@
 #include "model/monitoring/network_monitor.h"
 #include "model/monitoring/tracking.h"
 #include "platform/core/frames.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/folders.h"
 #include "platform/runtime/window/application.h"
 #include "platform/runtime/window/window.h"
 #include "services/kiln_zephyr_wrappers/file_handler.h"
@@ -57,6 +59,19 @@ void saveInformation(const Tables& tables) {
     for (const auto& table : tables)
         text += '\n' + table->toString();
     FileHandler::writeTextFile(text, FileHandler::applicationStorageDirectory("inf.txt"));
+}
+
+/// Why the storage folder takes no files, or nothing when it does. The probe has a block's worth of bytes, since a full
+/// disk still has room for an empty file.
+QString storageProblem() {
+    const QString probe = runtime::storagePath(".probe");
+    try {
+        runtime::writeFile(probe, QByteArray(4096, '\0'));
+    } catch (const Error& error) {
+        return error.message();
+    }
+    runtime::tryRemovePath(probe);
+    return {};
 }
 
 } // namespace
@@ -109,6 +124,9 @@ void Lumetra::delayedInit() {
     if (!MobileUtil::isTablet())
         MainWindow::setTitle(ApplicationName);
 
+    _storageProblem = storageProblem();
+    if (!_storageProblem.isEmpty())
+        Log::error("Lumetra.delayedInit()", "Nothing can be saved: " + _storageProblem);
     Config::init();
     const auto installation = make<TableLog>(Config::installationTable());
     addInitLogTable(installation);
@@ -175,6 +193,8 @@ void Lumetra::reportProgress(double ofStep) {
 
 void Lumetra::onAppReady() {
     ScreenManager::setFirstScreen();
+    if (!_storageProblem.isEmpty())
+        Modal::alert(term("STORAGE_NOT_WRITABLE_$", runtime::storagePath()));
     trackAction("open-lumetras-" + Config::VERSION);
     after(1000ms, [] { STAGE->dispatch(ON_APP_INIT); });
 }

@@ -97,6 +97,8 @@ private:
     bool _acceptsExternalFiles = false;
     bool _isSlideShowModus = false;
     bool _isDebugging = false;
+    /// Why nothing can be written to the storage folder; empty when writing works.
+    QString _storageProblem;
 };
 
 } // namespace lm

@@ -14,7 +14,7 @@ namespace {
 /// The plug-in's object, or the inert base class when the plug-in cannot be loaded. A plug-in stays loaded.
 template <class T, class... Args>
 Ref<T> createFromPlugin(const char* name, const char* entryPoint, Args... args) {
-    QLibrary plugin(resolvePath(QCoreApplication::applicationDirPath(), "../lib/liblumetras_") + name);
+    QLibrary plugin(resolvePath(QCoreApplication::applicationDirPath(), "../lib/lumetras/liblumetras_") + name);
     const auto create = reinterpret_cast<void (*)(Ref<T>&, Args...)>(plugin.resolve(entryPoint));
     if (!create) {
         problems().warn("runtime.createFromPlugin()", plugin.errorString());
