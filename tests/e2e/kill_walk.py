@@ -14,6 +14,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import time
 import unittest
 
@@ -77,6 +78,11 @@ class Kills(desktop.Walk):
             if not is_whole:
                 self.fail_with_seed(f"After {what}, {name} is neither the old file nor a whole new one: {data[:200]!r}")
 
+    def stored_bounds(self):
+        """The window's place as the program keeps it: x, y, width and height."""
+        file = self.storage / "screen"
+        return tuple(json.loads(file.read_text())[name] for name in ("x", "y", "width", "height")) if file.exists() else None
+
     def start(self):
         with self.console.open("w") as console:
             self.program = self.launch(desktop.BIN / "lumetras-table", stdout=console, stderr=subprocess.STDOUT)
@@ -108,16 +114,18 @@ class Kills(desktop.Walk):
             before = self.files()
         self.start()
         time.sleep(self.random.uniform(0, START_SECONDS))
-        self.kill()
+        if not self.kill():
+            self.fail_with_seed("The program ended by itself during its start:\n" + self.console.read_text()[-3000:])
+        self.killed += 1
         self.assert_old_or_whole(before, "a kill during the start")
 
     def kill_during_the_closing(self):
         """Starts again, checks that the window comes where the last run left it, moves it and closes it."""
-        stored = json.loads((self.storage / "screen").read_text()) if (self.storage / "screen").exists() else None
+        stored = self.stored_bounds()
         self.start()
         self.await_window()
         if stored:
-            self.assertEqual(self.window, tuple(stored[name] for name in ("x", "y", "width", "height")))
+            self.assertEqual(self.window, stored)
         window = self.await_table()
 
         bounds = (self.random.randrange(0, 200), self.random.randrange(0, 100), *self.random.choice(SIZES))
@@ -126,18 +134,25 @@ class Kills(desktop.Walk):
         before = self.files()
         ask_to_close(self.env["DISPLAY"], window)
         time.sleep(self.random.uniform(0, CLOSE_SECONDS))
-        if not self.kill():
+        if self.kill():
+            self.killed += 1
+        else:
+            self.closed += 1
             console = self.console.read_text()
             self.assertEqual(self.program.returncode, 0, console[-3000:])
             self.assertNotRegex(console, r"\[(ERROR|WARNING)")
+            self.assertEqual(self.stored_bounds(), bounds)
         self.assert_old_or_whole(before, "a kill during the closing")
 
     def test_every_kill_leaves_whole_files_and_a_program_that_starts(self):
         kills = int(os.environ.get("LUMETRAS_KILLS", 10))
-        for _ in range(kills // 2):
+        self.killed = self.closed = 0
+        while self.killed < kills:
             self.kill_during_the_start()
-            self.kill_during_the_closing()
+            if self.killed < kills:
+                self.kill_during_the_closing()
         self.assertEqual((self.storage / "version.txt").read_text(), VERSION)
+        print(f"{self.killed} kills, {self.closed} closings that ended first", file=sys.stderr)
 
 
 SIZES = [(1024, 700), (1300, 800), (900, 640)]

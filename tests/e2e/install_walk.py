@@ -1,0 +1,61 @@
+"""The installed periodic table, away from the source and the build tree, run by a user who is not root."""
+
+import os
+import subprocess
+
+import desktop
+from startup_walk import ask_to_close
+
+BUILD = desktop.BIN.parent
+TITLE = "^Lumetras : RevedizaVarez$"
+PROGRESS_BAR = 0xB3D3EB
+SHIPPED = [
+    "bin/lumetras-table",
+    "bin/lumetras-platform",
+    "bin/lumetras-service",
+    "lib/lumetras/liblumetras_web_plugin.so",
+    "share/lumetras/lumetras_assets.zlib",
+    "share/lumetras/service/terms.zip",
+    "share/applications/lumetras-table.desktop",
+    "share/icons/hicolor/scalable/apps/lumetras-table.svg",
+]
+
+
+class Installed(desktop.Walk):
+    def setUp(self):
+        super().setUp()
+        self.prefix = self.home / "prefix"
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", self.prefix], check=True, capture_output=True)
+        # Nothing of the build may be found by its old path.
+        self.env["PATH"] = "/usr/bin:/bin"
+        self.options = {"cwd": "/"}
+        if os.geteuid() == 0:
+            nobody = 65534
+            self.home.chmod(0o755)
+            for folder in (self.data, self.home / "runtime"):
+                folder.mkdir(mode=0o700)
+                os.chown(folder, nobody, nobody)
+            self.env["XDG_RUNTIME_DIR"] = str(self.home / "runtime")
+            self.options.update(user=nobody, group=nobody, extra_groups=[])
+
+    def test_the_installed_table_starts_and_finds_everything_it_ships(self):
+        installed = {path.relative_to(self.prefix).as_posix() for path in self.prefix.rglob("*") if path.is_file()}
+        for name in SHIPPED:
+            self.assertIn(name, installed)
+        self.assertFalse([name for name in installed if name.startswith(("include/", "lib/cmake"))])
+
+        table = self.launch(self.prefix / "bin/lumetras-table", stderr=subprocess.PIPE, **self.options)
+        self.await_window()
+
+        def look(picture):
+            x, y, _, height = self.window
+            return picture.at(x + 2, y + height - 3) != PROGRESS_BAR and self.xdotool("search", "--name", TITLE)
+
+        window = int(self.wait("the installed table", look, seconds=120))
+        ask_to_close(self.env["DISPLAY"], window)
+        _, console = table.communicate(timeout=60)
+        self.assertEqual(table.returncode, 0, console[-3000:])
+        self.assertNotRegex(console, r"\[(ERROR|WARNING)|Cannot load library")
+        storage = self.data / "lumetras"
+        self.assertTrue((storage / "help/help_en.pdf").read_bytes().startswith(b"%PDF"))
+        self.assertEqual((storage / "version.txt").read_text(), "1.5.892")
