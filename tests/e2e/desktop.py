@@ -67,6 +67,25 @@ class Walk(unittest.TestCase):
         )
         self.env["DISPLAY"] = ":" + server.stdout.readline().strip()
 
+    def install(self):
+        """Installs the programs below the home folder, and answers the folder of the installed programs."""
+        prefix = self.home / "prefix"
+        subprocess.run(["cmake", "--install", BIN.parent, "--prefix", prefix], check=True, capture_output=True)
+        return prefix / "bin"
+
+    def as_nobody(self):
+        """The options of `launch` that run a program as a user whom permissions bind: root ignores them. Call it before
+        the program's folders exist; the data folder is that user's."""
+        if os.geteuid() != 0:
+            return {}
+        nobody = 65534
+        self.home.chmod(0o755)
+        for folder in (self.data, self.home / "runtime"):
+            folder.mkdir(mode=0o700)
+            os.chown(folder, nobody, nobody)
+        self.env["XDG_RUNTIME_DIR"] = str(self.home / "runtime")
+        return {"user": nobody, "group": nobody, "extra_groups": []}
+
     def launch(self, *command, **options):
         process = subprocess.Popen(command, env=self.env, text=True, start_new_session=True, **options)
         self.addCleanup(self.end, process)

@@ -1,12 +1,10 @@
 """The installed periodic table, away from the source and the build tree, run by a user who is not root."""
 
-import os
 import subprocess
 
 import desktop
 from startup_walk import ask_to_close
 
-BUILD = desktop.BIN.parent
 TITLE = "^Lumetras : RevedizaVarez$"
 PROGRESS_BAR = 0xB3D3EB
 SHIPPED = [
@@ -24,19 +22,10 @@ SHIPPED = [
 class Installed(desktop.Walk):
     def setUp(self):
         super().setUp()
-        self.prefix = self.home / "prefix"
-        subprocess.run(["cmake", "--install", BUILD, "--prefix", self.prefix], check=True, capture_output=True)
+        self.prefix = self.install().parent
         # Nothing of the build may be found by its old path.
         self.env["PATH"] = "/usr/bin:/bin"
-        self.options = {"cwd": "/"}
-        if os.geteuid() == 0:
-            nobody = 65534
-            self.home.chmod(0o755)
-            for folder in (self.data, self.home / "runtime"):
-                folder.mkdir(mode=0o700)
-                os.chown(folder, nobody, nobody)
-            self.env["XDG_RUNTIME_DIR"] = str(self.home / "runtime")
-            self.options.update(user=nobody, group=nobody, extra_groups=[])
+        self.options = {"cwd": "/", **self.as_nobody()}
 
     def test_the_installed_table_starts_and_finds_everything_it_ships(self):
         installed = {path.relative_to(self.prefix).as_posix() for path in self.prefix.rglob("*") if path.is_file()}

@@ -164,24 +164,11 @@ class UnwritableStorage(desktop.Walk):
     def setUp(self):
         super().setUp()
         self.storage = self.data / "lumetras"
-        self.storage.mkdir(parents=True)
         self.options = {}
 
-    def as_another_user(self):
-        """Permissions bind only those who are not root; root lends the program to nobody."""
-        if os.geteuid() != 0:
-            return
-        nobody = 65534
-        self.home.chmod(0o755)
-        runtime = self.home / "runtime"
-        runtime.mkdir(mode=0o700)
-        for folder in (runtime, self.data, self.storage):
-            os.chown(folder, nobody, nobody)
-        self.env["XDG_RUNTIME_DIR"] = str(runtime)
-        self.options = {"user": nobody, "group": nobody, "extra_groups": []}
-
     def assert_says_so_and_goes_on(self):
-        table = self.launch(desktop.BIN / "lumetras-table", stderr=subprocess.PIPE, **self.options)
+        # An installed copy, which another user can reach wherever the build lies.
+        table = self.launch(self.install() / "lumetras-table", stderr=subprocess.PIPE, **self.options)
         self.await_window()
         button = self.wait("the notice", lambda picture: picture.patch(BUTTON, 2000), seconds=120)
         self.click(button)
@@ -193,13 +180,15 @@ class UnwritableStorage(desktop.Walk):
         self.assertIn("Nothing can be saved: Cannot write " + str(self.storage), console)
 
     def test_a_read_only_folder(self):
-        self.as_another_user()
+        self.options = self.as_nobody()
+        self.storage.mkdir(parents=True)
         self.storage.chmod(0o555)
         self.assert_says_so_and_goes_on()
 
     def test_a_full_disk(self):
         if os.geteuid() != 0 or not shutil.which("mount"):
             self.skipTest("Only root can make a small file system")
+        self.storage.mkdir(parents=True)
         mount = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", self.storage], capture_output=True)
         if mount.returncode != 0:
             self.skipTest("This machine lets nobody make a file system: " + mount.stderr.decode())
