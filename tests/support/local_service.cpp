@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <csignal>
 #include <gmock/gmock.h>
+#include <sys/prctl.h>
 
 namespace lm::test {
 
@@ -20,6 +22,8 @@ LocalService::~LocalService() {
 std::unique_ptr<QProcess> LocalService::launch(const QStringList& arguments) const {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test program that crashes must not leave the service behind: it would hold the test runner's output open.
+    process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process->start(QCoreApplication::applicationDirPath() + "/lumetras-service",
                    arguments + QStringList{"--data", _data.path()});
     return process;
