@@ -16,7 +16,6 @@ import signal
 import subprocess
 import sys
 import time
-import unittest
 
 import desktop
 from startup_walk import ask_to_close
@@ -42,7 +41,7 @@ WHOLE = [
     (r"inf\.txt", is_whole_log),
     (r"help/help_[a-z_]+\.pdf", is_whole_pdf),
     (r"screen", lambda data: set(json.loads(data)) == {"x", "y", "width", "height"}),
-    (r"settings/store\.key", lambda data: len(data) > 0),
+    (r"settings/store\.key", lambda data: re.fullmatch(rb"[0-9a-f]{32}", data)),
     (r"settings/\w+\.amf", lambda data: len(data) > 0),
 ]
 
