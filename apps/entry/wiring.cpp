@@ -7,6 +7,7 @@
 #include "model/records/screen_data.h"
 #include "projects/wiring.h"
 #include "screens/menu/wiring.h"
+#include "screens/wiring.h"
 #include "services/io/pdf_handlers.h"
 #include "shell/help/help.h"
 #include "shell/modules/apps_handler.h"
@@ -51,6 +52,7 @@ void wireLibraries() {
     connectWebApi();
     connectShell();
     connectMenus();
+    connectScreens();
     connectProjects();
 }
 

@@ -1,0 +1,214 @@
+#include "lists/templates_tile_list.h"
+#include "model/config/config.h"
+#include "model/records/screen_data.h"
+#include "model/records/user.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/folders.h"
+#include "screens/platform_fixture.h"
+#include "screens/profile/profile_forms.h"
+#include "services/kiln_zephyr_wrappers/main_window.h"
+#include "services/lang/message.h"
+#include "services/lang/term.h"
+#include "services/lang/word.h"
+#include "shell/modules/apps_handler.h"
+#include "support/fake_machine.h"
+
+namespace lm::test {
+namespace {
+
+struct Platform : PlatformFixture {};
+
+TEST_F(Platform, ALoginLeadsThroughTheTermsToADownloadedModuleAndBack) {
+    startOnline();
+    ASSERT_EQ(shown(), "login");
+    EXPECT_EQ(loginView().btnEnter().label(), term("ENTER").toUpper());
+
+    logIn(LocalService::User, "difference engine");
+    ASSERT_TRUE(awaitAlert());
+    EXPECT_THAT(dialogText(), HasSubstr("The user name or password is wrong."));
+    answer("OK");
+    EXPECT_EQ(shown(), "login");
+
+    logIn(LocalService::User, LocalService::Password);
+    ASSERT_TRUE(awaitPage("tou"));
+    ASSERT_TRUE(waitUntil([this] { return find<TOU>(stage()) != nullptr; }));
+    settle();
+    EXPECT_THAT(visibleTexts(stage()).join('\n').toStdString(), HasSubstr("sample text with no legal force"));
+    click(findButton(stage(), "OK"));
+    settle();
+    EXPECT_EQ(shown(), "tou") << "OK waits for the consent";
+    acceptTerms();
+    ASSERT_TRUE(awaitPage("apps"));
+    EXPECT_TRUE(User::getInstance().isValidUser());
+
+    openModuleByTile("RevedizaVarez");
+    EXPECT_EQ(shown(), "application");
+    EXPECT_EQ(MainWindow::title(), "Lumetras : RevedizaVarez");
+    EXPECT_TRUE(runtime::exists(storagePath("modules/RevedizaVarez-1.2.01.lib")));
+    EXPECT_TRUE(LumetraTabBar::isOpen());
+    EXPECT_GT(LumetraTabBar::BOTTOM(), 0);
+
+    click(bar().btnBack());
+    ASSERT_TRUE(awaitPage("apps"));
+    EXPECT_EQ(ApplicationModule::instance(), nullptr);
+    click(bar().btnLogout());
+    settle();
+    answer("OK");
+    ASSERT_TRUE(awaitPage("login"));
+}
+
+TEST_F(Platform, WithTheServiceGoneTheUserContinuesOnTheStoredModule) {
+    startOnline();
+    logInAsAda();
+    openModuleByTile();
+    click(bar().btnBack());
+    ASSERT_TRUE(awaitPage("apps"));
+    click(bar().btnLogout());
+    settle();
+    answer("OK");
+    ASSERT_TRUE(awaitPage("login"));
+
+    service.stop();
+    ASSERT_TRUE(waitUntil([] { return !NetworkMonitor::available(); }, 30s));
+    settle();
+    EXPECT_EQ(loginView().btnEnter().label(), term("CONTINUE_WITHOUT_LOGIN"));
+    click(loginView().btnEnter());
+    settle();
+    EXPECT_THAT(dialogText(), HasSubstr(term("YOU_NEED_INTERNET").toStdString()));
+    answer("OK");
+    ASSERT_TRUE(awaitPage("apps"));
+    EXPECT_TRUE(Config::RUNNING_SESSION_OFFLINE());
+
+    ASSERT_EQ(AppsHandler::modules().size(), 1u) << "only the module that was opened is stored";
+    openModuleByTile();
+    EXPECT_EQ(ApplicationModule::instance()->version(), "2.0") << "the library, not a built-in class";
+    EXPECT_THAT(colorAt({640, (720 + LumetraTabBar::BOTTOM()) / 2}), IsColor(0x00C000)) << "under the menu bar";
+}
+
+TEST_F(Platform, ALoginPageMadeWhileOfflineOffersToContinueAtOnce) {
+    runtime::settings().serviceUrl = "http://127.0.0.1:9";
+    Path::setDomainServices(runtime::settings().serviceUrl);
+    startPlatform();
+    ASSERT_TRUE(waitUntil(NetworkMonitor::checked));
+    ScreenManager::getInstance().setScreen(ScreenData::APPS());
+    settle();
+    ScreenManager::getInstance().setScreen(ScreenData::LOGIN());
+    settle();
+    EXPECT_EQ(loginView().btnEnter().label(), term("CONTINUE_WITHOUT_LOGIN"));
+    EXPECT_TRUE(loginView().btnEnter().isEnabled());
+}
+
+TEST_F(Platform, TheFilesPageListsSearchesSortsOpensAndDeletesProjects) {
+    startOnline();
+    logInAsAda();
+    openModuleByTile();
+    const QStringList names = {"Orbits", "Comets", "Moons"};
+    for (int index = 0; index < names.size(); ++index) {
+        click(findButton(stage(), QString::number(index)));
+        saveToCloud(names[index]);
+    }
+    click(bar().btnBack());
+    ASSERT_TRUE(awaitPage("apps"));
+
+    click(bar().btnCloud());
+    ASSERT_TRUE(awaitPage("files"));
+    chooseModule("Sample");
+    ASSERT_TRUE(awaitFiles(3));
+    EXPECT_THAT(fileNames(), ElementsAre("Moons", "Comets", "Orbits")) << "newest first";
+    EXPECT_TRUE(waitUntil([this] { return IsColor(0x00C000, 12).Matches(colorAt(centreOf(fileTile(0)))); }))
+        << "the thumbnail shows the middle cube";
+
+    click(filesHeader().searchField());
+    type("com");
+    ASSERT_TRUE(awaitFiles(1));
+    EXPECT_THAT(fileNames(), ElementsAre("Comets"));
+    press(Key::A, {.control = true});
+    press(Key::Backspace);
+    ASSERT_TRUE(awaitFiles(3));
+
+    click(filesHeader().btnSort());
+    ASSERT_TRUE(waitUntil([this] { return fileNames().value(0) == "Orbits"; }));
+    EXPECT_THAT(fileNames(), ElementsAre("Orbits", "Comets", "Moons"));
+
+    click(fileTile(1));
+    ASSERT_TRUE(waitUntil([] { return shown() == "application" && !BusyIndicator::isOpen(); }));
+    settle();
+    ASSERT_TRUE(waitUntil([this] { return findButton(stage(), "2") != nullptr; })) << "the project's count";
+    click(bar().btnBack());
+    ASSERT_TRUE(awaitPage("files"));
+    ASSERT_TRUE(awaitFiles(3));
+
+    click(filesHeader().btnDelete());
+    click(fileTile(0));
+    click(fileTile(2));
+    click(filesHeader().btnConfirmDelete());
+    settle();
+    answer("Yes");
+    ASSERT_TRUE(awaitFiles(1));
+    EXPECT_THAT(fileNames(), ElementsAre("Comets"));
+    EXPECT_TRUE(filesHeader().btnDelete().visible()) << "the edit mode ended";
+}
+
+TEST_F(Platform, AProjectStartsFromATemplateOfTheService) {
+    startOnline();
+    logInAsAda();
+    openModuleByTile();
+    for (int count = 0; count < 4; ++count)
+        click(findButton(stage(), QString::number(count)));
+    const QString path = runtime::desktopPath("start.smp");
+    fakeDesktop().choices = {path};
+    press(Key::S, {.control = true});
+    settle();
+    answer(Word::SAVE_LOCAL());
+    ASSERT_TRUE(waitUntil([&] { return runtime::exists(path); }));
+    service.run({"add-template", path, path, "--module", "7", "--name", "Four cubes"});
+    ASSERT_TRUE(waitUntil(NetworkMonitor::available)) << "the program waited for the command";
+    click(bar().btnBack());
+    ASSERT_TRUE(awaitPage("apps"));
+
+    click(bar().btnCloud());
+    ASSERT_TRUE(awaitPage("files"));
+    chooseModule("Sample");
+    settle();
+    click(filesHeader().btnOpen());
+    ASSERT_TRUE(awaitPage("templates"));
+    const auto tiles = find<TemplatesTileList>(stage());
+    ASSERT_TRUE(waitUntil([&] { return tiles->list().itemCount() > 0; }));
+    advance(1s);
+    click(tiles->list().rendererAt(tiles->list().itemCount() - 1)->control());
+    ASSERT_TRUE(waitUntil([] { return shown() == "application" && !BusyIndicator::isOpen(); }));
+    settle();
+    EXPECT_TRUE(waitUntil([this] { return findButton(stage(), "4") != nullptr; })) << "the template's count";
+}
+
+TEST_F(Platform, TheProfileShowsTheServicesObjectionUnderItsFieldAndAsksBeforeUnsavedEditsAreLeft) {
+    windowSize = QSize(1920, 1080);
+    startOnline();
+    logInAsAda();
+    click(bar().btnSettings());
+    settle();
+    click(findButton(stage(), Word::USER_SETTINGS()));
+    ASSERT_TRUE(awaitPage("user_settings"));
+    ASSERT_TRUE(waitUntil([this] { return find<ProfileForm>(stage()) != nullptr; }));
+    settle();
+    ProfileForm& form = *find<ProfileForm>(stage());
+
+    click(form.email().input());
+    press(Key::A, {.control = true});
+    type("ada at home");
+    wheel(centreOf(form), -20);
+    advance(1s);
+    click(form.btnSave());
+    ASSERT_TRUE(waitUntil([&] { return visibleTexts(form).contains("This is not an e-mail address."); }));
+    EXPECT_EQ(Modal::current(), nullptr) << "a field's objection is no alert";
+    settle();
+
+    click(bar().btnBack());
+    settle();
+    EXPECT_THAT(dialogText(), HasSubstr(Message::ASK_SAVE_BEFORE_CLOSING().toStdString()));
+    answer(Word::NO().toUpper());
+    ASSERT_TRUE(awaitPage("apps"));
+}
+
+} // namespace
+} // namespace lm::test
