@@ -146,7 +146,9 @@ class ServiceTest(unittest.TestCase):
         self.publish("modules/optics.lib", "code")
         self.publish("updates/descriptor.xml", "<update url='{service}/updates/setup.exe'/>")
         answer = self.log_in("ada")
-        token, [module] = answer["profile"]["apiToken"], answer["modules"]["modules"]
+        token = answer["profile"]["apiToken"]
+        # The service offers the periodic table of its own as well.
+        [module] = [module for module in answer["modules"]["modules"] if module["name_identifier"] == "org.optics"]
         form = {"login": "ada", "password": digest(self.passwords["ada"])}
         session = self.ask("/Users/login", "POST", form=form)["data"]["sessionId"]
         self.assertEqual(module["hash"], hashlib.sha256(b"code").hexdigest())
