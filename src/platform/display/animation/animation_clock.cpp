@@ -50,10 +50,6 @@ void AnimationClock::removeTweensOf(const Object* target) {
             remove(animation);
 }
 
-bool AnimationClock::containsTweensOf(const Object* target) const {
-    return std::ranges::any_of(_animations, [&](const auto& animation) { return isTweenOf(animation, target); });
-}
-
 void AnimationClock::removeAll() {
     const auto removed = std::exchange(_animations, std::vector<Ref<Animatable>>(_animations.size()));
 }

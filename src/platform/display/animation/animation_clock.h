@@ -49,7 +49,6 @@ public:
     void remove(const Ref<Animatable>& animation);
     bool contains(const Ref<Animatable>& animation) const;
     void removeTweensOf(const Object* target);
-    bool containsTweensOf(const Object* target) const;
     void removeAll();
     int count() const;
 

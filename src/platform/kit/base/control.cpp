@@ -139,11 +139,6 @@ void Control::setAnchors(const AnchorData& anchors) {
     notifyParent();
 }
 
-void Control::clearAnchors() {
-    _anchors.reset();
-    notifyParent();
-}
-
 void Control::addStyleName(const QString& name) {
     if (!name.isEmpty() && !hasStyleName(name))
         _styleNames.append(name);

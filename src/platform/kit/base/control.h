@@ -96,7 +96,6 @@ public:
     /// Null when there is none; see `anchor_layout.h`.
     const AnchorData* anchors() const { return _anchors.get(); }
     void setAnchors(const AnchorData& anchors);
-    void clearAnchors();
 
     /// Names by which styles single the control out. Add them before it reaches the stage.
     const QStringList& styleNames() const { return _styleNames; }

@@ -17,10 +17,6 @@ std::vector<Ref<Button>> ToggleGroup::items() const {
     return buttons;
 }
 
-bool ToggleGroup::hasItem(const Button& button) const {
-    return button.toggleGroup().get() == this;
-}
-
 int ToggleGroup::selectedIndex() const {
     const auto buttons = items();
     const auto found = std::ranges::find(buttons, _selected.lock());

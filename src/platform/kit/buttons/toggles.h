@@ -10,7 +10,6 @@ public:
     static constexpr EventType<> CHANGE{"change"};
 
     std::vector<Ref<Button>> items() const;
-    bool hasItem(const Button& button) const;
     Button* selectedItem() const { return _selected.get(); }
     /// In the order of joining; -1 for none.
     int selectedIndex() const;

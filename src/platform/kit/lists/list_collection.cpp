@@ -11,11 +11,6 @@ int ListCollection::indexOf(const Item& item) const {
     return item && found != _items.end() ? static_cast<int>(found - _items.begin()) : -1;
 }
 
-void ListCollection::setItems(std::vector<Item> items) {
-    _items = std::move(items);
-    dispatch(CHANGE, {Kind::Reset});
-}
-
 void ListCollection::addItemAt(const Item& item, int index) {
     index = std::clamp(index, 0, length());
     _items.insert(_items.begin() + index, item);

@@ -35,7 +35,6 @@ public:
     /// -1 when it is not there.
     int indexOf(const Item& item) const;
 
-    void setItems(std::vector<Item> items);
     void addItem(const Item& item) { addItemAt(item, length()); }
     /// The index is kept within 0 … length.
     void addItemAt(const Item& item, int index);
