@@ -22,6 +22,7 @@ struct StageUtil {
     /// "true" and "false" come back as flags.
     static Value getStageParam(const QString& name, const Value& alternative = nullptr);
 
+    /// The shell's native stage; null until the shell has reached it.
     static inline Global<Weak<display::NativeStage>> STAGE;
     /// The address of the folder that the program was loaded from.
     static inline Global<QString> URL;

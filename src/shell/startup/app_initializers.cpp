@@ -1,6 +1,7 @@
 #include "shell/startup/app_initializers.h"
 
 #include "foundation/util/log.h"
+#include "foundation/util/stage_util.h"
 #include "input/accessibility/accessibility.h"
 #include "input/virtual_mouse/virtual_mouse_controller.h"
 #include "model/records/class_aliases.h"
@@ -45,7 +46,7 @@ void LanguagesLoader::onLoadError(const QString& text) {
 void GpuStageInitializer::init() {
     Lumetra::_debug("Init the GPU stage...");
     after(2000ms, [this] {
-        ScreenManager::init(**Lumetra::STAGE, {this, &GpuStageInitializer::onScreensReady},
+        ScreenManager::init(**StageUtil::STAGE, {this, &GpuStageInitializer::onScreensReady},
                             {this, &Initializer::setProgress});
     });
     // What needs no stage is done during the wait.
