@@ -210,5 +210,53 @@ TEST_F(Platform, TheProfileShowsTheServicesObjectionUnderItsFieldAndAsksBeforeUn
     ASSERT_TRUE(awaitPage("apps"));
 }
 
+TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEachControl) {
+    startOnline();
+    fakeProcesses();
+    press(Key::F10);
+    advance(2s);
+    // Focus is spoken once it has rested for a moment. Meanwhile the service answers the network monitor.
+    const auto spoken = [this] {
+        (void)waitUntil([] { return false; }, 800ms);
+        QStringList texts;
+        for (const auto& process : std::exchange(fakeProcesses(), {})) {
+            texts << process->command.arguments.last();
+            process->endWithExit(0);
+        }
+        advance(100ms);
+        return texts;
+    };
+    EXPECT_THAT(spoken(), ElementsAre(term("accessibility_text_reader_on"), "E-mail address"));
+    type(LocalService::User);
+    press(Key::Tab);
+    EXPECT_THAT(spoken(), ElementsAre("Password"));
+    type(LocalService::Password);
+    press(Key::Enter);
+    ASSERT_TRUE(awaitPage("tou")) << shown().toStdString() << " " << dialogText();
+    ASSERT_TRUE(waitUntil([this] { return find<TOU>(stage()) != nullptr; }));
+    settle();
+    spoken();
+    QStringList focused;
+    for (int step = 0; step < 4; ++step) {
+        press(Key::Tab);
+        focused << spoken();
+    }
+    EXPECT_THAT(focused, ElementsAre("Terms of use", "Privacy policy", "Terms of use",
+                                     "I accept the terms of use and the privacy policy"));
+    press(Key::Space);
+    press(Key::Tab);
+    EXPECT_THAT(spoken(), ElementsAre("OK"));
+    press(Key::Space);
+
+    ASSERT_TRUE(awaitPage("apps"));
+    spoken();
+    press(Key::Tab);
+    press(Key::Right);
+    EXPECT_THAT(spoken(), ElementsAre(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"), "RevedizaVarez"));
+    press(Key::Space);
+    ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }, 60s));
+    EXPECT_EQ(MainWindow::title(), "Lumetras : RevedizaVarez");
+}
+
 } // namespace
 } // namespace lm::test
