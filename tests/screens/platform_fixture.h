@@ -53,12 +53,15 @@ public:
                            {"has_templates", true}});
     }
 
-    /// At the login page, with the service reachable.
-    void startOnline() {
+    /// At the login page, with the service reachable. Unless it keeps watching, the network monitor stops there:
+    /// virtual time runs ahead of the real service, so a ping could seem to go unanswered.
+    void startOnline(bool keepsWatching = false) {
         runtime::settings().serviceUrl = service.url();
         Path::setDomainServices(service.url());
         startPlatform();
         ASSERT_TRUE(waitUntil(NetworkMonitor::available));
+        if (!keepsWatching)
+            NetworkMonitor::stop();
         settle();
     }
 

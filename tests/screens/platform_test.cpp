@@ -58,7 +58,7 @@ TEST_F(Platform, ALoginLeadsThroughTheTermsToADownloadedModuleAndBack) {
 }
 
 TEST_F(Platform, WithTheServiceGoneTheUserContinuesOnTheStoredModule) {
-    startOnline();
+    startOnline(true);
     logInAsAda();
     openModuleByTile();
     click(bar().btnBack());
@@ -162,7 +162,6 @@ TEST_F(Platform, AProjectStartsFromATemplateOfTheService) {
     answer(Word::SAVE_LOCAL());
     ASSERT_TRUE(waitUntil([&] { return runtime::exists(path); }));
     service.run({"add-template", path, path, "--module", "7", "--name", "Four cubes"});
-    ASSERT_TRUE(waitUntil(NetworkMonitor::available)) << "the program waited for the command";
     click(bar().btnBack());
     ASSERT_TRUE(awaitPage("apps"));
 
