@@ -8,7 +8,6 @@
 #include "projects/wiring.h"
 #include "screens/menu/wiring.h"
 #include "screens/wiring.h"
-#include "services/io/pdf_handlers.h"
 #include "shell/help/help.h"
 #include "shell/modules/apps_handler.h"
 #include "shell/modules/module_commands.h"
@@ -26,7 +25,6 @@ void connectDialogs() {
     hooks.pushToast = &Toast::pushMessage;
     hooks.removeToast = &Toast::removeMessage;
     hooks.showAuthenticationPanel = &AuthenticationPanel::show;
-    MobilePdfHandler::alert = hooks.alert;
 }
 
 void connectShell() {

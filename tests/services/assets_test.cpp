@@ -114,7 +114,7 @@ using Pdf = test::Harness;
 
 TEST_F(Pdf, ADesktopHandsItToTheSystem) {
     const auto& opened = test::fakeDesktop().openedFiles;
-    PDFHandlerFactory::getPdfHandler()->open("/help/a.pdf");
+    PDFHandlerFactory::getPdfHandler()->open("/help/a.pdf", {});
     EXPECT_THAT(opened, ElementsAre("/help/a.pdf"));
 }
 
@@ -136,9 +136,10 @@ TEST_F(Pdf, ATabletAsksForStorageAndShowsACopy) {
     int alerts = 0;
     MobilePdfHandler::permissions = permissions;
     MobilePdfHandler::viewer = viewer;
-    MobilePdfHandler::alert = {Owner::none(), [&] { ++alerts; }};
     writeFile(storagePath("help/a.pdf"), "pdf");
-    const auto open = [&] { PDFHandlerFactory::getPdfHandler()->open(storagePath("help/a.pdf")); };
+    const auto open = [&] {
+        PDFHandlerFactory::getPdfHandler()->open(storagePath("help/a.pdf"), {Owner::none(), [&] { ++alerts; }});
+    };
 
     open();
     EXPECT_EQ(alerts, 1);

@@ -6,7 +6,6 @@
 #include "platform/runtime/desktop.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
-#include "services/lang/term.h"
 
 #include <QDebug>
 
@@ -15,34 +14,32 @@ namespace {
 
 constexpr const char* StoragePermission = "onStoragePermissionState";
 
-void alertFailure() {
-    MobilePdfHandler::alert.get()(term("IT_WAS_NOT_POSSIBLE_TO_OPEN_PDF_FILE"));
-}
-
-void copyAndShow(const QString& file) {
+void copyAndShow(const QString& file, const Callback<>& failed) {
     const QString copy = runtime::documentsPath(runtime::fileName(file));
     try {
         runtime::copyFile(file, copy);
     } catch (const Error& error) {
         Log::error("MobilePdfHandler.open(file)", error.message());
-        return alertFailure();
+        return failed();
     }
     const auto trace = [](const QString& status) { qDebug().noquote() << status; };
     if (!MobilePdfHandler::viewer || !MobilePdfHandler::viewer->run(copy, trace))
-        alertFailure();
+        failed();
 }
 
 } // namespace
 
-void DesktopPdfHandler::open(const QString& file) {
+void DesktopPdfHandler::open(const QString& file, Callback<>) {
     runtime::desktop().openFile(file);
 }
 
-void MobilePdfHandler::open(const QString& file) {
+void MobilePdfHandler::open(const QString& file, Callback<> failed) {
     const int state = permissions ? permissions->check(StoragePermission) : IPermissionCheck::Granted;
     if (state != 2 && state != 3)
-        return copyAndShow(file);
-    const auto goOn = [file](int answer) { answer == IPermissionCheck::Granted ? copyAndShow(file) : alertFailure(); };
+        return copyAndShow(file, failed);
+    const auto goOn = [file, failed](int answer) {
+        answer == IPermissionCheck::Granted ? copyAndShow(file, failed) : failed();
+    };
     permissions->request(StoragePermission, {Owner::none(), goOn});
 }
 

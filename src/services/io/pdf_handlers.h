@@ -7,13 +7,14 @@ namespace lm {
 /// Shows a PDF document in a viewer of the device.
 class IPdfHandler : public Object {
 public:
-    virtual void open(const QString& file) = 0;
+    /// `failed` hears it when the document cannot be shown, which may be later, once the user has answered a question.
+    virtual void open(const QString& file, Callback<> failed) = 0;
 };
 
 /// Passes the document to the system's default application.
 class DesktopPdfHandler final : public IPdfHandler {
 public:
-    void open(const QString& file) override;
+    void open(const QString& file, Callback<> failed) override;
 };
 
 /// A mobile system's check of what the program may do.
@@ -40,10 +41,8 @@ public:
     /// Set by the mobile host. Without a check nothing is asked; without a viewer, opening fails.
     static inline Global<Ref<IPermissionCheck>> permissions;
     static inline Global<Ref<IPdfViewer>> viewer;
-    /// Shows a failure to the user; set by the application.
-    static inline Global<Callback<QString>> alert;
 
-    void open(const QString& file) override;
+    void open(const QString& file, Callback<> failed) override;
 };
 
 struct PDFHandlerFactory {

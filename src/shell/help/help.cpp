@@ -36,7 +36,7 @@ bool openPdf(const QString& name) {
     const auto viewer = PDFHandlerFactory::getPdfHandler();
     if (!viewer || !file || !FileHandler::fileExists(*file))
         return false;
-    viewer->open(*file);
+    viewer->open(*file, [] { Modal::alert(term("IT_WAS_NOT_POSSIBLE_TO_OPEN_PDF_FILE")); });
     return true;
 }
 
