@@ -49,6 +49,17 @@ QByteArray rc4(const QByteArray& key, const QByteArray& bytes) {
     return result;
 }
 
+QString encodeBase64(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QByteArray decodeBase64(const QString& text) {
+    const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!result)
+        throw FormatError("Base64: the text is malformed");
+    return *result;
+}
+
 QString createGuid() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }

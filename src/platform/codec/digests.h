@@ -18,6 +18,10 @@ QString md5Text(const QString& text);
 /// throws.
 QByteArray rc4(const QByteArray& key, const QByteArray& bytes);
 
+QString encodeBase64(const QByteArray& bytes);
+/// Throws `FormatError`.
+QByteArray decodeBase64(const QString& text);
+
 /// A random identifier in upper case, grouped 8-4-4-4-12.
 QString createGuid();
 

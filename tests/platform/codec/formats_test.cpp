@@ -95,6 +95,8 @@ TEST(Digests, MatchThePublishedVectors) {
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(guid).hasMatch())
         << guid.toStdString();
     EXPECT_NE(createGuid(), guid);
+    EXPECT_EQ(decodeBase64(encodeBase64("\xFF\1")), "\xFF\1");
+    EXPECT_THROW(decodeBase64("a*b="), FormatError);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/kit/base/image_loader.h"
 #include "platform/kit/base/styles.h"
 #include "platform/kit/kit_harness.h"
+#include "platform/kit/layout/anchor_layout.h"
 #include "platform/kit/layout/layout_group.h"
 #include "platform/kit/text/label.h"
 #include "platform/runtime/files.h"
@@ -84,6 +85,28 @@ TEST_F(Controls, TilesWrapAndKeepAColumnWhereNoneFits) {
         EXPECT_EQ(tiles->arrange(sizes, {.fixed = {width, Unset}}).places.back().topLeft(), lastPlace) << width;
         EXPECT_EQ(tiles->horizontalTileCount(), columns);
     }
+}
+
+TEST_F(Controls, AnchorsStretchBetweenSiblingsAndSkipThoseLeftOut) {
+    const auto group = show(make<LayoutGroup>());
+    group->setLayout(make<AnchorLayout>());
+    group->setWidth(300);
+    const auto middle = group->addChild(make<Box>(10, 10));
+    const auto left = group->addChild(make<Box>(40, 30));
+    const auto right = group->addChild(make<Box>(50, 20));
+    left->setAnchors({.top = 5, .left = 10});
+    right->setAnchors({.right = 0, .bottom = 0});
+    middle->setAnchors({.right = {4, right}, .left = {6, left}, .verticalCenter = {0, left}});
+    group->validate();
+    EXPECT_EQ(right->bounds(), QRectF(250, 15, 50, 20));
+    EXPECT_EQ(middle->bounds(), QRectF(56, 15, 190, 10));
+
+    right->setIncludeInLayout(false);
+    group->validate();
+    EXPECT_EQ(middle->bounds().right(), 296);
+
+    left->setAnchors({.left = {0, middle}});
+    EXPECT_THROW(group->validate(), Error);
 }
 
 TEST_F(Controls, ALabelWrapsOrEndsInAnEllipsisAtItsLimit) {

@@ -5,6 +5,7 @@
 #include "platform/display/stage.h"
 #include "platform/kit/base/focus_manager.h"
 #include "platform/kit/base/styles.h"
+#include "platform/kit/layout/anchor_layout.h"
 
 #include <QScopeGuard>
 
@@ -131,6 +132,11 @@ void Control::setY(double y) {
 void Control::setIncludeInLayout(bool include) {
     if (std::exchange(_includeInLayout, include) != include)
         notifyParent();
+}
+
+void Control::setAnchors(const AnchorData& anchors) {
+    _anchors = std::make_unique<AnchorData>(anchors);
+    notifyParent();
 }
 
 void Control::addStyleName(const QString& name) {

@@ -9,6 +9,7 @@ namespace lm::kit {
 using display::DisplayObject;
 
 class FocusManager;
+struct AnchorData;
 
 /// What a control must bring up to date at its next `draw`. Combine with `|`.
 enum class Invalid : unsigned {
@@ -92,6 +93,9 @@ public:
     virtual void setIsEnabled(bool isEnabled) { update(_isEnabled, isEnabled, Invalid::State); }
     bool includeInLayout() const { return _includeInLayout; }
     virtual void setIncludeInLayout(bool include);
+    /// Null when there is none; see `anchor_layout.h`.
+    const AnchorData* anchors() const { return _anchors.get(); }
+    void setAnchors(const AnchorData& anchors);
 
     /// Names by which styles single the control out. Add them before it reaches the stage.
     const QStringList& styleNames() const { return _styleNames; }
@@ -189,6 +193,7 @@ private:
     SizeBounds _sizeBounds;
     QSizeF _actualSize{0, 0};
     QSizeF _minTouchSize{0, 0};
+    std::unique_ptr<AnchorData> _anchors;
     QStringList _styleNames;
     Weak<Control> _nextTabFocus;
     Weak<Control> _previousTabFocus;
