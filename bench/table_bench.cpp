@@ -5,6 +5,9 @@
 // A frame is its logic (one stage frame of the program) and its painting, which is a capture: the same layers, the same
 // multisampled target, then read back as a window on a machine without a GPU is. The floor is such a frame with the
 // table's objects and the 2D stage hidden, so that only the clearing, the backdrop and the read-back remain.
+//
+// With --breakdown it stops after uranium's frames, saves that picture as uranium.png in the current folder, and tells
+// what each part of it costs: its frames again, each with one part hidden, alternating with frames that show it all.
 
 #include "model/config/config.h"
 #include "periodic_table/control/app_controller.h"
@@ -34,6 +37,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -48,6 +54,9 @@ constexpr QSize SCREEN(1920, 1080);
 struct Sample {
     double logic = 0;
     double paint = 0;
+    /// The processor time of the painting: of every thread, and of this one alone.
+    double paintCpu = 0;
+    double paintCpuHere = 0;
     double frame() const { return logic + paint; }
 };
 
@@ -57,6 +66,12 @@ double percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
+}
+
+double cpuMilliseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double milliseconds(const QElapsedTimer& timer) {
@@ -111,9 +126,13 @@ public:
         _time.advanceFrames(1);
         sample.logic = milliseconds(timer);
         if (paints) {
+            const double cpu = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+            const double cpuHere = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
             timer.restart();
             window().capture();
             sample.paint = milliseconds(timer);
+            sample.paintCpu = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
+            sample.paintCpuHere = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - cpuHere;
         }
         return sample;
     }
@@ -193,7 +212,53 @@ void report(const char* name, const std::vector<Sample>& samples, double floorMe
                 percentile(logic, 1));
 }
 
-void run() {
+QString typeName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    QString result = QString::fromUtf8(status == 0 ? name : type.name()).section("::", -1);
+    std::free(name);
+    return result;
+}
+
+/// What each part of the uranium frame costs: the frame again with that part hidden.
+void reportBreakdown(Bench& bench, double floorMedian) {
+    // Alternating, so that the load of the machine falls on both alike.
+    const auto without = [&](const QString& name, const std::function<void(bool)>& show) {
+        std::vector<double> with, less, withCpu, lessCpu;
+        for (int pair = 0; pair < 40; ++pair) {
+            for (const bool shown : {true, false}) {
+                show(shown);
+                const Sample sample = bench.frame();
+                (shown ? with : less).push_back(sample.frame());
+                (shown ? withCpu : lessCpu).push_back(sample.paintCpu);
+            }
+            show(true);
+        }
+        std::printf("  without %-40s median %7.2f ms instead of %7.2f (%4.2f × floor less)   processor time %7.2f ms "
+                    "instead of %7.2f\n",
+                    qPrintable(name), percentile(less, 0.5), percentile(with, 0.5),
+                    (percentile(with, 0.5) - percentile(less, 0.5)) / floorMedian, percentile(lessCpu, 0.5),
+                    percentile(withCpu, 0.5));
+    };
+    std::function<void(const Ref<engine::Node>&, const QString&, int)> visit = [&](const Ref<engine::Node>& node,
+                                                                                   const QString& path, int depth) {
+        for (std::size_t index = 0; index < node->children().size(); ++index) {
+            const Ref<engine::Node> child = node->children()[index];
+            if (!child->visible())
+                continue;
+            const engine::Node& shown = *child;
+            const QString name = path + "/" + QString::number(index) + " " + typeName(typeid(shown));
+            without(name, [&](bool shown) { child->setVisible(shown); });
+            if (depth < 3 && child->children().size() < 6)
+                visit(child, name, depth + 1);
+        }
+    };
+    Bench::window().capture().save("uranium.png"); // to compare the picture before and after a change
+    visit(Deep3DView::instance()->scene(), "", 0);
+    without("the 2D stage", [](bool shown) { display::GpuStage::current()->setVisible(shown); });
+}
+
+void run(bool withBreakdown) {
     if (!runtime::graphicsInfo())
         throw Error("table_bench: this machine has no OpenGL 3.3.");
     Bench bench;
@@ -229,6 +294,10 @@ void run() {
     app.selectElement(uranium);
     bench.rest();
     report("uranium's atom and panel", bench.frames(150), floorMedian);
+    if (withBreakdown) {
+        reportBreakdown(bench, floorMedian);
+        return;
+    }
     app.hideElementInfo();
     bench.rest();
 
@@ -296,7 +365,7 @@ void run() {
 int main(int argc, char** argv) {
     const runtime::Application application(argc, argv);
     try {
-        run();
+        run(argc > 1 && QByteArray(argv[1]) == "--breakdown");
     } catch (const Error& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

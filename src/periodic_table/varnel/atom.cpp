@@ -18,6 +18,11 @@ constexpr double ShellSpacing = 10;
 constexpr Rgb RingColor = 0x416F20;
 constexpr double RingThickness = 0.3;
 constexpr int BendFrames = 60;
+// Beside the shells a particle is a few dozen pixels across at most: more segments would only add triangles smaller
+// than a pixel, each of which costs a software renderer as much as a large one, and move the outline by less than a
+// pixel.
+constexpr int NucleonSegments = 16;
+constexpr int ElectronSegments = 12;
 
 Ref<engine::Geometry> sphere(double radius, int segments) {
     return make<engine::SphereGeometry>(engine::SphereShape{radius, segments, segments / 2});
@@ -55,14 +60,14 @@ Atom::Atom(TElement element, ParticleMaterials materials, AtomModel model)
 
 Ref<Node> Atom::buildDalton() const {
     auto model = make<Node>();
-    addParticle(*addContainer(*model), sphere(1, 32), _materials.proton, {});
+    addParticle(*addContainer(*model), sphere(1, NucleonSegments), _materials.proton, {});
     return model;
 }
 
 Ref<Node> Atom::buildVarnel() const {
     auto model = buildDalton();
     const auto electrons = addContainer(*model);
-    const auto shape = sphere(0.1, 16);
+    const auto shape = sphere(0.1, ElectronSegments);
     const auto anyAngle = [] { return QRandomGenerator::global()->bounded(361); };
     for (int i = 0; i < (_element.elementNumber + 1) / 2; ++i) {
         const double polar = toRadians(anyAngle());
@@ -74,7 +79,7 @@ Ref<Node> Atom::buildVarnel() const {
 
 Ref<Node> Atom::buildNucleus() const {
     auto nucleus = make<Node>();
-    const auto shape = sphere(1, 32);
+    const auto shape = sphere(1, NucleonSegments);
     const auto anyPlace = [] { return QRandomGenerator::global()->bounded(3.0) - 1; };
     const auto addNucleons = [&](int count, const Ref<engine::Material>& material) {
         for (int i = 0; i < std::min(count, MAX_NUCLEONS); ++i)
@@ -89,7 +94,7 @@ Ref<Node> Atom::buildBohr() {
     auto model = make<Node>();
     model->addChild(buildNucleus());
     const auto shells = addContainer(*model);
-    const auto shape = sphere(1, 16);
+    const auto shape = sphere(1, ElectronSegments);
     for (const int electrons : _lp) {
         const auto ring = addContainer(*_layers.emplace_back(addContainer(*shells)));
         const double radius = ShellSpacing * _layers.size();

@@ -53,6 +53,7 @@ const Program& GpuCache::program(const ShaderKey& key) {
     return _programs[key] = {.id = id,
                              .toClip = input("toClip"),
                              .toScene = input("toScene"),
+                             .normalToScene = input("normalToScene"),
                              .targetWeight = input("targetWeight"),
                              .uvScale = input("uvScale"),
                              .viewSize = input("viewSize"),

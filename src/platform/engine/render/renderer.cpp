@@ -3,6 +3,7 @@
 #include "platform/engine/render/gpu_cache.h"
 #include "platform/runtime/paint_layer.h"
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
@@ -13,6 +14,14 @@ namespace {
 
 /// The attribute locations of the shaders; lines use the first four for their own corners.
 enum Attribute : GLuint { BasePosition, BaseNormal, TargetPosition, TargetNormal, Uv, AttributeCount };
+
+/// Turns normals as the inverse transpose does, up to a positive factor that the shader's normalising removes; unlike
+/// the inverse, the cofactors exist for a scale of 0 too.
+glm::mat3 normalTransform(const glm::mat4& transform) {
+    const glm::mat3 m(transform);
+    const float side = glm::determinant(m) < 0 ? -1.F : 1.F;
+    return glm::mat3(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1])) * side;
+}
 
 class Painter {
 public:
@@ -37,6 +46,7 @@ private:
     void set(GLint input, const glm::vec2& value) { _gl.glUniform2fv(input, 1, glm::value_ptr(value)); }
     void set(GLint input, const glm::vec3& value) { _gl.glUniform3fv(input, 1, glm::value_ptr(value)); }
     void set(GLint input, const glm::vec4& value) { _gl.glUniform4fv(input, 1, glm::value_ptr(value)); }
+    void set(GLint input, const glm::mat3& value) { _gl.glUniformMatrix3fv(input, 1, GL_FALSE, glm::value_ptr(value)); }
     void set(GLint input, const glm::mat4& value) { _gl.glUniformMatrix4fv(input, 1, GL_FALSE, glm::value_ptr(value)); }
 
     void begin(const Frame& frame) {
@@ -153,6 +163,7 @@ private:
         const Lighting* lighting = surface.lighting ? &pass.lightings[*surface.lighting] : nullptr;
         const Program& program = use({.textured = surface.texture.image != nullptr,
                                       .lit = lighting != nullptr,
+                                      .morphed = draw.targetWeight != 0,
                                       .directionalLights = lighting ? lighting->directionalCount : 0,
                                       .pointLights = lighting ? lighting->pointCount : 0});
         enable(GL_CULL_FACE, !surface.bothSides);
@@ -169,6 +180,7 @@ private:
             _cache.bind(surface.texture);
         if (lighting) {
             set(program.toScene, draw.transform);
+            set(program.normalToScene, normalTransform(draw.transform));
             set(program.ambient, lighting->ambient * surface.ambient);
             set(program.specular, surface.specular);
             set(program.gloss, surface.gloss);

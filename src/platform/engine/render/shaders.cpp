@@ -60,6 +60,7 @@ layout(location = 3) in vec3 targetNormal;
 layout(location = 4) in vec2 vertexUv;
 uniform mat4 toClip;
 uniform mat4 toScene;
+uniform mat3 normalToScene;
 uniform float targetWeight;
 uniform vec2 uvScale;
 out vec2 uv;
@@ -68,14 +69,19 @@ out vec3 position;
 out vec3 normal;
 #endif
 void main() {
+#if MORPHED
     vec4 local = vec4(mix(basePosition, targetPosition, targetWeight), 1.0);
+#else
+    vec4 local = vec4(basePosition, 1.0);
+#endif
     uv = vertexUv * uvScale;
     gl_Position = toClip * local;
+#if LIT && MORPHED
+    normal = normalToScene * mix(baseNormal, targetNormal, targetWeight);
+#elif LIT
+    normal = normalToScene * baseNormal;
+#endif
 #if LIT
-    // The cofactors turn normals like the inverse transpose, and exist for a scale of 0 too.
-    mat3 m = mat3(toScene);
-    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * sign(determinant(m));
-    normal = cofactors * mix(baseNormal, targetNormal, targetWeight);
     position = (toScene * local).xyz;
 #endif
 })",
@@ -150,7 +156,8 @@ QByteArray preamble(const ShaderKey& key) {
         return QByteArray("#define ") + name + ' ' + QByteArray::number(value) + '\n';
     };
     return "#version 330 core\n" + define("TEXTURED", key.textured) + define("LIT", key.lit) +
-           define("DIRECTIONAL_LIGHTS", key.directionalLights) + define("POINT_LIGHTS", key.pointLights);
+           define("MORPHED", key.morphed) + define("DIRECTIONAL_LIGHTS", key.directionalLights) +
+           define("POINT_LIGHTS", key.pointLights);
 }
 
 } // namespace

@@ -14,6 +14,8 @@ struct ShaderKey {
     Kind kind = Kind::Surface;
     bool textured = false;
     bool lit = false;
+    /// Blends each vertex towards a second pose.
+    bool morphed = false;
     int directionalLights = 0;
     int pointLights = 0;
 
