@@ -83,15 +83,15 @@ void Lumetra::construct() {
 
 void Lumetra::onAddedToStage() {
     display::NativeStage* nativeStage = &stage()->nativeStage();
+    STAGE = nativeStage;
     StageUtil::STAGE = nativeStage;
     frames().setRate(30);
     FileHandler::APP_ID = "lumetras_base";
     FileHandler::log = [](const QString& source, const QString& message) { Log::error(source, message); };
 
     listenToSwitches();
-    StageUtil::STAGE->window().on(runtime::Window::FULL_SCREEN, this,
-                                  [] { StageUtil::STAGE->dispatch(display::Stage::RESIZE); });
-    StageUtil::STAGE->window().on(runtime::Window::CLOSING, this, &Lumetra::onClosing);
+    STAGE->window().on(runtime::Window::FULL_SCREEN, this, [] { STAGE->dispatch(display::Stage::RESIZE); });
+    STAGE->window().on(runtime::Window::CLOSING, this, &Lumetra::onClosing);
     problems().on(Problems::UNCAUGHT_ERROR, this, &Lumetra::onUncaughtError);
     _isDebugging = true;
 
@@ -109,11 +109,9 @@ void Lumetra::onAddedToStage() {
 }
 
 void Lumetra::listenToSwitches() {
-    StageUtil::STAGE->on(LumetrasEvent::CAN_BE_INVOKED_BY_EXTERNAL_FILES, this,
-                         [this] { _acceptsExternalFiles = true; });
-    StageUtil::STAGE->on(LumetrasEvent::CANNOT_BE_INVOKED_BY_EXTERNAL_FILES, this,
-                         [this] { _acceptsExternalFiles = false; });
-    StageUtil::STAGE->once(LumetrasEvent::ON_LUMETRAS_ROOT_READY, this, [] { shellState().isGpuStageReady = true; });
+    STAGE->on(LumetrasEvent::CAN_BE_INVOKED_BY_EXTERNAL_FILES, this, [this] { _acceptsExternalFiles = true; });
+    STAGE->on(LumetrasEvent::CANNOT_BE_INVOKED_BY_EXTERNAL_FILES, this, [this] { _acceptsExternalFiles = false; });
+    STAGE->once(LumetrasEvent::ON_LUMETRAS_ROOT_READY, this, [] { shellState().isGpuStageReady = true; });
     using Center = NotificationCenter;
     Center::addEventListener(Center::ON_SLIDE_SHOW_START, this, [this] { _isSlideShowModus = true; });
     Center::addEventListener(Center::ON_SLIDE_SHOW_END, this, [this] { _isSlideShowModus = false; });
@@ -121,6 +119,7 @@ void Lumetra::listenToSwitches() {
 
 void Lumetra::delayedInit() {
     ApplicationInvokation::init();
+    KILN_ZEPHYR_WRAPPERS_INFO::STAGE = *STAGE;
     KILN_ZEPHYR_WRAPPERS_INFO::USE_NATIVE_WEB_RENDERER = false;
     if (!MobileUtil::isTablet())
         MainWindow::setTitle(ApplicationName);
@@ -189,7 +188,7 @@ void Lumetra::finishStep() {
 }
 
 void Lumetra::reportProgress(double ofStep) {
-    StageUtil::STAGE->dispatch(ProgressEvent::PROGRESS, (_finishedSteps + ofStep) / _totalSteps);
+    STAGE->dispatch(ProgressEvent::PROGRESS, (_finishedSteps + ofStep) / _totalSteps);
 }
 
 void Lumetra::onAppReady() {
@@ -197,7 +196,7 @@ void Lumetra::onAppReady() {
     if (!_storageProblem.isEmpty())
         Modal::alert(term("STORAGE_NOT_WRITABLE_$", runtime::storagePath()));
     trackAction("open-lumetras-" + Config::VERSION);
-    after(1000ms, [] { StageUtil::STAGE->dispatch(ON_APP_INIT); });
+    after(1000ms, [] { STAGE->dispatch(ON_APP_INIT); });
 }
 
 void Lumetra::onThemeInitComplete() {
@@ -209,7 +208,7 @@ void Lumetra::onThemeInitComplete() {
 
 void Lumetra::onUncaughtError(const Error& error) {
     if (error.id() == GpuStageHandler::NoGpuContextError) {
-        StageUtil::STAGE->dispatch(NO_GPU_CONTEXT);
+        STAGE->dispatch(NO_GPU_CONTEXT);
         return;
     }
     trackError(error.message());

@@ -40,6 +40,9 @@ public:
     static constexpr EventType<> ON_APP_INIT{"onAppInit"};
     static constexpr EventType<> NO_GPU_CONTEXT{"noGpuContext"};
 
+    /// Null until the shell has reached it.
+    static inline Global<Weak<display::NativeStage>> STAGE;
+
     static Lumetra& getInstance() { return singleton<Lumetra>(); }
 
     static bool CAN_BE_INVOKED_BY_EXTERNAL_FILES() { return getInstance()._acceptsExternalFiles; }

@@ -2,6 +2,7 @@
 
 #include "foundation/globals/globals.h"
 #include "foundation/globals/session.h"
+#include "foundation/util/stage_util.h"
 #include "foundation/util/tools.h"
 #include "platform/runtime/device.h"
 #include "platform/runtime/files.h"
@@ -119,6 +120,17 @@ TEST_F(Systems, ChmodLogsFailuresOnly) {
     ASSERT_TRUE(waitUntil([&] { return runtime::exists(log); }));
     EXPECT_EQ(runtime::readFile(log).count('\n'), 1);
     EXPECT_TRUE(runtime::readFile(log).contains("missing ended with exit code 1"));
+}
+
+TEST_F(Systems, StageParametersNeedInit) {
+    StageUtil::STAGE = &nativeStage();
+    EXPECT_THROW(StageUtil::getRootContainer(), Error);
+
+    StageUtil::init(nativeStage(), Value::map({{"debug", "false"}, {"level", "0"}}));
+
+    EXPECT_EQ(StageUtil::getStageParam("debug", true), Value(false));
+    EXPECT_EQ(StageUtil::getStageParam("level"), Value("0"));
+    EXPECT_EQ(StageUtil::getStageParam("absent", 3), Value(3));
 }
 
 } // namespace

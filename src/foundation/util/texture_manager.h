@@ -37,6 +37,7 @@ public:
                                                       bool snapToPixels = true);
 
     Ref<display::TextureAtlas> getTextureAtlas(const QString& name) const;
+    QByteArray getXml(const QString& name) const;
 
 protected:
     void onDispose() override;

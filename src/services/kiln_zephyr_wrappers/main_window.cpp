@@ -1,6 +1,5 @@
 #include "services/kiln_zephyr_wrappers/main_window.h"
 
-#include "foundation/util/stage_util.h"
 #include "platform/display/native_stage.h"
 #include "platform/runtime/window/window.h"
 #include "services/kiln_zephyr_wrappers/wrappers_info.h"
@@ -48,8 +47,7 @@ void KilnNativeWindow::show() {
 std::unique_ptr<IFrame> MainWindow::frame() {
     if (Info::USING_ZEPHYR())
         return std::make_unique<ZephyrNativeWindow>(Info::MAIN_FORM_NAME);
-    return std::make_unique<KilnNativeWindow>(
-        ref(StageUtil::STAGE ? &StageUtil::STAGE->window() : &runtime::mainWindow()));
+    return std::make_unique<KilnNativeWindow>(ref(Info::STAGE ? &Info::STAGE->window() : &runtime::mainWindow()));
 }
 
 } // namespace lm

@@ -1,7 +1,6 @@
 #include "shell/startup/app_initializers.h"
 
 #include "foundation/util/log.h"
-#include "foundation/util/stage_util.h"
 #include "input/accessibility/accessibility.h"
 #include "input/virtual_mouse/virtual_mouse_controller.h"
 #include "model/records/class_aliases.h"
@@ -46,7 +45,7 @@ void LanguagesLoader::onLoadError(const QString& text) {
 void GpuStageInitializer::init() {
     Lumetra::_debug("Init the GPU stage...");
     after(2000ms, [this] {
-        ScreenManager::init(**StageUtil::STAGE, {this, &GpuStageInitializer::onScreensReady},
+        ScreenManager::init(**Lumetra::STAGE, {this, &GpuStageInitializer::onScreensReady},
                             {this, &Initializer::setProgress});
     });
     // What needs no stage is done during the wait.
