@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/build/common.sh
 
-# The service keeps its accounts and files beside the program's own storage, and stops when the program ends.
+# The service keeps its accounts and files in the build folder, and stops when the program ends.
 run_platform() {
-    local bin=build/release/bin data=${XDG_DATA_HOME:-$HOME/.local/share}/lumetras-service
+    local bin=build/release/bin data=build/service
     local login=teacher port=${LUMETRAS_SERVICE_PORT:-47310}
     if [[ ! -f $data/service.sqlite ]]; then
         mkdir -p "$data"

@@ -2,6 +2,7 @@
 #include "model/config/config.h"
 #include "model/records/screen_data.h"
 #include "model/records/user.h"
+#include "platform/runtime/device.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
 #include "screens/platform_fixture.h"
@@ -256,6 +257,57 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
     ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }, 60s));
     EXPECT_EQ(MainWindow::title(), "Lumetras : RevedizaVarez");
 }
+
+/// Every page of the platform edition in both sizes of window and two languages. With LUMETRAS_SHOTS set, each leaves a
+/// picture.
+struct PageLooks : PlatformFixture, testing::WithParamInterface<std::tuple<QSize, const char*>> {
+    void check(const QString& name) {
+        settle();
+        const auto [size, language] = GetParam();
+        saveShot(QString("page-%1-%2-%3").arg(name).arg(size.width()).arg(language));
+        const QRectF onStage({}, size);
+        for (const auto& text : findAll<display::TextField>(stage()))
+            if (!text->text().trimmed().isEmpty())
+                EXPECT_TRUE(onStage.contains(text->boundsIn(nullptr)))
+                    << name.toStdString() << ": " << text->text().toStdString();
+    }
+};
+
+TEST_P(PageLooks, EveryPageKeepsItsTextsOnTheStage) {
+    windowSize = std::get<0>(GetParam());
+    runtime::device().language = std::get<1>(GetParam());
+    startOnline();
+    check("login");
+    logIn(LocalService::User, LocalService::Password);
+    ASSERT_TRUE(awaitPage("tou"));
+    ASSERT_TRUE(waitUntil([this] { return find<TOU>(stage()) != nullptr; }));
+    check("terms");
+    acceptTerms();
+    ASSERT_TRUE(awaitPage("apps"));
+    check("apps");
+
+    click(bar().btnCloud());
+    ASSERT_TRUE(awaitPage("files"));
+    chooseModule("Sample");
+    ASSERT_TRUE(awaitFiles(0));
+    check("files");
+    click(filesHeader().btnOpen());
+    ASSERT_TRUE(awaitPage("templates"));
+    check("templates");
+    click(bar().btnBack());
+    ASSERT_TRUE(awaitPage("files"));
+
+    click(bar().btnSettings());
+    settle();
+    click(findButton(stage(), Word::USER_SETTINGS()));
+    ASSERT_TRUE(awaitPage("user_settings"));
+    ASSERT_TRUE(waitUntil([this] { return find<ProfileForm>(stage()) != nullptr; }));
+    check("profile");
+}
+
+INSTANTIATE_TEST_SUITE_P(, PageLooks,
+                         testing::Combine(testing::Values(QSize(1024, 700), QSize(1920, 1080)),
+                                          testing::Values("en", "de")));
 
 } // namespace
 } // namespace lm::test
