@@ -18,9 +18,16 @@ int setting(const char* name, int fallback) {
     return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
 }
 
-bool isCameraFinite() {
-    const auto position = View3DManager::rootLayer()->view()->camera()->position();
-    return std::isfinite(position.x + position.y + position.z);
+bool isFinite(const engine::Vector3& vector) {
+    return std::isfinite(vector.x + vector.y + vector.z);
+}
+
+/// Those of every 3D layer, the module's own ones too.
+bool areCamerasFinite() {
+    return std::ranges::all_of(View3DManager::layers(), [](const auto& layer) {
+        const auto& camera = *layer->view()->camera();
+        return isFinite(camera.position()) && isFinite(camera.rotation());
+    });
 }
 
 } // namespace
@@ -36,7 +43,7 @@ void RandomWalk::run(const std::function<void()>& atRest) {
         SCOPED_TRACE("seed " + std::to_string(_seed) + ", event " + std::to_string(event));
         act();
         letTimePass();
-        EXPECT_TRUE(isCameraFinite());
+        EXPECT_TRUE(areCamerasFinite());
         EXPECT_THAT(_harness.takeUncaughtErrors(), testing::IsEmpty());
         if (event % EventsBetweenRests == 0) {
             comeToRest();
@@ -51,13 +58,26 @@ QPointF RandomWalk::anywhere() {
     return QPoint(between(0, size.width() - 1), between(0, size.height() - 1));
 }
 
+std::vector<Ref<display::DisplayObject>> RandomWalk::pressables() {
+    std::vector<Ref<display::DisplayObject>> found;
+    for (display::Stage* stage : std::initializer_list<display::Stage*>{&_harness.stage(), &_harness.nativeStage()})
+        for (auto& object : findAll<display::DisplayObject>(*stage))
+            if (as<kit::Control>(object) || object->useHandCursor())
+                found.push_back(std::move(object));
+    return found;
+}
+
+bool RandomWalk::isReachable(const display::DisplayObject& object) {
+    display::Stage* stage = object.stage();
+    return stage && stage->targetAt(Harness::centreOf(object) - stage->position())->isWithin(&object);
+}
+
 QPointF RandomWalk::somewhereLikely() {
-    const auto controls = oneIn(3) ? std::vector<Ref<kit::Control>>() : findAll<kit::Control>(_harness.stage());
-    for (int attempt = 0; attempt < 10 && !controls.empty(); ++attempt) {
-        const auto& control = controls[between(0, static_cast<int>(controls.size()) - 1)];
-        const QPointF centre = Harness::centreOf(*control);
-        if (_harness.stage().targetAt(centre)->isWithin(control.get()))
-            return centre;
+    const auto targets = oneIn(3) ? std::vector<Ref<display::DisplayObject>>() : pressables();
+    for (int attempt = 0; attempt < 10 && !targets.empty(); ++attempt) {
+        const auto& target = targets[between(0, static_cast<int>(targets.size()) - 1)];
+        if (isReachable(*target))
+            return Harness::centreOf(*target);
     }
     return anywhere();
 }
@@ -122,6 +142,23 @@ void RandomWalk::comeToRest() {
         _harness.advance(600ms);
     }
     EXPECT_FALSE(BusyIndicator::isOpen());
+
+    // A dialog may stay open for ever, but something must still answer a tap: a dialog with no way out, or a cover
+    // left over the stage, leaves the user nothing to do. A banner may cover everything for a moment. In a tiny window
+    // nothing fits, so the user enlarges it first.
+    const QSize size = _harness.window().size();
+    if (size.width() < 640 || size.height() < 480) {
+        _harness.resize(between(800, 1920), between(600, 1080));
+        _harness.advance(600ms);
+    }
+    const auto canPress = [this] {
+        return std::ranges::any_of(pressables(), [](const auto& target) { return isReachable(*target); });
+    };
+    if (!_harness.advanceUntil(canPress, 5s)) {
+        const QPointF middle = QRectF({}, _harness.window().size()).center();
+        ADD_FAILURE() << "Nothing can be pressed: " << _harness.stage().targetAt(middle)->className().toStdString()
+                      << " covers it all";
+    }
 }
 
 } // namespace lm::test

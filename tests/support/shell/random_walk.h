@@ -8,7 +8,8 @@ namespace lm::test {
 
 /// A user who does not know what they are doing: taps, drags, pinches, wheel steps, keys and resizes, at random moments
 /// of whatever is running. The test fails, with the seed, on an uncaught error, a camera that is not finite or a busy
-/// overlay that stays up. LUMETRAS_WALK_SEED and LUMETRAS_WALK_EVENTS choose another walk or a longer one.
+/// overlay that stays up, or when at rest nothing can be pressed. LUMETRAS_WALK_SEED and LUMETRAS_WALK_EVENTS choose
+/// another walk or a longer one.
 class RandomWalk {
 public:
     explicit RandomWalk(Harness& harness);
@@ -19,8 +20,12 @@ public:
 private:
     int between(int least, int most) { return std::uniform_int_distribution(least, most)(_random); }
     bool oneIn(int count) { return between(1, count) == 1; }
+    /// The controls and whatever else shows a hand, on both stages.
+    std::vector<Ref<display::DisplayObject>> pressables();
+    /// When a tap at its centre reaches it.
+    static bool isReachable(const display::DisplayObject& object);
     QPointF anywhere();
-    /// Mostly on a control, which pure chance would seldom hit.
+    /// Mostly on something to press, which pure chance would seldom hit.
     QPointF somewhereLikely();
 
     void act();

@@ -1,0 +1,65 @@
+#include "dialogs/modals/modal.h"
+#include "input/accessibility/accessibility_hint.h"
+#include "projects/pictures/print_screen_handler.h"
+#include "screens/platform_fixture.h"
+#include "support/shell/random_walk.h"
+
+namespace lm::test {
+namespace {
+
+/// The platform edition, logged in to the real service, in the hands of a user who does not know what they are doing.
+struct PlatformUnderStress : PlatformFixture {
+    /// From wherever the walk has left the program: through the login and the terms, and every other time into one of
+    /// the modules. Dialogs stay open unless they are in the way.
+    void leadBackIn() {
+        constexpr const char* Choices[] = {"RevedizaVarez", nullptr, "Sample", nullptr};
+        const char* module = Choices[_rests++ % std::size(Choices)];
+        const bool isOut = shown() == "login" || shown() == "tou";
+        if (!isOut && !(module && shown() == "apps"))
+            return;
+        // A banner that announces a mode keeps the keys from the text fields until it goes.
+        ASSERT_TRUE(advanceUntil([] { return !AccessibilityHint::current(); }));
+        settle();
+        closeDialogs();
+        if (HasFailure())
+            return;
+        if (shown() == "login")
+            logInAsAda();
+        else if (shown() == "tou") {
+            acceptTerms();
+            ASSERT_TRUE(awaitPage("apps"));
+        }
+        if (module && shown() == "apps")
+            openModuleByTile(module);
+    }
+
+    /// As a user would: Escape, and where that does nothing, the dialog's last button.
+    void closeDialogs() {
+        const auto isCovered = [] { return Modal::current() || PrintScreenHandler::instance(); };
+        for (int attempt = 0; attempt < 10 && isCovered(); ++attempt) {
+            Modal* const dialog = Modal::current();
+            press(Key::Escape);
+            settle();
+            if (!dialog || Modal::current() != dialog)
+                continue;
+            const auto buttons = findAll<kit::Button>(*dialog);
+            ASSERT_FALSE(buttons.empty()) << "A dialog with no way out: " << dialogText();
+            click(*buttons.back());
+            settle();
+        }
+        ASSERT_FALSE(isCovered()) << "Escape leaves this open: " << dialogText();
+    }
+
+private:
+    std::size_t _rests = 0;
+};
+
+TEST_F(PlatformUnderStress, SurvivesARandomWalk) {
+    startOnline();
+    logInAsAda();
+    openModuleByTile("RevedizaVarez");
+    RandomWalk(*this).run([this] { leadBackIn(); });
+}
+
+} // namespace
+} // namespace lm::test
