@@ -7,7 +7,6 @@
 #include "periodic_table/control/scene_controller.h"
 #include "periodic_table/lang/locale.h"
 #include "periodic_table/view/main_ui.h"
-#include "platform/display/animation/animation_clock.h"
 #include "platform/runtime/device.h"
 #include "services/lang/language.h"
 #include "shell/modules/ui_containers.h"
@@ -56,8 +55,9 @@ void KelvornApplication::restart() {
 }
 
 void KelvornApplication::destroy() {
+    // The animation clock is the whole program's: the table's own tweens end with the objects they move, while the
+    // shell's (a banner's fade, a dialog's) must run on.
     release();
-    display::animationClock().removeAll();
 }
 
 void KelvornApplication::release() {

@@ -1,6 +1,8 @@
 #include "table_harness.h"
 
+#include "dialogs/modals/modal.h"
 #include "foundation/globals/shell_state.h"
+#include "input/accessibility/accessibility_hint.h"
 #include "model/records/module_info.h"
 #include "model/records/user.h"
 #include "periodic_table/assets/app_assets.h"
@@ -54,6 +56,22 @@ TEST_F(Module, ARestartInTheMiddleOfAnythingLeavesOneOfEverything) {
     const double distance = camera().distance();
     wheel(bareStage(), 1);
     EXPECT_NE(camera().distance(), distance);
+}
+
+TEST_F(Module, ARestartLeavesTheShellsAnimationsRunning) {
+    open();
+    press(Key::F10);
+    ASSERT_TRUE(AccessibilityHint::current());
+    advance(AccessibilityHint::DefaultTime + 50ms); // The banner fades out now.
+    module().restart();
+    advance(1s);
+    EXPECT_FALSE(test::find<AccessibilityHint>(stage())) << "a banner left over the table takes its taps";
+
+    Modal::alert("Saved.");
+    module().restart(); // While the dialog fades in.
+    advance(1s);
+    ASSERT_TRUE(Modal::current());
+    EXPECT_EQ(Modal::current()->alpha(), 1);
 }
 
 TEST_F(Module, AStillTablePaintsNoFrames) {
