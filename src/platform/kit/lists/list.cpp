@@ -99,14 +99,7 @@ void List::onRowChange(ListRow& row) {
         return;
     if (!canSelect(index) || !isEnabled())
         return showSelection();
-    if (_allowMultipleSelection) {
-        std::set<int> indices = _selection;
-        if (!indices.erase(index))
-            indices.insert(index);
-        setSelectedIndices(std::move(indices));
-    } else {
-        setSelectedIndex(row.isSelected() ? index : -1);
-    }
+    setSelectedIndex(row.isSelected() ? index : -1);
     showSelection();
 }
 
