@@ -54,9 +54,8 @@ constexpr QSize SCREEN(1920, 1080);
 struct Sample {
     double logic = 0;
     double paint = 0;
-    /// The processor time of the painting: of every thread, and of this one alone.
+    /// The processor time of the painting, summed over every thread.
     double paintCpu = 0;
-    double paintCpuHere = 0;
     double frame() const { return logic + paint; }
 };
 
@@ -68,9 +67,9 @@ double percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-double cpuMilliseconds(clockid_t clock) {
+double processorMilliseconds() {
     timespec now{};
-    clock_gettime(clock, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
@@ -126,13 +125,11 @@ public:
         _time.advanceFrames(1);
         sample.logic = milliseconds(timer);
         if (paints) {
-            const double cpu = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
-            const double cpuHere = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+            const double cpu = processorMilliseconds();
             timer.restart();
             window().capture();
             sample.paint = milliseconds(timer);
-            sample.paintCpu = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpu;
-            sample.paintCpuHere = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - cpuHere;
+            sample.paintCpu = processorMilliseconds() - cpu;
         }
         return sample;
     }
