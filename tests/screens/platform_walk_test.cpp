@@ -29,8 +29,19 @@ struct PlatformUnderStress : PlatformFixture {
             acceptTerms();
             ASSERT_TRUE(awaitPage("apps"));
         }
-        if (module && shown() == "apps")
+        if (module && shown() == "apps") {
+            ASSERT_TRUE(advanceUntil([&] { return hasTile(module); })) << module << " has no tile";
             openModuleByTile(module);
+        }
+    }
+
+    /// Once the apps page has laid out the module's tile.
+    bool hasTile(const QString& moduleName) {
+        const auto& modules = AppsHandler::modules();
+        const auto listed = std::ranges::find(modules, moduleName, [](const auto& module) { return module->name; });
+        const auto tiles = find<AppsTileList>(stage());
+        return listed != modules.end() && tiles && tiles->list() &&
+               tiles->list()->rendererAt(static_cast<int>(listed - modules.begin()));
     }
 
     /// As a user would: Escape, and where that does nothing, the dialog's last button.
