@@ -14,7 +14,7 @@ void DefaultItemRenderer::trigger() {
     const auto keptAlive = ref(this);
     dispatch(TRIGGERED);
     if (!isDisposed() && owner() && owner()->isSelectable())
-        setIsSelected(true);
+        setIsSelected(!owner()->allowMultipleSelection() || !isSelected());
 }
 
 void DefaultItemRenderer::commitData() {

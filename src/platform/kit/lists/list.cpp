@@ -99,7 +99,14 @@ void List::onRowChange(ListRow& row) {
         return;
     if (!canSelect(index) || !isEnabled())
         return showSelection();
-    setSelectedIndex(row.isSelected() ? index : -1);
+    if (_allowMultipleSelection) {
+        std::set<int> indices = _selection;
+        if (!indices.erase(index))
+            indices.insert(index);
+        setSelectedIndices(std::move(indices));
+    } else {
+        setSelectedIndex(row.isSelected() ? index : -1);
+    }
     showSelection();
 }
 

@@ -67,6 +67,8 @@ public:
     void setSelectedItem(const Item& item) { setSelectedIndex(_data ? _data->indexOf(item) : -1); }
     const std::set<int>& selectedIndices() const { return _selection; }
     void setSelectedIndices(std::set<int> indices);
+    bool allowMultipleSelection() const { return _allowMultipleSelection; }
+    void setAllowMultipleSelection(bool allow) { _allowMultipleSelection = allow; }
     bool isSelectable() const { return _isSelectable; }
     void setIsSelectable(bool isSelectable);
 
@@ -136,6 +138,7 @@ private:
     std::optional<Journey> _journey;
     bool _needsArranging = true;
     bool _isSelectable = true;
+    bool _allowMultipleSelection = false;
     bool _isUpdatingRows = false;
 };
 
