@@ -21,6 +21,7 @@
 #include "platform/kit/navigation/panel.h"
 #include "screens/developer/camera_inspector.h"
 #include "screens/pages/page_parts.h"
+#include "services/lang/term.h"
 #include "shell/lumetra.h"
 #include "shell/navigation/screen_manager.h"
 #include "webapi/current/account_commands.h"
@@ -242,7 +243,7 @@ void DeveloperOverlay::writeFile(const DevServer& chosen) const {
     workingModule.setAttribute("active", flagText(_pickerModule->selectedIndex() > 0));
 
     if (!Config::developer().save())
-        Modal::alert("The developer file could not be written. These settings last until the program ends.");
+        Modal::alert(term("DEVELOPER_FILE_NOT_WRITTEN"));
 }
 
 void DeveloperOverlay::onDispose() {
