@@ -14,6 +14,7 @@
 #include "screens/legal/tou.h"
 #include "screens/login/login_view.h"
 #include "screens/pages/files_header.h"
+#include "services/lang/message.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "shell/menubar/lumetra_tab_bar.h"
@@ -129,7 +130,7 @@ public:
         settle();
         answer(Word::SAVE_TO_CLOUD());
         // A project that has been saved before is kept, and the work goes into a new one.
-        if (dialogText().find("replace") != std::string::npos)
+        if (dialogText().find(Message::OVERWRITE_FILE_OR_NOT().toStdString()) != std::string::npos)
             answer(Word::NO());
         advance(500ms);
         type(name);

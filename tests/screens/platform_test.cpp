@@ -1,7 +1,10 @@
+#include "lists/choosers/file_chooser.h"
+#include "lists/choosers/template_chooser.h"
 #include "lists/templates_tile_list.h"
 #include "model/config/config.h"
 #include "model/records/screen_data.h"
 #include "model/records/user.h"
+#include "platform/kit/base/image_loader.h"
 #include "platform/runtime/device.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
@@ -210,6 +213,35 @@ TEST_F(Platform, TheProfileShowsTheServicesObjectionUnderItsFieldAndAsksBeforeUn
     ASSERT_TRUE(awaitPage("apps"));
 }
 
+TEST_F(Platform, ChoosingALanguageInTheSettingsMenuRetranslatesTheMenuBarAndThePage) {
+    startOnline();
+    logInAsAda();
+    click(bar().btnCloud());
+    ASSERT_TRUE(awaitPage("files"));
+    chooseModule("Sample");
+    ASSERT_TRUE(awaitFiles(0));
+    const auto texts = [this] { return visibleTexts(stage()); };
+    ASSERT_TRUE(waitUntil([&] { return texts().contains("There are no projects for this module yet."); }));
+    const QStringList english = texts();
+    std::cerr << english.join("|").toStdString() << "\n";
+    EXPECT_EQ(bar().btnCloud().tooltip(), "Files");
+
+    click(bar().btnSettings());
+    settle();
+    click(findButton(stage(), "Language"));
+    settle();
+    click(findButton(stage(), "Deutsch"));
+    settle();
+    press(Key::Escape);
+    settle();
+
+    EXPECT_EQ(bar().btnCloud().tooltip(), "Dateien");
+    EXPECT_EQ(bar().btnSettings().tooltip(), "Einstellungen");
+    const QStringList german = texts();
+    std::cerr << german.join("|").toStdString() << "\n";
+    EXPECT_TRUE(german.contains("Für dieses Modul gibt es noch keine Projekte."));
+}
+
 TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEachControl) {
     startOnline();
     fakeProcesses();
@@ -290,6 +322,9 @@ TEST_P(PageLooks, EveryPageKeepsItsTextsOnTheStage) {
     ASSERT_TRUE(awaitPage("files"));
     chooseModule("Sample");
     ASSERT_TRUE(awaitFiles(0));
+    ASSERT_TRUE(waitUntil([this] {
+        return visibleTexts(stage()).contains(term("NO_PROJECT_FILES_AVAILABLE_FOR_MODULE"));
+    })) << "an empty list says so";
     check("files");
     click(filesHeader().btnOpen());
     ASSERT_TRUE(awaitPage("templates"));
@@ -302,7 +337,44 @@ TEST_P(PageLooks, EveryPageKeepsItsTextsOnTheStage) {
     click(findButton(stage(), Word::USER_SETTINGS()));
     ASSERT_TRUE(awaitPage("user_settings"));
     ASSERT_TRUE(waitUntil([this] { return find<ProfileForm>(stage()) != nullptr; }));
+    const auto avatar = find<kit::ImageLoader>(find<ProfileForm>(stage())->avatarPicker());
+    ASSERT_TRUE(waitUntil([&] { return avatar->isLoaded(); })) << "the default avatar";
     check("profile");
+}
+
+TEST_P(PageLooks, TheChoosersKeepTheirTextsOnTheStage) {
+    windowSize = std::get<0>(GetParam());
+    runtime::device().language = std::get<1>(GetParam());
+    startOnline();
+    logInAsAda();
+    openModuleByTile();
+    click(findButton(stage(), "0"));
+    const QString path = runtime::desktopPath("start.smp");
+    fakeDesktop().choices = {path};
+    press(Key::S, {.control = true});
+    settle();
+    answer(Word::SAVE_LOCAL());
+    ASSERT_TRUE(waitUntil([&] { return runtime::exists(path); }));
+    service.run({"add-template", path, path, "--module", "7", "--name", "One cube"});
+    click(findButton(stage(), "1"));
+    saveToCloud("Orbits");
+
+    press(Key::O, {.control = true});
+    ASSERT_TRUE(waitUntil([] { return dynamic_cast<FileChooser*>(Modal::current()) && !BusyIndicator::isOpen(); }));
+    advance(1s);
+    check("file-chooser");
+    press(Key::Escape);
+    settle();
+    ASSERT_EQ(Modal::current(), nullptr);
+
+    click(bar().btnFileMenu());
+    settle();
+    click(findButton(stage(), term("OPEN_TEMPLATE")));
+    ASSERT_TRUE(waitUntil([] { return dynamic_cast<TemplateChooser*>(Modal::current()) && !BusyIndicator::isOpen(); }))
+        << dialogText();
+    ASSERT_TRUE(waitUntil([] { return find<TemplatesTileList>(*Modal::current())->list().itemCount() > 0; }));
+    advance(1s);
+    check("template-chooser");
 }
 
 INSTANTIATE_TEST_SUITE_P(, PageLooks,

@@ -6,8 +6,10 @@
 #include "lists/files_tile_list.h"
 #include "lists/tiles/tile_grid.h"
 #include "model/config/config.h"
+#include "model/events/shell_events.h"
 #include "model/monitoring/tracking.h"
 #include "model/records/screen_data.h"
+#include "model/records/user.h"
 #include "platform/display/stage.h"
 #include "projects/project_handler.h"
 #include "screens/pages/files_header.h"
@@ -59,6 +61,7 @@ void FilesScreen::init() {
 
     chooseModule(_appsList->selectedItem());
     _header->setVisible(_module != nullptr);
+    User::getInstance().on(LanguageEvent::LANGUAGE_CHANGED, this, &FilesScreen::showEmptyMessage);
     onStageResize();
     HelpHTML::showHelp({Tabs[FileQuery::Projects].helpPage});
 }
@@ -155,9 +158,16 @@ void FilesScreen::showFiles(const FileQuery& query, const LMFiles& files) {
     const Tab& tab = Tabs[query.kind];
     BusyIndicator::hide();
     _grid->setFiles(files);
-    if (const QString text = query.search.value_or(""); files.empty())
-        _grid->setMessage(text.isEmpty() ? term(tab.emptyMessage) : term("NO_RESULTS_FOUND_FOR", text));
+    _emptyQuery = files.empty() ? std::optional(query) : std::nullopt;
+    showEmptyMessage();
     trackView(tab.trackedView + _module->id);
+}
+
+void FilesScreen::showEmptyMessage() {
+    if (!_emptyQuery || !_grid)
+        return;
+    const QString text = _emptyQuery->search.value_or("");
+    _grid->setMessage(text.isEmpty() ? term(Tabs[_emptyQuery->kind].emptyMessage) : term("NO_RESULTS_FOUND_FOR", text));
 }
 
 void FilesScreen::startProject() const {

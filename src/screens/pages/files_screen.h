@@ -29,6 +29,8 @@ private:
     /// Replaces the request that is under way.
     void ask(const std::optional<QString>& search);
     void showFiles(const FileQuery& query, const LMFiles& files);
+    /// Again after a change of language.
+    void showEmptyMessage();
 
     void startProject() const;
     void setEditing(bool isEditing);
@@ -40,6 +42,8 @@ private:
     Ref<FilesHeader> _header;
     Ref<FilesTileList> _grid;
     Ref<WebCommand> _request;
+    /// The query whose answer was an empty list, while it is shown.
+    std::optional<FileQuery> _emptyQuery;
 };
 
 } // namespace lm
