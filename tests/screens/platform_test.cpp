@@ -222,8 +222,6 @@ TEST_F(Platform, ChoosingALanguageInTheSettingsMenuRetranslatesTheMenuBarAndTheP
     ASSERT_TRUE(awaitFiles(0));
     const auto texts = [this] { return visibleTexts(stage()); };
     ASSERT_TRUE(waitUntil([&] { return texts().contains("There are no projects for this module yet."); }));
-    const QStringList english = texts();
-    std::cerr << english.join("|").toStdString() << "\n";
     EXPECT_EQ(bar().btnCloud().tooltip(), "Files");
 
     click(bar().btnSettings());
@@ -237,9 +235,9 @@ TEST_F(Platform, ChoosingALanguageInTheSettingsMenuRetranslatesTheMenuBarAndTheP
 
     EXPECT_EQ(bar().btnCloud().tooltip(), "Dateien");
     EXPECT_EQ(bar().btnSettings().tooltip(), "Einstellungen");
-    const QStringList german = texts();
-    std::cerr << german.join("|").toStdString() << "\n";
-    EXPECT_TRUE(german.contains("Für dieses Modul gibt es noch keine Projekte."));
+    EXPECT_THAT(texts(), testing::IsSupersetOf({"PROJEKTE", "VORLAGEN", "Nach Name oder Beschreibung suchen",
+                                                "Für dieses Modul gibt es noch keine Projekte."}));
+    EXPECT_FALSE(texts().contains("There are no projects for this module yet."));
 }
 
 TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEachControl) {
