@@ -142,7 +142,8 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(self.fetch("/help/%2e%2e/%2e%2e/service.sqlite")[0], 404)
 
     def test_published_code_needs_a_session_while_reports_need_none(self):
-        self.publish("modules/optics.json", json.dumps({"name_identifier": "org.optics", "id": 9, "version": "1.0"}))
+        record = {"name_identifier": "org.optics", "id": 9, "version": "1.0", "help_url": "{service}/help/optics.html"}
+        self.publish("modules/optics.json", json.dumps(record))
         self.publish("modules/optics.lib", "code")
         self.publish("updates/descriptor.xml", "<update url='{service}/updates/setup.exe'/>")
         answer = self.log_in("ada")
@@ -152,6 +153,9 @@ class ServiceTest(unittest.TestCase):
         form = {"login": "ada", "password": digest(self.passwords["ada"])}
         session = self.ask("/Users/login", "POST", form=form)["data"]["sessionId"]
         self.assertEqual(module["hash"], hashlib.sha256(b"code").hexdigest())
+        self.assertEqual(module["help_url"], self.address + "/help/optics.html")
+        [table] = [module for module in answer["modules"]["modules"] if module["id"] == 1]
+        self.assertEqual(self.fetch(table["help_url"])[0], 200)
 
         by_hash = "/api/modules/" + module["hash"]
         legacy = {"module": "org.optics", "sessionId": session}

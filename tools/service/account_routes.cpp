@@ -55,8 +55,8 @@ void logIn(Server& server, Call& call) {
     call.succeed(
         {{"profile", profile},
          {"institution", Value::map({{"company_name", user["institution"]}, {"trading_name", user["institution"]}})},
-         {"modules",
-          Value::map({{"modules", Value::list(server.content.modules())}, {"url", server.address() + "/api/modules"}})},
+         {"modules", Value::map({{"modules", Value::list(server.content.modules(server.address()))},
+                                 {"url", server.address() + "/api/modules"}})},
          {"legal", Value::map({{"privacy_policy", state(PrivacyPolicy, "accepted_privacy", "hasAcceptedPrivacyPolicy")},
                                {"tou_platform", state(TermsOfUse, "accepted_terms", "hasAcceptedPlatformTOU")}})},
          {"termsVersion", server.content.termsVersion()}});

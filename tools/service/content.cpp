@@ -34,7 +34,7 @@ QStringList Content::names(const QString& folder) const {
     return names;
 }
 
-std::vector<Value> Content::modules() const {
+std::vector<Value> Content::modules(const QString& address) const {
     std::vector<Value> records;
     for (const auto& name : names("modules")) {
         const QString code = "modules/" + name.chopped(std::min<qsizetype>(name.size(), 5)) + ".lib";
@@ -43,6 +43,8 @@ std::vector<Value> Content::modules() const {
         const Value record = records.emplace_back(codec::parseJson(read("modules/" + name)));
         record.set("file", code);
         record.set("hash", QString::fromLatin1(codec::sha256(read(code)).toHex()));
+        if (record.contains("help_url"))
+            record.set("help_url", record["help_url"].toString().replace("{service}", address));
     }
     return records;
 }

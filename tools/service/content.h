@@ -15,8 +15,9 @@ public:
     bool has(const QString& path) const { return !locate(path).isEmpty(); }
     QStringList names(const QString& folder) const;
 
-    /// The module records of the login answer, each with the "hash" of its code.
-    std::vector<Value> modules() const;
+    /// The module records of the login answer, each with the "hash" of its code. In a record's "help_url", `{service}`
+    /// stands for the service's address.
+    std::vector<Value> modules(const QString& address = {}) const;
     QByteArray moduleCode(const char* member, const QString& value) const;
 
     /// Tags by id, as the language archive numbers them.

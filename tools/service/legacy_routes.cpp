@@ -24,7 +24,7 @@ QString modulesXml(const Server& server) {
                                                                   {"status", "status"},
                                                                   {"hash", "hash"}};
     const auto root = codec::XmlElement::create("modules");
-    for (const auto& record : server.content.modules()) {
+    for (const auto& record : server.content.modules(server.address())) {
         const auto module = root.append("module");
         for (const auto& [attribute, member] : attributes)
             module.setAttribute(attribute, record[member].toString());
