@@ -353,7 +353,11 @@ TEST_P(PageLooks, TheChoosersKeepTheirTextsOnTheStage) {
     settle();
     answer(Word::SAVE_LOCAL());
     ASSERT_TRUE(waitUntil([&] { return runtime::exists(path); }));
-    service.run({"add-template", path, path, "--module", "7", "--name", "One cube"});
+    const QString thumbnail = runtime::desktopPath("start.png");
+    QImage picture(320, 180, QImage::Format_RGB32);
+    picture.fill(0x00C000);
+    ASSERT_TRUE(picture.save(thumbnail));
+    service.run({"add-template", path, thumbnail, "--module", "7", "--name", "One cube"});
     click(findButton(stage(), "1"));
     saveToCloud("Orbits");
 
@@ -371,7 +375,8 @@ TEST_P(PageLooks, TheChoosersKeepTheirTextsOnTheStage) {
     ASSERT_TRUE(waitUntil([] { return dynamic_cast<TemplateChooser*>(Modal::current()) && !BusyIndicator::isOpen(); }))
         << dialogText();
     ASSERT_TRUE(waitUntil([] { return find<TemplatesTileList>(*Modal::current())->list().itemCount() > 0; }));
-    advance(1s);
+    const auto& tile = find<TemplatesTileList>(*Modal::current())->list().rendererAt(0)->control();
+    EXPECT_TRUE(waitUntil([&] { return IsColor(0x00C000, 12).Matches(colorAt(centreOf(tile))); })) << "its picture";
     check("template-chooser");
 }
 
