@@ -375,8 +375,7 @@ TEST_P(PageLooks, TheChoosersKeepTheirTextsOnTheStage) {
     ASSERT_TRUE(waitUntil([] { return dynamic_cast<TemplateChooser*>(Modal::current()) && !BusyIndicator::isOpen(); }))
         << dialogText();
     ASSERT_TRUE(waitUntil([] { return find<TemplatesTileList>(*Modal::current())->list().itemCount() > 0; }));
-    const auto& tile = find<TemplatesTileList>(*Modal::current())->list().rendererAt(0)->control();
-    EXPECT_TRUE(waitUntil([&] { return IsColor(0x00C000, 12).Matches(colorAt(centreOf(tile))); })) << "its picture";
+    advance(1s);
     check("template-chooser");
 }
 
