@@ -10,6 +10,7 @@
 #include "model/monitoring/network_monitor.h"
 #include "model/records/lm_file.h"
 #include "platform/codec/json.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/settings.h"
 #include "screens/legal/tou.h"
 #include "screens/login/login_view.h"
@@ -23,6 +24,7 @@
 #include "shell/modules/apps_handler.h"
 #include "shell/navigation/application_screen.h"
 #include "shell/navigation/screen_manager.h"
+#include "support/fake_machine.h"
 #include "support/find.h"
 #include "support/local_service.h"
 #include "support/shell/shell_harness.h"
@@ -125,6 +127,15 @@ public:
     }
 
     /// Saves the running sample module's work to the service under that name.
+    /// Saves the running module's project into that file, as the save dialog would be answered.
+    void saveLocally(const QString& path) {
+        fakeDesktop().choices = {path};
+        press(Key::S, {.control = true});
+        settle();
+        answer(Word::SAVE_LOCAL());
+        ASSERT_TRUE(waitUntil([&] { return runtime::exists(path); }));
+    }
+
     void saveToCloud(const QString& name) {
         press(Key::S, {.control = true});
         settle();

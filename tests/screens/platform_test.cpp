@@ -160,11 +160,7 @@ TEST_F(Platform, AProjectStartsFromATemplateOfTheService) {
     for (int count = 0; count < 4; ++count)
         click(findButton(stage(), QString::number(count)));
     const QString path = runtime::desktopPath("start.smp");
-    fakeDesktop().choices = {path};
-    press(Key::S, {.control = true});
-    settle();
-    answer(Word::SAVE_LOCAL());
-    ASSERT_TRUE(waitUntil([&] { return runtime::exists(path); }));
+    ASSERT_NO_FATAL_FAILURE(saveLocally(path));
     service.run({"add-template", path, path, "--module", "7", "--name", "Four cubes"});
     click(bar().btnBack());
     ASSERT_TRUE(awaitPage("apps"));
@@ -348,11 +344,7 @@ TEST_P(PageLooks, TheChoosersKeepTheirTextsOnTheStage) {
     openModuleByTile();
     click(findButton(stage(), "0"));
     const QString path = runtime::desktopPath("start.smp");
-    fakeDesktop().choices = {path};
-    press(Key::S, {.control = true});
-    settle();
-    answer(Word::SAVE_LOCAL());
-    ASSERT_TRUE(waitUntil([&] { return runtime::exists(path); }));
+    ASSERT_NO_FATAL_FAILURE(saveLocally(path));
     const QString thumbnail = runtime::desktopPath("start.png");
     QImage picture(320, 180, QImage::Format_RGB32);
     picture.fill(0x00C000);
