@@ -12,11 +12,9 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests/e2e"))
 import desktop  # noqa: E402
-from startup_walk import ask_to_close  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
 desktop.WIDTH, desktop.HEIGHT = WIDTH, HEIGHT
-PROGRESS_BAR = 0xB3D3EB
 TITLE = "^Lumetras : RevedizaVarez$"
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -66,14 +64,14 @@ def start(screen, program):
         if window:
             place = dict(line.split("=") for line in screen.xdotool("getwindowgeometry", "--shell", window).split())
             x, y, height = int(place["X"]), int(place["Y"]), int(place["HEIGHT"])
-            if screen.picture().at(x + 2, min(y + height - 3, HEIGHT - 1)) != PROGRESS_BAR:
+            if screen.picture().at(x + 2, min(y + height - 3, HEIGHT - 1)) != desktop.PROGRESS_BAR:
                 return process, window, time.monotonic() - began
         time.sleep(0.02)
     raise RuntimeError("The table did not show within two minutes.")
 
 
 def stop(screen, process, window):
-    ask_to_close(screen.env["DISPLAY"], int(window))
+    desktop.ask_to_close(screen.env["DISPLAY"], int(window))
     try:
         process.wait(timeout=30)
     except subprocess.TimeoutExpired:

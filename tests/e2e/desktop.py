@@ -5,6 +5,7 @@ waits for leaves a picture in that folder.
 """
 
 import array
+import ctypes
 import os
 import pathlib
 import signal
@@ -18,6 +19,20 @@ import zlib
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BIN = pathlib.Path(os.environ.get("LUMETRAS_BIN", ROOT / "build/release/bin"))
 WIDTH, HEIGHT = 1600, 1000
+# The splash's progress bar, which stands at the bottom of the window until the first screen shows.
+PROGRESS_BAR = 0xB3D3EB
+
+
+def ask_to_close(display_name, window):
+    """Does what a window manager does when the user clicks the window's close button."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    display = ctypes.c_void_p(x11.XOpenDisplay(display_name.encode()))
+    protocols, delete = (x11.XInternAtom(display, name, False) for name in (b"WM_PROTOCOLS", b"WM_DELETE_WINDOW"))
+    client_message, bits = 33, 32
+    event = struct.pack("iLiPLLil", client_message, 0, True, 0, window, protocols, bits, delete).ljust(192, b"\0")
+    x11.XSendEvent(display, ctypes.c_ulong(window), False, ctypes.c_long(0), event)
+    x11.XCloseDisplay(display)
 
 
 class Picture:

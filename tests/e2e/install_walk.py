@@ -3,10 +3,8 @@
 import subprocess
 
 import desktop
-from startup_walk import ask_to_close
 
 TITLE = "^Lumetras : RevedizaVarez$"
-PROGRESS_BAR = 0xB3D3EB
 SHIPPED = [
     "bin/lumetras-table",
     "bin/lumetras-platform",
@@ -38,10 +36,10 @@ class Installed(desktop.Walk):
 
         def look(picture):
             x, y, _, height = self.window
-            return picture.at(x + 2, y + height - 3) != PROGRESS_BAR and self.xdotool("search", "--name", TITLE)
+            return picture.at(x + 2, y + height - 3) != desktop.PROGRESS_BAR and self.xdotool("search", "--name", TITLE)
 
         window = int(self.wait("the installed table", look, seconds=120))
-        ask_to_close(self.env["DISPLAY"], window)
+        desktop.ask_to_close(self.env["DISPLAY"], window)
         _, console = table.communicate(timeout=60)
         self.assertEqual(table.returncode, 0, console[-3000:])
         self.assertNotRegex(console, r"\[(ERROR|WARNING)|Cannot load library")

@@ -18,11 +18,10 @@ import sys
 import time
 
 import desktop
-from startup_walk import ask_to_close
 
 VERSION = "1.5.892"
 TITLE = "^Lumetras : RevedizaVarez$"
-PROGRESS_BAR, BUTTON = 0xB3D3EB, 0xFFC200
+BUTTON = 0xFFC200
 # Longer than a start to the table takes here, so that some kills come after it.
 START_SECONDS, CLOSE_SECONDS = 9.0, 0.6
 
@@ -101,7 +100,7 @@ class Kills(desktop.Walk):
             x, y, _, height = self.window
             if self.program.poll() is not None:
                 self.fail_with_seed("The program ended during its start:\n" + self.console.read_text()[-3000:])
-            return picture.at(x + 2, y + height - 3) != PROGRESS_BAR and self.xdotool("search", "--name", TITLE)
+            return picture.at(x + 2, y + height - 3) != desktop.PROGRESS_BAR and self.xdotool("search", "--name", TITLE)
 
         return int(self.wait("the table", look, seconds=120))
 
@@ -131,7 +130,7 @@ class Kills(desktop.Walk):
         self.xdotool("windowmove", "--sync", window, *bounds[:2], "windowsize", "--sync", window, *bounds[2:])
         self.wait("the moved window", lambda _: self.xdotool("getwindowgeometry", "--shell", window))
         before = self.files()
-        ask_to_close(self.env["DISPLAY"], window)
+        desktop.ask_to_close(self.env["DISPLAY"], window)
         time.sleep(self.random.uniform(0, CLOSE_SECONDS))
         if self.kill():
             self.killed += 1
@@ -173,7 +172,7 @@ class UnwritableStorage(desktop.Walk):
         self.click(button)
         self.wait("the table", lambda picture: not picture.patch(BUTTON, 2000) and "no notice")
         window = int(self.xdotool("search", "--name", TITLE))
-        ask_to_close(self.env["DISPLAY"], window)
+        desktop.ask_to_close(self.env["DISPLAY"], window)
         _, console = table.communicate(timeout=60)
         self.assertEqual(table.returncode, 0, console[-3000:])
         self.assertIn("Nothing can be saved: Cannot write " + str(self.storage), console)

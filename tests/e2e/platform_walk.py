@@ -4,7 +4,6 @@ periodic table downloaded from the service, and the way back to the login page."
 import subprocess
 
 import desktop
-import startup_walk
 
 # The login button, enabled and disabled, and the dialogs' and the terms' ground.
 AMBER, DIMMED_AMBER, WHITE = 0xFFC200, 0x496484, 0xFFFFFF
@@ -88,6 +87,6 @@ class Platform(desktop.Walk):
         self.await_login("the login page after logging out")
 
         window = int(self.xdotool("search", "--onlyvisible", "--name", ".").split()[-1])
-        startup_walk.ask_to_close(self.env["DISPLAY"], window)
+        desktop.ask_to_close(self.env["DISPLAY"], window)
         _, console = self.program.communicate(timeout=60)
         self.assertEqual(self.program.returncode, 0, console)

@@ -4,7 +4,6 @@ import subprocess
 import urllib.request
 
 import desktop
-import startup_walk
 
 
 class Programs(desktop.Walk):
@@ -23,9 +22,9 @@ class Programs(desktop.Walk):
         self.await_window()
         x, y, width, height = self.window
         bar = (x + 2, y + height - 3)
-        self.wait("the platform's splash", lambda picture: picture.at(*bar) == startup_walk.PROGRESS_BAR)
-        self.wait("the platform's stage", lambda picture: picture.at(*bar) not in (0, startup_walk.PROGRESS_BAR))
+        self.wait("the platform's splash", lambda picture: picture.at(*bar) == desktop.PROGRESS_BAR)
+        self.wait("the platform's stage", lambda picture: picture.at(*bar) not in (0, desktop.PROGRESS_BAR))
         window = self.xdotool("search", "--onlyvisible", "--name", ".").split()[-1]
-        startup_walk.ask_to_close(self.env["DISPLAY"], int(window))
+        desktop.ask_to_close(self.env["DISPLAY"], int(window))
         _, console = program.communicate(timeout=60)
         self.assertEqual(program.returncode, 0, console)

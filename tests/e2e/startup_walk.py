@@ -1,27 +1,14 @@
 """The periodic table's first start, its closing and its next start, and a start on a machine without OpenGL."""
 
-import ctypes
 import os
 import pathlib
-import struct
 import subprocess
 import time
 
 import desktop
 
-SPLASH_TILE, PROGRESS_BAR, STAGE = 0x2F7AC6, 0xB3D3EB, 0x264367
-
-
-def ask_to_close(display_name, window):
-    """Does what a window manager does when the user clicks the window's close button."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    display = ctypes.c_void_p(x11.XOpenDisplay(display_name.encode()))
-    protocols, delete = (x11.XInternAtom(display, name, False) for name in (b"WM_PROTOCOLS", b"WM_DELETE_WINDOW"))
-    client_message, bits = 33, 32
-    event = struct.pack("iLiPLLil", client_message, 0, True, 0, window, protocols, bits, delete).ljust(192, b"\0")
-    x11.XSendEvent(display, ctypes.c_ulong(window), False, ctypes.c_long(0), event)
-    x11.XCloseDisplay(display)
+SPLASH_TILE, STAGE = 0x2F7AC6, 0x264367
+PROGRESS_BAR = desktop.PROGRESS_BAR
 
 
 class StartUp(desktop.Walk):
@@ -83,12 +70,12 @@ class StartUp(desktop.Walk):
 
         self.xdotool("windowmove", "--sync", window, 60, 40, "windowsize", "--sync", window, 1300, 800)
         self.wait("the larger window", lambda picture: picture.at(1355, 835))
-        ask_to_close(self.env["DISPLAY"], window)
+        desktop.ask_to_close(self.env["DISPLAY"], window)
         self.assertNotRegex(self.assert_ends_with(0), r"\[(ERROR|WARNING)")
 
         self.start()
         self.assertEqual(self.window, (60, 40, 1300, 800))
-        ask_to_close(self.env["DISPLAY"], self.await_module())
+        desktop.ask_to_close(self.env["DISPLAY"], self.await_module())
         self.assert_ends_with(0)
 
     def test_says_so_when_there_is_no_opengl(self):

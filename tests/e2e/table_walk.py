@@ -4,7 +4,6 @@ import hashlib
 import subprocess
 
 import desktop
-from startup_walk import ask_to_close
 
 # Points in the window as the table first lays itself out in 1024 x 700: iron's and cobalt's cubes, the selected cube
 # once the camera has come close, and the panel's next button.
@@ -103,7 +102,7 @@ class Table(desktop.Walk):
         self.settle("cobalt's information", lambda picture: self.at(picture, PROPERTIES) == PANEL, ELEMENT_BOX)
         self.assertLess(self.share_unlike(self.last, after_iron, ELEMENT_BOX), 0.02)
 
-        ask_to_close(self.env["DISPLAY"], window)
+        desktop.ask_to_close(self.env["DISPLAY"], window)
         _, console = self.table.communicate(timeout=60)
         self.assertEqual(self.table.returncode, 0, console)
         self.assertNotRegex(console, r"\[(ERROR|WARNING)")
