@@ -53,7 +53,7 @@ struct ShellHooks {
     using Menu = Callback<Ref<display::DisplayObject>, Callback<>>;
     Menu openFileMenu;
     Menu openSettingsMenu;
-    std::function<Ref<display::DisplayObject>()> createDeveloperOverlay;
+    std::function<Ref<display::Container>()> createDeveloperOverlay;
     /// The side bar puts itself on the page that it is given.
     std::function<Ref<ISidebar>(display::Container& page)> createSidebar;
 

@@ -68,12 +68,6 @@ TEST_F(VirtualPointer, TheModeSurvivesARestartWithoutABanner) {
     EXPECT_TRUE(as<VirtualMouseView>(nativeStage().children().back()));
 }
 
-TEST_F(VirtualPointer, TheConnectScreenKeepsItsKeys) {
-    Controller::activeScreenID = [] { return QString("connect"); };
-    press(Key::F9);
-    EXPECT_FALSE(Controller::VIRTUALMOUSE_ENABLED());
-}
-
 TEST_F(VirtualPointer, SwitchingOffReleasesTheHeldButtons) {
     nativeStage().on(MouseEvent::RIGHT_MOUSE_UP, Owner::none(), note("right up"));
     press(Key::F9);

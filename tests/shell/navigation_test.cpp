@@ -1,3 +1,4 @@
+#include "input/virtual_mouse/virtual_mouse_controller.h"
 #include "model/records/project_file.h"
 #include "shell/hosting_harness.h"
 #include "shell/modules/module_commands.h"
@@ -79,6 +80,19 @@ TEST_F(Navigation, APageThatVetoesTakesTheLatestChangeOver) {
     go(ScreenData::USER_SETTINGS());
     screens().executePendingCommands();
     EXPECT_EQ(shown(), "user_settings");
+}
+
+TEST_F(Navigation, TheConnectPageKeepsEveryKeyFromTheKeyboardPointer) {
+    go(ScreenData::CONNECT());
+    press(Key::F9);
+    EXPECT_FALSE(VirtualMouseController::VIRTUALMOUSE_ENABLED());
+
+    go(ScreenData::FILES());
+    press(Key::F9);
+    EXPECT_TRUE(VirtualMouseController::VIRTUALMOUSE_ENABLED());
+    go(ScreenData::CONNECT());
+    press(Key::F9);
+    EXPECT_TRUE(VirtualMouseController::VIRTUALMOUSE_ENABLED()) << "F9 cannot switch it off there either";
 }
 
 TEST_F(Navigation, OpeningAModuleOverAnotherReplacesItInPlace) {

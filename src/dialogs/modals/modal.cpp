@@ -12,6 +12,7 @@
 #include "platform/display/native_stage.h"
 #include "platform/display/sliced_image.h"
 #include "platform/kit/base/focus_manager.h"
+#include "platform/kit/popups/pop_ups.h"
 #include "theme/textures.h"
 
 namespace lm {
@@ -39,13 +40,14 @@ void Modal::construct() {
     if (!root)
         throw Error("Modal: there is no root view yet");
     paddingHorizontal = paddingVertical = 20 * uiScale();
-    root->addChild(ref(this));
+    // A modal pop-up of the root view, so that it slides along when a soft keyboard pushes the interface up. The kit's
+    // clear overlay beneath it keeps the focus inside; the dark backdrop is only the dialog's look.
+    _focusManager = kit::addPopUp(ref(this), true, root.get());
     nativeStage().setFocus(nullptr);
     setAlpha(0);
     content = addChild(make<Sprite>());
     stelkStage().on(display::Stage::RESIZE, this, &Modal::onStageResize);
     build();
-    _focusManager = kit::FocusManager::push(*this);
 }
 
 void Modal::show(bool closeOnEscapeKey) {
@@ -85,10 +87,10 @@ void Modal::close(bool release) {
         if (wasCurrent)
             gpuStage->nativeStage().setFocus(nullptr);
     }
-    removeFromParent();
     if (wasCurrent && current())
         current()->reactivate();
-    disposeAndClear(_focusManager);
+    // Takes the overlay and the focus manager with it; the covered dialog's manager gets its focus back.
+    removeFromParent();
 
     if (wasShown) {
         shellState().blocksUserInteraction = current() != nullptr;

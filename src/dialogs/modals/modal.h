@@ -18,9 +18,10 @@ namespace kit {
 class FocusManager;
 }
 
-/// A panel in the middle of the stage, over a backdrop that takes every other touch; and the program's one way to tell
-/// or ask the user something. A dialog shown over another hides it until it closes. The root view owns a dialog, which
-/// disposes itself when it closes.
+/// A panel in the middle of the stage, over a dark backdrop that takes every other touch; and the program's one way to
+/// tell or ask the user something. It is a modal pop-up of the root view (`kit::addPopUp`), which keeps the keyboard
+/// focus inside it; on top of that, dialogs stack: one shown over another hides it until it closes, and only the one on
+/// top hears Escape. The root view owns a dialog, which disposes itself when it closes.
 ///
 /// A subclass fills `content` in `build()` and is opened with `make<Mine>(…)->show()`. Its buttons lead to one of three
 /// ways out: `onConfirm`, `onCancel` and `closeMe`.
@@ -110,7 +111,8 @@ protected:
     Ref<LMButton> _btnClose;
     Ref<LMButton> _btnConfirm;
     Ref<HorizontalLayout> layoutCancelConfirmButtons;
-    Ref<kit::FocusManager> _focusManager;
+    /// Keeps the focus inside the dialog while it is open; null while focus management is off.
+    Weak<kit::FocusManager> _focusManager;
     bool _isClosingByEscapeKey = false;
 
 private:

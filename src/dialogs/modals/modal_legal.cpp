@@ -2,7 +2,6 @@
 
 #include "foundation/tween/tween_util.h"
 #include "platform/display/stage.h"
-#include "platform/kit/base/focus_manager.h"
 
 namespace lm {
 namespace {
@@ -20,7 +19,6 @@ ModalLegal::ModalLegal(Ref<display::DisplayObject> view)
 void ModalLegal::slideIn() {
     addChild(_view);
     _documents.hideText();
-    kit::FocusManager::push(*this);
     setY(hiddenY());
     _slide = TweenUtil::moveTo(this, 0, 0, SlideSeconds, {this, [this] { _documents.showText(); }});
 }

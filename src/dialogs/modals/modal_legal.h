@@ -16,7 +16,8 @@ public:
 };
 
 /// Slides the legal documents down over the stage once it is added to it, and back up when the user closes them; then
-/// it disposes itself. It is no `Modal`: it does not stack with dialogs, and ignores Escape.
+/// it disposes itself. Open it as a modal pop-up of the stage (`kit::addPopUp`), which keeps the focus inside it. It is
+/// no `Modal`: it does not stack with dialogs, and ignores Escape.
 class ModalLegal final : public display::Sprite {
 public:
     /// The view is a display object and an `ILegalView`.

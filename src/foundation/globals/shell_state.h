@@ -2,6 +2,8 @@
 
 #include "platform/core/object.h"
 
+#include <QString>
+
 namespace lm {
 
 namespace display {
@@ -13,6 +15,8 @@ class Container;
 struct ShellState {
     /// The root view of the 2D layer, which dialogs join; null until there is one.
     Weak<display::Container> root;
+    /// The id of the page that the root view's navigator shows; empty while there is none.
+    QString activeScreenID;
     /// The theme is in place, so text can be drawn.
     bool isGpuStageReady = false;
     /// A dialog is shown, or a press began on the 2D layer: the 3D views must ignore the mouse.

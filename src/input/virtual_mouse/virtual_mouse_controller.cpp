@@ -1,6 +1,7 @@
 #include "input/virtual_mouse/virtual_mouse_controller.h"
 
 #include "foundation/globals/globals.h"
+#include "foundation/globals/shell_state.h"
 #include "input/accessibility/accessibility_hint.h"
 #include "input/keys/key_listener.h"
 #include "input/virtual_mouse/virtual_mouse.h"
@@ -157,8 +158,7 @@ void switchTo(bool enabled, bool announces) {
 }
 
 void onKey(KeyboardEvent& event) {
-    const auto& activeScreenID = *Controller::activeScreenID;
-    if (event.isDefaultPrevented() || (activeScreenID && activeScreenID() == ScreenData::CONNECT()->id()))
+    if (event.isDefaultPrevented() || shellState().activeScreenID == ScreenData::CONNECT()->id())
         return;
     if (event.key == Key::F9 && event.is(KeyboardEvent::KEY_DOWN) && !event.isRepeat)
         Controller::setVirtualMouseEnabled(!Controller::VIRTUALMOUSE_ENABLED());

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "platform/core/global.h"
+#include "platform/core/callback.h"
 #include "platform/runtime/window/keys.h"
 
 #include <QPointF>
 
-#include <functional>
-
 namespace lm {
 
 /// Lets the keyboard drive the pointer: the arrows move it, Shift and Alt are its buttons, "+" and "-" its wheel. F9
-/// switches the mode, and the choice is stored. Positions are pixels of the native stage.
+/// switches the mode, and the choice is stored. Positions are pixels of the native stage. While the shell shows its
+/// connect page, every key is left to that page's web view.
 struct VirtualMouseController {
     VirtualMouseController() = delete;
 
@@ -19,9 +18,6 @@ struct VirtualMouseController {
 
     /// May change the position to which the pointer is about to move.
     using Filter = Callback<QPointF&>;
-
-    /// Answers the id of the screen on show; the shell fills it. The connect screen keeps all keys for its web page.
-    static inline Global<std::function<QString()>> activeScreenID;
 
     /// Takes the stored choice, without a banner, and starts listening for the keys.
     static void init();

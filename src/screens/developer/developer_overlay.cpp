@@ -15,7 +15,6 @@
 #include "platform/display/input/keyboard_event.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/quad.h"
-#include "platform/kit/base/focus_manager.h"
 #include "platform/kit/buttons/toggles.h"
 #include "platform/kit/lists/picker_list.h"
 #include "platform/kit/navigation/panel.h"
@@ -104,7 +103,6 @@ void DeveloperOverlay::build() {
     stage()->on(display::Stage::RESIZE, this, &DeveloperOverlay::layout);
     // Ahead of the pickers and dialogs, so that an Escape meant for them is seen while they are still open.
     nativeStage().on(display::KeyboardEvent::KEY_DOWN, this, &DeveloperOverlay::onKeyDown, {.priority = 1000});
-    _focusManager = kit::FocusManager::push(*this);
     setY(-stage()->stageHeight());
     _slide = TweenUtil::moveTo(this, 0, 0, SlideSeconds);
 }
@@ -244,11 +242,6 @@ void DeveloperOverlay::writeFile(const DevServer& chosen) const {
 
     if (!Config::developer().save())
         Modal::alert(term("DEVELOPER_FILE_NOT_WRITTEN"));
-}
-
-void DeveloperOverlay::onDispose() {
-    disposeAndClear(_focusManager);
-    Sprite::onDispose();
 }
 
 } // namespace lm

@@ -13,20 +13,17 @@ class KeyboardEvent;
 namespace kit {
 class Check;
 class Control;
-class FocusManager;
 class LayoutGroup;
 class Panel;
 class PickerList;
 } // namespace kit
 
 /// The developer's settings, sliding down over the whole stage. Applying them writes the developer file and logs in
-/// again at the chosen server. Its texts are not translated.
+/// again at the chosen server. Its texts are not translated. Open it as a modal pop-up of the stage (`kit::addPopUp`),
+/// which keeps the focus inside it.
 class DeveloperOverlay final : public display::Sprite {
 public:
     DeveloperOverlay();
-
-protected:
-    void onDispose() override;
 
 private:
     void build();
@@ -51,7 +48,6 @@ private:
     QStringList _classNames;
     /// In the order of the switches' table.
     std::vector<Ref<kit::Check>> _checks;
-    Ref<kit::FocusManager> _focusManager;
     Ref<Object> _slide;
     bool _isClosing = false;
 };

@@ -5,8 +5,8 @@
 #include "foundation/globals/globals.h"
 #include "model/config/config.h"
 #include "model/monitoring/network_monitor.h"
-#include "platform/display/gpu_stage.h"
 #include "platform/kit/popups/callout.h"
+#include "platform/kit/popups/pop_ups.h"
 #include "screens/legal/tou.h"
 #include "screens/menu/interaction_mode.h"
 #include "screens/menu/option_pages.h"
@@ -41,7 +41,7 @@ void showAbout() {
     const QString text = "\nLumetras " + Config::VERSION + "\n\n";
     if (!Config::IS_ONLINE_VERSION())
         return Modal::alert(text);
-    const Callback<> showTerms = [] { stelkStage().addChild(make<ModalLegal>(make<TOU>(true))); };
+    const Callback<> showTerms = [] { kit::addPopUp(make<ModalLegal>(make<TOU>(true))); };
     Modal::YELLOW_FOR_NO_BTN = true;
     Modal::confirm(text, showTerms, {}, {}, term("TERMS_OF_USE"), term("ok"));
 }

@@ -5,6 +5,7 @@
 #include "model/monitoring/network_monitor.h"
 #include "model/monitoring/tracking.h"
 #include "platform/display/stage.h"
+#include "platform/kit/popups/pop_ups.h"
 #include "platform/runtime/window/window.h"
 #include "services/lang/message.h"
 #include "services/lang/word.h"
@@ -118,7 +119,7 @@ void LumetraTabBar::showWall() {
 }
 
 void LumetraTabBar::showDeveloperOverlay() {
-    _view->stage()->addChild(shellHooks().createDeveloperOverlay());
+    kit::addPopUp(shellHooks().createDeveloperOverlay());
 }
 
 void LumetraTabBar::showSettings() {

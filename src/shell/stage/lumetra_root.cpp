@@ -5,7 +5,6 @@
 #include "foundation/globals/globals.h"
 #include "foundation/tween/tween_util.h"
 #include "foundation/util/system.h"
-#include "input/virtual_mouse/virtual_mouse_controller.h"
 #include "model/config/config.h"
 #include "model/records/screen_data.h"
 #include "platform/display/gpu_stage.h"
@@ -44,6 +43,7 @@ void LumetraRoot::onDispose() {
         _navigator->dispose();
     disposeAndClear(_tabBar);
     shellState().root = nullptr;
+    shellState().activeScreenID.clear();
     Sprite::onDispose();
 }
 
@@ -72,6 +72,7 @@ void LumetraRoot::init() {
     _drawers = addChild(make<kit::Drawers>());
     _navigator = make<kit::ScreenNavigator>();
     _navigator->setTransition(System::isDesktop() ? kit::ScreenTransition::Fade : kit::ScreenTransition::SlidingStack);
+    _navigator->on(kit::Control::CHANGE, this, [this] { shellState().activeScreenID = activeScreenID(); });
     _drawers->setContent(_navigator);
 
     if (Config::IS_DEVELOPER_MODUS() && !MobileUtil::isTablet()) {
@@ -83,7 +84,6 @@ void LumetraRoot::init() {
 
     _tabBar = make<LumetraTabBar>(*this);
     ToolTip::enableOn(stelkStage());
-    VirtualMouseController::activeScreenID = [] { return instance() ? instance()->activeScreenID() : QString(); };
 }
 
 void LumetraRoot::addScreen(const QString& id, const Ref<ScreenData>& descriptor) {

@@ -142,6 +142,33 @@ TEST_F(Navigation, AModalPopUpKeepsTouchesAndFocusUntilItGoes) {
     EXPECT_EQ(stage().numChildren(), 2) << "the overlays went with their pop-ups";
 }
 
+TEST_F(Navigation, APopUpOfALayerMovesWithItAndLiesBeneathThoseOfTheStage) {
+    FocusManager::enable(stage());
+    const auto beneath = showAt(make<Button>(), {0, 0, 100, 100});
+    record(*beneath, {Button::TRIGGERED});
+    const auto layer = show(make<display::Sprite>());
+    const auto dialog = make<display::Sprite>();
+    kit::place(dialog->addChild(make<Button>()).get(), {200, 200, 100, 50});
+
+    EXPECT_EQ(addPopUp(dialog, true, layer.get()), FocusManager::active());
+    EXPECT_EQ(layer->numChildren(), 2);
+    const auto menu = make<display::Sprite>();
+    addPopUp(menu, false);
+    EXPECT_TRUE(isTopLevelPopUp(*dialog));
+    EXPECT_TRUE(isTopLevelPopUp(*menu));
+    layer->setY(-100);
+    click({50, 50});
+    press(Key::Tab);
+    EXPECT_EQ(FocusManager::focusedControl(), dialog->childAt(0).get());
+    EXPECT_EQ(centreOf(*dialog->childAt(0)), QPointF(250, 125));
+
+    dialog->removeFromParent();
+    EXPECT_EQ(layer->numChildren(), 0) << "the overlay went with its pop-up";
+    EXPECT_EQ(addPopUp(make<display::Sprite>(), false, layer.get()), nullptr);
+    click({50, 50});
+    EXPECT_THAT(takeHeard(), ElementsAre("triggered"));
+}
+
 TEST_F(Navigation, ADrawerPushesTheContentUpUntilThatIsTapped) {
     const auto drawers = show(make<Drawers>());
     const auto content = make<Button>();

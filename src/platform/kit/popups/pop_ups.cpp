@@ -14,6 +14,8 @@ public:
         popUp.on(REMOVED_FROM_STAGE, this, &ModalOverlay::dispose);
     }
 
+    FocusManager* focusManager() const { return _focusManager.get(); }
+
 protected:
     DisplayObject* hitContent(QPointF) override { return this; }
     void onDispose() override {
@@ -27,22 +29,23 @@ private:
 
 } // namespace
 
-void addPopUp(const Ref<display::Container>& popUp, bool isModal) {
-    auto* stage = display::GpuStage::current();
-    if (!stage)
+FocusManager* addPopUp(const Ref<display::Container>& popUp, bool isModal, display::Container* layer) {
+    if (!layer)
+        layer = display::GpuStage::current();
+    if (!layer || !layer->stage())
         throw Error("addPopUp: there is no stage.");
-    if (isModal)
-        stage->addChild(make<ModalOverlay>(*popUp));
-    stage->addChild(popUp);
+    const auto overlay = isModal ? layer->addChild(make<ModalOverlay>(*popUp)) : nullptr;
+    layer->addChild(popUp);
+    return overlay ? overlay->focusManager() : nullptr;
 }
 
 bool isTopLevelPopUp(const DisplayObject& popUp) {
-    const display::Container* stage = popUp.stage();
-    if (!stage || popUp.parent() != stage)
+    const display::Container* layer = popUp.parent();
+    if (!popUp.stage() || !layer)
         return false;
-    const auto& layers = stage->children();
-    return std::none_of(layers.begin() + stage->childIndex(&popUp), layers.end(),
-                        [](const auto& layer) { return as<ModalOverlay>(layer) != nullptr; });
+    const auto& siblings = layer->children();
+    return std::none_of(siblings.begin() + layer->childIndex(&popUp), siblings.end(),
+                        [](const auto& sibling) { return as<ModalOverlay>(sibling) != nullptr; });
 }
 
 } // namespace lm::kit

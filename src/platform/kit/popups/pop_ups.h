@@ -4,10 +4,17 @@
 
 namespace lm::kit {
 
-/// Puts an object on top of the GPU stage; take it away like any child. While a modal one is there, a clear overlay
-/// beneath it takes all other touches and the keyboard focus stays inside it.
-void addPopUp(const Ref<display::Container>& popUp, bool isModal = true);
-/// Whether it is a pop-up with no modal one above it.
+class FocusManager;
+
+/// Puts an object on top of a layer, by default the GPU stage; take it away like any child. While a modal one is there,
+/// a clear overlay beneath it takes all other touches and the keyboard focus stays inside it. Callouts and menus use
+/// the stage; a layer that moves as a whole (the shell's root view, which slides up above a soft keyboard) keeps its
+/// own pop-ups, which then lie beneath those of the stage.
+///
+/// Answers the focus manager of a modal pop-up, which goes when the pop-up leaves the stage; null for one that is not
+/// modal, or while focus management is off.
+FocusManager* addPopUp(const Ref<display::Container>& popUp, bool isModal = true, display::Container* layer = nullptr);
+/// Whether it is a pop-up with no modal one above it in its layer.
 bool isTopLevelPopUp(const DisplayObject& popUp);
 
 } // namespace lm::kit
