@@ -25,11 +25,6 @@ using Picture = Ref<display::DisplayObject>;
 
 constexpr double DisabledAlpha = 0.4;
 
-/// Design pixels as whole pixels.
-double px(double design) {
-    return roundHalfUp(design * uiScale());
-}
-
 Insets padding(double horizontal, double vertical) {
     return Insets::symmetric(px(horizontal), px(vertical));
 }

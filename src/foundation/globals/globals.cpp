@@ -26,6 +26,10 @@ double uiScale() {
     return handles->uiScale;
 }
 
+double px(double design, double scale) {
+    return roundHalfUp(design * scale);
+}
+
 double textureScale() {
     return handles->textureScale;
 }

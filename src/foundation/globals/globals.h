@@ -31,6 +31,8 @@ Globals& globals();
 
 /// Every 2D size is written in design pixels and multiplied by this.
 double uiScale();
+/// Design pixels as whole pixels, at the interface's scale unless another is given.
+double px(double design, double scale = uiScale());
 /// The scale of the texture set in use.
 double textureScale();
 

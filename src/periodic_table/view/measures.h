@@ -5,11 +5,6 @@
 
 namespace lm::kelvorn {
 
-/// Design pixels as whole pixels.
-inline double px(double design, double scale = uiScale()) {
-    return roundHalfUp(design * scale);
-}
-
 /// The format, made just small enough for the text to fit a width. Names vary too much between languages to cut them.
 display::TextFormat fitted(display::TextFormat format, const QString& text, double width);
 

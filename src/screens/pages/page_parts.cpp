@@ -12,10 +12,6 @@
 
 namespace lm {
 
-double px(double design) {
-    return roundHalfUp(design * uiScale());
-}
-
 Ref<LMButton> makeFormButton(Rgb color, Rgb labelColor) {
     const auto skin = [](Rgb tint, double alpha = 1) {
         auto image = make<display::Scale9Image>(Textures::sliced("skin-white", 12));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/globals/globals.h"
 #include "platform/core/callback.h"
 #include "platform/core/numbers.h"
 
@@ -11,9 +12,6 @@ class LMButton;
 namespace kit {
 class Button;
 }
-
-/// Design pixels as whole pixels.
-double px(double design);
 
 /// The large button that sends a form.
 Ref<LMButton> makeFormButton(Rgb color, Rgb labelColor);
