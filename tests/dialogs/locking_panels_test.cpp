@@ -4,6 +4,7 @@
 #include "dialogs/modals/modal_legal.h"
 #include "model/records/user.h"
 #include "platform/display/quad.h"
+#include "platform/kit/popups/pop_ups.h"
 #include "services/lang/language.h"
 #include "services/lang/message.h"
 
@@ -56,9 +57,12 @@ struct Documents final : display::Quad, ILegalView {
 };
 
 TEST_F(LockingPanels, TheLegalTextShowsOnlyWhileItsPanelIsAtRest) {
+    const int layers = stage().numChildren();
     const auto documents = make<Documents>();
-    const auto panel = show(make<ModalLegal>(documents));
+    const auto panel = make<ModalLegal>(documents);
+    kit::addPopUp(panel);
     EXPECT_EQ(panel->y(), -720);
+    EXPECT_EQ(kit::FocusManager::of(*documents), kit::FocusManager::active());
     advance(200ms);
     EXPECT_FALSE(documents->showsText);
     advance(300ms);
@@ -69,6 +73,7 @@ TEST_F(LockingPanels, TheLegalTextShowsOnlyWhileItsPanelIsAtRest) {
     EXPECT_FALSE(documents->showsText);
     advance(500ms);
     EXPECT_TRUE(panel->isDisposed());
+    EXPECT_EQ(stage().numChildren(), layers) << "the pop-up's overlay went with it";
 }
 
 } // namespace
