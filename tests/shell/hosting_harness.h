@@ -51,9 +51,13 @@ public:
             Owner::none(), [this](const Ref<ProjectFile>& project, bool overwrite, const SaveOutcome& outcome) {
                 saves.push_back({project, overwrite, outcome});
             }};
+        beforeStartUp();
         finishStartUp();
         go(ScreenData::APPS());
     }
+
+    /// Before the settings and the developer file are read.
+    virtual void beforeStartUp() {}
 
     template <class T = SampleModule>
     T& open() {

@@ -3,6 +3,8 @@
 #include "model/config/config.h"
 #include "model/monitoring/network_monitor.h"
 #include "model/records/user.h"
+#include "platform/display/quad.h"
+#include "platform/runtime/files.h"
 #include "shell/hosting_harness.h"
 #include "shell/panels.h"
 #include "shell/stage/lumetra_root.h"
@@ -202,6 +204,23 @@ TEST_F(MenuBar, TheTitleIsComposedAndKeepsClearOfTheButtons) {
     data.setProjectName({});
     data.setModelName({});
     EXPECT_EQ(bar().title(), "School");
+}
+
+class DeveloperMode : public MenuBar {
+    void beforeStartUp() override { runtime::writeFile(Config::DEV_APP_CONFIG_PATH(), "<config/>"); }
+};
+
+TEST_F(DeveloperMode, TheDeveloperSettingsLieBeneathTheDialogsTheyRaise) {
+    shellHooks().createDeveloperOverlay = [] {
+        const auto settings = make<display::Sprite>();
+        settings->addChild(make<display::Quad>(1280, 720, 0x202020));
+        return settings;
+    };
+    go(ScreenData::FILES());
+    click(bar().btnDeveloper());
+    Modal::alert("Please log in to apply the settings.");
+    answer("OK");
+    EXPECT_FALSE(Modal::current()) << "the alert took the click";
 }
 
 } // namespace

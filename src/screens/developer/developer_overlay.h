@@ -19,8 +19,8 @@ class PickerList;
 } // namespace kit
 
 /// The developer's settings, sliding down over the whole stage. Applying them writes the developer file and logs in
-/// again at the chosen server. Its texts are not translated. Open it as a modal pop-up of the stage (`kit::addPopUp`),
-/// which keeps the focus inside it.
+/// again at the chosen server. Its texts are not translated. Open it as a modal pop-up of the root view
+/// (`kit::addPopUp`), which keeps the focus inside it and lets the dialogs that it raises lie above it.
 class DeveloperOverlay final : public display::Sprite {
 public:
     DeveloperOverlay();

@@ -119,7 +119,8 @@ void LumetraTabBar::showWall() {
 }
 
 void LumetraTabBar::showDeveloperOverlay() {
-    kit::addPopUp(shellHooks().createDeveloperOverlay());
+    // In the root view, so that the dialogs that its settings may raise lie above it.
+    kit::addPopUp(shellHooks().createDeveloperOverlay(), true, LumetraRoot::instance());
 }
 
 void LumetraTabBar::showSettings() {
