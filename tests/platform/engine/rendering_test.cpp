@@ -115,6 +115,27 @@ TEST_F(Rendering, LightAddsUpAndThenPassesTheColorTransform) {
     EXPECT_THAT(shown(), IsColor(0x50382C));
 }
 
+TEST_F(Rendering, APointLightShinesUpToItsFallOffAndNoFurther) {
+    const auto material = make<ColorMaterial>(0x804020);
+    const auto lamp = make<PointLight>();
+    view->camera()->addChild(lamp);
+    lamp->setSpecular(0);
+    lamp->setAmbient(0.25);
+    lamp->setRadius(5);
+    lamp->setFallOff(15);
+    material->setLightPicker(make<LightPicker>(std::vector<Ref<Light>>{lamp}));
+    // A long strip turned away: its middle is beyond the fall-off, its near end is not.
+    const auto strip =
+        add(*view, make<PlaneGeometry>(PlaneShape{.width = 40, .height = 4, .yUp = false}), material, 15);
+    strip->setRotationY(-70);
+    add(*view, square(100), material, 60);
+
+    const Rgb nearEnd = shown(transformPoint(strip->sceneTransform(), {-15, 0, 0}));
+    EXPECT_GT(nearEnd >> 16, 0x30U) << "lit, though most of the strip is out of reach";
+    EXPECT_THAT(shown(transformPoint(strip->sceneTransform(), {17, 0, 0})), IsColor(0x201008));
+    EXPECT_THAT(shown({0, 10, 60}), IsColor(0x201008)) << "out of reach, the ambient share stays";
+}
+
 TEST_F(Rendering, OnlyFrontFacesAreDrawnEvenWhenMirrored) {
     const auto material = make<ColorMaterial>(RED);
     const auto mesh = add(*view, square(), material);

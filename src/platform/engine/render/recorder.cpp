@@ -138,7 +138,8 @@ private:
                           .uvs = ifComplete(base.uvs(), base, 2),
                           .uvScale = base.uvScale(),
                           .indices = base.indices(),
-                          .surface = surfaceOf(subMesh.material() ? subMesh.material().get() : mesh.material().get()),
+                          .surface =
+                              surfaceOf(subMesh.material() ? subMesh.material().get() : mesh.material().get(), box),
                           .distance = glm::distance(box.center(), _eye)};
         if (!draw.base.normals || !draw.target.normals)
             draw.surface.lighting.reset();
@@ -146,7 +147,7 @@ private:
         return true;
     }
 
-    Surface surfaceOf(const Material* material) {
+    Surface surfaceOf(const Material* material, const Box& sceneBox) {
         Surface surface;
         surface.color = channelsOf(BARE_MESH_COLOR);
         if (!material)
@@ -170,16 +171,27 @@ private:
         surface.specular = channelsOf(material->specularColor(), material->specular());
         surface.gloss = static_cast<float>(material->gloss());
         if (const LightPicker* picker = material->lightPicker().get(); picker && !picker->lights().empty())
-            surface.lighting = lightingIndex(*picker);
+            surface.lighting = lightingIndex(*picker, sceneBox);
         return surface;
     }
 
-    std::size_t lightingIndex(const LightPicker& picker) {
-        const auto index = static_cast<std::size_t>(std::ranges::find(_pickers, &picker) - _pickers.begin());
-        if (index == _pickers.size()) {
-            _pickers.push_back(&picker);
-            _pass.lightings.push_back(lightingOf(picker));
-        }
+    /// The picker's lights without the point lights that fall off before they reach the box: the shader spends as
+    /// much on a light that gives nothing as on one that shines.
+    std::size_t lightingIndex(const LightPicker& picker, const Box& sceneBox) {
+        auto known = std::ranges::find(_pickers, &picker, &std::pair<const LightPicker*, Lighting>::first);
+        if (known == _pickers.end())
+            known = _pickers.insert(known, {&picker, lightingOf(picker)});
+        Lighting lighting = known->second;
+        const auto unreached = std::ranges::remove_if(
+            lighting.point.begin(), lighting.point.begin() + lighting.pointCount,
+            [&](const LightSource& light) { return sceneBox.distanceTo(light.vector) >= light.range.y; });
+        std::fill(unreached.begin(), unreached.end(), LightSource{});
+        lighting.pointCount -= static_cast<int>(unreached.size());
+
+        const auto index =
+            static_cast<std::size_t>(std::ranges::find(_pass.lightings, lighting) - _pass.lightings.begin());
+        if (index == _pass.lightings.size())
+            _pass.lightings.push_back(lighting);
         return index;
     }
 
@@ -187,7 +199,7 @@ private:
     Vector3 _eye;
     Frustum _frustum;
     double _nearest = Infinity;
-    std::vector<const LightPicker*> _pickers;
+    std::vector<std::pair<const LightPicker*, Lighting>> _pickers;
     std::vector<Weak<Entity>> _gathered;
 };
 
