@@ -12,12 +12,6 @@
 #include "services/lang/message.h"
 
 namespace lm {
-namespace {
-
-/// Longer than any change of page takes.
-constexpr Millis OpenedModuleWait = 2s;
-
-} // namespace
 
 void AppsTileList::build(const std::vector<Ref<ModuleInfo>>& modules) {
     destroy();
@@ -59,11 +53,9 @@ void AppsTileList::open(const Ref<Object>& item) {
     const auto module = as<ModuleInfo>(item);
     if (!openAppCallback || std::exchange(_isOpening, true))
         return;
-    if (canBeOpened(*module)) {
+    if (canBeOpened(*module))
         openAppCallback(module);
-        // The page goes, and this grid with it; should the change have come to nothing, the page would be dead.
-        after(OpenedModuleWait, [this] { _isOpening = false; });
-    } else
+    else
         Modal::alert(Message::MODULE_NOT_OFFLINE_AVAILABLE(), {this, [this] { _isOpening = false; }});
 }
 

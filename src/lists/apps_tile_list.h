@@ -7,8 +7,7 @@ namespace lm {
 class ModuleInfo;
 class TileGrid;
 
-/// The grid of module tiles that fills the apps page. It opens one module at a time: after a tap it ignores the others
-/// until the page has gone, or for two seconds when the opening led nowhere.
+/// The grid of module tiles that fills the apps page. It opens at most one module in its life.
 class AppsTileList final : public display::Sprite {
 public:
     /// Replaces the grid and lays it out. The developer's working module opens by itself, once in a run.

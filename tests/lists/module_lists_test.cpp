@@ -29,19 +29,11 @@ struct ModuleLists : ListFixture {
                                                [this](const Ref<ModuleInfo>& info) { calls << info->name; }};
 };
 
-TEST_F(ModuleLists, AGridOpensOneModuleAtATimeAndComesBackWhenTheOpeningLedNowhere) {
+TEST_F(ModuleLists, AGridOpensOneModuleOnly) {
     showGrid();
     click(tile(1));
     click(tile(2));
     EXPECT_THAT(calls, ElementsAre("Bodies"));
-    advance(1s);
-    click(tile(2));
-    EXPECT_THAT(calls, ElementsAre("Bodies"));
-
-    // Still on the page: the change of page was refused or came to nothing.
-    advance(1s);
-    click(tile(2));
-    EXPECT_THAT(calls, ElementsAre("Bodies", "Cells"));
 }
 
 TEST_F(ModuleLists, SpaceOpensTheFocusedTileUnlessEscapeComesBetween) {

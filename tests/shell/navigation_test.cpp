@@ -147,6 +147,25 @@ TEST_F(Navigation, UnsavedWorkIsLeftOnlyAfterNoOrASuccessfulSave) {
     EXPECT_THAT(saves, SizeIs(3));
 }
 
+TEST_F(Navigation, AModuleOnItsWayOutIsNotAskedAgain) {
+    const auto leaving = ref(&open());
+    leaving->countUp();
+    goBack();
+    click(findButton(*Modal::current(), "No"));
+    advance(100ms);
+    // The apps page fades in over the module, which still runs until it has gone.
+    ASSERT_EQ(shown(), "apps");
+    ASSERT_EQ(ApplicationModule::instance(), leaving.get());
+
+    make<CMDOpenModule>(describe(moduleClass<SampleModule>()))->execute();
+    EXPECT_EQ(dialogText(), "");
+    settle();
+    EXPECT_EQ(shown(), "application");
+    EXPECT_TRUE(leaving->isDisposed());
+    EXPECT_TRUE(ApplicationModule::instance() && ApplicationModule::instance() != leaving.get());
+    EXPECT_THAT(saves, IsEmpty());
+}
+
 TEST_F(Navigation, SavingOnTheWayOutRespectsAnotherAuthor) {
     open().countUp();
     borrowProject(false);

@@ -16,13 +16,6 @@
 #include "shell/stage/lumetra_root.h"
 
 namespace lm {
-namespace {
-
-ApplicationModule* hostedModule() {
-    return ApplicationScreen::IS_ACTIVE() ? ApplicationModule::instance() : nullptr;
-}
-
-} // namespace
 
 std::vector<Ref<ScreenData>> ScreenDataFactory::getScreenDatas() {
     if (!Config::IS_REAL_STANDALONE_APP())
@@ -85,7 +78,7 @@ void ScreenManager::checkExit() {
 void ScreenManager::askToSave() {
     const Callback<> proceed(this, &ScreenManager::executePendingCommands);
     const Callback<> stay(this, &ScreenManager::destroyPendingCommands);
-    const Callback<> save(this, [=] {
+    const Callback<> save(this, [this, proceed, stay] {
         if (ApplicationModule* module = hostedModule())
             module->internal_saveBeforeExit({.saved = proceed, .failed = stay, .cancelled = stay});
     });
@@ -147,6 +140,12 @@ void ScreenManager::updateHistory(const Ref<ScreenData>& target, bool replacesLa
         _history.erase(visited, _history.end());
     else if (!replacesLatest && left && left != ScreenData::TEMPLATES())
         _history.push_back(left);
+}
+
+ApplicationModule* ScreenManager::hostedModule() const {
+    // A module whose page is on its way out has had its say, and still runs only until the page has gone.
+    const bool isHosting = as<ApplicationScreen>(activeScreen()) && ApplicationScreen::IS_ACTIVE();
+    return isHosting ? ApplicationModule::instance() : nullptr;
 }
 
 Ref<LumetraScreen> ScreenManager::activeScreen() const {

@@ -9,6 +9,7 @@ class NativeStage;
 
 namespace lm {
 
+class ApplicationModule;
 class LumetraRoot;
 class LumetraScreen;
 
@@ -53,6 +54,8 @@ private:
         bool hasScreenAgreed = false;
     };
 
+    /// The module on the page on show, which has a say in every change.
+    ApplicationModule* hostedModule() const;
     void onRootReady(const Ref<LumetraRoot>& root);
     void request(std::optional<Change> change);
     void checkExit();
