@@ -1,5 +1,6 @@
 #include "dialogs/modals/modal.h"
 #include "input/accessibility/accessibility_hint.h"
+#include "platform/kit/popups/callout.h"
 #include "projects/pictures/print_screen_handler.h"
 #include "screens/platform_fixture.h"
 #include "support/shell/random_walk.h"
@@ -44,13 +45,23 @@ struct PlatformUnderStress : PlatformFixture {
                tiles->list()->rendererAt(static_cast<int>(listed - modules.begin()));
     }
 
-    /// As a user would: Escape, and where that does nothing, the dialog's last button.
+    /// As a user would: Escape, and where that does nothing, a tap beside the callout or the dialog's last button.
     void closeDialogs() {
-        const auto isCovered = [] { return Modal::current() || PrintScreenHandler::instance(); };
+        const auto isCovered = [this] {
+            return Modal::current() || PrintScreenHandler::instance() || find<kit::Callout>(stage());
+        };
         for (int attempt = 0; attempt < 10 && isCovered(); ++attempt) {
+            // Callouts lie above everything else.
+            const Weak<kit::Callout> callout = find<kit::Callout>(stage()).get();
             Modal* const dialog = Modal::current();
             press(Key::Escape);
             settle();
+            if (callout) {
+                if (callout->stage())
+                    tap(besides(*callout));
+                settle();
+                continue;
+            }
             if (!dialog || Modal::current() != dialog)
                 continue;
             const auto buttons = findAll<kit::Button>(*dialog);
@@ -59,6 +70,18 @@ struct PlatformUnderStress : PlatformFixture {
             settle();
         }
         ASSERT_FALSE(isCovered()) << "Escape leaves this open: " << dialogText();
+    }
+
+    /// A point near a corner of the window that the object leaves free.
+    QPointF besides(const display::DisplayObject& object) {
+        const QRectF area({}, window().size());
+        const QRectF taken = object.boundsIn(nullptr).translated(object.stage()->position());
+        for (const QPointF corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+            const QPointF near = corner + (area.center() - corner) * 0.02;
+            if (!taken.contains(near))
+                return near;
+        }
+        return area.center();
     }
 
 private:
