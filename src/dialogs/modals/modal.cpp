@@ -41,7 +41,7 @@ void Modal::construct() {
         throw Error("Modal: there is no root view yet");
     paddingHorizontal = paddingVertical = 20 * uiScale();
     // A modal pop-up of the root view, so that it slides along when a soft keyboard pushes the interface up. The kit's
-    // clear overlay beneath it keeps the focus inside; the dark backdrop is only the dialog's look.
+    // clear overlay beneath it keeps the focus inside; the dark backdrop that `show` adds is the dialog's own look.
     _focusManager = kit::addPopUp(ref(this), true, root.get());
     nativeStage().setFocus(nullptr);
     setAlpha(0);

@@ -7,9 +7,9 @@ namespace lm::kit {
 class FocusManager;
 
 /// Puts an object on top of a layer, by default the GPU stage; take it away like any child. While a modal one is there,
-/// a clear overlay beneath it takes all other touches and the keyboard focus stays inside it. Callouts and menus use
-/// the stage; a layer that moves as a whole (the shell's root view, which slides up above a soft keyboard) keeps its
-/// own pop-ups, which then lie beneath those of the stage.
+/// a clear overlay beneath it takes all other touches and the keyboard focus stays inside it. A layer that moves as a
+/// whole (say, up above a soft keyboard) can hold pop-ups of its own, which move with it and lie beneath those of the
+/// stage.
 ///
 /// Answers the focus manager of a modal pop-up, which goes when the pop-up leaves the stage; null for one that is not
 /// modal, or while focus management is off.
