@@ -115,6 +115,20 @@ TEST_F(Rendering, LightAddsUpAndThenPassesTheColorTransform) {
     EXPECT_THAT(shown(), IsColor(0x50382C));
 }
 
+TEST_F(Rendering, TheHighlightNarrowsWithTheGloss) {
+    // Light from 60° above the eye's line meets a face turned to the eye in a highlight of cos 30° to the gloss.
+    const auto material = make<ColorMaterial>(0x000000);
+    const auto sun = make<DirectionalLight>(Vector3(0, -std::sqrt(0.75), 0.5));
+    sun->setAmbient(0);
+    sun->setDiffuse(0);
+    material->setLightPicker(make<LightPicker>(std::vector<Ref<Light>>{sun}));
+    add(*view, square(), material);
+    for (const auto& [gloss, level] : {std::pair(1.0, 221), {2.0, 191}, {2.5, 178}, {5.0, 124}, {50.0, 0}}) {
+        material->setGloss(gloss);
+        EXPECT_THAT(shown(), IsColor(level * 0x010101U, 2)) << "gloss " << gloss;
+    }
+}
+
 TEST_F(Rendering, APointLightShinesUpToItsFallOffAndNoFurther) {
     const auto material = make<ColorMaterial>(0x804020);
     const auto lamp = make<PointLight>();

@@ -165,7 +165,8 @@ private:
                                       .lit = lighting != nullptr,
                                       .morphed = draw.targetWeight != 0,
                                       .directionalLights = lighting ? lighting->directionalCount : 0,
-                                      .pointLights = lighting ? lighting->pointCount : 0});
+                                      .pointLights = lighting ? lighting->pointCount : 0,
+                                      .gloss = lighting ? builtInGloss(surface.gloss) : 0});
         enable(GL_CULL_FACE, !surface.bothSides);
         _gl.glFrontFace(glm::determinant(draw.transform) < 0 ? GL_CCW : GL_CW);
 

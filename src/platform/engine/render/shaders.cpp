@@ -1,5 +1,7 @@
 #include "platform/engine/render/shaders.h"
 
+#include <cmath>
+
 namespace lm::engine {
 namespace {
 
@@ -105,11 +107,14 @@ uniform float gloss;
 in vec3 position;
 in vec3 normal;
 
+#if GLOSS == 0
+float sharpened(float mirror) { return pow(mirror, gloss); }
+#endif
 void shine(Light light, vec3 toLight, float strength, vec3 n, vec3 toEye, inout vec3 lit, inout vec3 highlight) {
     float facing = dot(n, toLight);
     lit += light.diffuse * (max(facing, 0.0) * strength);
     float mirror = max(dot(n, normalize(toLight + toEye)), 1e-4);
-    highlight += light.specular * (pow(mirror, gloss) * strength * step(0.0, facing));
+    highlight += light.specular * (sharpened(mirror) * strength * step(0.0, facing));
 }
 vec3 illuminate(vec3 surface) {
     vec3 n = normalize(gl_FrontFacing ? normal : -normal), toEye = normalize(eye - position);
@@ -151,13 +156,27 @@ const Sources& sourcesOf(ShaderKey::Kind kind) {
     return SURFACE;
 }
 
+/// The mirror term raised to the built-in gloss by squaring: for 50, m² × m¹⁶ × m³² in seven multiplications.
+QByteArray sharpening(int gloss) {
+    QByteArray body = "float sharpened(float mirror) {\n    float power = mirror;\n    float result = 1.0;\n";
+    for (int rest = gloss;;) {
+        if (rest % 2 == 1)
+            body += "    result *= power;\n";
+        rest /= 2;
+        if (rest == 0)
+            break;
+        body += "    power *= power;\n";
+    }
+    return body + "    return result;\n}\n";
+}
+
 QByteArray preamble(const ShaderKey& key) {
     const auto define = [](const char* name, int value) -> QByteArray {
         return QByteArray("#define ") + name + ' ' + QByteArray::number(value) + '\n';
     };
     return "#version 330 core\n" + define("TEXTURED", key.textured) + define("LIT", key.lit) +
            define("MORPHED", key.morphed) + define("DIRECTIONAL_LIGHTS", key.directionalLights) +
-           define("POINT_LIGHTS", key.pointLights);
+           define("POINT_LIGHTS", key.pointLights) + define("GLOSS", key.gloss);
 }
 
 } // namespace
@@ -167,7 +186,12 @@ QByteArray vertexShaderSource(const ShaderKey& key) {
 }
 
 QByteArray fragmentShaderSource(const ShaderKey& key) {
-    return preamble(key) + sourcesOf(key.kind).fragment;
+    return preamble(key) + (key.gloss > 0 ? sharpening(key.gloss) : QByteArray()) + sourcesOf(key.kind).fragment;
+}
+
+int builtInGloss(float gloss) {
+    constexpr float MOST = 1024;
+    return gloss >= 1 && gloss <= MOST && gloss == std::floor(gloss) ? static_cast<int>(gloss) : 0;
 }
 
 } // namespace lm::engine

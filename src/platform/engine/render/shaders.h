@@ -18,9 +18,15 @@ struct ShaderKey {
     bool morphed = false;
     int directionalLights = 0;
     int pointLights = 0;
+    /// A gloss that is a whole number, built into the program as multiplications, which cost a software renderer a
+    /// fraction of a power function's work; 0 for any other gloss.
+    int gloss = 0;
 
     auto operator<=>(const ShaderKey&) const = default;
 };
+
+/// The gloss that a program may have built in, or 0.
+int builtInGloss(float gloss);
 
 QByteArray vertexShaderSource(const ShaderKey& key);
 QByteArray fragmentShaderSource(const ShaderKey& key);
