@@ -142,7 +142,7 @@ private:
 
 template <class Dialog, class... Args>
 Ref<Dialog> open(bool closeOnEscapeKey, Args&&... args) {
-    if (!shellState().root)
+    if (!shellState().root || !shellState().root->stage())
         return nullptr;
     const auto dialog = make<Dialog>(std::forward<Args>(args)...);
     dialog->show(closeOnEscapeKey);

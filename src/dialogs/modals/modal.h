@@ -30,7 +30,7 @@ public:
     /// Makes the no-button of the next button row yellow.
     static inline Global<bool> YELLOW_FOR_NO_BTN;
 
-    // Before the 2D layer has its root view these do nothing, and no callback ever runs.
+    // Before the 2D layer has its root view on the stage these do nothing, and no callback ever runs.
 
     /// HTML when the message holds a link, "<br", "<b>", "<u>" or "<font". The handler runs after OK or Escape.
     static void alert(const QString& message, Callback<> closeHandler = {});
