@@ -27,9 +27,7 @@ double drawLine(QPainter& painter, const QString& text, double size, bool isBold
     return metrics.height() / Density;
 }
 
-} // namespace
-
-Ref<engine::TextureMaterial> makeMaterial(Rgb bgcolor, const QString& atomic, const QString& symbol) {
+QImage drawLabel(Rgb bgcolor, const QString& atomic, const QString& symbol) {
     QImage label(LabelSize * Density, LabelSize * Density, QImage::Format_ARGB32_Premultiplied);
     label.fill(QColor(bgcolor));
     QPainter painter(&label);
@@ -39,7 +37,14 @@ Ref<engine::TextureMaterial> makeMaterial(Rgb bgcolor, const QString& atomic, co
         atomic.isEmpty() ? LabelMargin : drawLine(painter, atomic, AtomicTextSize, false, LabelMargin) + 2;
     drawLine(painter, symbol, SymbolTextSize, true, symbolTop);
     painter.end();
-    return make<engine::TextureMaterial>(make<engine::Texture>(std::move(label)));
+    return label;
+}
+
+} // namespace
+
+Ref<engine::TextureMaterial> makeMaterial(Rgb bgcolor, const QString& atomic, const QString& symbol) {
+    // The GPU keeps each label; the table would otherwise hold a second copy of every one for as long as it runs.
+    return make<engine::TextureMaterial>(make<engine::Texture>([=] { return drawLabel(bgcolor, atomic, symbol); }));
 }
 
 } // namespace lm::kelvorn::ElementCubeHelper

@@ -4,12 +4,14 @@
 
 namespace lm::engine {
 
+Texture::Texture(std::function<QImage()> draw) : _pixels(std::make_shared<const TexturePixels>(std::move(draw))) {}
+
 void Texture::setImage(QImage image) {
-    _image = image.isNull() ? nullptr : std::make_shared<const QImage>(std::move(image));
+    _pixels = image.isNull() ? nullptr : std::make_shared<const TexturePixels>(std::move(image));
 }
 
 void Texture::onDispose() {
-    _image.reset();
+    _pixels.reset();
     Asset::onDispose();
 }
 

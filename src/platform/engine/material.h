@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/light.h"
+#include "platform/engine/render/draw_list.h"
 
 #include <QImage>
 
@@ -11,20 +12,24 @@ namespace lm::engine {
 class Texture : public Asset {
 public:
     explicit Texture(QImage image) { setImage(std::move(image)); }
+    /// A picture that is not kept in memory once the GPU has it: `draw` makes it for each upload (once a context,
+    /// and again when the context is made anew), so it must give the same picture every time and must not call
+    /// back into the scene, which is being painted.
+    explicit Texture(std::function<QImage()> draw);
 
     QString kind() const override { return "Texture"; }
 
-    /// Null after `dispose()`.
-    QImage image() const { return _image ? *_image : QImage(); }
+    /// Null after `dispose()`. A drawn texture draws it again.
+    QImage image() const { return _pixels ? _pixels->image() : QImage(); }
     void setImage(QImage image);
     /// The picture as draw lists hold it: a new pointer for every change.
-    const std::shared_ptr<const QImage>& sharedImage() const { return _image; }
+    const std::shared_ptr<const TexturePixels>& sharedPixels() const { return _pixels; }
 
 protected:
     void onDispose() override;
 
 private:
-    std::shared_ptr<const QImage> _image;
+    std::shared_ptr<const TexturePixels> _pixels;
 };
 
 /// Turns each lit channel c (0 to 255) into c × multiplier + offset. Materials share one by reference, so

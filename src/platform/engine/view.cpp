@@ -106,7 +106,7 @@ void View::render(bool updatesScene) {
     if (!_sharesContext)
         pass.clearColor = channelsOf(_backgroundColor);
     if (_background)
-        pass.background.image = _background->sharedImage();
+        pass.background.image = _background->sharedPixels();
     _gathered = record(*_scene, *_camera, pass);
     _statistics = statisticsOf(pass);
     if (_context)

@@ -320,6 +320,21 @@ TEST_F(Rendering, TexturesLeaveTheGpuWithTheirOwners) {
     EXPECT_EQ(context->gpuTextureCount(), 0U);
 }
 
+TEST_F(Rendering, ADrawnTextureIsDrawnForTheGpuAndNotKept) {
+    int draws = 0;
+    const auto drawn = make<Texture>([&] {
+        ++draws;
+        return quarters()->image();
+    });
+    addCube(make<TextureMaterial>(drawn));
+    const QImage image = shoot();
+    EXPECT_THAT(test::colorOf(image, 160, 160), IsColor(RED));
+    EXPECT_THAT(test::colorOf(image, 240, 240), IsColor(WHITE));
+    view->camera()->setX(0.1);
+    shoot();
+    EXPECT_EQ(draws, 1);
+}
+
 TEST_F(Rendering, MouseEventsReachTheTopViewsEntityAndBubble) {
     const auto below = addCube(nullptr);
     const auto top = addView();

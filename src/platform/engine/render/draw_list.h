@@ -10,14 +10,29 @@
 #include <QRectF>
 
 #include <array>
+#include <functional>
 
 namespace lm::engine {
 
 /// How many lights of each kind shine on one material; further ones only add their ambient share.
 inline constexpr int MAX_LIGHTS = 4;
 
+/// A texture's pixels: kept, or drawn afresh each time they are asked for, so that a picture the GPU holds need
+/// not stay in memory as well. Draw lists share it; its address names the GPU's copy.
+class TexturePixels {
+public:
+    explicit TexturePixels(QImage image) : _image(std::move(image)) {}
+    explicit TexturePixels(std::function<QImage()> draw) : _draw(std::move(draw)) {}
+
+    QImage image() const { return _draw ? _draw() : _image; }
+
+private:
+    QImage _image;
+    std::function<QImage()> _draw;
+};
+
 struct TextureUse {
-    std::shared_ptr<const QImage> image;
+    std::shared_ptr<const TexturePixels> image;
     bool mipmap = false;
     bool repeat = false;
     bool smooth = true;

@@ -127,13 +127,15 @@ void GpuCache::bind(const TextureUse& use) {
     }
     _gl.glBindTexture(GL_TEXTURE_2D, copy.id);
     if (isNew)
-        upload(*use.image);
+        upload(use.image->image());
     if (use.mipmap && !std::exchange(copy.hasMipmaps, true))
         _gl.glGenerateMipmap(GL_TEXTURE_2D);
     _gl.glBindSampler(0, sampler(use));
 }
 
 void GpuCache::upload(const QImage& image) {
+    if (image.isNull())
+        return;
     // Premultiplied, so that filtering lets no colour of transparent pixels bleed in.
     const QImage pixels = image
                               .scaled(image.size().boundedTo({_maxTextureSize, _maxTextureSize}), Qt::IgnoreAspectRatio,

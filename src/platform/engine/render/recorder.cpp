@@ -154,7 +154,7 @@ private:
             return surface;
 
         if (const auto* textured = dynamic_cast<const TextureMaterial*>(material); textured && textured->texture())
-            surface.texture = {textured->texture()->sharedImage(), textured->mipmap(), textured->repeat(),
+            surface.texture = {textured->texture()->sharedPixels(), textured->mipmap(), textured->repeat(),
                                textured->smooth()};
         else if (const auto* colored = dynamic_cast<const ColorMaterial*>(material))
             surface.color = channelsOf(colored->color());
