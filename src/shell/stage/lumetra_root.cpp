@@ -107,6 +107,8 @@ void LumetraRoot::hideBackground(bool withTween) {
     const Callback<> vanish(this, [this] {
         _background->setAlpha(0);
         _background->setVisible(false);
+        // A module covers it for as long as it runs: a picture of the whole screen, and its copy on the GPU.
+        _background->texture()->releaseRenditions();
     });
     if (withTween)
         _backgroundFade = TweenUtil::fade(_background, 0, FadeSeconds, vanish, 200ms);

@@ -43,6 +43,8 @@ public:
         painter.drawImage(place, image);
     }
 
+    void releaseRenditions() final { _renditions.clear(); }
+
 protected:
     using Texture::Texture;
 
@@ -165,6 +167,7 @@ public:
     }
 
     Texture* changeSource() override { return _parent->changeSource(); }
+    void releaseRenditions() override { _parent->releaseRenditions(); }
 
 private:
     Ref<Texture> _parent;

@@ -58,6 +58,10 @@ public:
     /// The texture that raises CHANGE for this one, or null when the picture never changes.
     virtual Texture* changeSource() { return nullptr; }
 
+    /// Lets go of the pixels made for showing it at the sizes it was drawn, and of the GPU's copies of them, for a
+    /// picture that is hidden for long. The next draw makes them again.
+    virtual void releaseRenditions() {}
+
 protected:
     Texture(QSizeF size, double scale) : _size(size), _scale(scale) {}
 
