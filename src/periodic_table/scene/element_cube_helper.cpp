@@ -27,24 +27,29 @@ double drawLine(QPainter& painter, const QString& text, double size, bool isBold
     return metrics.height() / Density;
 }
 
-QImage drawLabel(Rgb bgcolor, const QString& atomic, const QString& symbol) {
+/// How much ink covers each pixel: white where the text is.
+QImage drawLabel(const QString& atomic, const QString& symbol) {
     QImage label(LabelSize * Density, LabelSize * Density, QImage::Format_ARGB32_Premultiplied);
-    label.fill(QColor(bgcolor));
+    label.fill(Qt::black);
     QPainter painter(&label);
-    const bool isPale = qGray(bgcolor) > 200;
-    painter.setPen(QColor(isPale ? AppColors::CUBE_OUTLINE : AppColors::CUBE_LABEL));
+    painter.setPen(Qt::white);
     const double symbolTop =
         atomic.isEmpty() ? LabelMargin : drawLine(painter, atomic, AtomicTextSize, false, LabelMargin) + 2;
     drawLine(painter, symbol, SymbolTextSize, true, symbolTop);
     painter.end();
-    return label;
+    return label.convertToFormat(QImage::Format_Grayscale8);
 }
 
 } // namespace
 
 Ref<engine::TextureMaterial> makeMaterial(Rgb bgcolor, const QString& atomic, const QString& symbol) {
-    // The GPU keeps each label; the table would otherwise hold a second copy of every one for as long as it runs.
-    return make<engine::TextureMaterial>(make<engine::Texture>([=] { return drawLabel(bgcolor, atomic, symbol); }));
+    // The GPU keeps each label, as one channel of ink; the table would otherwise hold a second copy of every one,
+    // in four channels, for as long as it runs.
+    const auto material =
+        make<engine::TextureMaterial>(make<engine::Texture>([=] { return drawLabel(atomic, symbol); }));
+    const bool isPale = qGray(bgcolor) > 200;
+    material->setInking(engine::Inking{bgcolor, isPale ? AppColors::CUBE_OUTLINE : AppColors::CUBE_LABEL});
+    return material;
 }
 
 } // namespace lm::kelvorn::ElementCubeHelper

@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <optional>
+
 namespace lm::engine {
 
 /// A picture for materials and view backgrounds, of any size. It reaches the GPU when it is first drawn
@@ -114,6 +116,13 @@ private:
     Rgb _color;
 };
 
+/// For a picture of one channel (a grey image): black shows the paper, white the ink, and the greys between blend
+/// them. Text over one colour takes a quarter of the memory so, on the GPU as well.
+struct Inking {
+    Rgb paper;
+    Rgb ink;
+};
+
 class TextureMaterial : public Material {
 public:
     explicit TextureMaterial(Ref<Texture> texture = {}) : _texture(std::move(texture)) {}
@@ -132,6 +141,9 @@ public:
     /// On at first: blends neighbouring pixels.
     bool smooth() const { return _smooth; }
     void setSmooth(bool enabled) { _smooth = enabled; }
+    /// None at first: the picture's own colours.
+    const std::optional<Inking>& inking() const { return _inking; }
+    void setInking(std::optional<Inking> inking) { _inking = inking; }
 
 protected:
     void onDispose() override;
@@ -141,6 +153,7 @@ private:
     bool _mipmap = true;
     bool _repeat = false;
     bool _smooth = true;
+    std::optional<Inking> _inking;
 };
 
 } // namespace lm::engine

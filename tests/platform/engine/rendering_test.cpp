@@ -335,6 +335,22 @@ TEST_F(Rendering, ADrawnTextureIsDrawnForTheGpuAndNotKept) {
     EXPECT_EQ(draws, 1);
 }
 
+TEST_F(Rendering, AGreyTextureInksThePaperAndKeepsItsShades) {
+    QImage grey(64, 64, QImage::Format_Grayscale8);
+    // Paper above; full ink, then half of it, below.
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x)
+            grey.scanLine(y)[x] = y < 32 ? 0 : x < 32 ? 255 : 128;
+    }
+    const auto material = make<TextureMaterial>(make<Texture>(grey));
+    material->setInking(Inking{.paper = BLUE, .ink = 0xFFFF00});
+    addCube(material);
+    const QImage image = shoot();
+    EXPECT_THAT(test::colorOf(image, 200, 160), IsColor(BLUE));
+    EXPECT_THAT(test::colorOf(image, 160, 240), IsColor(0xFFFF00));
+    EXPECT_THAT(test::colorOf(image, 240, 240), IsColor(0x80807F));
+}
+
 TEST_F(Rendering, MouseEventsReachTheTopViewsEntityAndBubble) {
     const auto below = addCube(nullptr);
     const auto top = addView();

@@ -64,8 +64,10 @@ struct Lighting {
 
 struct Surface {
     TextureUse texture;
-    /// Stands in for the texture when there is none.
+    /// Stands in for the texture when there is none, and is the paper under an inked one.
     glm::vec3 color;
+    /// Set for a texture of one channel: 0 shows the colour, 1 this ink, and the shades between blend the two.
+    std::optional<glm::vec3> ink;
     glm::vec3 ambient;
     glm::vec3 specular;
     float gloss = 1;

@@ -58,6 +58,7 @@ const Program& GpuCache::program(const ShaderKey& key) {
                              .uvScale = input("uvScale"),
                              .viewSize = input("viewSize"),
                              .color = input("color"),
+                             .ink = input("ink"),
                              .multiplier = input("multiplier"),
                              .offset = input("offset"),
                              .opaque = input("opaque"),
@@ -136,16 +137,19 @@ void GpuCache::bind(const TextureUse& use) {
 void GpuCache::upload(const QImage& image) {
     if (image.isNull())
         return;
-    // Premultiplied, so that filtering lets no colour of transparent pixels bleed in.
-    const QImage pixels = image
-                              .scaled(image.size().boundedTo({_maxTextureSize, _maxTextureSize}), Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    _gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    _gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pixels.bytesPerLine() / 4));
-    _gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width(), pixels.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.constBits());
+    const QImage fitting = image.scaled(image.size().boundedTo({_maxTextureSize, _maxTextureSize}),
+                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A grey picture keeps its one channel, a quarter of the memory. Others are premultiplied, so that filtering
+    // lets no colour of transparent pixels bleed in.
+    const bool isGrey = image.format() == QImage::Format_Grayscale8;
+    const QImage pixels = isGrey ? fitting : fitting.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const int bytesPerPixel = isGrey ? 1 : 4;
+    _gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    _gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pixels.bytesPerLine() / bytesPerPixel));
+    _gl.glTexImage2D(GL_TEXTURE_2D, 0, isGrey ? GL_R8 : GL_RGBA8, pixels.width(), pixels.height(), 0,
+                     isGrey ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels.constBits());
     _gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    _gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 GLuint GpuCache::sampler(const TextureUse& use) {

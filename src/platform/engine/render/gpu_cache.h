@@ -18,7 +18,7 @@ struct Program {
 
     GLuint id;
     GLint toClip, toScene, normalToScene, targetWeight, uvScale, viewSize;
-    GLint color, multiplier, offset, opaque;
+    GLint color, ink, multiplier, offset, opaque;
     GLint eye, ambient, specular, gloss;
     std::vector<LightInputs> directional, point;
 };

@@ -153,10 +153,14 @@ private:
         if (!material)
             return surface;
 
-        if (const auto* textured = dynamic_cast<const TextureMaterial*>(material); textured && textured->texture())
+        if (const auto* textured = dynamic_cast<const TextureMaterial*>(material); textured && textured->texture()) {
             surface.texture = {textured->texture()->sharedPixels(), textured->mipmap(), textured->repeat(),
                                textured->smooth()};
-        else if (const auto* colored = dynamic_cast<const ColorMaterial*>(material))
+            if (const auto& inking = textured->inking()) {
+                surface.color = channelsOf(inking->paper);
+                surface.ink = channelsOf(inking->ink);
+            }
+        } else if (const auto* colored = dynamic_cast<const ColorMaterial*>(material))
             surface.color = channelsOf(colored->color());
 
         if (const ColorTransform* tint = material->colorTransform().get()) {

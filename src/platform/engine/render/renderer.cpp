@@ -162,6 +162,7 @@ private:
         const Surface& surface = draw.surface;
         const Lighting* lighting = surface.lighting ? &pass.lightings[*surface.lighting] : nullptr;
         const Program& program = use({.textured = surface.texture.image != nullptr,
+                                      .inked = surface.ink.has_value(),
                                       .lit = lighting != nullptr,
                                       .morphed = draw.targetWeight != 0,
                                       .directionalLights = lighting ? lighting->directionalCount : 0,
@@ -174,6 +175,8 @@ private:
         set(program.targetWeight, draw.targetWeight);
         set(program.uvScale, draw.uvScale);
         set(program.color, surface.color);
+        if (surface.ink)
+            set(program.ink, *surface.ink);
         set(program.multiplier, surface.multiplier);
         set(program.offset, surface.offset);
         set(program.opaque, surface.blended ? 0.F : 1.F);

@@ -90,6 +90,7 @@ void main() {
                           R"(
 uniform sampler2D picture;
 uniform vec3 color;
+uniform vec3 ink;
 uniform vec4 multiplier;
 uniform vec4 offset;
 uniform float opaque;
@@ -132,8 +133,10 @@ vec3 illuminate(vec3 surface) {
 #endif
 
 void main() {
-#if TEXTURED
+#if TEXTURED && INKED
     // The bias leans towards the finer mipmap: textures carry text.
+    vec4 surface = vec4(mix(color, ink, texture(picture, uv, -0.5).r), 1.0);
+#elif TEXTURED
     vec4 surface = texture(picture, uv, -0.5);
     surface.rgb /= max(surface.a, 1e-4);
 #else
@@ -174,9 +177,10 @@ QByteArray preamble(const ShaderKey& key) {
     const auto define = [](const char* name, int value) -> QByteArray {
         return QByteArray("#define ") + name + ' ' + QByteArray::number(value) + '\n';
     };
-    return "#version 330 core\n" + define("TEXTURED", key.textured) + define("LIT", key.lit) +
-           define("MORPHED", key.morphed) + define("DIRECTIONAL_LIGHTS", key.directionalLights) +
-           define("POINT_LIGHTS", key.pointLights) + define("GLOSS", key.gloss);
+    return "#version 330 core\n" + define("TEXTURED", key.textured) + define("INKED", key.inked) +
+           define("LIT", key.lit) + define("MORPHED", key.morphed) +
+           define("DIRECTIONAL_LIGHTS", key.directionalLights) + define("POINT_LIGHTS", key.pointLights) +
+           define("GLOSS", key.gloss);
 }
 
 } // namespace

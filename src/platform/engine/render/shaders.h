@@ -13,6 +13,8 @@ struct ShaderKey {
 
     Kind kind = Kind::Surface;
     bool textured = false;
+    /// The texture is one channel of ink over the colour.
+    bool inked = false;
     bool lit = false;
     /// Blends each vertex towards a second pose.
     bool morphed = false;
