@@ -1,4 +1,5 @@
-// What a frame of a table of labelled cubes costs at 1920 × 1080. Each painted scene adds to the one before.
+// What a frame of a table of labelled cubes costs at 1920 × 1080. Each painted scene adds to the one before; the last
+// puts a translucent, lit box in front of the table, as a selected element's is.
 
 #include "platform/core/global.h"
 #include "platform/core/time_sources.h"
@@ -27,7 +28,7 @@ using namespace lm::engine;
 constexpr QSize SCREEN(1920, 1080);
 constexpr double CELL = 4.2;
 
-enum Content { Empty, Backdrop, Cubes, CubesAndGrid };
+enum Content { Empty, Backdrop, Cubes, CubesAndGrid, CubesGridAndWalls };
 
 Ref<Texture> painted(int size, const QColor& fill, const std::function<void(QPainter&)>& paint) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -56,6 +57,8 @@ public:
             addCubes();
         if (content >= CubesAndGrid)
             addGrid();
+        if (content >= CubesGridAndWalls)
+            addWalls();
     }
     ~Table() {
         _context->dispose();
@@ -90,7 +93,7 @@ private:
         headLight->setRadius(10);
         headLight->setFallOff(40);
         _view->camera()->addChild(headLight);
-        const auto lights = make<LightPicker>(std::vector<Ref<Light>>{sun, headLight});
+        _lights = make<LightPicker>(std::vector<Ref<Light>>{sun, headLight});
         const auto shallow = make<CubeGeometry>(CubeShape{4, 4, 1}), deep = make<CubeGeometry>(CubeShape{4, 4, 20});
         for (int index = 0; index < 120; ++index) {
             const auto material =
@@ -99,7 +102,7 @@ private:
                     painter.setPen(Qt::white);
                     painter.drawText(QRect(20, 20, 236, 236), QString("%1\nMg").arg(index));
                 }));
-            material->setLightPicker(lights);
+            material->setLightPicker(_lights);
             const auto mesh = make<Mesh>(shallow, material);
             mesh->setVertexBlend(make<VertexBlend>(shallow, deep));
             mesh->vertexBlend()->setWeight(3.0 / 19);
@@ -108,6 +111,16 @@ private:
             cube->moveTo((index % 18 - 8.5) * CELL, (3 - index / 18) * CELL, 0);
             _view->scene()->addChild(cube);
         }
+    }
+
+    /// Over about a third of the screen, within reach of the head light.
+    void addWalls() {
+        const auto material = make<ColorMaterial>(0x6A5ACD, 0.7);
+        material->setLightPicker(_lights);
+        const auto walls = make<Mesh>(make<CubeGeometry>(CubeShape{24, 24, 24}), material);
+        walls->moveTo(0, 0, -30);
+        walls->setRotationY(20);
+        _view->scene()->addChild(walls);
     }
 
     void addGrid() {
@@ -131,6 +144,7 @@ private:
     Ref<SharedContext> _context;
     Ref<View> _view = make<View>();
     std::vector<Ref<Node>> _cubes;
+    Ref<LightPicker> _lights;
 };
 
 void logic(benchmark::State& state, bool moving) {
@@ -175,6 +189,7 @@ BENCHMARK_CAPTURE(paint, empty, Empty)->Apply(onAllThreads);
 BENCHMARK_CAPTURE(paint, backdrop, Backdrop)->Apply(onAllThreads);
 BENCHMARK_CAPTURE(paint, cubes, Cubes)->Apply(onAllThreads);
 BENCHMARK_CAPTURE(paint, cubes_and_grid, CubesAndGrid)->Apply(onAllThreads);
+BENCHMARK_CAPTURE(paint, cubes_grid_and_walls, CubesGridAndWalls)->Apply(onAllThreads);
 
 } // namespace
 
