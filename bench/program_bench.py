@@ -14,6 +14,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests/e2e"
 import desktop  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
+# Where uranium's cube lies on the still table, and where it lies once the camera has come to it.
+URANIUM = [(0.422, 0.818), (0.4835, 0.488)]
 desktop.WIDTH, desktop.HEIGHT = WIDTH, HEIGHT
 TITLE = "^Lumetras : RevedizaVarez$"
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -103,9 +105,9 @@ def main():
 
             if folder := os.environ.get("LUMETRAS_SHOTS"):
                 screen.picture().save(pathlib.Path(folder, "still.png"))
-            # Uranium twice: the callout, then the panel and the atom.
-            for _ in range(2):
-                screen.xdotool("mousemove", WIDTH * 0.429, HEIGHT * 0.824, "click", 1)
+            # Uranium twice: the callout, then, where the camera has brought it, the panel and the atom.
+            for x, y in URANIUM:
+                screen.xdotool("mousemove", WIDTH * x, HEIGHT * y, "click", 1)
                 time.sleep(3)
             if folder := os.environ.get("LUMETRAS_SHOTS"):
                 screen.picture().save(pathlib.Path(folder, "uranium.png"))
