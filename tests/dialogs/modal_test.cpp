@@ -2,6 +2,8 @@
 #include "dialogs/modals/authentication_panel.h"
 #include "dialogs/modals/prompts.h"
 #include "model/records/user.h"
+#include "platform/display/input/keyboard_event.h"
+#include "platform/display/native_stage.h"
 #include "platform/display/sliced_image.h"
 #include "services/lang/message.h"
 #include "services/lang/term.h"
@@ -30,6 +32,20 @@ TEST_F(Modals, OneEscapeClosesOnlyTheUpperOfTwoAlerts) {
     press(Key::Space); // The focus has returned to the lower alert's button.
     EXPECT_THAT(calls, ElementsAre("ON_CLOSED_MODAL", "upper", "ON_CLOSED_MODAL", "lower"));
     EXPECT_FALSE(shellState().blocksUserInteraction);
+}
+
+TEST_F(Modals, TheEscapeThatClosesADialogReachesNothingBeneathIt) {
+    // A page that closes a panel of its own on Escape, listening since before the dialog.
+    int heardByThePage = 0;
+    nativeStage().on(display::KeyboardEvent::KEY_DOWN, Owner::none(),
+                     [&](const display::KeyboardEvent& event) { heardByThePage += event.key == Key::Escape; });
+    Modal::alert("about", note("about"));
+    press(Key::Escape);
+    EXPECT_THAT(calls, ElementsAre("about"));
+    EXPECT_EQ(heardByThePage, 0);
+
+    press(Key::Escape);
+    EXPECT_EQ(heardByThePage, 1);
 }
 
 TEST_F(Modals, EachWayOutOfAQuestionRunsItsOwnCallback) {

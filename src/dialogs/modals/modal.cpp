@@ -70,8 +70,9 @@ void Modal::show(bool closeOnEscapeKey) {
     placePanel();
 
     stelkStage().dispatch(ModalEvent::MODAL_OPENED);
+    // Ahead of the pages and modules beneath, so that the Escape which closes the dialog closes nothing else.
     if (closeOnEscapeKey)
-        nativeStage().on(display::KeyboardEvent::KEY_DOWN, this, &Modal::onKeyDown);
+        nativeStage().on(display::KeyboardEvent::KEY_DOWN, this, &Modal::onKeyDown, {.priority = 50});
     NotificationCenter::dispatchEvent(this, NotificationCenter::ON_OPENED_MODAL);
 }
 
@@ -145,9 +146,12 @@ void Modal::onEscapeKey() {
 }
 
 // A covered dialog began listening earlier, so it has had its turn before the one above closes.
-void Modal::onKeyDown(const display::KeyboardEvent& event) {
-    if (event.key == Key::Escape && !event.isRepeat && current() == this)
-        onEscapeKey();
+void Modal::onKeyDown(display::KeyboardEvent& event) {
+    if (event.key != Key::Escape || event.isRepeat || current() != this)
+        return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    onEscapeKey();
 }
 
 void Modal::layoutConfirmCancelButtons(const QString& labelNoConfirm, const QString& labelConfirm,

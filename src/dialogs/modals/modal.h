@@ -116,7 +116,7 @@ protected:
     bool _isClosingByEscapeKey = false;
 
 private:
-    void onKeyDown(const display::KeyboardEvent& event);
+    void onKeyDown(display::KeyboardEvent& event);
     void placePanel();
 
     Ref<display::Scale9Image> _panel;
