@@ -61,6 +61,25 @@ TEST_F(Platform, ALoginLeadsThroughTheTermsToADownloadedModuleAndBack) {
     ASSERT_TRUE(awaitPage("login"));
 }
 
+TEST_F(Platform, KeysPressedWhileALoginIsUnderWaySendNoSecondOne) {
+    startOnline();
+    ASSERT_EQ(shown(), "login");
+    logIn(LocalService::User, "difference engine");
+    // The busy overlay takes touches only: Tab finds the form again while the service is still checking the password.
+    for (int press = 0; press < 3; ++press) {
+        this->press(Key::Tab);
+        this->press(Key::Enter);
+    }
+    ASSERT_TRUE(awaitAlert());
+    EXPECT_THAT(dialogText(), HasSubstr("The user name or password is wrong."));
+    answer("OK");
+    EXPECT_FALSE(waitUntil([] { return Modal::current() != nullptr; }, 3s)) << "another alert: " << dialogText();
+    EXPECT_EQ(shown(), "login");
+
+    logIn(LocalService::User, LocalService::Password);
+    EXPECT_TRUE(awaitPage("tou"));
+}
+
 TEST_F(Platform, WithTheServiceGoneTheUserContinuesOnTheStoredModule) {
     startOnline(true);
     logInAsAda();

@@ -57,12 +57,16 @@ void LoginScreen::showNetworkState(bool isOnline) {
 }
 
 void LoginScreen::logIn() {
+    if (_pendingLogin)
+        return;
     clearKeyboardFocus();
-    if (NetworkMonitor::available())
-        make<CMDUserLogin>(_view->inputUser().text(), _view->inputPassword().text(),
-                           Callback<>{this, &LoginScreen::onLoggedIn}, ErrorHandler{this, &LoginScreen::onLoginFailed})
-            ->execute();
-    else if (LocalModules::isAvailable())
+    if (NetworkMonitor::available()) {
+        const auto login = make<CMDUserLogin>(_view->inputUser().text(), _view->inputPassword().text(),
+                                              Callback<>{this, &LoginScreen::onLoggedIn},
+                                              ErrorHandler{this, &LoginScreen::onLoginFailed});
+        _pendingLogin = login;
+        login->execute();
+    } else if (LocalModules::isAvailable())
         continueOffline();
     else
         Modal::alert(term("NO_INTERNET"));

@@ -4,6 +4,7 @@
 
 namespace lm {
 
+class CMDUserLogin;
 class LoginView;
 
 /// The first page of the platform edition. Without the service it lets the user go on with the modules stored here.
@@ -22,6 +23,8 @@ private:
     void onLoginFailed(const QString& message);
 
     Ref<LoginView> _view;
+    /// While the service checks a login the busy overlay takes touches, but the keyboard still finds the form.
+    Weak<CMDUserLogin> _pendingLogin;
 };
 
 } // namespace lm
