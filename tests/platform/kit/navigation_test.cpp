@@ -169,6 +169,31 @@ TEST_F(Navigation, APopUpOfALayerMovesWithItAndLiesBeneathThoseOfTheStage) {
     EXPECT_THAT(takeHeard(), ElementsAre("triggered"));
 }
 
+TEST_F(Navigation, AnOpenCalloutGivesWayToADialogOfALayerBeneathIt) {
+    const auto origin = showAt(make<Button>(), {0, 0, 100, 100});
+    const auto layer = show(make<display::Sprite>());
+    const auto menu = Callout::show(make<Quad>(200, 100), *origin);
+    const auto editor = Callout::show(make<Quad>(200, 100), *origin, {Side::Right}, false);
+    editor->setCloseOnTouchOutside(false);
+
+    // One of its own layer lies above it anyway.
+    const auto above = make<display::Sprite>();
+    addPopUp(above);
+    EXPECT_FALSE(menu->isDisposed());
+    above->removeFromParent();
+
+    const auto dialog = make<display::Sprite>();
+    const auto button = dialog->addChild(make<Button>());
+    const QPointF centre = centreOf(*menu);
+    kit::place(button.get(), {centre.x() - 50, centre.y() - 25, 100, 50});
+    record(*button, {Button::TRIGGERED});
+    addPopUp(dialog, true, layer.get());
+    EXPECT_TRUE(menu->isDisposed());
+    EXPECT_FALSE(editor->isDisposed()) << "one that a touch outside leaves open stays";
+    click(button);
+    EXPECT_THAT(takeHeard(), ElementsAre("triggered"));
+}
+
 TEST_F(Navigation, ADrawerPushesTheContentUpUntilThatIsTapped) {
     const auto drawers = show(make<Drawers>());
     const auto content = make<Button>();

@@ -37,6 +37,12 @@ void Callout::initialize() {
     stage()->on(TouchEvent::TOUCH, this, &Callout::onStageTouch);
     // Ahead of dialogs and modules, so that one Escape closes one thing.
     stage()->nativeStage().on(KeyboardEvent::KEY_DOWN, this, &Callout::onStageKey, {.priority = 100});
+    // A modal pop-up of another layer lies beneath this one, which would stand over it and take its touches: a callout
+    // that a touch outside would close gives way to it.
+    popUpEvents().on(PopUpEvents::MODAL_ADDED, this, [this](display::Container* popUp) {
+        if (_closeOnTouchOutside && popUp->parent() != parent())
+            close();
+    });
     calloutEvents().dispatch(CalloutEvents::OPENED, this);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/kit/popups/pop_ups.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/global.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/kit/base/focus_manager.h"
 
@@ -29,6 +30,10 @@ private:
 
 } // namespace
 
+PopUpEvents& popUpEvents() {
+    return singleton<PopUpEvents>();
+}
+
 FocusManager* addPopUp(const Ref<display::Container>& popUp, bool isModal, display::Container* layer) {
     if (!layer)
         layer = display::GpuStage::current();
@@ -36,7 +41,10 @@ FocusManager* addPopUp(const Ref<display::Container>& popUp, bool isModal, displ
         throw Error("addPopUp: there is no stage.");
     const auto overlay = isModal ? layer->addChild(make<ModalOverlay>(*popUp)) : nullptr;
     layer->addChild(popUp);
-    return overlay ? overlay->focusManager() : nullptr;
+    if (!overlay)
+        return nullptr;
+    popUpEvents().dispatch(PopUpEvents::MODAL_ADDED, popUp.get());
+    return overlay->focusManager();
 }
 
 bool isTopLevelPopUp(const DisplayObject& popUp) {

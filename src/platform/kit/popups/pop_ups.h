@@ -17,4 +17,13 @@ FocusManager* addPopUp(const Ref<display::Container>& popUp, bool isModal = true
 /// Whether it is a pop-up with no modal one above it in its layer.
 bool isTopLevelPopUp(const DisplayObject& popUp);
 
+/// Where `addPopUp` announces each modal pop-up once it is on its layer, for pop-ups of other layers that must give way
+/// to it.
+class PopUpEvents final : public EventDispatcher {
+public:
+    static constexpr EventType<display::Container*> MODAL_ADDED{"modalPopUpAdded"};
+};
+
+PopUpEvents& popUpEvents();
+
 } // namespace lm::kit
