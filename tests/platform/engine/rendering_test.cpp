@@ -54,6 +54,16 @@ protected:
         return mesh;
     }
     Ref<Mesh> addCube(const Ref<Material>& material) { return add(*view, cube(4), material); }
+    /// On the camera: a quarter ambient, full light up to 5 and none from 15 on, no highlight.
+    Ref<PointLight> addHeadLamp() {
+        const auto lamp = make<PointLight>();
+        view->camera()->addChild(lamp);
+        lamp->setSpecular(0);
+        lamp->setAmbient(0.25);
+        lamp->setRadius(5);
+        lamp->setFallOff(15);
+        return lamp;
+    }
     static Ref<Geometry> cube(double edge) { return make<CubeGeometry>(CubeShape{edge, edge, edge}); }
     static Ref<Geometry> square(double edge = 4) {
         return make<PlaneGeometry>(PlaneShape{.width = edge, .height = edge, .yUp = false});
@@ -98,12 +108,7 @@ TEST_F(Rendering, ALitCubeShowsItsFrontUprightAndUnmirrored) {
 
 TEST_F(Rendering, LightAddsUpAndThenPassesTheColorTransform) {
     const auto material = make<ColorMaterial>(0x804020);
-    const auto lamp = make<PointLight>();
-    view->camera()->addChild(lamp);
-    lamp->setSpecular(0);
-    lamp->setAmbient(0.25);
-    lamp->setRadius(5);
-    lamp->setFallOff(15);
+    const auto lamp = addHeadLamp();
     add(*view, square(), material);
     EXPECT_THAT(shown(), IsColor(0x804020));
 
@@ -131,12 +136,7 @@ TEST_F(Rendering, TheHighlightNarrowsWithTheGloss) {
 
 TEST_F(Rendering, APointLightShinesUpToItsFallOffAndNoFurther) {
     const auto material = make<ColorMaterial>(0x804020);
-    const auto lamp = make<PointLight>();
-    view->camera()->addChild(lamp);
-    lamp->setSpecular(0);
-    lamp->setAmbient(0.25);
-    lamp->setRadius(5);
-    lamp->setFallOff(15);
+    const auto lamp = addHeadLamp();
     material->setLightPicker(make<LightPicker>(std::vector<Ref<Light>>{lamp}));
     // A long strip turned away: its middle is beyond the fall-off, its near end is not.
     const auto strip =
