@@ -74,7 +74,7 @@ void UnitEditor::createInput() {
     _input->setIsFocusEnabled(false);
     _label.addChild(_input);
     // The border stands clear of the text, which stays where the label showed it.
-    const double clearance = _label.showInputBorder ? roundHalfUp(6 * uiScale()) : 0;
+    const double clearance = _label.showInputBorder ? px(6) : 0;
     _input->setX(-clearance);
     _input->setPadding({_label.inputPaddingTop, _label.inputPaddingRight + clearance, _label.inputPaddingBottom,
                         _label.inputPaddingLeft + clearance});

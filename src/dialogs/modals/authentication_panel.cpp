@@ -61,7 +61,7 @@ void AuthenticationPanel::build() {
 Ref<LMInput> AuthenticationPanel::addField(const QString& prompt, double width) {
     auto field = content->addChild(make<LMInput>(32 * uiScale(), TextColor, false));
     field->setPrompt(prompt.toUpper());
-    field->setSize(width, roundHalfUp(60 * uiScale()));
+    field->setSize(width, px(60));
     return field;
 }
 

@@ -53,7 +53,7 @@ KeyController::KeyController(const codec::XmlElement& element, const QRectF& bou
     if (element.hasAttribute("disabledBackgroundColor"))
         _disabledBackgroundColor = colorOf(element, "disabledBackgroundColor");
 
-    const double border = std::max(1.0, roundHalfUp(2 * uiScale()));
+    const double border = std::max(1.0, px(2));
     const auto [width, height] = std::pair(bounds.width(), bounds.height());
     setPosition(bounds.topLeft());
     setTouchGroup(true);
