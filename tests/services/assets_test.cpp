@@ -112,10 +112,16 @@ TEST_F(Assets, TheArchiveOfThisBuildUnpacks) {
 
 using Pdf = test::Harness;
 
-TEST_F(Pdf, ADesktopHandsItToTheSystem) {
-    const auto& opened = test::fakeDesktop().openedFiles;
-    PDFHandlerFactory::getPdfHandler()->open("/help/a.pdf", {});
-    EXPECT_THAT(opened, ElementsAre("/help/a.pdf"));
+TEST_F(Pdf, ADesktopHandsItToTheSystemAndSaysWhenNothingTookIt) {
+    auto& desktop = test::fakeDesktop();
+    for (const bool opens : {true, false}) {
+        desktop.opens = opens;
+        desktop.openedFiles.clear();
+        int failures = 0;
+        PDFHandlerFactory::getPdfHandler()->open("/help/a.pdf", {Owner::none(), [&] { ++failures; }});
+        EXPECT_THAT(desktop.openedFiles, ElementsAre("/help/a.pdf"));
+        EXPECT_EQ(failures, opens ? 0 : 1) << "opens " << opens;
+    }
 }
 
 TEST_F(Pdf, ATabletAsksForStorageAndShowsACopy) {

@@ -22,12 +22,12 @@ void FakeDesktop::construct() {
 
 bool FakeDesktop::openUrl(const QString& url) {
     openedUrls << url;
-    return true;
+    return opens;
 }
 
 bool FakeDesktop::openFile(const QString& path) {
     openedFiles << path;
-    return true;
+    return opens;
 }
 
 void FakeDesktop::chooseFile(const runtime::FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) {

@@ -16,6 +16,8 @@ public:
     std::deque<QString> choices; ///< the paths that the user picks; with none left, dialogs are cancelled
     std::deque<bool> answers;    ///< with none left, the answer is no
 
+    /// False: nothing on the system takes what is opened, though it is recorded.
+    bool opens = true;
     QStringList openedUrls;
     QStringList openedFiles;
     QString clipboard;

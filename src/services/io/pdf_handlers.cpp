@@ -29,8 +29,9 @@ void copyAndShow(const QString& file, const Callback<>& failed) {
 
 } // namespace
 
-void DesktopPdfHandler::open(const QString& file, Callback<>) {
-    runtime::desktop().openFile(file);
+void DesktopPdfHandler::open(const QString& file, Callback<> failed) {
+    if (!runtime::desktop().openFile(file))
+        failed();
 }
 
 void MobilePdfHandler::open(const QString& file, Callback<> failed) {
