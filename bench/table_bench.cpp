@@ -3,11 +3,13 @@
 // memory keeps growing. Run it through bench/run.sh, which builds the release programs and measures them as well.
 //
 // A frame is its logic (one stage frame of the program) and its painting, which is a capture: the same layers, the same
-// multisampled target, then read back as a window on a machine without a GPU is. The floor is such a frame with the
+// multisampled target, then read back as a window on a machine without a GPU is. Like a window's, that target is made
+// once and kept from frame to frame. The floor is such a frame with the
 // table's objects and the 2D stage hidden, so that only the clearing, the backdrop and the read-back remain.
 //
-// With --breakdown it stops after uranium's frames, saves that picture as uranium.png in the current folder, and tells
-// what each part of it costs: its frames again, each with one part hidden, alternating with frames that show it all.
+// With --breakdown it tells what each part of the table's frame and of uranium's costs: their frames again, each with
+// one part hidden, alternating with frames that show it all. It saves those two pictures as table.png and uranium.png
+// in the current folder, and stops after uranium's.
 
 #include "model/config/config.h"
 #include "periodic_table/control/app_controller.h"
@@ -16,6 +18,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/global.h"
 #include "platform/core/time_sources.h"
+#include "platform/display/container.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/display/native_stage.h"
 #include "platform/engine/node.h"
@@ -56,6 +59,8 @@ struct Sample {
     double paint = 0;
     /// The processor time of the painting, summed over every thread.
     double paintCpu = 0;
+    /// Of that, the thread that draws: what the renderer's own threads cannot share.
+    double paintThread = 0;
     double frame() const { return logic + paint; }
 };
 
@@ -67,10 +72,14 @@ double percentile(std::vector<double> values, double fraction) {
     return values[std::min(index, values.size() - 1)];
 }
 
-double processorMilliseconds() {
+double processorMilliseconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double threadMilliseconds() {
+    return processorMilliseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 double milliseconds(const QElapsedTimer& timer) {
@@ -126,10 +135,12 @@ public:
         sample.logic = milliseconds(timer);
         if (paints) {
             const double cpu = processorMilliseconds();
+            const double drawing = threadMilliseconds();
             timer.restart();
             window().capture();
             sample.paint = milliseconds(timer);
             sample.paintCpu = processorMilliseconds() - cpu;
+            sample.paintThread = threadMilliseconds() - drawing;
         }
         return sample;
     }
@@ -197,16 +208,17 @@ Ref<kelvorn::Element> elementNumbered(int atomic) {
 }
 
 void report(const char* name, const std::vector<Sample>& samples, double floorMedian) {
-    std::vector<double> frames, logic;
+    std::vector<double> frames, logic, drawing;
     for (const Sample& sample : samples) {
         frames.push_back(sample.frame());
         logic.push_back(sample.logic);
+        drawing.push_back(sample.paintThread);
     }
     const double median = percentile(frames, 0.5), high = percentile(frames, 0.99);
     std::printf("%-28s %5zu frames   median %7.2f ms (%4.2f × floor)   99th %7.2f ms (%4.2f × floor)   logic median "
-                "%5.2f ms, max %5.2f ms\n",
+                "%5.2f ms, max %5.2f ms   drawing thread median %5.2f ms\n",
                 name, samples.size(), median, median / floorMedian, high, high / floorMedian, percentile(logic, 0.5),
-                percentile(logic, 1));
+                percentile(logic, 1), percentile(drawing, 0.5));
 }
 
 QString typeName(const std::type_info& type) {
@@ -217,25 +229,27 @@ QString typeName(const std::type_info& type) {
     return result;
 }
 
-/// What each part of the uranium frame costs: the frame again with that part hidden.
-void reportBreakdown(Bench& bench, double floorMedian) {
+/// What each part of the frame on show costs: the frame again with that part hidden.
+void reportBreakdown(Bench& bench, double floorMedian, const QString& picture) {
+    std::printf("%s:\n", qPrintable(picture));
     // Alternating, so that the load of the machine falls on both alike.
     const auto without = [&](const QString& name, const std::function<void(bool)>& show) {
-        std::vector<double> with, less, withCpu, lessCpu;
+        std::vector<double> with, less, withCpu, lessCpu, withThread, lessThread;
         for (int pair = 0; pair < 40; ++pair) {
             for (const bool shown : {true, false}) {
                 show(shown);
                 const Sample sample = bench.frame();
                 (shown ? with : less).push_back(sample.frame());
                 (shown ? withCpu : lessCpu).push_back(sample.paintCpu);
+                (shown ? withThread : lessThread).push_back(sample.paintThread);
             }
             show(true);
         }
         std::printf("  without %-40s median %7.2f ms instead of %7.2f (%4.2f × floor less)   processor time %7.2f ms "
-                    "instead of %7.2f\n",
+                    "instead of %7.2f   drawing thread %6.2f instead of %6.2f\n",
                     qPrintable(name), percentile(less, 0.5), percentile(with, 0.5),
                     (percentile(with, 0.5) - percentile(less, 0.5)) / floorMedian, percentile(lessCpu, 0.5),
-                    percentile(withCpu, 0.5));
+                    percentile(withCpu, 0.5), percentile(lessThread, 0.5), percentile(withThread, 0.5));
     };
     std::function<void(const Ref<engine::Node>&, const QString&, int)> visit = [&](const Ref<engine::Node>& node,
                                                                                    const QString& path, int depth) {
@@ -250,9 +264,24 @@ void reportBreakdown(Bench& bench, double floorMedian) {
                 visit(child, name, depth + 1);
         }
     };
-    Bench::window().capture().save("uranium.png"); // to compare the picture before and after a change
+    Bench::window().capture().save(picture); // to compare the picture before and after a change
     visit(Deep3DView::instance()->scene(), "", 0);
-    without("the 2D stage", [](bool shown) { display::GpuStage::current()->setVisible(shown); });
+    display::GpuStage* stage = display::GpuStage::current();
+    without("the 2D stage", [stage](bool shown) { stage->setVisible(shown); });
+    std::function<void(const display::Container&, const QString&, int)> visit2D =
+        [&](const display::Container& container, const QString& path, int depth) {
+            for (int index = 0; index < container.numChildren(); ++index) {
+                const Ref<display::DisplayObject> child = container.childAt(index);
+                if (!child->visible() || child->alpha() == 0)
+                    continue;
+                const display::DisplayObject& shown = *child;
+                const QString name = path + "/" + QString::number(index) + " " + typeName(typeid(shown));
+                without(name, [&](bool shown) { child->setVisible(shown); });
+                if (const auto* inner = dynamic_cast<const display::Container*>(child.get()); inner && depth < 2)
+                    visit2D(*inner, name, depth + 1);
+            }
+        };
+    visit2D(*stage, "2D", 0);
 }
 
 void run(bool withBreakdown) {
@@ -283,6 +312,8 @@ void run(bool withBreakdown) {
     }
     report("layout change", layoutChange, floorMedian);
     bench.rest();
+    if (withBreakdown)
+        reportBreakdown(bench, floorMedian, "table.png");
 
     auto& app = Bench::app();
     const auto uranium = elementNumbered(92);
@@ -292,7 +323,7 @@ void run(bool withBreakdown) {
     bench.rest();
     report("uranium's atom and panel", bench.frames(150), floorMedian);
     if (withBreakdown) {
-        reportBreakdown(bench, floorMedian);
+        reportBreakdown(bench, floorMedian, "uranium.png");
         return;
     }
     app.hideElementInfo();

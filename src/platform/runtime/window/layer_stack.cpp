@@ -106,13 +106,15 @@ QImage LayerStack::capture(QSize pixelSize, double pixelRatio, QColor background
     if (useGl && !_widget && !_offscreen)
         _offscreen = std::make_unique<OffscreenContext>();
     if (useGl && makeCurrent()) {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-        format.setSamples(MultisampleCount);
-        QOpenGLFramebufferObject buffer(pixelSize, format);
-        buffer.bind();
+        // A window on the screen paints its own frames, and a capture's buffers go with the capture.
+        CaptureBuffers once;
+        CaptureBuffers& buffers = _widget ? once : _offscreen->captureBuffers();
+        buffers.fit(pixelSize);
+        buffers.frame->bind();
         paintWithGl(pixelSize, pixelRatio, background, content);
-        return buffer.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QOpenGLFramebufferObject::blitFramebuffer(buffers.resolved.get(), buffers.frame.get());
+        buffers.frame->release();
+        return buffers.resolved->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
