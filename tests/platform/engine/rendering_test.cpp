@@ -245,6 +245,22 @@ TEST_F(Rendering, EdgesAreMultisampled) {
     EXPECT_EQ(shadeCount(), 2U);
 }
 
+TEST_F(Rendering, CapturesFollowTheWindowsSizeAndShowOnlyTheirOwnFrame) {
+    const auto material = make<ColorMaterial>(RED);
+    add(*view, square(), material);
+    EXPECT_THAT(shown(), IsColor(RED));
+    for (const QSize size : {QSize(300, 200), QSize(500, 450)}) {
+        resize(size.width(), size.height());
+        view->setSize(size.width(), size.height());
+        material->setColor(material->color() == RED ? GREEN : RED);
+        const QImage image = shoot();
+        EXPECT_EQ(image.size(), size);
+        EXPECT_THAT(test::colorOf(image, size.width() - 1, size.height() - 1), IsColor(CLEAR))
+            << "cleared to the corner";
+        EXPECT_THAT(shown(), IsColor(material->color()));
+    }
+}
+
 TEST_F(Rendering, CloseSurfacesStayApartUnderAVeryNearClippingPlane) {
     view->camera()->lens()->setNearPlane(0.01);
     view->camera()->lens()->setFarPlane(100000);
