@@ -1,8 +1,10 @@
+#include "foundation/globals/shell_state.h"
 #include "input/accessibility/accessibility_hint.h"
 #include "input/keys/key_listener.h"
 #include "input/virtual_mouse/virtual_mouse.h"
 #include "input/virtual_mouse/virtual_mouse_controller.h"
 #include "input/virtual_mouse/virtual_mouse_view.h"
+#include "model/records/screen_data.h"
 #include "platform/display/quad.h"
 #include "platform/kit/buttons/button.h"
 #include "support/accessibility_harness.h"
@@ -66,6 +68,15 @@ TEST_F(VirtualPointer, TheModeSurvivesARestartWithoutABanner) {
 
     nativeStage().addChild(make<display::Quad>(10, 10));
     EXPECT_TRUE(as<VirtualMouseView>(nativeStage().children().back()));
+}
+
+TEST_F(VirtualPointer, TheConnectScreenKeepsItsKeys) {
+    shellState().activeScreenID = ScreenData::CONNECT()->id();
+    press(Key::F9);
+    EXPECT_FALSE(Controller::VIRTUALMOUSE_ENABLED());
+    shellState().activeScreenID = "apps";
+    press(Key::F9);
+    EXPECT_TRUE(Controller::VIRTUALMOUSE_ENABLED());
 }
 
 TEST_F(VirtualPointer, SwitchingOffReleasesTheHeldButtons) {
