@@ -8,6 +8,8 @@
 #include "support/files.h"
 #include "support/harness.h"
 
+#include <tuple>
+
 namespace lm {
 namespace {
 
@@ -114,13 +116,16 @@ using Pdf = test::Harness;
 
 TEST_F(Pdf, ADesktopHandsItToTheSystemAndSaysWhenNothingTookIt) {
     auto& desktop = test::fakeDesktop();
-    for (const bool opens : {true, false}) {
+    // Whether it could be handed over, whether anything took it, and the failures reported.
+    for (const auto& [opens, takes, expected] : {std::tuple{true, true, 0}, {false, true, 1}, {true, false, 1}}) {
         desktop.opens = opens;
+        desktop.takes = takes;
         desktop.openedFiles.clear();
         int failures = 0;
         PDFHandlerFactory::getPdfHandler()->open("/help/a.pdf", {Owner::none(), [&] { ++failures; }});
+        advance(10ms);
         EXPECT_THAT(desktop.openedFiles, ElementsAre("/help/a.pdf"));
-        EXPECT_EQ(failures, opens ? 0 : 1) << "opens " << opens;
+        EXPECT_EQ(failures, expected) << "opens " << opens << ", takes " << takes;
     }
 }
 

@@ -25,8 +25,10 @@ bool FakeDesktop::openUrl(const QString& url) {
     return opens;
 }
 
-bool FakeDesktop::openFile(const QString& path) {
+bool FakeDesktop::openFile(const QString& path, Callback<> nothingTookIt) {
     openedFiles << path;
+    if (opens && !takes)
+        after(0ms, [nothingTookIt] { nothingTookIt(); });
     return opens;
 }
 

@@ -18,6 +18,8 @@ public:
 
     /// False: nothing on the system takes what is opened, though it is recorded.
     bool opens = true;
+    /// False: a file is handed over, and the system then says that nothing takes it.
+    bool takes = true;
     QStringList openedUrls;
     QStringList openedFiles;
     QString clipboard;
@@ -25,7 +27,7 @@ public:
     std::vector<runtime::Question> questions;
 
     bool openUrl(const QString& url) override;
-    bool openFile(const QString& path) override;
+    bool openFile(const QString& path, Callback<> nothingTookIt) override;
     QString clipboardText() const override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
     void chooseFile(const runtime::FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) override;

@@ -2,6 +2,7 @@
 
 #include "platform/core/global.h"
 #include "platform/runtime/paths.h"
+#include "platform/runtime/process.h"
 #include "platform/runtime/qt_relay.h"
 
 #include <QApplication>
@@ -48,7 +49,21 @@ QStringList nameFilters(const std::vector<FileFilter>& filters) {
 class SystemDesktop final : public Desktop {
 public:
     bool openUrl(const QString& url) override { return !url.isEmpty() && QDesktopServices::openUrl(QUrl(url)); }
-    bool openFile(const QString& path) override { return openUrl(fileUrl(path)); }
+    // Qt hands a file to xdg-open and counts having started it as success, but only xdg-open's exit tells whether
+    // anything took the file. Where there is no desktop environment it runs the viewer in the foreground; with its
+    // input and output leading nowhere, that viewer lives on when this program ends and takes xdg-open with it.
+    bool openFile(const QString& path, Callback<> nothingTookIt) override {
+        const QString opener = findProgram("xdg-open");
+        if (opener.isEmpty())
+            return openUrl(fileUrl(path));
+        const auto process = startProcess({.program = opener, .arguments = {fileUrl(path)}, .isQuiet = true});
+        process->on(Process::EXIT, Owner::none(), [nothingTookIt](int code) {
+            if (code != 0)
+                nothingTookIt();
+        });
+        process->on(Process::FAILED, Owner::none(), [nothingTookIt] { nothingTookIt(); });
+        return true;
+    }
 
     QString clipboardText() const override { return QGuiApplication::clipboard()->text(); }
     void setClipboardText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }

@@ -35,8 +35,9 @@ class Desktop : public Object {
 public:
     /// In the browser, the mail program or whatever else the system has for it. False when nothing took it.
     virtual bool openUrl(const QString& url) = 0;
-    /// With the system's default application for its type.
-    virtual bool openFile(const QString& path) = 0;
+    /// With the system's default application for its type. False when it could not be handed over at all; when it
+    /// was, and the system then finds nothing that takes it, `nothingTookIt` follows in a later turn.
+    virtual bool openFile(const QString& path, Callback<> nothingTookIt) = 0;
 
     virtual QString clipboardText() const = 0;
     virtual void setClipboardText(const QString& text) = 0;

@@ -15,6 +15,7 @@ public:
         _process.setProgram(command.program);
         _process.setArguments(command.arguments);
         _process.setWorkingDirectory(command.workingDirectory);
+        _isQuiet = command.isQuiet;
         if (command.isDetached)
             startDetached();
         else
@@ -41,6 +42,11 @@ private:
             if (_process.error() == QProcess::FailedToStart)
                 fail();
         });
+        if (_isQuiet) {
+            _process.setStandardInputFile(QProcess::nullDevice());
+            _process.setStandardOutputFile(QProcess::nullDevice());
+            _process.setStandardErrorFile(QProcess::nullDevice());
+        }
         _process.start();
     }
 
@@ -64,6 +70,7 @@ private:
     }
 
     QProcess _process;
+    bool _isQuiet = false;
     QtRelay _relay{this};
 };
 

@@ -15,6 +15,9 @@ struct Command {
     QString workingDirectory;
     /// The program goes its own way and outlives this one. It reports no output, and EXIT with 0 once it has started.
     bool isDetached = false;
+    /// Its input is empty and its output goes nowhere, so no output is reported, and what it starts in turn can
+    /// outlive it without losing its pipes.
+    bool isQuiet = false;
 };
 
 /// A running program. It holds itself until it ends; disposing it, or the end of this program, kills it without any

@@ -30,7 +30,7 @@ void copyAndShow(const QString& file, const Callback<>& failed) {
 } // namespace
 
 void DesktopPdfHandler::open(const QString& file, Callback<> failed) {
-    if (!runtime::desktop().openFile(file))
+    if (!runtime::desktop().openFile(file, failed))
         failed();
 }
 

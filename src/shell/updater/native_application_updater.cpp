@@ -245,7 +245,7 @@ void NativeApplicationUpdater::start(const QString& installer) {
     _state = INSTALLING;
     const auto refuse = [this] { fail(ON_UPDATER_ERROR, Code::ERROR_9010, "The installer could not be started!"); };
     if (_installerType != "win")
-        return runtime::desktop().openFile(installer) ? endProgramSoon() : refuse();
+        return runtime::desktop().openFile(installer, {}) ? endProgramSoon() : refuse();
 
     const auto process = runtime::startProcess(
         runtime::windowsInstallerCommand(installer, hasSystemFile(CommandProcessor) ? CommandProcessor : ""));

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace lm::runtime {
 namespace {
@@ -88,6 +89,27 @@ TEST_F(Machine, WorkInFlightSkipsAnOwnerThatIsGone) {
     EXPECT_EQ(readSoFar, 1);
     shown<QDialog>()->accept();
     advance(100ms);
+}
+
+TEST_F(Machine, AFileGoesToXdgOpenWhoseExitSaysWhetherAnythingTookIt) {
+    // Stands in for the system's xdg-open: it notes what it was given, and nothing takes a missing file.
+    const QString folder = storagePath("bin");
+    writeFile(folder + "/xdg-open", R"(#!/bin/sh
+printf '%s\n' "$1" >> "${0%/*}/given"
+case "$1" in *missing*) exit 3 ;; esac
+)",
+              FileAccess::Executable);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (folder + ':').toUtf8() + path);
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+    for (const QString file : {"/help/a b.pdf", "/help/missing.pdf"})
+        EXPECT_TRUE(desktop().openFile(file, {Owner::none(), [this, file] { events << file; }}));
+    EXPECT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+    advance(100ms);
+    EXPECT_THAT(events, ElementsAre("/help/missing.pdf"));
+    EXPECT_THAT(QString(readFile(folder + "/given")).split('\n', Qt::SkipEmptyParts),
+                UnorderedElementsAre("file:///help/a%20b.pdf", "file:///help/missing.pdf"));
 }
 
 TEST_F(Machine, InvocationsWaitForTheirHandler) {
