@@ -1,4 +1,5 @@
 #include "dialogs/modals/modal.h"
+#include "dialogs/modals/modal_legal.h"
 #include "input/accessibility/accessibility_hint.h"
 #include "platform/kit/popups/callout.h"
 #include "projects/pictures/print_screen_handler.h"
@@ -45,10 +46,12 @@ struct PlatformUnderStress : PlatformFixture {
                tiles->list()->rendererAt(static_cast<int>(listed - modules.begin()));
     }
 
-    /// As a user would: Escape, and where that does nothing, a tap beside the callout or the dialog's last button.
+    /// As a user would: Escape, and where that does nothing, a tap beside the callout, the legal documents' button or
+    /// the dialog's last button.
     void closeDialogs() {
         const auto isCovered = [this] {
-            return Modal::current() || PrintScreenHandler::instance() || find<kit::Callout>(stage());
+            return Modal::current() || PrintScreenHandler::instance() || find<kit::Callout>(stage()) ||
+                   find<ModalLegal>(stage());
         };
         for (int attempt = 0; attempt < 10 && isCovered(); ++attempt) {
             // Callouts lie above everything else.
@@ -59,6 +62,12 @@ struct PlatformUnderStress : PlatformFixture {
             if (callout) {
                 if (callout->stage())
                     tap(besides(*callout));
+                settle();
+                continue;
+            }
+            if (const auto legal = find<ModalLegal>(stage()); legal && !dialog) {
+                // The legal documents ignore Escape: their button closes them.
+                click(findButton(*legal, "OK"));
                 settle();
                 continue;
             }
