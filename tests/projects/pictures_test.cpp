@@ -6,6 +6,7 @@
 #include "projects/pictures/picture_commands.h"
 #include "projects/pictures/print_screen_handler.h"
 #include "projects/project_fixture.h"
+#include "services/lang/language.h"
 #include "services/lang/word.h"
 
 namespace lm::test {
@@ -143,6 +144,13 @@ TEST_F(Pictures, TheCapturerCutsTheSelectionFromAnImageFile) {
     openCapturer(true);
     ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
     EXPECT_THAT(takeAlerts(), ElementsAre(Message::READ_FILE_ERROR()));
+
+    Language::forAbbreviation("de")->activate();
+    openCapturer(true);
+    ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
+    const runtime::FileDialog& dialog = fakeDesktop().dialogs.back();
+    EXPECT_EQ(dialog.title, "Bild auswählen");
+    EXPECT_EQ(dialog.filters.at(0).description, "Bilder");
 }
 
 TEST_F(Pictures, TheCapturerNeverLeavesTheCameraOrItsOverlayOn) {

@@ -1,3 +1,4 @@
+#include "controls/lists/option_renderers.h"
 #include "lists/choosers/file_chooser.h"
 #include "lists/choosers/template_chooser.h"
 #include "lists/templates_tile_list.h"
@@ -253,6 +254,25 @@ TEST_F(Platform, ChoosingALanguageInTheSettingsMenuRetranslatesTheMenuBarAndTheP
     EXPECT_THAT(texts(), testing::IsSupersetOf({"PROJEKTE", "VORLAGEN", "Nach Name oder Beschreibung suchen",
                                                 "Für dieses Modul gibt es noch keine Projekte."}));
     EXPECT_FALSE(texts().contains("There are no projects for this module yet."));
+}
+
+TEST_F(Platform, TheSettingsOfferAnUpdateOnlyWhereACheckCanRun) {
+    startOnline();
+    logInAsAda();
+    const auto entries = [this] {
+        click(bar().btnSettings());
+        settle();
+        QStringList labels;
+        for (const auto& row : findAll<CalloutListItemRenderer>(stage()))
+            labels << row->label();
+        press(Key::Escape);
+        settle();
+        return labels;
+    };
+    for (const auto& [os, isOffered] : {std::pair{"Linux 6.1", false}, {"Windows 10", true}}) {
+        runtime::device().os = os;
+        EXPECT_EQ(entries().contains(Word::UPDATE().toUpper()), isOffered) << os;
+    }
 }
 
 TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEachControl) {

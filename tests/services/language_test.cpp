@@ -13,6 +13,8 @@
 #include "support/harness.h"
 #include "support/test_server.h"
 
+#include <QCoreApplication>
+
 namespace lm {
 namespace {
 
@@ -54,15 +56,18 @@ TEST_F(Languages, TheBuiltInArchiveTranslatesEveryEntryInFourLanguages) {
 
     Language::load();
     ASSERT_THAT(tags(), ElementsAre("de", "en", "es", "pt-br"));
-    QStringList saves;
+    QStringList saves, fileDialogLabels;
     for (const auto& language : Language::AVAILABLE_LANGUAGES()) {
         const Value terms = language->activate();
         for (const TextTable* table : {&Word::table(), &lm::Message::table()})
             for (const QString& name : table->names())
                 EXPECT_EQ(table->text(name), name == "PROPERTY_LABEL" ? "" : terms[name].toString());
         saves << term("save");
+        fileDialogLabels << QCoreApplication::translate("QFileDialog", "Look in:");
     }
     EXPECT_THAT(saves, ElementsAre("Speichern", "Save", "Guardar", "Salvar"));
+    // The system's file chooser, whose own labels come with the toolkit, speaks the same language.
+    EXPECT_THAT(fileDialogLabels, ElementsAre(Ne("Look in:"), "Look in:", Ne("Look in:"), Ne("Look in:")));
     EXPECT_EQ(lm::Message::MODULES_FILES("Átomo"), "Arquivos do módulo Átomo");
 }
 

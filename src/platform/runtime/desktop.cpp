@@ -1,6 +1,7 @@
 #include "platform/runtime/desktop.h"
 
 #include "platform/core/global.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/qt_relay.h"
@@ -8,10 +9,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace lm::runtime {
 namespace {
@@ -46,6 +50,18 @@ QStringList nameFilters(const std::vector<FileFilter>& filters) {
     return lines;
 }
 
+/// Qt's dialog starts in the working folder when the one asked for is missing, and for saving then offers that
+/// folder's name as the file's. A missing "Documents" is common, so start in the nearest folder that exists.
+QString startingPath(const FileDialog& request) {
+    const bool saves = request.kind == FileDialog::Kind::Save;
+    QString folder = saves ? parentPath(request.path) : request.path;
+    while (!folder.isEmpty() && !isDirectory(folder) && parentPath(folder) != folder)
+        folder = parentPath(folder);
+    if (folder.isEmpty() || !isDirectory(folder))
+        folder = QDir::homePath();
+    return saves ? resolvePath(folder, fileName(request.path)) : folder;
+}
+
 class SystemDesktop final : public Desktop {
 public:
     bool openUrl(const QString& url) override { return !url.isEmpty() && QDesktopServices::openUrl(QUrl(url)); }
@@ -70,7 +86,7 @@ public:
 
     void chooseFile(const FileDialog& request, Callback<QString> chosen, Callback<> cancelled) override {
         const bool saves = request.kind == FileDialog::Kind::Save;
-        auto* dialog = new QFileDialog(QApplication::activeWindow(), request.title, request.path);
+        auto* dialog = new QFileDialog(QApplication::activeWindow(), request.title, startingPath(request));
         dialog->setAcceptMode(saves ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog->setFileMode(saves ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
@@ -96,6 +112,11 @@ public:
 
 Global<Ref<Desktop>> current;
 
+std::unique_ptr<QTranslator>& dialogTranslator() {
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
 } // namespace
 
 Desktop& desktop() {
@@ -106,6 +127,17 @@ Desktop& desktop() {
 
 void setDesktop(Ref<Desktop> replacement) {
     current = std::move(replacement);
+}
+
+void setDialogLanguage(const QString& locale) {
+    auto& translator = dialogTranslator();
+    if (translator)
+        QCoreApplication::removeTranslator(translator.get());
+    translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QString(locale).replace(u'-', u'_')), "qtbase", "_", folder) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        translator.reset();
 }
 
 } // namespace lm::runtime

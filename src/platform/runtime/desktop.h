@@ -52,4 +52,8 @@ Desktop& desktop();
 /// For tests; it lasts until the globals are reset. Null brings back the real one.
 void setDesktop(Ref<Desktop> replacement);
 
+/// The language of what the toolkit itself writes in the system's dialogs, such as the file chooser's labels and
+/// buttons; a tag such as "de" or "pt-br". Without the toolkit's translations for it, they stay in English.
+void setDialogLanguage(const QString& locale);
+
 } // namespace lm::runtime

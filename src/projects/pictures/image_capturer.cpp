@@ -106,8 +106,8 @@ void ImageCapturer::chooseImageFile() {
         if (!_hasShownImageFile)
             close();
     };
-    FileHandler::browseAndLoadFile({}, {{"Images", "*.jpg;*.gif;*.png"}}, {this, &ImageCapturer::showImageFile},
-                                   {this, &ImageCapturer::fail}, {this, cancel});
+    FileHandler::browseAndLoadFile(Word::SELECT_IMAGE(), {{Word::IMAGES(), "*.jpg;*.gif;*.png"}},
+                                   {this, &ImageCapturer::showImageFile}, {this, &ImageCapturer::fail}, {this, cancel});
 }
 
 void ImageCapturer::showImageFile(const Ref<GenericFile>& file) {

@@ -93,7 +93,8 @@ SettingsScreen::SettingsScreen() {
          palette::Grey},
         {hasMouse, term("VIRTUAL_MOUSE"), Textures::named("icon-virtual-mouse"), page(MenuPages::VIRTUAL_MOUSE),
          palette::Grey},
-        {isOnline, Word::UPDATE(), textures().iconReloadTexture, leaveFor(checkForUpdates)},
+        {isOnline && UpdateHandler::isPossible(), Word::UPDATE(), textures().iconReloadTexture,
+         leaveFor(checkForUpdates)},
         {true, term("HELP"), textures().iconHelpTexture, leaveFor(Help::openGenericHelp)},
         {true, Word::ABOUT(), textures().iconInfoTexture, leaveFor(showAbout)},
     };

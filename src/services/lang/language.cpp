@@ -9,6 +9,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/global.h"
 #include "platform/core/property_table.h"
+#include "platform/runtime/desktop.h"
 #include "platform/runtime/device.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
@@ -130,6 +131,7 @@ Value Language::activate() {
     const Value terms = LanguageArchive::current().termsOf(*this);
     catalogue->active = ref(this);
     Terms::parse(terms);
+    runtime::setDialogLanguage(abbreviation);
     return terms;
 }
 

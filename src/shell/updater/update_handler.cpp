@@ -20,11 +20,6 @@ namespace {
 
 Global<Ref<UpdateHandler>> current;
 
-bool mayCheck() {
-    return User::getInstance().isValidUser() && !System::isLinux() && !System::isTablet() && !System::isPhone() &&
-           Config::CHECK_FOR_UPDATES();
-}
-
 void reportFailure(const QString& source, const UpdaterError& error) {
     BusyIndicator::hide();
     Modal::alert(Message::UPDATE_ERROR());
@@ -33,8 +28,13 @@ void reportFailure(const QString& source, const UpdaterError& error) {
 
 } // namespace
 
+bool UpdateHandler::isPossible() {
+    return User::getInstance().isValidUser() && !System::isLinux() && !System::isTablet() && !System::isPhone() &&
+           Config::CHECK_FOR_UPDATES();
+}
+
 void UpdateHandler::check(bool silent) {
-    if (!mayCheck())
+    if (!isPossible())
         return;
     if (current)
         current->destroy();

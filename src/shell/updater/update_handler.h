@@ -13,6 +13,8 @@ public:
     /// Replaces the check before it. A silent one speaks only when there is an update. Does nothing on Linux and mobile
     /// devices, before the user has accepted the legal texts, and while the developer switch is off.
     static void check(bool silent = false);
+    /// Whether `check` would do anything, so that a menu need not offer a check that cannot run.
+    static bool isPossible();
     /// That of the latest check, or null.
     static UpdateHandler* instance();
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
 
@@ -134,6 +135,18 @@ TEST_F(Machine, TheSystemsDialogsDoNotBlock) {
     desktop().chooseFile({FileDialog::Kind::Open, "Open", storagePath(), {{"Images", "*.jpg; *.png"}, {"All", "*.*"}}},
                          chosen, chosen.with("cancelled"));
     EXPECT_THAT(shown<QFileDialog>()->nameFilters(), ElementsAre("Images (*.jpg *.png)", "All (*)"));
+    shown<QDialog>()->reject();
+    EXPECT_EQ(nextEvent(), "cancelled");
+
+    // A folder that does not exist gives way to the nearest one that does, and its name is not offered as the file's.
+    desktop().chooseFile({FileDialog::Kind::Save, "Save", storagePath("Documents/lesson.lpl")}, chosen,
+                         chosen.with("cancelled"));
+    EXPECT_EQ(shown<QFileDialog>()->directory().absolutePath(), storagePath());
+    shown<QDialog>()->accept();
+    EXPECT_EQ(nextEvent(), storagePath("lesson.lpl"));
+    desktop().chooseFile({FileDialog::Kind::Open, "Open", storagePath("Documents")}, chosen, chosen.with("cancelled"));
+    EXPECT_EQ(shown<QFileDialog>()->directory().absolutePath(), storagePath());
+    EXPECT_EQ(shown<QFileDialog>()->findChild<QLineEdit*>("fileNameEdit")->text(), "");
     shown<QDialog>()->reject();
     EXPECT_EQ(nextEvent(), "cancelled");
 
