@@ -49,9 +49,10 @@ void BugReport::send() const {
     // A line break in a "mailto:" address is CR LF.
     static const QRegularExpression lineBreak("\r\n?|\n");
     const auto& settings = runtime::settings();
-    runtime::desktop().openUrl("mailto:" + encoded(settings.bugReportTo, "@") +
-                               "?Cc=" + encoded(settings.bugReportCc, "@,") + "&subject=" + encoded(_subject) +
-                               "&body=" + encoded(QString(_body).replace(lineBreak, "\r\n")));
+    const QString address = "mailto:" + encoded(settings.bugReportTo, "@") +
+                            "?Cc=" + encoded(settings.bugReportCc, "@,") + "&subject=" + encoded(_subject) +
+                            "&body=" + encoded(QString(_body).replace(lineBreak, "\r\n"));
+    runtime::desktop().openUrl(address, {});
 }
 
 } // namespace lm

@@ -20,6 +20,10 @@ public:
     /// What F1 opens.
     QString pressF1() {
         press(Key::F1);
+        return opened();
+    }
+    /// What was opened since the last look.
+    static QString opened() {
         return (std::exchange(fakeDesktop().openedUrls, {}) + std::exchange(fakeDesktop().openedFiles, {})).join(' ');
     }
 };
@@ -49,6 +53,14 @@ TEST_F(HelpKey, OnlineItOpensAWebPageAndNothingElse) {
     EXPECT_EQ(pressF1(), sample->helpURL);
     sample->helpURL = "file:///usr/bin/anything";
     EXPECT_EQ(pressF1(), "https://support.example");
+
+    // With no browser to show the page, the offline help stands in, and says so when no viewer takes it either.
+    fakeDesktop().takes = false;
+    EXPECT_EQ(pressF1(), "https://support.example");
+    advance(10ms);
+    EXPECT_EQ(opened(), storagePath("help/help_en.pdf"));
+    advance(10ms);
+    EXPECT_TRUE(dialogText().contains("PDF"));
 }
 
 struct Browser final : runtime::WebView {

@@ -20,8 +20,10 @@ void FakeDesktop::construct() {
     runtime::setDesktop(ref(this));
 }
 
-bool FakeDesktop::openUrl(const QString& url) {
+bool FakeDesktop::openUrl(const QString& url, Callback<> nothingTookIt) {
     openedUrls << url;
+    if (opens && !takes)
+        after(0ms, [nothingTookIt] { nothingTookIt(); });
     return opens;
 }
 

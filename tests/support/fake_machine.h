@@ -18,7 +18,7 @@ public:
 
     /// False: nothing on the system takes what is opened, though it is recorded.
     bool opens = true;
-    /// False: a file is handed over, and the system then says that nothing takes it.
+    /// False: a file or an address is handed over, and the system then says that nothing takes it.
     bool takes = true;
     QStringList openedUrls;
     QStringList openedFiles;
@@ -26,7 +26,7 @@ public:
     std::vector<runtime::FileDialog> dialogs;
     std::vector<runtime::Question> questions;
 
-    bool openUrl(const QString& url) override;
+    bool openUrl(const QString& url, Callback<> nothingTookIt) override;
     bool openFile(const QString& path, Callback<> nothingTookIt) override;
     QString clipboardText() const override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }

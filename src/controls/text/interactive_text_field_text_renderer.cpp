@@ -50,7 +50,7 @@ void InteractiveTextFieldTextRenderer::refreshHyperlinks() {
         former.button->dispose();
     for (auto& link : _hyperlinks) {
         link.button = addChild(make<LinkButton>());
-        link.button->on(kit::Button::TRIGGERED, this, [href = link.href] { runtime::desktop().openUrl(href); });
+        link.button->on(kit::Button::TRIGGERED, this, [href = link.href] { runtime::desktop().openUrl(href, {}); });
         kit::place(link.button.get(), link.boundaries);
     }
 }

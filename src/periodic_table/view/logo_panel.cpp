@@ -14,7 +14,7 @@ LogoPanel::LogoPanel() {
     editIcons().normal = logo;
     setUseHandCursor(true);
     setTargetURL({});
-    on(TRIGGERED, this, [this] { runtime::desktop().openUrl(_targetURL); });
+    on(TRIGGERED, this, [this] { runtime::desktop().openUrl(_targetURL, {}); });
 }
 
 void LogoPanel::setTargetURL(const QString& url) {

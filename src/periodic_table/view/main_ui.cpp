@@ -143,7 +143,7 @@ void MainUI::openWebView(const QString& link) {
     if (_listPanel->isWebViewerEnabled())
         _listPanel->openWebView();
     else
-        runtime::desktop().openUrl(link);
+        runtime::desktop().openUrl(link, {});
 }
 
 void MainUI::onInfoPanelAction(InfoPanelAction action) {

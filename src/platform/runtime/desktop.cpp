@@ -64,21 +64,28 @@ QString startingPath(const FileDialog& request) {
 
 class SystemDesktop final : public Desktop {
 public:
-    bool openUrl(const QString& url) override { return !url.isEmpty() && QDesktopServices::openUrl(QUrl(url)); }
-    // Qt hands a file to xdg-open and counts having started it as success, but only xdg-open's exit tells whether
-    // anything took the file. Where there is no desktop environment it runs the viewer in the foreground; with its
+    // Qt hands an address to xdg-open and counts having started it as success, but only xdg-open's exit tells
+    // whether anything took it. Where there is no desktop environment it runs the viewer in the foreground; with its
     // input and output leading nowhere, that viewer lives on when this program ends and takes xdg-open with it.
-    bool openFile(const QString& path, Callback<> nothingTookIt) override {
+    bool openUrl(const QString& url, Callback<> nothingTookIt) override {
+        const QUrl address(url);
+        if (url.isEmpty() || !address.isValid() || address.scheme().isEmpty())
+            return false;
         const QString opener = findProgram("xdg-open");
         if (opener.isEmpty())
-            return openUrl(fileUrl(path));
-        const auto process = startProcess({.program = opener, .arguments = {fileUrl(path)}, .isQuiet = true});
+            return QDesktopServices::openUrl(address);
+        // Encoded, it begins with its scheme: never with a dash that would make it an option.
+        const auto process =
+            startProcess({.program = opener, .arguments = {address.toString(QUrl::FullyEncoded)}, .isQuiet = true});
         process->on(Process::EXIT, Owner::none(), [nothingTookIt](int code) {
             if (code != 0)
                 nothingTookIt();
         });
         process->on(Process::FAILED, Owner::none(), [nothingTookIt] { nothingTookIt(); });
         return true;
+    }
+    bool openFile(const QString& path, Callback<> nothingTookIt) override {
+        return openUrl(fileUrl(path), nothingTookIt);
     }
 
     QString clipboardText() const override { return QGuiApplication::clipboard()->text(); }

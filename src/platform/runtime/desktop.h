@@ -33,10 +33,10 @@ struct Question {
 /// What the program asks of the system's desktop. Dialogs do not block: frames go on, and the answer comes later.
 class Desktop : public Object {
 public:
-    /// In the browser, the mail program or whatever else the system has for it. False when nothing took it.
-    virtual bool openUrl(const QString& url) = 0;
-    /// With the system's default application for its type. False when it could not be handed over at all; when it
-    /// was, and the system then finds nothing that takes it, `nothingTookIt` follows in a later turn.
+    /// In the browser, the mail program or whatever else the system has for it. False when it could not be handed over
+    /// at all; when it was, and the system then finds nothing that takes it, `nothingTookIt` follows in a later turn.
+    virtual bool openUrl(const QString& url, Callback<> nothingTookIt) = 0;
+    /// With the system's default application for its type; the outcomes are those of `openUrl`.
     virtual bool openFile(const QString& path, Callback<> nothingTookIt) = 0;
 
     virtual QString clipboardText() const = 0;

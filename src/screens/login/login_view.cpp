@@ -102,7 +102,7 @@ void LoginView::addForgotLink() {
         .onHover({this, [this] { _forgotLink->setAlpha(1); }})
         .onOut(rest)
         .onDragOut(rest)
-        .onTap([] { runtime::desktop().openUrl(Links::FORGOT_LOGIN); });
+        .onTap([] { runtime::desktop().openUrl(Links::FORGOT_LOGIN, {}); });
 }
 
 void LoginView::updateEnterButton() {

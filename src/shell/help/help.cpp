@@ -22,10 +22,11 @@ bool isOffline() {
     return !NetworkMonitor::available() || Config::IS_OFFLINE_VERSION();
 }
 
-bool openPage(const QString& address) {
+/// `failed` comes later, when the system has no browser to show the page.
+bool openPage(const QString& address, const Callback<>& failed) {
     // A module's address comes from the service, and any other scheme could start a program.
     const QString scheme = QUrl(address).scheme();
-    return (scheme == "http" || scheme == "https") && runtime::desktop().openUrl(address);
+    return (scheme == "http" || scheme == "https") && runtime::desktop().openUrl(address, failed);
 }
 
 bool openPdf(const QString& name) {
@@ -38,6 +39,11 @@ bool openPdf(const QString& name) {
         return false;
     viewer->open(*file, [] { Modal::alert(term("IT_WAS_NOT_POSSIBLE_TO_OPEN_PDF_FILE")); });
     return true;
+}
+
+void openOfflineHelp() {
+    if (!openPdf("help"))
+        Modal::alert(term("NO_OFFLINE_HELP_AVAILABLE"));
 }
 
 void onKeyDown(const display::KeyboardEvent& event) {
@@ -57,13 +63,13 @@ void Help::init() {
 }
 
 void Help::openModuleHelp(const ModuleInfo& module) {
-    if (!(isOffline() ? openPdf(module.id) : openPage(module.helpURL)))
+    if (!(isOffline() ? openPdf(module.id) : openPage(module.helpURL, {Owner::none(), &Help::openGenericHelp})))
         openGenericHelp();
 }
 
 void Help::openGenericHelp() {
-    if ((isOffline() || !openPage(runtime::settings().siteUrl)) && !openPdf("help"))
-        Modal::alert(term("NO_OFFLINE_HELP_AVAILABLE"));
+    if (isOffline() || !openPage(runtime::settings().siteUrl, {Owner::none(), &openOfflineHelp}))
+        openOfflineHelp();
 }
 
 } // namespace lm

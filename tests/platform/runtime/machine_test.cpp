@@ -109,6 +109,7 @@ case "$1" in *missing*) exit 3 ;; esac
     EXPECT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
     advance(100ms);
     EXPECT_THAT(events, ElementsAre("/help/missing.pdf"));
+    EXPECT_FALSE(desktop().openUrl("--version", {})) << "not an address, and no option for the opener";
     EXPECT_THAT(QString(readFile(folder + "/given")).split('\n', Qt::SkipEmptyParts),
                 UnorderedElementsAre("file:///help/a%20b.pdf", "file:///help/missing.pdf"));
 }

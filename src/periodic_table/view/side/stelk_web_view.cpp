@@ -60,7 +60,7 @@ void StelkWebView::loadURL(const QString& targetURL) {
 void StelkWebView::openExternally(const QString& url) const {
     const QString location = _native ? _native->location() : QString();
     if (const QString address = url.isEmpty() ? location : url; !address.isEmpty())
-        runtime::desktop().openUrl(address);
+        runtime::desktop().openUrl(address, {});
 }
 
 void StelkWebView::createNativeView() {
