@@ -7,6 +7,7 @@
 #include "projects/pictures/print_screen_handler.h"
 #include "projects/project_fixture.h"
 #include "services/lang/language.h"
+#include "services/lang/message.h"
 #include "services/lang/word.h"
 
 namespace lm::test {
@@ -74,6 +75,7 @@ TEST_F(Pictures, ThePrintKeySavesTheFramedPartOfTheScreen) {
     EXPECT_THAT(fakeMedia().sounds, SizeIs(1));
     EXPECT_THAT(fakeDesktop().dialogs.at(0).path.toStdString(),
                 testing::ContainsRegex("/Sample [0-9]+-[0-9]+-[0-9]+\\.jpg$"));
+    EXPECT_EQ(fakeDesktop().dialogs.at(0).title, Message::TITLE_SAVE_IMAGE());
     const QImage picture(runtime::desktopPath("shot.jpg"));
     ASSERT_EQ(picture.size(), frame.size());
     for (const Rgb cube : {0xC00000, 0x00C000, 0x0000C0})

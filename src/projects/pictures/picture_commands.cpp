@@ -122,7 +122,7 @@ void CMDSaveLocalImage::execute() {
         Modal::alert(Message::FILE_SAVE_ERROR());
         finish(_error);
     };
-    FileHandler::save(Message::TITLE_SAVE_PROJECT(), name.replace('/', '-').replace(':', '.') + ".jpg", "jpg",
+    FileHandler::save(Message::TITLE_SAVE_IMAGE(), name.replace('/', '-').replace(':', '.') + ".jpg", "jpg",
                       _image->imageData, {this, [this] { finish(_success); }}, {this, fail},
                       {this, [this] { finish({}); }});
 }
