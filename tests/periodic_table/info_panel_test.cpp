@@ -1,7 +1,9 @@
 #include "table_harness.h"
 
 #include "controls/text/lm_label.h"
+#include "periodic_table/view/info/element_box.h"
 #include "periodic_table/view/info/property_list_box.h"
+#include "periodic_table/view/title_text.h"
 #include "platform/kit/lists/grouped_list.h"
 #include "support/fake_machine.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
@@ -111,13 +113,30 @@ TEST_F(Information, ItsControlsWorkAndTheSceneBehindItDoesNot) {
     EXPECT_NE(camera().distance(), distance);
 }
 
-TEST_F(Information, AResizeCentresItAtTheSizeItHad) {
+TEST_F(Information, AResizeFitsItToTheWindowAndKeepsItOpen) {
+    for (const QSize size : {QSize(1600, 1000), QSize(1024, 600), QSize(1280, 720)}) {
+        resize(size.width(), size.height());
+        advanceFrames();
+        SCOPED_TRACE(size.width());
+        const QRectF window({}, size);
+        InfoPanel& panel = ui().infoPanel();
+        EXPECT_EQ(panel.position(), QPointF(size.width() / 2, size.height() / 2));
+        EXPECT_THAT(openPanels(), ElementsAre("info"));
+        EXPECT_EQ(panel.alpha(), 1);
+        EXPECT_EQ(test::find<TitleText>(panel)->text(), "Iron");
+        const Ref<display::DisplayObject> parts[] = {test::find<TitleText>(panel),
+                                                     test::find<InfoPanel_ElementBox>(panel),
+                                                     test::find<InfoPanel_PropertyListBox>(panel)};
+        for (const auto& part : parts)
+            EXPECT_TRUE(window.contains(part->boundsIn(nullptr)));
+        EXPECT_EQ(ui().listPanel().x(), size.width());
+    }
     const double width = ui().infoPanel().width();
-    resize(1600, 1000);
-    advanceFrames();
-    EXPECT_EQ(ui().infoPanel().position(), QPointF(800, 500));
+    tapInfoButton("next");
+    EXPECT_EQ(selected(), "Co");
     EXPECT_EQ(ui().infoPanel().width(), width);
-    EXPECT_EQ(ui().listPanel().x(), 1600);
+    tapInfoButton("close");
+    EXPECT_THAT(openPanels(), IsEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "foundation/util/system.h"
 #include "periodic_table/control/app_controller.h"
 #include "periodic_table/control/scene_controller.h"
+#include "periodic_table/model/data_controller.h"
 #include "periodic_table/view/floating_info.h"
 #include "periodic_table/view/info/info_panel.h"
 #include "periodic_table/view/logo_panel.h"
@@ -47,8 +48,7 @@ void MainUI::createPanels() {
     _floatingInfo = addChild(make<FloatingInfo>(stage()->stageWidth()));
     _floatingInfo->on(FloatingInfo::SHOW_INFO, this, [this] { _app->showSelectedElement(); });
 
-    _infoPanel = addChild(make<InfoPanel>(stage()->stageSize()));
-    _infoPanel->on(InfoPanel::PANEL_ACTION, this, &MainUI::onInfoPanelAction);
+    fitInfoPanel();
 
     _listPanel = addChild(make<SideListPanel>(System::isTablet()));
     _logoPanel = addChild(make<LogoPanel>());
@@ -64,11 +64,29 @@ void MainUI::layOut() {
     const double top = shellState().menuBarBottom;
     const double logoMargin = px(40);
     _touchBlocker->setSize(width, height);
+    fitInfoPanel();
     _listPanel->setPosition(width, top);
     _listPanel->setHeight(height - top);
     _infoPanel->setPosition(roundHalfUp(width / 2), roundHalfUp((top + height) / 2));
     _logoPanel->setPosition(logoMargin, height - kit::measure(_logoPanel.get()).height() - logoMargin);
     repositionateFloatPanel();
+}
+
+void MainUI::fitInfoPanel() {
+    const QSizeF stageSize = stage()->stageSize();
+    if (_infoPanel && _infoPanel->fits(stageSize))
+        return;
+    const auto panel = make<InfoPanel>(stageSize);
+    panel->on(InfoPanel::PANEL_ACTION, this, &MainUI::onInfoPanelAction);
+    panel->attachPropertyList(_app->dataCtrl().propertyList);
+    // Above the callout and below the side panel, as the one it replaces.
+    addChildAt(panel, _infoPanel ? childIndex(_infoPanel) : numChildren());
+    if (_infoPanel) {
+        if (const auto& element = _app->selectedElement(); element && _infoPanel->isOpened())
+            panel->show(*element, false);
+        removeChild(_infoPanel, true);
+    }
+    _infoPanel = panel;
 }
 
 void MainUI::loadData(const DataController& dataCtrl) {

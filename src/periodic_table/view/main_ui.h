@@ -64,6 +64,8 @@ private:
     void start();
     void createPanels();
     void layOut();
+    /// A panel built for the stage's present size takes the place of one that no longer fits it.
+    void fitInfoPanel();
     void repositionateFloatPanel();
     void onInfoPanelAction(InfoPanelAction action);
     void onKeyDown(display::KeyboardEvent& event);

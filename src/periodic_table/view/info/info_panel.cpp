@@ -46,10 +46,18 @@ double scaleFor(QSizeF stageSize) {
     return std::clamp(std::min(room.width() / NeededSize.width(), room.height() / NeededSize.height()), 0.1, uiScale());
 }
 
+QSizeF sizeFor(QSizeF stageSize, double scale) {
+    return (stageSize - Margins * scale).toSize();
+}
+
 } // namespace
 
-InfoPanel::InfoPanel(QSizeF stageSize)
-    : _localScale(scaleFor(stageSize)), _size((stageSize - Margins * _localScale).toSize()) {}
+InfoPanel::InfoPanel(QSizeF stageSize) : _localScale(scaleFor(stageSize)), _size(sizeFor(stageSize, _localScale)) {}
+
+bool InfoPanel::fits(QSizeF stageSize) const {
+    const double scale = scaleFor(stageSize);
+    return scale == _localScale && sizeFor(stageSize, scale) == _size;
+}
 
 void InfoPanel::construct() {
     Sprite::construct();
@@ -154,7 +162,7 @@ void InfoPanel::attachPropertyList(const PropertyList& propertyList) {
     _propertyBox->attachPropertyList(propertyList);
 }
 
-void InfoPanel::show(const Element& element) {
+void InfoPanel::show(const Element& element, bool fades) {
     _closeButton->setColor(element.color());
     _elementBox->setColor(element.color());
     _propertyBox->setColor(element.color());
@@ -163,9 +171,11 @@ void InfoPanel::show(const Element& element) {
     _propertyBox->setData(element.data());
 
     disposeAndClear(_showTween);
-    setScale(0.7);
-    setAlpha(0);
-    _showTween = Tween::doTween(this, {.values = {{"alpha", 1}, {"scale", 1}}, .delay = isOpened() ? 200ms : 700ms});
+    setScale(fades ? 0.7 : 1);
+    setAlpha(fades ? 0 : 1);
+    if (fades)
+        _showTween =
+            Tween::doTween(this, {.values = {{"alpha", 1}, {"scale", 1}}, .delay = isOpened() ? 200ms : 700ms});
     setVisible(true);
     for (Gesture* gesture : allGestures())
         gesture->setEnabled(true);

@@ -46,8 +46,10 @@ class InfoPanel : public display::Sprite {
 public:
     static constexpr EventType<InfoPanelAction> PANEL_ACTION{"PANEL_ACTION"};
 
-    /// It is built once, to fit a stage of that size.
+    /// It is built once, to fit a stage of that size; a stage that it no longer `fits` needs a new panel.
     explicit InfoPanel(QSizeF stageSize);
+
+    bool fits(QSizeF stageSize) const;
 
     double width() const override { return _size.width(); }
     double height() const override { return _size.height(); }
@@ -55,8 +57,9 @@ public:
     void attachPropertyList(const PropertyList& propertyList);
 
     bool isOpened() const { return visible(); }
-    /// Fades in after a pause, which is shorter when it is open already.
-    void show(const Element& element);
+    /// Fades in after a pause, which is shorter when it is open already; or, when it takes the place of another panel
+    /// that was open, shows at once.
+    void show(const Element& element, bool fades = true);
     void hide();
 
     /// In degrees; 0 between drags.
