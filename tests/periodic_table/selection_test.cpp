@@ -70,6 +70,19 @@ TEST_F(Selection, TheCalloutStaysAtItsCubeAndLetsTapsThroughItsDescriptionOnly) 
     EXPECT_THAT(openPanels(), ElementsAre("info"));
 }
 
+TEST_F(TableHarness, ACalloutThatNoLongerFitsTheWindowIsBuiltAnewAndStaysOpen) {
+    windowSize = QSize(1920, 1080);
+    open();
+    tapCube("Rf");
+    const double wide = ui().floatingInfo().boundsIn(nullptr).width();
+    resize(800, 600);
+    advanceFrames();
+    EXPECT_THAT(openPanels(), ElementsAre("callout"));
+    EXPECT_EQ(ui().floatingInfo().alpha(), 1);
+    EXPECT_LT(ui().floatingInfo().boundsIn(nullptr).width(), 0.8 * wide) << "as narrow as one made for the window";
+    EXPECT_THAT(visibleTexts(ui()), UnorderedElementsAre("Rutherfordium", "Transition Metal\n[267]"));
+}
+
 TEST_F(Selection, EscapeClosesOneThingAtATime) {
     openInfo("Fe");
     openTab(SideListPanel::TAB_ID_TABLE);

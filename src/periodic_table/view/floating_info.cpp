@@ -21,6 +21,10 @@ constexpr double TITLE_FONTSIZE = 100;
 constexpr double DESCR_FONTSIZE = 40;
 constexpr double ButtonRadius = 50;
 
+double scaleFor(double stageWidth) {
+    return std::min(uiScale(), stageWidth / 2 / (TITLE_MIN_WIDTH + CENTER_GAP));
+}
+
 } // namespace
 
 FloatInfoButton::FloatInfoButton() {
@@ -30,8 +34,7 @@ FloatInfoButton::FloatInfoButton() {
 }
 
 FloatingInfo::FloatingInfo(double stageWidth)
-    : _localScale(std::min(uiScale(), stageWidth / 2 / (TITLE_MIN_WIDTH + CENTER_GAP))),
-      _container(addChild(make<display::Sprite>())) {
+    : _localScale(scaleFor(stageWidth)), _container(addChild(make<display::Sprite>())) {
     const double s = _localScale;
     _card = _container->addChild(make<display::Scale9Image>(textures().whiteSkinTexture));
     _card->setColor(0x16263C);
@@ -56,6 +59,10 @@ FloatingInfo::FloatingInfo(double stageWidth)
     hide();
 }
 
+bool FloatingInfo::fits(double stageWidth) const {
+    return scaleFor(stageWidth) == _localScale;
+}
+
 void FloatingInfo::setText(const QString& title, const QString& text) {
     const double s = _localScale;
     _title->show(title, 0, TITLE_MIN_WIDTH * s);
@@ -73,9 +80,11 @@ void FloatingInfo::setText(const QString& title, const QString& text) {
     _title->setX(left + inset - px(4, s));
 }
 
-void FloatingInfo::show(const QString& title, const QString& text) {
+void FloatingInfo::show(const QString& title, const QString& text, bool swings) {
     setText(title, text);
     setVisible(true);
+    if (!swings)
+        return;
     _container->setAlpha(0);
     // Radians: about 58 degrees.
     _container->setRotation(45);

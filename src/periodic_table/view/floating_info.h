@@ -26,15 +26,19 @@ class FloatingInfo : public display::Sprite {
 public:
     static constexpr EventType<> SHOW_INFO{"SHOW_INFO"};
 
-    /// It is built once, at the scale at which it fits into half of a stage of that width.
+    /// It is built once, at the scale at which it fits into half of a stage of that width; a stage that it no longer
+    /// `fits` needs a new callout.
     explicit FloatingInfo(double stageWidth);
+
+    bool fits(double stageWidth) const;
 
     /// Pixels to each of its design units.
     double localScale() const { return _localScale; }
 
     bool isOpened() const { return visible(); }
-    /// Swings in, also when it is open already.
-    void show(const QString& title, const QString& text);
+    /// Swings in, also when it is open already; or, when it takes the place of another callout that was open, shows at
+    /// once.
+    void show(const QString& title, const QString& text, bool swings = true);
     void hide() { setVisible(false); }
 
 private:

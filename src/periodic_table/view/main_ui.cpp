@@ -32,10 +32,12 @@ void MainUI::start() {
     _app->setTableLayout();
     stage()->on(display::Stage::RESIZE, this, &MainUI::layOut);
     nativeStage().on(display::KeyboardEvent::KEY_DOWN, this, &MainUI::onKeyDown);
-    // The menu bar may still be sliding in when the module starts.
+    // The menu bar may still be sliding in when the module starts. The 3D view takes a new size of the window after
+    // the stage has told of it, and the callout follows its cube there.
     on(ENTER_FRAME, this, [this] {
         if (_listPanel->y() != shellState().menuBarBottom)
             layOut();
+        repositionateFloatPanel();
     });
     layOut();
 }
@@ -45,9 +47,7 @@ void MainUI::createPanels() {
     _touchBlocker->setAlpha(0);
     _touchBlocker->setVisible(false);
 
-    _floatingInfo = addChild(make<FloatingInfo>(stage()->stageWidth()));
-    _floatingInfo->on(FloatingInfo::SHOW_INFO, this, [this] { _app->showSelectedElement(); });
-
+    fitFloatPanel();
     fitInfoPanel();
 
     _listPanel = addChild(make<SideListPanel>(System::isTablet()));
@@ -64,12 +64,27 @@ void MainUI::layOut() {
     const double top = shellState().menuBarBottom;
     const double logoMargin = px(40);
     _touchBlocker->setSize(width, height);
+    fitFloatPanel();
     fitInfoPanel();
     _listPanel->setPosition(width, top);
     _listPanel->setHeight(height - top);
     _infoPanel->setPosition(roundHalfUp(width / 2), roundHalfUp((top + height) / 2));
     _logoPanel->setPosition(logoMargin, height - kit::measure(_logoPanel.get()).height() - logoMargin);
     repositionateFloatPanel();
+}
+
+void MainUI::fitFloatPanel() {
+    if (_floatingInfo && _floatingInfo->fits(stage()->stageWidth()))
+        return;
+    const auto callout = make<FloatingInfo>(stage()->stageWidth());
+    callout->on(FloatingInfo::SHOW_INFO, this, [this] { _app->showSelectedElement(); });
+    addChildAt(callout, _floatingInfo ? childIndex(_floatingInfo) : numChildren());
+    const bool wasOpen = _floatingInfo && _floatingInfo->isOpened();
+    if (_floatingInfo)
+        removeChild(_floatingInfo, true);
+    _floatingInfo = callout;
+    if (const auto& element = _app->selectedElement(); element && wasOpen)
+        showFloatPanel(*element, false);
 }
 
 void MainUI::fitInfoPanel() {
@@ -124,9 +139,9 @@ bool MainUI::isFloatPanelOpened() const {
     return _floatingInfo->isOpened();
 }
 
-void MainUI::showFloatPanel(const Element& element) {
+void MainUI::showFloatPanel(const Element& element, bool swings) {
     const QString category = element.category() ? element.category()->name : QString();
-    _floatingInfo->show(element.name(), category + '\n' + element.mass());
+    _floatingInfo->show(element.name(), category + '\n' + element.mass(), swings);
     repositionateFloatPanel();
 }
 

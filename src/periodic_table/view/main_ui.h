@@ -45,7 +45,8 @@ public:
 
     // The callout.
     bool isFloatPanelOpened() const;
-    void showFloatPanel(const Element& element);
+    /// It swings in unless it takes the place of one that no longer fit the window.
+    void showFloatPanel(const Element& element, bool swings = true);
     void hideFloatPanel();
     double floatPanelScale() const;
 
@@ -64,7 +65,8 @@ private:
     void start();
     void createPanels();
     void layOut();
-    /// A panel built for the stage's present size takes the place of one that no longer fits it.
+    /// A callout or panel built for the stage's present size takes the place of one that no longer fits it.
+    void fitFloatPanel();
     void fitInfoPanel();
     void repositionateFloatPanel();
     void onInfoPanelAction(InfoPanelAction action);
