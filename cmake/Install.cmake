@@ -37,9 +37,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no library link shows: software OpenGL for classroom machines without a working driver, and the programs that
-# speak, encode MP3 and open links.
+# What no library link shows: software OpenGL for classroom machines without a working driver, the programs that
+# speak, encode MP3 and open links, and the words of the file dialogs in the other languages.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1-mesa-dri)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng, lame, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng, lame, xdg-utils, qt6-translations-l10n")
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)
 include(CPack)

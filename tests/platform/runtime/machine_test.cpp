@@ -157,6 +157,21 @@ TEST_F(Machine, TheSystemsDialogsDoNotBlock) {
     EXPECT_FALSE(shown<QDialog>());
 }
 
+TEST_F(Machine, TheSystemsDialogsSpeakTheProgramsLanguage) {
+    const auto lookIn = [this](const QString& tag) {
+        setDialogLanguage(tag);
+        const Callback<> ignore{Owner::none(), [] {}};
+        desktop().chooseFile({FileDialog::Kind::Save, "Save", storagePath("picture.jpg")},
+                             {Owner::none(), [](const QString&) {}}, ignore);
+        const QString label = shown<QFileDialog>()->labelText(QFileDialog::LookIn);
+        shown<QDialog>()->reject();
+        return label;
+    };
+    EXPECT_EQ(lookIn("de"), "Suchen in:");
+    EXPECT_EQ(lookIn("pt-br"), "Procurar em:");
+    EXPECT_EQ(lookIn("en"), "Look in:");
+}
+
 TEST_F(Machine, TheMediaPlugInLoadsAndCopesWithoutDevices) {
     EXPECT_THAT(media().className(), "SystemMedia");
     EXPECT_FALSE(media().openCamera(static_cast<int>(media().cameraNames().size()), {}));
