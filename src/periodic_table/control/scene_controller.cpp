@@ -170,10 +170,13 @@ void SceneController::focusToFit() {
 void SceneController::enableSceneEvents() {
     _view->camera()->on(engine::Node::POSITION_CHANGED, this, &SceneController::onCameraMove);
     _view->camera()->on(engine::Node::ROTATION_CHANGED, this, &SceneController::onCameraMove);
+    // A new size of the view moves every cube on the screen as well.
+    _view->on(engine::View::RESIZED, this, &SceneController::onCameraMove);
 }
 
 void SceneController::disableSceneEvents() {
     _view->camera()->offAll(this);
+    _view->off(engine::View::RESIZED, this);
 }
 
 QPointF SceneController::getElementViewPosition(const Element& element) const {

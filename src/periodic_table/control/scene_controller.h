@@ -44,7 +44,8 @@ public:
     static constexpr EventType<> STAGE_TAP{"STAGE_TAP"};
     /// In place of a STAGE_TAP that comes soon after another.
     static constexpr EventType<> STAGE_DOUBLETAP{"STAGE_DOUBLETAP"};
-    /// Only between `enableSceneEvents` and `disableSceneEvents`.
+    /// The cubes moved on the screen: the camera moved, or the view took a new size. Only between `enableSceneEvents`
+    /// and `disableSceneEvents`.
     static constexpr EventType<> CAMERA_MOVE{"CAMERA_MOVE"};
 
     explicit SceneController(Ref<engine::View> view);

@@ -32,12 +32,10 @@ void MainUI::start() {
     _app->setTableLayout();
     stage()->on(display::Stage::RESIZE, this, &MainUI::layOut);
     nativeStage().on(display::KeyboardEvent::KEY_DOWN, this, &MainUI::onKeyDown);
-    // The menu bar may still be sliding in when the module starts. The 3D view takes a new size of the window after
-    // the stage has told of it, and the callout follows its cube there.
+    // The menu bar may still be sliding in when the module starts.
     on(ENTER_FRAME, this, [this] {
         if (_listPanel->y() != shellState().menuBarBottom)
             layOut();
-        repositionateFloatPanel();
     });
     layOut();
 }
