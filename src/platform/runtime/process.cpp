@@ -15,11 +15,10 @@ public:
         _process.setProgram(command.program);
         _process.setArguments(command.arguments);
         _process.setWorkingDirectory(command.workingDirectory);
-        _isQuiet = command.isQuiet;
         if (command.isDetached)
             startDetached();
         else
-            start();
+            start(command.isQuiet);
     }
 
     void write(const QByteArray& bytes) override {
@@ -30,7 +29,7 @@ public:
     void kill() override { _process.kill(); }
 
 private:
-    void start() {
+    void start(bool isQuiet) {
         _relay.connect(&_process, &QProcess::readyReadStandardOutput,
                        [this] { forward(OUTPUT, _process.readAllStandardOutput()); });
         _relay.connect(&_process, &QProcess::readyReadStandardError,
@@ -42,7 +41,7 @@ private:
             if (_process.error() == QProcess::FailedToStart)
                 fail();
         });
-        if (_isQuiet) {
+        if (isQuiet) {
             _process.setStandardInputFile(QProcess::nullDevice());
             _process.setStandardOutputFile(QProcess::nullDevice());
             _process.setStandardErrorFile(QProcess::nullDevice());
@@ -70,7 +69,6 @@ private:
     }
 
     QProcess _process;
-    bool _isQuiet = false;
     QtRelay _relay{this};
 };
 
