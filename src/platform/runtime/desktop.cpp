@@ -119,10 +119,8 @@ public:
 
 Global<Ref<Desktop>> current;
 
-std::unique_ptr<QTranslator>& dialogTranslator() {
-    static std::unique_ptr<QTranslator> translator;
-    return translator;
-}
+/// Qt takes itself out of the application's translators when one is destroyed.
+Global<std::unique_ptr<QTranslator>> dialogTranslator;
 
 } // namespace
 
@@ -137,7 +135,7 @@ void setDesktop(Ref<Desktop> replacement) {
 }
 
 void setDialogLanguage(const QString& locale) {
-    auto& translator = dialogTranslator();
+    std::unique_ptr<QTranslator>& translator = dialogTranslator;
     if (translator)
         QCoreApplication::removeTranslator(translator.get());
     translator = std::make_unique<QTranslator>();
