@@ -22,13 +22,15 @@ void FakeDesktop::construct() {
 
 bool FakeDesktop::openUrl(const QString& url, Callback<> nothingTookIt) {
     openedUrls << url;
-    if (opens && !takes)
-        after(0ms, [nothingTookIt] { nothingTookIt(); });
-    return opens;
+    return handOver(nothingTookIt);
 }
 
 bool FakeDesktop::openFile(const QString& path, Callback<> nothingTookIt) {
     openedFiles << path;
+    return handOver(nothingTookIt);
+}
+
+bool FakeDesktop::handOver(const Callback<>& nothingTookIt) {
     if (opens && !takes)
         after(0ms, [nothingTookIt] { nothingTookIt(); });
     return opens;

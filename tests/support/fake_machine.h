@@ -35,6 +35,8 @@ public:
 
 private:
     void construct() override;
+    /// What the system answers when something is opened.
+    bool handOver(const Callback<>& nothingTookIt);
 };
 
 /// Records sounds. Dispatch `Camera::FRAME` on `camera` to play a picture.
