@@ -186,8 +186,29 @@ QByteArrayList FuzzTarget::wellFormedInputs(const QString& home) const {
     return inputs;
 }
 
+namespace {
+
+// Filled by static objects before main, so it is built on first use rather than relying on an order of initialisation.
+std::map<std::string, std::vector<FuzzTarget>>& addedTargets() {
+    static std::map<std::string, std::vector<FuzzTarget>> targets;
+    return targets;
+}
+
+} // namespace
+
+FuzzTargets::FuzzTargets(const char* file, std::initializer_list<FuzzTarget> targets) {
+    auto& kept = addedTargets()[file];
+    kept.insert(kept.end(), targets);
+}
+
 std::span<const FuzzTarget> fuzzTargets() {
-    return Targets;
+    static const std::vector<FuzzTarget> all = [] {
+        std::vector<FuzzTarget> targets(std::begin(Targets), std::end(Targets));
+        for (const auto& [file, added] : addedTargets())
+            targets.insert(targets.end(), added.begin(), added.end());
+        return targets;
+    }();
+    return all;
 }
 
 } // namespace lm::test

@@ -19,6 +19,13 @@ struct FuzzTarget {
     QByteArrayList wellFormedInputs(const QString& home) const;
 };
 
+/// Every target: those of targets.cpp, then those that other files of this folder add, in the order of their names.
 std::span<const FuzzTarget> fuzzTargets();
+
+/// Adds a file's own targets. Keep one as a static object in a `targets_<library>.cpp` beside this header:
+///     const FuzzTargets SceneTargets{"scene_format", {{"scene_file", readSceneFile, sceneFileSeeds}}};
+struct FuzzTargets {
+    FuzzTargets(const char* file, std::initializer_list<FuzzTarget> targets);
+};
 
 } // namespace lm::test
