@@ -1,0 +1,276 @@
+#include "platform/runtime/sockets.h"
+
+#include "platform/runtime/qt_relay.h"
+
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+namespace lm::runtime {
+
+// The relay sits after the socket so that it goes first: nothing of a socket being torn down reaches the program.
+struct TcpConnection::Link {
+    Link(TcpConnection* owner, std::unique_ptr<QTcpSocket> socket) : socket(std::move(socket)), relay(owner) {}
+    ~Link() { socket->abort(); }
+
+    std::unique_ptr<QTcpSocket> socket;
+    QtRelay relay;
+};
+
+TcpConnection::TcpConnection() = default;
+
+TcpConnection::~TcpConnection() = default;
+
+void TcpConnection::connectTo(const QString& host, quint16 port) {
+    adopt(std::make_unique<Link>(this, std::make_unique<QTcpSocket>()));
+    if (!_link)
+        return;
+    _link->relay.connect(_link->socket.get(), &QTcpSocket::connected, [this] { dispatch(CONNECT); });
+    _link->socket->connectToHost(host, port);
+}
+
+void TcpConnection::adopt(std::unique_ptr<Link> link) {
+    _link.reset();
+    if (isDisposed())
+        return;
+    _link = std::move(link);
+    _hasEnded = false;
+    QTcpSocket* socket = _link->socket.get();
+    _link->relay.connect(socket, &QTcpSocket::readyRead, [this] { receive(); });
+    _link->relay.connect(socket, &QTcpSocket::errorOccurred, [this] { fail(); });
+    _link->relay.connect(socket, &QTcpSocket::disconnected, [this] { end(); });
+}
+
+bool TcpConnection::isConnected() const {
+    return _link && !_hasEnded && _link->socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpConnection::write(const QByteArray& bytes) {
+    if (_link && !_hasEnded && _link->socket->state() != QAbstractSocket::UnconnectedState)
+        _link->socket->write(bytes);
+}
+
+qint64 TcpConnection::bytesToWrite() const {
+    return _link ? _link->socket->bytesToWrite() : 0;
+}
+
+void TcpConnection::close() {
+    if (_link && !_hasEnded)
+        _link->socket->disconnectFromHost();
+}
+
+quint16 TcpConnection::localPort() const {
+    return _link ? _link->socket->localPort() : 0;
+}
+
+quint16 TcpConnection::peerPort() const {
+    return _link ? _link->socket->peerPort() : 0;
+}
+
+QString TcpConnection::peerAddress() const {
+    if (!_link || _link->socket->peerAddress().isNull())
+        return {};
+    // An IPv4 peer of a listener on both families shows as "::ffff:127.0.0.1".
+    bool isMapped = false;
+    const quint32 ipv4 = _link->socket->peerAddress().toIPv4Address(&isMapped);
+    return isMapped ? QHostAddress(ipv4).toString() : _link->socket->peerAddress().toString();
+}
+
+void TcpConnection::onDispose() {
+    _link.reset();
+    EventDispatcher::onDispose();
+}
+
+void TcpConnection::receive() {
+    if (!_link || _link->socket->bytesAvailable() == 0)
+        return;
+    dispatch(DATA, _link->socket->readAll());
+}
+
+void TcpConnection::fail() {
+    if (!_link || _hasEnded)
+        return;
+    // The peer closing is no failure; the end follows by itself.
+    if (_link->socket->error() != QAbstractSocket::RemoteHostClosedError) {
+        const auto self = ref(this);
+        dispatch(IO_ERROR, _link->socket->errorString());
+        if (!_link)
+            return;
+    }
+    if (_link->socket->state() == QAbstractSocket::UnconnectedState)
+        end();
+}
+
+void TcpConnection::end() {
+    if (!_link || _hasEnded)
+        return;
+    const auto self = ref(this);
+    // Bytes that arrived just before the end may not have been announced yet.
+    receive();
+    if (!_link || _hasEnded)
+        return;
+    _hasEnded = true;
+    dispatch(CLOSE);
+}
+
+struct TcpListener::Server {
+    explicit Server(TcpListener* owner) : relay(owner) {}
+
+    QTcpServer server;
+    QtRelay relay;
+};
+
+TcpListener::TcpListener() = default;
+
+TcpListener::~TcpListener() = default;
+
+bool TcpListener::listen(quint16 port, const QString& address) {
+    close();
+    const QHostAddress host(address);
+    if (isDisposed() || host.isNull())
+        return false;
+    auto server = std::make_unique<Server>(this);
+    if (!server->server.listen(host, port))
+        return false;
+    _server = std::move(server);
+    _server->relay.connect(&_server->server, &QTcpServer::newConnection, [this] { accept(); });
+    return true;
+}
+
+quint16 TcpListener::listenOnFirstFree(quint16 first, int attempts, const QString& address) {
+    for (int i = 0; i < attempts && first + i <= 65535; ++i)
+        if (listen(quint16(first + i), address))
+            return port();
+    return 0;
+}
+
+bool TcpListener::isListening() const {
+    return _server != nullptr;
+}
+
+quint16 TcpListener::port() const {
+    return _server ? _server->server.serverPort() : 0;
+}
+
+void TcpListener::close() {
+    _server.reset();
+}
+
+void TcpListener::onDispose() {
+    close();
+    EventDispatcher::onDispose();
+}
+
+void TcpListener::accept() {
+    const auto self = ref(this);
+    while (_server && _server->server.hasPendingConnections()) {
+        std::unique_ptr<QTcpSocket> socket(_server->server.nextPendingConnection());
+        socket->setParent(nullptr);
+        const auto connection = make<TcpConnection>();
+        connection->adopt(std::make_unique<TcpConnection::Link>(connection.get(), std::move(socket)));
+        // Bytes that came with the connection were announced before the relay listened.
+        if (connection->_link->socket->bytesAvailable() > 0)
+            connection->after(0ms, &TcpConnection::receive);
+        dispatch(CONNECTION, connection);
+    }
+}
+
+struct DatagramSocket::Channel {
+    explicit Channel(DatagramSocket* owner) : relay(owner) {}
+
+    QUdpSocket socket;
+    QtRelay relay;
+};
+
+DatagramSocket::DatagramSocket(QString interfaceName) : _interfaceName(std::move(interfaceName)) {}
+
+DatagramSocket::~DatagramSocket() = default;
+
+bool DatagramSocket::bind(quint16 port) {
+    close();
+    if (isDisposed())
+        return false;
+    auto channel = std::make_unique<Channel>(this);
+    if (!channel->socket.bind(QHostAddress::AnyIPv4, port,
+                              QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        return false;
+    _channel = std::move(channel);
+    QUdpSocket& socket = _channel->socket;
+    if (!_interfaceName.isEmpty())
+        socket.setMulticastInterface(QNetworkInterface::interfaceFromName(_interfaceName));
+    socket.setSocketOption(QAbstractSocket::MulticastTtlOption, _timeToLive);
+    socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
+    _channel->relay.connect(&socket, &QUdpSocket::readyRead, [this] { receive(); });
+    return true;
+}
+
+bool DatagramSocket::joinGroup(const QString& group) {
+    const QHostAddress address(group);
+    if (address.isNull() || !address.isMulticast() || (!_channel && !bind(0)))
+        return false;
+    return _interfaceName.isEmpty()
+               ? _channel->socket.joinMulticastGroup(address)
+               : _channel->socket.joinMulticastGroup(address, QNetworkInterface::interfaceFromName(_interfaceName));
+}
+
+void DatagramSocket::leaveGroup(const QString& group) {
+    if (_channel)
+        _channel->socket.leaveMulticastGroup(QHostAddress(group));
+}
+
+void DatagramSocket::setTimeToLive(int hops) {
+    _timeToLive = hops;
+    if (_channel)
+        _channel->socket.setSocketOption(QAbstractSocket::MulticastTtlOption, hops);
+}
+
+int DatagramSocket::timeToLive() const {
+    return _timeToLive;
+}
+
+bool DatagramSocket::send(const QByteArray& data, const QString& address, quint16 port) {
+    const QHostAddress host(address);
+    QString error;
+    if (host.isNull())
+        error = QStringLiteral("\"%1\" is not an address.").arg(address);
+    else if (!_channel && !bind(0))
+        error = QStringLiteral("No port is free for sending.");
+    else if (_channel->socket.writeDatagram(data, host, port) != data.size())
+        error = _channel->socket.errorString();
+    if (error.isEmpty())
+        return true;
+    after(0ms, [this, error] { dispatch(IO_ERROR, error); });
+    return false;
+}
+
+quint16 DatagramSocket::localPort() const {
+    return _channel ? _channel->socket.localPort() : 0;
+}
+
+void DatagramSocket::close() {
+    _channel.reset();
+}
+
+void DatagramSocket::onDispose() {
+    close();
+    EventDispatcher::onDispose();
+}
+
+void DatagramSocket::receive() {
+    const auto self = ref(this);
+    while (_channel && _channel->socket.hasPendingDatagrams()) {
+        Datagram datagram;
+        datagram.data.resize(qMax<qint64>(0, _channel->socket.pendingDatagramSize()));
+        QHostAddress sender;
+        const qint64 size =
+            _channel->socket.readDatagram(datagram.data.data(), datagram.data.size(), &sender, &datagram.senderPort);
+        if (size < 0)
+            break;
+        datagram.data.truncate(size);
+        datagram.senderAddress = sender.toString();
+        dispatch(DATAGRAM, datagram);
+    }
+}
+
+} // namespace lm::runtime

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/core/event_dispatcher.h"
+
+#include <QByteArray>
+
+namespace lm::runtime {
+
+/// The address that listeners take unless told otherwise: nothing outside this machine can reach them.
+inline const QString Loopback = QStringLiteral("127.0.0.1");
+
+/// One TCP connection, made by `connectTo` or handed over by a `TcpListener`. Whoever keeps the reference owns the
+/// connection: dropping or disposing it closes the connection at once, without a further event.
+///
+/// Events come from the loop: CONNECT (only after `connectTo`), DATA for every read, IO_ERROR when something fails,
+/// and CLOSE once when the connection ends, whatever the cause, after any bytes that were still to be read. A handler
+/// may dispose the connection.
+class TcpConnection final : public EventDispatcher {
+public:
+    static constexpr EventType<> CONNECT{"connect"};
+    /// Carries the bytes that arrived, which nobody else reads.
+    static constexpr EventType<QByteArray> DATA{"socketData"};
+    static constexpr EventType<QString> IO_ERROR{"ioError"};
+    static constexpr EventType<> CLOSE{"close"};
+
+    TcpConnection();
+    ~TcpConnection() override;
+
+    /// `host` is an address or a name. Drops any earlier connection.
+    void connectTo(const QString& host, quint16 port);
+    bool isConnected() const;
+
+    /// Queues the bytes; they leave as the peer takes them. Does nothing once the connection is closed.
+    void write(const QByteArray& bytes);
+    /// What is queued and not yet sent.
+    qint64 bytesToWrite() const;
+    /// Sends what is queued, then ends the connection; CLOSE follows.
+    void close();
+
+    quint16 localPort() const;
+    quint16 peerPort() const;
+    /// The peer's address as text, "127.0.0.1" for instance; empty while not connected.
+    QString peerAddress() const;
+
+protected:
+    void onDispose() override;
+
+private:
+    friend class TcpListener;
+    struct Link;
+
+    void adopt(std::unique_ptr<Link> link);
+    void watch();
+    void receive();
+    void fail();
+    void end();
+
+    std::unique_ptr<Link> _link;
+    bool _hasEnded = true;
+};
+
+/// Accepts TCP connections on one port and hands each one over in CONNECTION. Disposing the listener frees the port;
+/// the connections handed over live on with whoever took them.
+class TcpListener final : public EventDispatcher {
+public:
+    /// Nobody keeps the connection unless a listener takes it.
+    static constexpr EventType<Ref<TcpConnection>> CONNECTION{"connection"};
+
+    TcpListener();
+    ~TcpListener() override;
+
+    /// Binds the port (0 lets the system choose) and listens. False, and not listening, when the port is taken or the
+    /// address is not one of this machine's.
+    bool listen(quint16 port, const QString& address = Loopback);
+    /// Tries `first`, then the ports after it, `attempts` in all, and answers the one it bound, or 0.
+    quint16 listenOnFirstFree(quint16 first, int attempts = 100, const QString& address = Loopback);
+    bool isListening() const;
+    /// The bound port; 0 while not listening.
+    quint16 port() const;
+    /// Stops listening and frees the port.
+    void close();
+
+protected:
+    void onDispose() override;
+
+private:
+    struct Server;
+
+    void accept();
+
+    std::unique_ptr<Server> _server;
+};
+
+/// What one datagram brought.
+struct Datagram {
+    QByteArray data;
+    QString senderAddress;
+    quint16 senderPort = 0;
+};
+
+/// Sends and receives UDP datagrams, to and from multicast groups in particular. Datagrams sent to a group that this
+/// socket joined come back to it as well.
+class DatagramSocket final : public EventDispatcher {
+public:
+    static constexpr EventType<Datagram> DATAGRAM{"datagram"};
+    static constexpr EventType<QString> IO_ERROR{"ioError"};
+
+    /// Multicast leaves through the system's choice of interface unless one is named ("lo", "eth0").
+    explicit DatagramSocket(QString interfaceName = {});
+    ~DatagramSocket() override;
+
+    /// Receives on this port (0 lets the system choose), shared with other sockets of this machine that bind it the
+    /// same way. False when that fails.
+    bool bind(quint16 port);
+    /// Receives what is sent to the group, an IPv4 multicast address such as "239.255.42.1". Binds first. False when
+    /// that fails.
+    bool joinGroup(const QString& group);
+    void leaveGroup(const QString& group);
+    /// How many routers a multicast datagram crosses; 1 keeps it on the local network.
+    void setTimeToLive(int hops);
+    int timeToLive() const;
+
+    /// False when the datagram could not be sent; IO_ERROR follows with the reason.
+    bool send(const QByteArray& data, const QString& address, quint16 port);
+    quint16 localPort() const;
+    void close();
+
+protected:
+    void onDispose() override;
+
+private:
+    struct Channel;
+
+    void receive();
+
+    std::unique_ptr<Channel> _channel;
+    QString _interfaceName;
+    int _timeToLive = 1;
+};
+
+} // namespace lm::runtime

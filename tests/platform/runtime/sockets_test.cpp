@@ -1,0 +1,133 @@
+#include "platform/runtime/sockets.h"
+#include "support/harness.h"
+
+namespace lm::runtime {
+namespace {
+
+using namespace testing;
+
+struct Sockets : test::Harness {
+    /// Connects a client to `listener` and keeps both ends, recording what each of them hears.
+    void pair() {
+        listener->on(TcpListener::CONNECTION, Owner::none(), [this](const Ref<TcpConnection>& connection) {
+            server = connection;
+            record(server, serverHeard);
+        });
+        client = make<TcpConnection>();
+        record(client, clientHeard);
+        client->connectTo(Loopback, listener->port());
+        ASSERT_TRUE(waitUntil([&] { return server && clientHeard.contains("connect"); }));
+    }
+
+    void record(const Ref<TcpConnection>& connection, QStringList& heard) {
+        connection->on(TcpConnection::CONNECT, Owner::none(), [&heard] { heard << "connect"; });
+        connection->on(TcpConnection::DATA, Owner::none(), [&heard](const QByteArray& bytes) { heard << bytes; });
+        connection->on(TcpConnection::IO_ERROR, Owner::none(), [&heard] { heard << "error"; });
+        connection->on(TcpConnection::CLOSE, Owner::none(), [&heard] { heard << "close"; });
+    }
+
+    Ref<TcpListener> listener = make<TcpListener>();
+    Ref<TcpConnection> client;
+    Ref<TcpConnection> server;
+    QStringList clientHeard;
+    QStringList serverHeard;
+};
+
+TEST_F(Sockets, AListenerTakesLoopbackAndATakenPortFails) {
+    const quint16 first = listener->listenOnFirstFree(0);
+    ASSERT_TRUE(listener->isListening());
+    ASSERT_NE(first, 0);
+
+    const auto second = make<TcpListener>();
+    EXPECT_FALSE(second->listen(first));
+    EXPECT_FALSE(second->isListening());
+    EXPECT_EQ(second->port(), 0);
+    const quint16 next = second->listenOnFirstFree(first, 5);
+    EXPECT_GT(next, first);
+    EXPECT_LT(next, first + 5);
+
+    // Disposing frees the port for the next one.
+    listener->dispose();
+    EXPECT_TRUE(make<TcpListener>()->listen(first));
+    EXPECT_FALSE(make<TcpListener>()->listen(0, "not an address"));
+}
+
+TEST_F(Sockets, BytesTravelBothWaysAndTheEndComesAfterTheLastOfThem) {
+    ASSERT_TRUE(listener->listen(0));
+    pair();
+    EXPECT_EQ(server->peerAddress(), Loopback);
+    EXPECT_EQ(server->peerPort(), client->localPort());
+
+    client->write("hello");
+    ASSERT_TRUE(waitUntil([&] { return serverHeard.join("") == "hello"; }));
+
+    const QByteArray large(3 * 1024 * 1024, 'x');
+    server->write(large);
+    server->write("!");
+    server->close();
+    ASSERT_TRUE(waitUntil([&] { return clientHeard.contains("close"); }));
+    EXPECT_EQ(clientHeard.first(), "connect");
+    EXPECT_EQ(clientHeard.last(), "close");
+    EXPECT_EQ(clientHeard.mid(1, clientHeard.size() - 2).join(""), large + "!");
+    EXPECT_THAT(clientHeard, Not(Contains("error")));
+    EXPECT_FALSE(client->isConnected());
+
+    // A closed connection takes nothing more.
+    client->write("late");
+    EXPECT_EQ(client->bytesToWrite(), 0);
+}
+
+TEST_F(Sockets, AHandlerMayDisposeItsConnectionAndDroppingOneClosesIt) {
+    ASSERT_TRUE(listener->listen(0));
+    pair();
+    server->on(TcpConnection::DATA, Owner::none(), [this] { server->dispose(); });
+    client->write("bye");
+    ASSERT_TRUE(waitUntil([&] { return clientHeard.contains("close"); }));
+    EXPECT_THAT(serverHeard, ElementsAre("bye"));
+
+    // Nobody takes the next connection, so it ends at once.
+    listener->removeAllListeners();
+    const auto orphan = make<TcpConnection>();
+    bool closed = false;
+    orphan->on(TcpConnection::CLOSE, Owner::none(), [&] { closed = true; });
+    orphan->connectTo(Loopback, listener->port());
+    EXPECT_TRUE(waitUntil([&] { return closed; }));
+}
+
+TEST_F(Sockets, ARefusedConnectionFailsAndEnds) {
+    ASSERT_TRUE(listener->listen(0));
+    const quint16 port = listener->port();
+    listener->close();
+    client = make<TcpConnection>();
+    record(client, clientHeard);
+    client->connectTo(Loopback, port);
+    ASSERT_TRUE(waitUntil([&] { return clientHeard.contains("close"); }));
+    EXPECT_THAT(clientHeard, ElementsAre("error", "close"));
+}
+
+TEST_F(Sockets, AMulticastGroupHearsWhatIsSentToIt) {
+    const QString group = "239.255.77.1";
+    const auto receiver = make<DatagramSocket>("lo");
+    ASSERT_TRUE(receiver->joinGroup(group));
+    const auto sender = make<DatagramSocket>("lo");
+    sender->setTimeToLive(0);
+    EXPECT_EQ(sender->timeToLive(), 0);
+
+    QList<Datagram> heard;
+    receiver->on(DatagramSocket::DATAGRAM, Owner::none(), [&](const Datagram& datagram) { heard << datagram; });
+    ASSERT_TRUE(sender->send("ping", group, receiver->localPort()));
+    ASSERT_TRUE(sender->send(QByteArray(2000, 'y'), group, receiver->localPort()));
+    ASSERT_TRUE(waitUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard[0].data, "ping");
+    EXPECT_EQ(heard[1].data, QByteArray(2000, 'y'));
+    EXPECT_EQ(heard[0].senderPort, sender->localPort());
+
+    QString error;
+    sender->on(DatagramSocket::IO_ERROR, Owner::none(), [&](const QString& message) { error = message; });
+    EXPECT_FALSE(sender->send("x", "nowhere", 1));
+    EXPECT_FALSE(receiver->joinGroup("127.0.0.1"));
+    EXPECT_TRUE(waitUntil([&] { return !error.isEmpty(); }));
+}
+
+} // namespace
+} // namespace lm::runtime
