@@ -33,6 +33,8 @@ const Ref<DisplayObject>& Container::childAt(int index) const {
 }
 
 Ref<DisplayObject> Container::childByName(const QString& name) const {
+    if (name.isEmpty())
+        return nullptr;
     const auto found = std::ranges::find(_children, name, &DisplayObject::name);
     return found == _children.end() ? nullptr : *found;
 }

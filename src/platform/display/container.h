@@ -16,7 +16,7 @@ public:
     /// Copy the list before you loop over it and add, remove or dispose children.
     const std::vector<Ref<DisplayObject>>& children() const { return _children; }
     const Ref<DisplayObject>& childAt(int index) const;
-    /// Null when there is none.
+    /// Null when there is none; an empty name matches nothing.
     Ref<DisplayObject> childByName(const QString& name) const;
     /// −1 for an object that is not a child.
     int childIndex(const DisplayObject* child) const;

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "nembrel/components/scrollbar.h"
+
+namespace lm::nembrel {
+
+/// A framed, scrolling text box: one text field within fixed margins, with the vector scroll bar beside it, and marks
+/// that highlight strings once. The two background shapes are held, not copied, so several panels may share them.
+/// The text field's events ("change", "link", "scroll", "textInput") are raised again by the panel.
+class TextPanel : public display::VectorSprite {
+public:
+    explicit TextPanel(double width = 100, double height = 100, Ref<FilledGraphic> panelBackground = nullptr,
+                       Ref<FilledGraphic> textfieldBackground = nullptr);
+
+    Ref<FilledGraphic> panelBackground, textfieldBackground;
+    Rgb highlightColor = 0x330000;
+    double highlightColorAlpha = 1;
+
+    /// The nominal size, not what is drawn.
+    double width() const override { return _width; }
+    double height() const override { return _height; }
+    void setWidth(double width) override;
+    void setHeight(double height) override;
+    void setSize(double width, double height) override;
+    void setBounds(double x, double y, double width, double height);
+    double panelBackgroundBorderColor() const { return panelBackground->lineColor(); }
+    void setPanelBackgroundBorderColor(double color);
+    double panelBackgroundBorderAlpha() const { return panelBackground->lineAlpha(); }
+    void setPanelBackgroundBorderAlpha(double alpha);
+
+    /// These govern text set afterwards.
+    const QString& font() const { return _tf->format().font; }
+    void setFont(const QString& font);
+    double fontSize() const { return _tf->format().size; }
+    void setFontSize(double size);
+
+    const Ref<display::ScrollTextField>& getTextfield() const { return _tf; }
+    const Ref<Scrollbar>& getScrollbar() const { return _scrollbar; }
+
+    void highlightText(const QString& text, const QStringList& more = {});
+    void removeHightlightedText();
+    const QStringList& highlightedStrings() const { return _highlighted; }
+    /// The marks drawn by the last highlight, in local space.
+    const std::vector<QRectF>& highlightMarks() const { return _marks; }
+
+    /// Plain text; writing it and appending lay the panel out again, writing HTML does not.
+    QString text() const { return _tf->plainText(); }
+    void setText(const QString& text);
+    void appendText(const QString& text);
+    QString htmlText() const { return _tf->htmlText(); }
+    void setHtmlText(const QString& html) { _tf->setHtmlText(html); }
+    int scrollV() const { return _tf->scrollV(); }
+    void setScrollV(int line) { _tf->setScrollV(line); }
+    int maxScrollV() const { return _tf->maxScrollV(); }
+    bool wordWrap() const { return _tf->wordWrap(); }
+    void setWordWrap(bool wrap) { _tf->setWordWrap(wrap); }
+    const QString& styleSheet() const { return _tf->styleSheet(); }
+    void setStyleSheet(const QString& css) { _tf->setStyleSheet(css); }
+
+    /// The text area of the last layout.
+    QRectF textArea() const { return QRectF(_tf->position(), QSizeF(_textWidth, _textHeight)); }
+
+    void draw();
+
+protected:
+    void construct() override;
+
+private:
+    double _width, _height;
+    double _textWidth = 0, _textHeight = 0;
+    double _paddingTop = 5, _paddingBottom = 5, _paddingLeft = 5, _paddingRight = 5;
+    Ref<display::ScrollTextField> _tf;
+    Ref<Scrollbar> _scrollbar;
+    QStringList _highlighted;
+    std::vector<QRectF> _marks;
+};
+
+} // namespace lm::nembrel

@@ -1,0 +1,141 @@
+#include "nembrel/components/text_panel.h"
+#include "nembrel/events/simple_mouse_event.h"
+#include "support/harness.h"
+
+namespace lm::nembrel {
+namespace {
+
+class Widgets : public test::Harness {
+protected:
+    Widgets() {
+        resize(900, 400);
+        nativeStage().setColor(0xFFFFFF);
+    }
+
+    static QString lines(int count) {
+        QStringList text;
+        for (int i = 1; i <= count; ++i)
+            text.append(QString("line %1").arg(i));
+        return text.join('\n');
+    }
+};
+
+TEST_F(Widgets, AButtonKeepsItsStoredSizeInTextOnlyMode) {
+    auto button = nativeStage().addChild(make<XButton>("OK"));
+    EXPECT_EQ(button->width(), 100);
+    EXPECT_EQ(button->height(), 20);
+    button->setOnlyText(true);
+    EXPECT_EQ(button->width(), 100);
+    EXPECT_LT(button->textWidth(), 50);
+    EXPECT_EQ(button->cell(0).shape()->width(), int(button->cell(0).labelField()->width()));
+
+    button->setSize(-1, 30);
+    EXPECT_EQ(button->width(), 100);
+    EXPECT_EQ(button->height(), 30);
+    button->setWidth(110.7);
+    EXPECT_EQ(button->width(), 110);
+
+    button->setUpState(make<FilledGraphic>());
+    EXPECT_THROW(button->setCornerRadius(3), std::exception);
+}
+
+TEST_F(Widgets, AButtonShowsItsOverAndDownStates) {
+    auto button = nativeStage().addChild(make<XButton>("OK"));
+    button->setPosition(50, 50);
+    mouseMove({60, 60});
+    EXPECT_EQ(button->state(), display::SimpleButton::State::Over);
+    mouseDown({60, 60});
+    EXPECT_EQ(button->state(), display::SimpleButton::State::Down);
+    mouseUp({300, 300});
+    EXPECT_EQ(button->state(), display::SimpleButton::State::Up);
+}
+
+TEST_F(Widgets, AnOverflowingPanelMakesRoomForItsBar) {
+    auto panel = nativeStage().addChild(make<TextPanel>());
+    EXPECT_EQ(panel->textArea(), QRectF(5, 5, 90, 90));
+    panel->setBounds(0, 50, 800, 300);
+    EXPECT_EQ(panel->width(), 800);
+    panel->setText("short");
+    EXPECT_EQ(panel->textArea().width(), 790);
+    EXPECT_FALSE(panel->getScrollbar()->visible());
+    panel->setText(lines(60));
+    EXPECT_EQ(panel->textArea().width(), 770);
+    EXPECT_TRUE(panel->getScrollbar()->visible());
+    EXPECT_EQ(panel->getScrollbar()->x(), 775);
+}
+
+TEST_F(Widgets, HighlightsMarkEachOccurrenceOnceUntilTheNextDrawing) {
+    auto panel = nativeStage().addChild(make<TextPanel>(300, 100));
+    panel->setText("aaa");
+    panel->highlightText("aa");
+    EXPECT_EQ(panel->highlightMarks().size(), 2u);
+    panel->highlightText("", {"a"});
+    EXPECT_EQ(panel->highlightMarks().size(), 2u);
+    panel->highlightText("a", {"", "b"});
+    EXPECT_EQ(panel->highlightMarks().size(), 3u);
+    panel->setText("aaa");
+    EXPECT_TRUE(panel->highlightMarks().empty());
+}
+
+TEST_F(Widgets, HoldingTheDownArrowScrollsEveryFrameToTheEnd) {
+    auto panel = nativeStage().addChild(make<TextPanel>(300, 200));
+    panel->setText(lines(80));
+    auto bar = panel->getScrollbar();
+    int events = 0;
+    bar->on(ScrollEvent::VERTICAL, Owner::none(), [&] { ++events; });
+    const QPointF downArrow = bar->getDownArrow()->boundsIn(nullptr).center();
+    mouseDown(downArrow);
+    advanceFrames(3);
+    EXPECT_GE(events, 3);
+    EXPECT_GT(panel->scrollV(), 1);
+    advanceFrames(200);
+    EXPECT_EQ(panel->scrollV(), panel->maxScrollV());
+    EXPECT_EQ(bar->getSlider()->y(), bar->sliderBottom());
+    mouseUp({850, 380});
+    EXPECT_FALSE(bar->isSliding());
+}
+
+TEST_F(Widgets, PressingTheTrackPagesByTheThumbsLength) {
+    auto panel = nativeStage().addChild(make<TextPanel>(300, 200));
+    panel->setText(lines(200));
+    auto bar = panel->getScrollbar();
+    auto thumb = bar->getSlider();
+    const double top = thumb->y();
+    click(QPointF(bar->boundsIn(nullptr).center().x(), bar->boundsIn(nullptr).bottom() - 20));
+    // The field's scroll notice then puts the thumb at the line it came to, within a line of the page.
+    EXPECT_NEAR(thumb->y(), top + thumb->height(), 1);
+    EXPECT_GT(panel->scrollV(), 1);
+}
+
+TEST_F(Widgets, ATrackTooShortForItsPartsScrollsNothing) {
+    // 30 high: shorter than both arrows and the smallest thumb, so the thumb has no range.
+    auto panel = nativeStage().addChild(make<TextPanel>(300, 40));
+    panel->setText(lines(50));
+    auto bar = panel->getScrollbar();
+    ASSERT_TRUE(bar->visible());
+    EXPECT_LE(bar->sliderBottom() - bar->sliderTop(), 0);
+    mouseDown(bar->getDownArrow()->boundsIn(nullptr).center());
+    advanceFrames(5);
+    mouseUp({850, 380});
+    click(bar->getBackground()->boundsIn(nullptr).center());
+    EXPECT_EQ(panel->scrollV(), 1);
+    EXPECT_FALSE(std::isnan(bar->getSlider()->y()));
+}
+
+TEST_F(Widgets, ReleasesOverAndOutsideAreToldApart) {
+    auto target = nativeStage().addChild(make<XButton>("x"));
+    SimpleMouseEventHandler::register_(*target);
+    SimpleMouseEventHandler::register_(*target);
+    QStringList seen;
+    for (const auto* type : {&SimpleMouseEvent::PRESS, &SimpleMouseEvent::RELEASE, &SimpleMouseEvent::RELEASE_OUTSIDE})
+        target->addListener(*type, Listener(Owner::none(), [&seen](Event& event) {
+            seen.append(QString::fromStdString(std::string(event.type().name)));
+        }));
+    click({10, 10});
+    mouseDown({10, 10});
+    mouseUp({500, 300});
+    EXPECT_EQ(seen, QStringList({"onPress", "onRelease", "onPress", "onReleaseOutside"}));
+}
+
+} // namespace
+} // namespace lm::nembrel
