@@ -56,8 +56,11 @@ qint64 TcpConnection::bytesToWrite() const {
 }
 
 void TcpConnection::close() {
-    if (_link && !_hasEnded)
-        _link->socket->disconnectFromHost();
+    if (!_link || _hasEnded)
+        return;
+    // What is still queued goes out even when nobody keeps the connection any more.
+    holdSelf();
+    _link->socket->disconnectFromHost();
 }
 
 quint16 TcpConnection::localPort() const {
@@ -79,6 +82,7 @@ QString TcpConnection::peerAddress() const {
 
 void TcpConnection::onDispose() {
     _link.reset();
+    letGo();
     EventDispatcher::onDispose();
 }
 
@@ -112,6 +116,7 @@ void TcpConnection::end() {
         return;
     _hasEnded = true;
     dispatch(CLOSE);
+    letGo();
 }
 
 struct TcpListener::Server {

@@ -34,7 +34,8 @@ public:
     void write(const QByteArray& bytes);
     /// What is queued and not yet sent.
     qint64 bytesToWrite() const;
-    /// Sends what is queued, then ends the connection; CLOSE follows.
+    /// Sends what is queued, then ends the connection; CLOSE follows. Until then the connection holds itself, so it
+    /// may be dropped at once.
     void close();
 
     quint16 localPort() const;

@@ -1,0 +1,213 @@
+#include "html_panel/kilnserver/kiln_socket_server.h"
+
+#include "foundation/util/log.h"
+#include "html_panel/kilnserver/socket_end_point.h"
+#include "html_panel/kilnserver/websocket_client_handler.h"
+#include "platform/codec/json.h"
+#include "platform/core/errors.h"
+
+#include <QRandomGenerator>
+
+namespace lm::kilnserver {
+namespace {
+
+QString randomToken() {
+    QByteArray bytes;
+    for (int i = 0; i < 4; ++i) {
+        const quint32 word = QRandomGenerator::system()->generate();
+        bytes.append(reinterpret_cast<const char*>(&word), sizeof word);
+    }
+    return QString::fromLatin1(bytes.toHex());
+}
+
+} // namespace
+
+KilnSocketServer::KilnSocketServer(quint16 firstPort) : _firstPort(firstPort), _token(randomToken()) {}
+
+void KilnSocketServer::connect() {
+    _attempt.cancel();
+    _attempt = after(30ms, [this] { tryPort(_firstPort); });
+}
+
+bool KilnSocketServer::hasClients() const {
+    return _server && !_server->clients().empty();
+}
+
+void KilnSocketServer::tryPort(quint16 port) {
+    disposeAndClear(_server);
+    _server = make<KilnServer>();
+    auto factory = std::make_shared<WebSocketClientHandlerFactory>(std::make_shared<JSONSerializer>("\n"),
+                                                                   HandshakePolicy{.path = "/" + _token});
+    _server->addEndPoint(make<SocketEndPoint>(port, std::move(factory)));
+    try {
+        _server->start();
+    } catch (const Error&) {
+        disposeAndClear(_server);
+        if (port < 65535)
+            _attempt = after(10ms, [this, port] { tryPort(quint16(port + 1)); });
+        else
+            Log::error("KilnSocketServer.connect", "No port is free for the message server.", true);
+        return;
+    }
+    dispatch(CONNECTING, int(port));
+    _usedPort = port;
+    _server->on(KilnServer::CLIENT_ADDED, this, [this](const Ref<Client>& client) { dispatch(CLIENT_ADDED, client); });
+    _server->on(KilnServer::CLIENT_REMOVED, this, [this](const Ref<Client>& client) {
+        _chunks.erase(client->id());
+        dispatch(CLIENT_REMOVED, client);
+    });
+    _server->on(KilnServer::MESSAGE_RECEIVED, this, &KilnSocketServer::handleMessage);
+    dispatch(CONNECTED, int(port));
+}
+
+void KilnSocketServer::addRemoteMethod(const QString& methodName, const QString& channel, const Owner& owner,
+                                       RemoteMethod handler) {
+    _remoteMethods[methodName].push_back({channel, owner, std::move(handler)});
+}
+
+bool KilnSocketServer::hasRemoteMethod(const QString& methodName, const QString& channel, const Owner& owner) const {
+    const auto found = _remoteMethods.find(methodName);
+    return found != _remoteMethods.end() && std::any_of(found->second.begin(), found->second.end(), [&](const auto& e) {
+               return e.channel == channel && e.owner == owner;
+           });
+}
+
+void KilnSocketServer::removeRemoteMethod(const QString& methodName, const QString& channel, const Owner& owner) {
+    const auto found = _remoteMethods.find(methodName);
+    if (found == _remoteMethods.end())
+        return;
+    auto& entries = found->second;
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const auto& e) { return e.channel == channel && e.owner == owner; });
+    if (entry != entries.end())
+        entries.erase(entry);
+}
+
+void KilnSocketServer::callRemoteMethod(const QString& channel, const QString& methodName,
+                                        std::vector<Value> arguments) {
+    const auto found =
+        std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.first == channel; });
+    if (isDisposed() || !_server || found == _channels.end()) {
+        Log::error("KilnSocketServer.callRemoteMethod",
+                   QStringLiteral("Nobody has joined the channel %1 to call %2 on.").arg(channel, methodName), true);
+        return;
+    }
+    Message message;
+    message.senderId = 1;
+    message.command = "REMOTE_CALL";
+    message.channel = channel;
+    message.data = Value::map({{"remoteMethod", methodName}, {"arguments", Value::list(std::move(arguments))}});
+    const auto server = _server;
+    for (const quint32 id : std::vector(found->second))
+        if (const auto client = server->getClientById(id); client && client->isConnected())
+            client->sendMessage(message);
+}
+
+void KilnSocketServer::onDispose() {
+    _attempt.cancel();
+    disposeAndClear(_server);
+    _channels.clear();
+    _remoteMethods.clear();
+    _chunks.clear();
+    EventDispatcher::onDispose();
+}
+
+bool KilnSocketServer::isMember(const QString& channel, quint32 clientId) const {
+    const auto found =
+        std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.first == channel; });
+    return found != _channels.end() &&
+           std::find(found->second.begin(), found->second.end(), clientId) != found->second.end();
+}
+
+void KilnSocketServer::handleMessage(const Message& message) {
+    const auto self = ref(this);
+    const Value data = message.data;
+    if (message.command == "ADD_TO_CHANNEL") {
+        auto found =
+            std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.first == message.channel; });
+        if (found == _channels.end())
+            found = _channels.insert(_channels.end(), {message.channel, {}});
+        if (std::find(found->second.begin(), found->second.end(), message.senderId) == found->second.end())
+            found->second.push_back(message.senderId);
+        dispatch(CLIENT_ADDED_TO_CHANNEL,
+                 ChannelJoin{_server ? _server->getClientById(message.senderId) : nullptr, message.channel});
+        if (isDisposed())
+            return;
+    }
+    if (message.command == "ADD_TO_CHANNEL" || message.command == "REMOTE_CALL") {
+        Value result = nullptr;
+        if (isMember(message.channel, message.senderId))
+            result = handleRemoteCall(data["remoteMethod"].toString(), message.channel, data["userData"]);
+        else
+            Log::warning("KilnSocketServer.handleRemoteCall",
+                         QStringLiteral("A client outside the channel %1 called it.").arg(message.channel), true);
+        sendOk(message, result);
+    } else if (message.command == "MESSAGE") {
+        sendOk(message, nullptr);
+    } else if (message.command == "CHUNK") {
+        sendOk(message, handleChunk(message));
+    }
+}
+
+Value KilnSocketServer::handleRemoteCall(const QString& methodName, const QString& channel, const Value& arguments) {
+    const auto found = _remoteMethods.find(methodName);
+    if (methodName.isEmpty() || found == _remoteMethods.end())
+        return nullptr;
+    Value result = nullptr;
+    const std::vector<Value> items = arguments.items();
+    for (const Entry& entry : std::vector(found->second)) {
+        if (entry.channel != channel || entry.owner.isGone())
+            continue;
+        const auto pinned = entry.owner.pin();
+        result = entry.handler(items);
+        if (result.toBool() || isDisposed())
+            break;
+    }
+    return result;
+}
+
+Value KilnSocketServer::handleChunk(const Message& message) {
+    const Value data = message.data;
+    if (!isMember(message.channel, message.senderId)) {
+        Log::warning("KilnSocketServer.handleChunk",
+                     QStringLiteral("A client outside the channel %1 sent a chunk.").arg(message.channel), true);
+        return {};
+    }
+    const int index = data["chunk"].toInt();
+    const int count = data["numChunks"].toInt();
+    Chunks& chunks = _chunks[message.senderId];
+    if (index == 0)
+        chunks = {};
+    const QByteArray piece = data["data"].toString().toUtf8();
+    if (index != chunks.next || chunks.text.size() + piece.size() > MaxChunkedSize) {
+        _chunks.erase(message.senderId);
+        throw Error(
+            QStringLiteral("KilnSocketServer: chunk %1 of %2 is out of order or too large.").arg(index).arg(count));
+    }
+    chunks.text += piece;
+    ++chunks.next;
+    if (index != count - 1)
+        return {};
+    const QByteArray text = std::exchange(_chunks[message.senderId].text, {});
+    _chunks.erase(message.senderId);
+    const Value arguments = codec::parseJson(text);
+    if (!data.contains("remoteMethod"))
+        return {};
+    return handleRemoteCall(data["remoteMethod"].toString(), message.channel, arguments);
+}
+
+void KilnSocketServer::sendOk(const Message& request, const Value& result) {
+    if (isDisposed() || !_server)
+        return;
+    const auto client = _server->getClientById(request.senderId);
+    if (!client)
+        return;
+    Message answer;
+    answer.senderId = 1;
+    answer.command = "MESSAGE_RECEIVED";
+    answer.channel = request.channel;
+    answer.data = result;
+    client->sendMessage(answer);
+}
+
+} // namespace lm::kilnserver

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "html_panel/kilnserver/kiln_server.h"
+
+#include <functional>
+#include <map>
+
+namespace lm::kilnserver {
+
+/// A client that joined a channel.
+struct ChannelJoin {
+    Ref<Client> client;
+    QString channel;
+};
+
+/// The local message server as the program sees it: it finds a free port of the loopback address, keeps named
+/// channels of clients, lets those clients call the methods that the program registers on their channel, calls the
+/// clients' methods, joins messages that come in chunks and answers every request it handles.
+///
+/// Only a client that names the server's secret in its request path is answered, and only from a page whose origin is
+/// a file; a client may call the methods of a channel only once it has joined it. Handlers run inside the handling of
+/// the message that called them, so they may dispose the server.
+class KilnSocketServer final : public EventDispatcher {
+public:
+    /// Each carries the port.
+    static constexpr EventType<int> CONNECTING{"connecting"};
+    static constexpr EventType<int> CONNECTED{"connected"};
+    static constexpr EventType<Ref<Client>> CLIENT_ADDED{"clientAdded"};
+    static constexpr EventType<Ref<Client>> CLIENT_REMOVED{"clientRemoved"};
+    static constexpr EventType<ChannelJoin> CLIENT_ADDED_TO_CHANNEL{"clientAddedToChannel"};
+
+    static constexpr quint16 DefaultFirstPort = 1235;
+    /// The most bytes of a message that comes in chunks.
+    static constexpr qsizetype MaxChunkedSize = 8388608;
+
+    /// Takes the elements of the call's argument list. An undefined result is none at all, apart from null.
+    using RemoteMethod = std::function<Value(const std::vector<Value>& arguments)>;
+
+    /// Tests give each server a first port of its own, so that they can run side by side.
+    explicit KilnSocketServer(quint16 firstPort = DefaultFirstPort);
+
+    /// Starts the search for a free port 30 ms later; CONNECTED follows.
+    void connect();
+    /// 0 until the server runs.
+    quint16 usedPort() const { return _usedPort; }
+    bool hasClients() const;
+    /// The path, "/" and this, that a client must ask for.
+    const QString& token() const { return _token; }
+
+    /// The same owner and name may stand twice, and are then called twice.
+    void addRemoteMethod(const QString& methodName, const QString& channel, const Owner& owner, RemoteMethod handler);
+    bool hasRemoteMethod(const QString& methodName, const QString& channel, const Owner& owner) const;
+    /// Removes the first such entry.
+    void removeRemoteMethod(const QString& methodName, const QString& channel, const Owner& owner);
+    /// Sends the call to every client of the channel that is still connected. Logs an error and sends nothing while
+    /// nobody has joined the channel.
+    void callRemoteMethod(const QString& channel, const QString& methodName, std::vector<Value> arguments);
+
+protected:
+    void onDispose() override;
+
+private:
+    struct Entry {
+        QString channel;
+        Owner owner;
+        RemoteMethod handler;
+    };
+    struct Chunks {
+        QByteArray text;
+        int next = 0;
+    };
+
+    void tryPort(quint16 port);
+    void handleMessage(const Message& message);
+    Value handleRemoteCall(const QString& methodName, const QString& channel, const Value& arguments);
+    Value handleChunk(const Message& message);
+    bool isMember(const QString& channel, quint32 clientId) const;
+    void sendOk(const Message& request, const Value& result);
+
+    quint16 _firstPort;
+    quint16 _usedPort = 0;
+    QString _token;
+    Ref<KilnServer> _server;
+    Timer _attempt;
+    std::map<QString, std::vector<Entry>> _remoteMethods;
+    /// Channel names with their members in the order they joined.
+    std::vector<std::pair<QString, std::vector<quint32>>> _channels;
+    std::map<quint32, Chunks> _chunks;
+};
+
+} // namespace lm::kilnserver

@@ -1,0 +1,58 @@
+#include "html_panel/kilnserver/message.h"
+
+#include "platform/codec/json.h"
+#include "platform/core/global.h"
+
+#include <cmath>
+
+namespace lm::kilnserver {
+namespace {
+
+Global<quint32> idCounter{[] { return quint32(0); }};
+
+quint32 toUint32(const Value& value) {
+    const double number = value.toNumber();
+    return std::isfinite(number) ? quint32(qint64(number)) : 0;
+}
+
+} // namespace
+
+quint32 Message::now() {
+    return quint32(qint64(Clock::now().count()));
+}
+
+QString JSONSerializer::serialize(const Message& message) const {
+    return codec::jsonText(Value::map({{"senderId", message.senderId},
+                                       {"command", message.command},
+                                       {"timeStamp", message.timeStamp},
+                                       {"channel", message.channel.isNull() ? Value(nullptr) : message.channel},
+                                       {"data", message.data}}));
+}
+
+std::vector<Message> JSONSerializer::deserialize(const QString& text) const {
+    std::vector<Message> messages;
+    for (const QString& piece : text.split(_delimiter, Qt::SkipEmptyParts)) {
+        const Value value = codec::parseJson(piece.toUtf8());
+        Message& message = messages.emplace_back();
+        message.data = value;
+        if (!value.isMap())
+            continue;
+        if (value.contains("senderId"))
+            message.senderId = toUint32(value["senderId"]);
+        if (value.contains("timeStamp"))
+            message.timeStamp = toUint32(value["timeStamp"]);
+        if (value.contains("command"))
+            message.command = value["command"].toString();
+        if (value.contains("channel"))
+            message.channel = value["channel"].toString();
+        if (value.contains("data"))
+            message.data = value["data"];
+    }
+    return messages;
+}
+
+quint32 nextUniqueId() {
+    return idCounter.get()++;
+}
+
+} // namespace lm::kilnserver

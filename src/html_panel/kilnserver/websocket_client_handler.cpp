@@ -1,0 +1,310 @@
+#include "html_panel/kilnserver/websocket_client_handler.h"
+
+#include "html_panel/kilnserver/frame.h"
+#include "platform/codec/digests.h"
+#include "platform/core/errors.h"
+
+#include <QHash>
+
+namespace lm::kilnserver {
+namespace {
+
+using Headers = QHash<QString, QString>;
+
+/// Digits in order as one number, modulo 2^32, divided by the number of blanks. None without blanks: such a key comes
+/// from no conforming client, and the division would have no divisor.
+std::optional<quint32> hixieKeyNumber(const QString& key) {
+    quint32 number = 0;
+    quint32 spaces = 0;
+    for (const QChar c : key) {
+        if (c.isDigit() && c.unicode() < 128)
+            number = number * 10 + quint32(c.unicode() - '0');
+        else if (c == u' ')
+            ++spaces;
+    }
+    if (spaces == 0)
+        return std::nullopt;
+    return number / spaces;
+}
+
+QByteArray bigEndian(quint32 value) {
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += char((value >> shift) & 0xFF);
+    return bytes;
+}
+
+/// Where the headers end, just after their empty line; -1 while they have not all arrived.
+qsizetype headersEnd(const QByteArray& request) {
+    const qsizetype crlf = request.indexOf("\r\n\r\n");
+    const qsizetype lf = request.indexOf("\n\n");
+    if (crlf < 0 && lf < 0)
+        return -1;
+    if (lf < 0 || (crlf >= 0 && crlf < lf))
+        return crlf + 4;
+    return lf + 2;
+}
+
+} // namespace
+
+bool HandshakePolicy::admitsOrigin(const QString& origin) const {
+    return origin.isNull() || origin == "null" || origin == "file://";
+}
+
+Handshake answerHandshake(const QByteArray& request, const HandshakePolicy& policy) {
+    Handshake result;
+    const QByteArray method("GET ");
+    if (!request.startsWith(method.left(request.size())) || (request.size() >= 4 && !request.startsWith(method))) {
+        result.state = Handshake::State::Refused;
+        return result;
+    }
+    const qsizetype end = headersEnd(request);
+    if (end < 0) {
+        if (request.size() > WebSocketClientHandler::MaxRequestSize)
+            result.state = Handshake::State::Refused;
+        return result;
+    }
+
+    const QStringList lines = QString::fromUtf8(request.left(end)).split(u'\n');
+    const QStringList words = lines.first().split(u' ');
+    const QString path = words.value(1);
+    Headers headers;
+    for (const QString& line : lines.mid(1)) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon >= 0)
+            headers[line.left(colon).trimmed().toLower()] = line.mid(colon + 1).trimmed();
+    }
+    bool isNumber = false;
+    const int version = headers.value("sec-websocket-version").toInt(&isNumber);
+    result.protocol = isNumber ? version : 0;
+    const qsizetype size = end + (result.protocol == 0 ? 8 : 0);
+    if (request.size() < size) {
+        if (size > WebSocketClientHandler::MaxRequestSize)
+            result.state = Handshake::State::Refused;
+        return result;
+    }
+
+    result.state = Handshake::State::Refused;
+    const QString origin = headers.value(result.protocol == 8 ? "sec-websocket-origin" : "origin");
+    if (!policy.admitsOrigin(headers.contains("origin") || headers.contains("sec-websocket-origin") ? origin
+                                                                                                    : QString()))
+        return result;
+    if (!policy.path.isEmpty() && path != policy.path)
+        return result;
+
+    const auto line = [&](const QString& text) { result.answer += text.toUtf8() + "\r\n"; };
+    if (result.protocol == 0) {
+        const auto key1 = hixieKeyNumber(headers.value("sec-websocket-key1"));
+        const auto key2 = hixieKeyNumber(headers.value("sec-websocket-key2"));
+        if (!key1 || !key2)
+            return result;
+        line("HTTP/1.1 101 WebSocket Protocol Handshake");
+        line("Upgrade: WebSocket");
+        line("Connection: Upgrade");
+        line("Sec-WebSocket-Origin: " + headers.value("origin"));
+        line("Sec-WebSocket-Location: ws://" + headers.value("host") + path);
+        line({});
+        result.answer += codec::md5(bigEndian(*key1) + bigEndian(*key2) + request.mid(end, 8));
+    } else if (result.protocol == 8 || result.protocol == 13) {
+        const QString key = headers.value("sec-websocket-key");
+        if (key.isEmpty())
+            return result;
+        line("HTTP/1.1 101 Switching Protocols");
+        line("Upgrade: websocket");
+        line("Connection: Upgrade");
+        line("Sec-WebSocket-Accept: " +
+             codec::encodeBase64(codec::sha1(key.toUtf8() + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11")));
+        line({});
+    } else {
+        return result;
+    }
+    result.state = Handshake::State::Answered;
+    result.rest = request.mid(size);
+    return result;
+}
+
+WebSocketClientHandler::WebSocketClientHandler(Ref<runtime::TcpConnection> socket,
+                                               Ref<JSONSerializer> messageSerializer, HandshakePolicy policy)
+    : SocketClientHandler(std::move(socket), std::move(messageSerializer)), _policy(std::move(policy)) {}
+
+void WebSocketClientHandler::processFirstRequest() {
+    const Handshake handshake = answerHandshake(socketBytes, _policy);
+    if (handshake.state == Handshake::State::Incomplete)
+        return;
+    if (handshake.state == Handshake::State::Refused)
+        return close();
+    firstRequestProcessed = true;
+    _protocol = handshake.protocol;
+    writeSocketBytes(handshake.answer);
+    socketBytes = handshake.rest;
+    if (!socketBytes.isEmpty())
+        processData();
+}
+
+bool WebSocketClientHandler::queueMessagesFromSocketBytes() {
+    QStringList texts;
+    const bool hasDecoded = _protocol == PROTOCOL_HYBI_00 ? decodeHixieFrames(texts) : decodeFrames(texts);
+    queueTexts(texts);
+    return hasDecoded;
+}
+
+bool WebSocketClientHandler::decodeHixieFrames(QStringList& texts) {
+    qsizetype position = 0;
+    bool hasDecoded = false;
+    for (;;) {
+        const qsizetype start = socketBytes.indexOf('\0', position);
+        if (start < 0) {
+            // Nothing between frames carries a text.
+            position = socketBytes.size();
+            break;
+        }
+        const qsizetype end = socketBytes.indexOf('\xFF', start + 1);
+        if (end < 0) {
+            position = start;
+            if (socketBytes.size() - start > MaxMessageSize)
+                fail(texts, "Maximum message size exceeded.", true);
+            break;
+        }
+        texts << QString::fromUtf8(socketBytes.mid(start + 1, end - start - 1));
+        hasDecoded = true;
+        position = end + 1;
+    }
+    socketBytes.remove(0, position);
+    return hasDecoded || texts.size() > 0;
+}
+
+bool WebSocketClientHandler::decodeFrames(QStringList& texts) {
+    qsizetype position = 0;
+    bool hasDecoded = false;
+    // Whatever stops the read, the frames before it have left the buffer.
+    const auto consume = [&] { socketBytes.remove(0, std::exchange(position, 0)); };
+    for (;;) {
+        KilnWebSocketFrame frame;
+        if (!frame.addData(socketBytes, position))
+            break;
+        hasDecoded = true;
+        if (frame.frameTooLarge) {
+            consume();
+            fail(texts, frame.dropReason, true);
+        }
+        switch (frame.opcode) {
+        case KilnWebSocketOpcode::TEXT_FRAME:
+            if (frame.fin && _fragmentationOpcode == 0) {
+                texts << QString::fromUtf8(frame.binaryPayload);
+                break;
+            }
+            [[fallthrough]];
+        case KilnWebSocketOpcode::CONTINUATION: {
+            if (frame.opcode == KilnWebSocketOpcode::CONTINUATION && _fragmentationOpcode == 0) {
+                consume();
+                fail(texts, "Unexpected continuation frame.", true);
+            }
+            _fragmentationOpcode = KilnWebSocketOpcode::TEXT_FRAME;
+            _fragmentationSize += frame.binaryPayload.size();
+            if (_fragmentationSize > MaxMessageSize) {
+                consume();
+                fail(texts,
+                     QStringLiteral("Message size of %1 bytes exceeds maximum accepted message size of %2 bytes.")
+                         .arg(_fragmentationSize)
+                         .arg(MaxMessageSize),
+                     true);
+            }
+            _fragments.push_back(frame.binaryPayload);
+            if (!frame.fin)
+                break;
+            QByteArray whole;
+            whole.reserve(_fragmentationSize);
+            for (const QByteArray& fragment : std::exchange(_fragments, {}))
+                whole += fragment;
+            texts << QString::fromUtf8(whole);
+            _fragmentationOpcode = 0;
+            _fragmentationSize = 0;
+            break;
+        }
+        case KilnWebSocketOpcode::BINARY_FRAME:
+        case KilnWebSocketOpcode::PING:
+        case KilnWebSocketOpcode::PONG: break;
+        case KilnWebSocketOpcode::CONNECTION_CLOSE:
+            consume();
+            queueTexts(std::exchange(texts, {}));
+            announceMessages();
+            close();
+            return true;
+        default: consume(); fail(texts, QStringLiteral("Unrecognized Opcode: 0x%1").arg(frame.opcode, 0, 16), false);
+        }
+    }
+    consume();
+    return hasDecoded;
+}
+
+void WebSocketClientHandler::queueTexts(const QStringList& texts) {
+    std::optional<Error> firstError;
+    for (const QString& text : texts) {
+        try {
+            for (Message& message : messageSerializer->deserialize(text))
+                _readQueue.push_back(std::move(message));
+        } catch (const Error& error) {
+            if (!firstError)
+                firstError = error;
+        }
+    }
+    if (firstError) {
+        announceMessages();
+        throw *firstError;
+    }
+}
+
+void WebSocketClientHandler::fail(const QStringList& texts, const QString& message, bool closes) {
+    const auto self = ref(this);
+    queueTexts(texts);
+    announceMessages();
+    if (closes)
+        close();
+    throw Error(message);
+}
+
+void WebSocketClientHandler::writeMessage(const Message& message) {
+    if (isClosed() || _protocol < 0)
+        return;
+    const QString text = messageSerializer->serialize(message);
+    if (_protocol == PROTOCOL_HYBI_00)
+        writeSocketBytes('\0' + text.toUtf8() + '\xFF');
+    else
+        sendUTF(text);
+}
+
+void WebSocketClientHandler::sendUTF(const QString& text) {
+    send(KilnWebSocketOpcode::TEXT_FRAME, text.toUtf8());
+}
+
+void WebSocketClientHandler::sendBytes(const QByteArray& bytes) {
+    send(KilnWebSocketOpcode::BINARY_FRAME, bytes);
+}
+
+void WebSocketClientHandler::send(int opcode, const QByteArray& payload) {
+    qsizetype at = 0;
+    do {
+        KilnWebSocketFrame frame;
+        frame.opcode = at == 0 ? opcode : KilnWebSocketOpcode::CONTINUATION;
+        frame.binaryPayload = payload.mid(at, FRAGMENTATION_THRESHOLD);
+        at += FRAGMENTATION_THRESHOLD;
+        frame.fin = at >= payload.size();
+        writeSocketBytes(frame.send());
+    } while (at < payload.size());
+}
+
+void WebSocketClientHandler::close() {
+    _fragments.clear();
+    SocketClientHandler::close();
+}
+
+WebSocketClientHandlerFactory::WebSocketClientHandlerFactory(Ref<JSONSerializer> messageSerializer,
+                                                             HandshakePolicy policy)
+    : SocketClientHandlerFactory(messageSerializer ? std::move(messageSerializer) : std::make_shared<JSONSerializer>()),
+      _policy(std::move(policy)) {}
+
+Ref<IClientHandler> WebSocketClientHandlerFactory::createHandler(const Ref<runtime::TcpConnection>& socket) {
+    return make<WebSocketClientHandler>(socket, messageSerializer, _policy);
+}
+
+} // namespace lm::kilnserver
