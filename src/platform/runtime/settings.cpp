@@ -25,12 +25,19 @@ QString lookUpAddress(const QString& name) {
     return address;
 }
 
+quint16 lookUpPort(const QString& name, quint16 fallback) {
+    bool isNumber = false;
+    const uint port = lookUp(name).toUInt(&isNumber);
+    return isNumber && port > 0 && port <= 65535 ? quint16(port) : fallback;
+}
+
 } // namespace
 
 Settings::Settings()
     : serviceUrl(lookUpAddress("service_url")), siteUrl(lookUpAddress("site_url")),
       analyticsUrl(lookUpAddress("analytics_url")), legacyLoginUrl(lookUpAddress("legacy_login_url")),
-      storeKey(lookUp("store_key")), bugReportTo(lookUp("bug_report_to")), bugReportCc(lookUp("bug_report_cc")) {}
+      storeKey(lookUp("store_key")), bugReportTo(lookUp("bug_report_to")), bugReportCc(lookUp("bug_report_cc")),
+      logReceiverPort(lookUpPort("log_receiver_port", 1024)), logViewerPort(lookUpPort("log_viewer_port", 4444)) {}
 
 Settings& settings() {
     static Global<Settings> current;

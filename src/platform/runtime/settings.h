@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace lm::runtime {
 
@@ -19,6 +20,10 @@ struct Settings {
     QString storeKey;       ///< LUMETRAS_STORE_KEY, store_key: enciphers the local settings store; empty unless set
     QString bugReportTo;    ///< LUMETRAS_BUG_REPORT_TO, bug_report_to: the e-mail address of the issue tracker
     QString bugReportCc;    ///< LUMETRAS_BUG_REPORT_CC, bug_report_cc: addresses for copies, joined by commas
+    /// The loopback ports of the general framework's log receivers: LUMETRAS_LOG_RECEIVER_PORT, log_receiver_port
+    /// (1024 unless set) and LUMETRAS_LOG_VIEWER_PORT, log_viewer_port (4444 unless set).
+    quint16 logReceiverPort;
+    quint16 logViewerPort;
 };
 
 /// Read on first use, and again after the globals are reset. Tests overwrite the fields.
