@@ -112,6 +112,19 @@ class ServiceTest(unittest.TestCase):
         self.ask("/api/users/logout", "POST", token)
         self.assertEqual([self.fetch(address)[0], self.fetch("/api/files", token=token)[0]], [401, 401])
 
+    def test_a_lost_password_is_replaced_from_the_command_line_and_its_sessions_end(self):
+        ada, bob = self.token("ada"), self.token("bob")
+        command = [SERVICE, "set-password", "--data", self.data]
+        made = subprocess.run([*command, "ada"], capture_output=True, text=True, check=True)
+        password = made.stdout.strip()
+
+        self.assertEqual(self.log_in("ada")["code"], 401)
+        self.assertIn("apiToken", self.log_in("ada", password)["profile"])
+        self.assertEqual([self.fetch("/api/files", token=token)[0] for token in (ada, bob)], [401, 200])
+        lost = subprocess.run([*command, "nobody"], capture_output=True, text=True)
+        self.assertNotEqual(lost.returncode, 0)
+        self.assertIn('"nobody"', lost.stderr)
+
     def test_bad_input_is_refused_and_changes_nothing(self):
         profile = self.log_in("ada")["profile"]
         token, user = profile["apiToken"], "/api/v2/users/" + profile["hash"]

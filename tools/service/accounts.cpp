@@ -117,6 +117,16 @@ void Accounts::changePassword(const Value& user, const QString& token, const QSt
     _database.run("DELETE FROM sessions WHERE user_id = ? AND token_digest != ?", {user["id"], fingerprint(token)});
 }
 
+void Accounts::setPassword(const QString& login, const QString& digest) {
+    const Value user =
+        _database.firstRow("SELECT id FROM users WHERE ?1 != '' AND (user_name = ?1 OR email = ?1)", {login});
+    if (user.isNull())
+        throw Error("There is no account \"" + login + "\"");
+    const QByteArray salt = randomText().toLatin1();
+    _database.run("UPDATE users SET salt = ?, password = ? WHERE id = ?", {salt, slowHash(digest, salt), user["id"]});
+    _database.run("DELETE FROM sessions WHERE user_id = ?", {user["id"]});
+}
+
 Value Accounts::authenticate(const QString& login, const QString& digest) {
     const Value user =
         _database.firstRow("SELECT * FROM users WHERE ?1 != '' AND (user_name = ?1 OR email = ?1)", {login});

@@ -26,6 +26,9 @@ public:
     /// Ends the user's other sessions.
     void changePassword(const Value& user, const QString& token, const QString& oldDigest, const QString& newDigest,
                         const QString& confirmation);
+    /// For the administrator of the machine, who needs no old password: sets a new one for the account of that user
+    /// name or e-mail address and ends its sessions. Throws an `Error` when there is no such account.
+    void setPassword(const QString& login, const QString& digest);
 
     /// By user name or e-mail address.
     Value authenticate(const QString& login, const QString& digest);

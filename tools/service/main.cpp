@@ -17,6 +17,8 @@ constexpr auto Usage = R"(The local web service of Lumetras.
 Commands:
   serve                         Listen on the loopback address, and print that address.
   add-user LOGIN                Make an account, and print its random password.
+  set-password LOGIN            Give the account of that user name or e-mail address a new random password, print
+                                it, and end the account's sessions.
   add-template FILE THUMBNAIL   Offer a project file to every user as a template.)";
 
 void print(const QString& line) {
@@ -39,17 +41,35 @@ void serve(Server& server, int port) {
     server.stop();
 }
 
+/// Read from the standard input with --password-stdin, else made at random and printed once it is stored.
+struct NewPassword {
+    bool isGiven;
+    QString text;
+
+    explicit NewPassword(const QCommandLineParser& options) : isGiven(options.isSet("password-stdin")) {
+        std::string line;
+        if (isGiven && (!std::getline(std::cin, line) || line.empty()))
+            throw Error("The password is empty");
+        text = isGiven ? QString::fromStdString(line) : randomText(8);
+    }
+    void printIfMade() const {
+        if (!isGiven)
+            print(text);
+    }
+};
+
 void addUser(Server& server, const QString& login, const QCommandLineParser& options) {
-    const bool isGiven = options.isSet("password-stdin");
-    std::string line;
-    if (isGiven && (!std::getline(std::cin, line) || line.empty()))
-        throw Error("The password is empty");
-    const QString password = isGiven ? QString::fromStdString(line) : randomText(8);
+    const NewPassword password(options);
     const QString name = options.isSet("name") ? options.value("name") : login;
     server.accounts.add({login, options.value("email"), name.section(' ', 0, 0), {}, name.section(' ', 1)},
-                        options.value("institution"), codec::md5Text(password));
-    if (!isGiven)
-        print(password);
+                        options.value("institution"), codec::md5Text(password.text));
+    password.printIfMade();
+}
+
+void setPassword(Server& server, const QString& login, const QCommandLineParser& options) {
+    const NewPassword password(options);
+    server.accounts.setPassword(login, codec::md5Text(password.text));
+    password.printIfMade();
 }
 
 void addTemplate(Server& server, const QString& file, const QString& thumbnail, const QCommandLineParser& options) {
@@ -72,13 +92,13 @@ int run() {
                         {"name", "add-user: the full name. add-template: the title.", "text"},
                         {"email", "add-user: the e-mail address.", "address"},
                         {"institution", "add-user: the school.", "text"},
-                        {"password-stdin", "add-user: read the password from the standard input."},
+                        {"password-stdin", "add-user, set-password: read the password from the standard input."},
                         {"module", "add-template: the module's file type id.", "number"},
                         {"description", "add-template: what it shows.", "text"}});
     options.process(QCoreApplication::arguments());
 
     const QStringList words = options.positionalArguments();
-    const QHash<QString, int> wordCounts = {{"serve", 1}, {"add-user", 2}, {"add-template", 3}};
+    const QHash<QString, int> wordCounts = {{"serve", 1}, {"add-user", 2}, {"set-password", 2}, {"add-template", 3}};
     if (!options.isSet("data") || words.size() != wordCounts.value(words.value(0), -1))
         options.showHelp(2);
 
@@ -89,6 +109,8 @@ int run() {
             serve(server, options.value("port").toInt());
         else if (words[0] == "add-user")
             addUser(server, words[1], options);
+        else if (words[0] == "set-password")
+            setPassword(server, words[1], options);
         else
             addTemplate(server, words[1], words[2], options);
     } catch (const Refusal& refusal) {
