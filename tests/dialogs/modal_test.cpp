@@ -68,6 +68,37 @@ TEST_F(Modals, EachWayOutOfAQuestionRunsItsOwnCallback) {
     }
 }
 
+TEST_F(Modals, EnterPressesTheFocusedButtonWhichIsTheDefaultOneAtFirst) {
+    const struct {
+        std::vector<Key> keys;
+        QStringList expected;
+    } cases[] = {{{Key::Enter}, {"yes"}},
+                 {{Key::NumpadEnter}, {"yes"}},
+                 {{Key::Tab, Key::Enter}, {"no"}},
+                 {{Key::Tab, Key::Tab, Key::Enter}, {"cancel"}},
+                 {{Key::Tab, Key::Tab, Key::Tab, Key::Enter}, {"yes"}}};
+    int heardByThePage = 0;
+    nativeStage().on(display::KeyboardEvent::KEY_DOWN, Owner::none(),
+                     [&](const display::KeyboardEvent& event) { heardByThePage += event.key == Key::Enter; });
+    for (const auto& [keys, expected] : cases) {
+        Modal::confirm("Save?", note("yes"), note("no"), note("cancel"), "Y", "N", "C");
+        advanceFrames();
+        for (const Key key : keys | std::views::take(keys.size() - 1))
+            press(key);
+        // Where Tab has moved the focus, it shows.
+        const auto* focused = kit::FocusManager::focusedControl();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(focused->showsFocus(), keys.size() > 1);
+        press(keys.back());
+        EXPECT_EQ(std::exchange(calls, {}), expected) << keys.size();
+        EXPECT_FALSE(Modal::current());
+    }
+    Modal::alert("Saved.", note("ok"));
+    press(Key::Enter);
+    EXPECT_THAT(calls, ElementsAre("ok"));
+    EXPECT_EQ(heardByThePage, 0);
+}
+
 TEST_F(Modals, APromiseGetsTheOptionAndEscapeFallsBack) {
     const Callback<bool> onNo{Owner::none(), [&](bool option) { calls << (option ? "no, ticked" : "no"); }};
     Modal::confirm2("Update?", {}, {}, {}, "Never ask again")->onNotConfirmed(onNo);

@@ -17,6 +17,13 @@ namespace {
 using Answer = ConfirmPromise::Answer;
 
 class MessageDialog : public Modal {
+public:
+    /// So that Tab starts from it and Enter presses it.
+    void focusDefaultButton() {
+        if (auto* button = defaultButton(); button && _focusManager)
+            _focusManager->setFocus(button);
+    }
+
 protected:
     Ref<LMLabel> addMessage(QString text, double width, bool isHtml) {
         const double size = 36 * uiScale();
@@ -54,11 +61,6 @@ class Alert final : public MessageDialog {
 public:
     Alert(QString message, bool isHtml, Callback<> onClose) : _message(std::move(message)), _isHtml(isHtml) {
         closeHandler = std::move(onClose);
-    }
-
-    void focusButton() {
-        if (_focusManager)
-            _focusManager->setFocus(_btnClose.get());
     }
 
 private:
@@ -146,6 +148,7 @@ Ref<Dialog> open(bool closeOnEscapeKey, Args&&... args) {
         return nullptr;
     const auto dialog = make<Dialog>(std::forward<Args>(args)...);
     dialog->show(closeOnEscapeKey);
+    dialog->focusDefaultButton();
     return dialog;
 }
 
@@ -153,8 +156,7 @@ Ref<Dialog> open(bool closeOnEscapeKey, Args&&... args) {
 
 void Modal::alert(const QString& message, Callback<> closeHandler) {
     static const QRegularExpression markup("href|<br|<b>|<u>|<font");
-    if (const auto dialog = open<Alert>(true, message, message.contains(markup), std::move(closeHandler)))
-        dialog->focusButton();
+    open<Alert>(true, message, message.contains(markup), std::move(closeHandler));
 }
 
 void Modal::htmlAlert(const QString& html, Callback<> closeHandler) {

@@ -12,6 +12,7 @@
 #include "platform/display/native_stage.h"
 #include "platform/display/sliced_image.h"
 #include "platform/kit/base/focus_manager.h"
+#include "platform/kit/buttons/button.h"
 #include "platform/kit/popups/pop_ups.h"
 #include "theme/textures.h"
 
@@ -73,6 +74,7 @@ void Modal::show(bool closeOnEscapeKey) {
     // Ahead of the pages and modules beneath, so that the Escape which closes the dialog closes nothing else.
     if (closeOnEscapeKey)
         nativeStage().on(display::KeyboardEvent::KEY_DOWN, this, &Modal::onKeyDown, {.priority = 50});
+    nativeStage().on(display::KeyboardEvent::KEY_DOWN, this, &Modal::onEnterKey, {.priority = 50});
     NotificationCenter::dispatchEvent(this, NotificationCenter::ON_OPENED_MODAL);
 }
 
@@ -152,6 +154,28 @@ void Modal::onKeyDown(display::KeyboardEvent& event) {
     event.preventDefault();
     event.stopImmediatePropagation();
     onEscapeKey();
+}
+
+kit::Button* Modal::defaultButton() const {
+    return _btnConfirm ? _btnConfirm.get() : _btnClose.get();
+}
+
+void Modal::onEnterKey(display::KeyboardEvent& event) {
+    const bool isEnter = event.key == Key::Enter || event.key == Key::NumpadEnter;
+    if (!isEnter || event.isRepeat || event.isDefaultPrevented() || current() != this)
+        return;
+    kit::Control* focused = _focusManager ? _focusManager->focus() : nullptr;
+    auto* button = dynamic_cast<kit::Button*>(focused);
+    if (focused && !button)
+        return;
+    if (!button)
+        button = defaultButton();
+    if (!button || !button->isEnabled() || !button->visible() || !button->stage())
+        return;
+    // Nothing beneath may take the same Enter: the page below would send its form again.
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    button->trigger();
 }
 
 void Modal::layoutConfirmCancelButtons(const QString& labelNoConfirm, const QString& labelConfirm,

@@ -15,8 +15,9 @@ class Quad;
 class Scale9Image;
 } // namespace display
 namespace kit {
+class Button;
 class FocusManager;
-}
+} // namespace kit
 
 /// A panel in the middle of the stage, over a dark backdrop that takes every other touch; and the program's one way to
 /// tell or ask the user something. It is a modal pop-up of the root view (`kit::addPopUp`), which keeps the keyboard
@@ -24,7 +25,8 @@ class FocusManager;
 /// top hears Escape. The root view owns a dialog, which disposes itself when it closes.
 ///
 /// A subclass fills `content` in `build()` and is opened with `make<Mine>(…)->show()`. Its buttons lead to one of three
-/// ways out: `onConfirm`, `onCancel` and `closeMe`.
+/// ways out: `onConfirm`, `onCancel` and `closeMe`. Enter presses the focused button, or the default one while a
+/// button does not have the focus; a focused text field keeps its Enter.
 class Modal : public display::Sprite {
 public:
     /// Makes the no-button of the next button row yellow.
@@ -83,6 +85,8 @@ protected:
     virtual void closeMe();
     /// What Escape does, for a dialog shown with `closeOnEscapeKey`: `closeMe`.
     virtual void onEscapeKey();
+    /// What Enter presses while no button of the dialog has the focus: the confirming button, else the one that closes.
+    virtual kit::Button* defaultButton() const;
     /// `onCancel` by Escape or by the row's third button, both of which prefer `closeOnEscapeKeyCallback`.
     void cancelAs(ConfirmPromise::Answer answer);
     /// Called with every answer, right after its callback.
@@ -117,6 +121,7 @@ protected:
 
 private:
     void onKeyDown(display::KeyboardEvent& event);
+    void onEnterKey(display::KeyboardEvent& event);
     void placePanel();
 
     Ref<display::Scale9Image> _panel;
