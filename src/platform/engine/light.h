@@ -4,6 +4,8 @@
 
 namespace lm::engine {
 
+class ShadowMapper;
+
 /// A light shines on the materials whose light picker lists it, whether or not it is part of a scene.
 class Light : public Entity {
 public:
@@ -21,7 +23,21 @@ public:
     double specular() const { return _specular; }
     void setSpecular(double strength) { _specular = strength; }
 
+    /// Kept for scene files; the renderer draws no shadows.
+    bool castsShadows() const { return _castsShadows; }
+    void setCastsShadows(bool enabled) { _castsShadows = enabled; }
+    const Ref<ShadowMapper>& shadowMapper() const { return _shadowMapper; }
+    void setShadowMapper(Ref<ShadowMapper> mapper) { _shadowMapper = std::move(mapper); }
+
+protected:
+    void onDispose() override {
+        _shadowMapper.reset();
+        Entity::onDispose();
+    }
+
 private:
+    bool _castsShadows = false;
+    Ref<ShadowMapper> _shadowMapper;
     Rgb _color = 0xFFFFFF;
     Rgb _ambientColor = 0xFFFFFF;
     double _ambient = 0;

@@ -28,6 +28,15 @@ const PropertyTable& Material::properties() const {
 void Material::onDispose() {
     _colorTransform.reset();
     _lightPicker.reset();
+    ambientTexture.reset();
+    normalMap.reset();
+    specularMap.reset();
+    ambientMethod.reset();
+    diffuseMethod.reset();
+    specularMethod.reset();
+    normalMethod.reset();
+    shadowMethod.reset();
+    effectMethods.clear();
     Asset::onDispose();
 }
 

@@ -9,6 +9,13 @@
 
 namespace lm::engine {
 
+class AmbientMethod;
+class DiffuseMethod;
+class EffectMethod;
+class NormalMethod;
+class ShadowMapMethod;
+class SpecularMethod;
+
 /// A picture for materials and view backgrounds, of any size. It reaches the GPU when it is first drawn
 /// and leaves it once the texture is gone or disposed.
 class Texture : public Asset {
@@ -87,6 +94,36 @@ public:
     double gloss() const { return _gloss; }
     void setGloss(double gloss) { _gloss = gloss; }
 
+    /// On at first: keeps a distant texture from shimmering.
+    bool mipmap() const { return _mipmap; }
+    void setMipmap(bool enabled) { _mipmap = enabled; }
+    /// Tiles the picture outside 0 to 1 in place of stretching its edge.
+    bool repeat() const { return _repeat; }
+    void setRepeat(bool enabled) { _repeat = enabled; }
+    /// On at first: blends neighbouring pixels.
+    bool smooth() const { return _smooth; }
+    void setSmooth(bool enabled) { _smooth = enabled; }
+
+    /// What scene files keep of a surface beyond what the renderer draws: the blend mode by name ("normal", "add",
+    /// "multiply", "overlay" …), the alpha cut-off, premultiplied colours, the extra maps, and the shading, shadow
+    /// and effect methods. The renderer draws "add" and "multiply" as plain blending and leaves the rest unseen.
+    QString blendMode = "normal";
+    double alphaThreshold = 0;
+    bool alphaPremultiplied = false;
+    Ref<Texture> ambientTexture;
+    Ref<Texture> normalMap;
+    Ref<Texture> specularMap;
+    /// None stands for the basic method of each slot.
+    Ref<AmbientMethod> ambientMethod;
+    Ref<DiffuseMethod> diffuseMethod;
+    Ref<SpecularMethod> specularMethod;
+    Ref<NormalMethod> normalMethod;
+    Ref<ShadowMapMethod> shadowMethod;
+    std::vector<Ref<EffectMethod>> effectMethods;
+
+    /// Whether the material was made for rendering in several passes; it is drawn in one all the same.
+    virtual bool isMultiPass() const { return false; }
+
 protected:
     void onDispose() override;
 
@@ -101,6 +138,9 @@ private:
     double _specular = 1;
     Rgb _specularColor = 0xFFFFFF;
     double _gloss = 50;
+    bool _mipmap = true;
+    bool _repeat = false;
+    bool _smooth = true;
 };
 
 class ColorMaterial : public Material {
@@ -132,15 +172,6 @@ public:
     const Ref<Texture>& texture() const { return _texture; }
     void setTexture(Ref<Texture> texture) { _texture = std::move(texture); }
 
-    /// On at first: keeps a distant texture from shimmering.
-    bool mipmap() const { return _mipmap; }
-    void setMipmap(bool enabled) { _mipmap = enabled; }
-    /// Tiles the picture outside 0 to 1 in place of stretching its edge.
-    bool repeat() const { return _repeat; }
-    void setRepeat(bool enabled) { _repeat = enabled; }
-    /// On at first: blends neighbouring pixels.
-    bool smooth() const { return _smooth; }
-    void setSmooth(bool enabled) { _smooth = enabled; }
     /// None at first: the picture's own colours.
     const std::optional<Inking>& inking() const { return _inking; }
     void setInking(std::optional<Inking> inking) { _inking = inking; }
@@ -150,10 +181,22 @@ protected:
 
 private:
     Ref<Texture> _texture;
-    bool _mipmap = true;
-    bool _repeat = false;
-    bool _smooth = true;
     std::optional<Inking> _inking;
+};
+
+/// The multi-pass forms: kept apart for scene files, drawn like their single-pass kin.
+class ColorMultiPassMaterial : public ColorMaterial {
+public:
+    using ColorMaterial::ColorMaterial;
+    QString kind() const override { return "ColorMultiPassMaterial"; }
+    bool isMultiPass() const override { return true; }
+};
+
+class TextureMultiPassMaterial : public TextureMaterial {
+public:
+    using TextureMaterial::TextureMaterial;
+    QString kind() const override { return "TextureMultiPassMaterial"; }
+    bool isMultiPass() const override { return true; }
 };
 
 } // namespace lm::engine

@@ -21,6 +21,7 @@ void Mesh::onDispose() {
     _geometry.reset();
     _material.reset();
     _vertexBlend.reset();
+    _animator.reset();
     _subMeshes.clear();
     Entity::onDispose();
 }

@@ -6,6 +6,8 @@
 
 namespace lm::engine {
 
+class Animator;
+
 /// Draws a mesh between two poses of one shape: positions and normals at (1 − weight) × base + weight × target,
 /// for any weight. The mesh's own geometry is then not drawn, but still gives its bounds and is what rays hit.
 class VertexBlend : public Asset {
@@ -62,6 +64,13 @@ public:
     /// One for each of the geometry's sub-geometries, in their order.
     const std::vector<Ref<SubMesh>>& subMeshes() const;
 
+    /// On at first; kept for scene files, as the renderer draws no shadows.
+    bool castsShadows() const { return _castsShadows; }
+    void setCastsShadows(bool enabled) { _castsShadows = enabled; }
+    /// The skeleton or vertex animation that plays on this mesh; the mesh only keeps it.
+    const Ref<Animator>& animator() const { return _animator; }
+    void setAnimator(Ref<Animator> animator) { _animator = std::move(animator); }
+
     /// Off at first. On, every picker tests this mesh's triangles and not just its bounds.
     bool picksByTriangle() const { return _picksByTriangle; }
     void setPicksByTriangle(bool enabled) { _picksByTriangle = enabled; }
@@ -74,7 +83,9 @@ private:
     Ref<Material> _material;
     Ref<VertexBlend> _vertexBlend;
     mutable std::vector<Ref<SubMesh>> _subMeshes;
+    Ref<Animator> _animator;
     bool _picksByTriangle = false;
+    bool _castsShadows = true;
 };
 
 } // namespace lm::engine

@@ -73,6 +73,15 @@ public:
     /// The box around everything at and below this node, shown or not; empty when nothing there has a size.
     Box sceneBounds() const;
 
+    /// The point that a scene file keeps beside the transform, in the node's own space. It is data only: the
+    /// transform alone places the node.
+    Vector3 pivot() const { return _pivot; }
+    void setPivot(const Vector3& pivot) { _pivot = pivot; }
+    /// On at first. Off for helpers that belong to a higher library's own drawing (labels), which a scene
+    /// document leaves out together with everything below them.
+    bool isMirrored() const { return _mirrored; }
+    void setMirrored(bool mirrored) { _mirrored = mirrored; }
+
     bool visible() const { return _visible; }
     void setVisible(bool visible) { _visible = visible; }
     /// Whether the node and all its ancestors are visible.
@@ -124,6 +133,8 @@ private:
     mutable Matrix4 _sceneTransform;
     mutable bool _transformIsStale = false;
     mutable bool _sceneTransformIsStale = false;
+    Vector3 _pivot;
+    bool _mirrored = true;
     bool _visible = true;
     bool _mouseEnabled = false;
     bool _mouseChildren = true;

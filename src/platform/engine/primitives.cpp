@@ -72,6 +72,42 @@ private:
     std::vector<std::uint32_t> _indices;
 };
 
+/// Turns a shape built about y so that its axis is z.
+Vertex lyingDown(Vertex vertex, bool yUp) {
+    if (!yUp) {
+        vertex.position = {vertex.position.x, vertex.position.z, -vertex.position.y};
+        vertex.normal = {vertex.normal.x, vertex.normal.z, -vertex.normal.y};
+    }
+    return vertex;
+}
+
+/// The side of a cut cone about y, top down; with closed ends, discs over them.
+void addRound(Builder& builder, double top, double bottom, double height, int segmentsW, int segmentsH, bool topClosed,
+              bool bottomClosed, bool yUp) {
+    const int around = std::max(segmentsW, 3);
+    const double slope = (bottom - top) / std::max(height, 1e-9);
+    builder.addGrid(around, std::max(segmentsH, 1), [&](Vector2 at) {
+        const double angle = at.x * 2 * std::numbers::pi, radius = top + (bottom - top) * at.y;
+        const Vector3 outward(-std::sin(angle), 0, std::cos(angle));
+        return lyingDown(
+            {outward * radius + Y_AXIS * (height / 2 - at.y * height), glm::normalize(outward + Y_AXIS * slope), at},
+            yUp);
+    });
+    const auto disc = [&](double radius, double y, bool facesUp) {
+        builder.addGrid(around, 1, [&](Vector2 at) {
+            const double angle = at.x * 2 * std::numbers::pi, reach = facesUp ? at.y : 1 - at.y;
+            const Vector3 outward(-std::sin(angle), 0, std::cos(angle));
+            return lyingDown({outward * radius * reach + Y_AXIS * y, facesUp ? Y_AXIS : -Y_AXIS,
+                              Vector2(0.5) + Vector2(outward.x, outward.z) * reach * 0.5},
+                             yUp);
+        });
+    };
+    if (topClosed && top > 0)
+        disc(top, height / 2, true);
+    if (bottomClosed && bottom > 0)
+        disc(bottom, -height / 2, false);
+}
+
 } // namespace
 
 void PlaneShape::build(SubGeometry& target) const {
@@ -111,6 +147,44 @@ void SphereShape::build(SubGeometry& target) const {
         if (!yUp)
             normal = {normal.x, normal.z, -normal.y};
         return Vertex{normal * radius, normal, at};
+    });
+    builder.moveInto(target);
+}
+
+void CylinderShape::build(SubGeometry& target) const {
+    Builder builder;
+    addRound(builder, topRadius, bottomRadius, height, segmentsW, segmentsH, topClosed, bottomClosed, yUp);
+    builder.moveInto(target);
+}
+
+void ConeShape::build(SubGeometry& target) const {
+    Builder builder;
+    addRound(builder, 0, radius, height, segmentsW, segmentsH, false, bottomClosed, yUp);
+    builder.moveInto(target);
+}
+
+void CapsuleShape::build(SubGeometry& target) const {
+    // A sphere whose two halves are pulled apart by the straight part of the height.
+    const double straight = std::max(height - 2 * radius, 0.0) / 2;
+    Builder builder;
+    builder.addGrid(std::max(segmentsW, 3), std::max(segmentsH, 2), [&](Vector2 at) {
+        const double around = at.x * 2 * std::numbers::pi, fromPole = at.y * std::numbers::pi;
+        const Vector3 normal(-std::sin(around) * std::sin(fromPole), std::cos(fromPole),
+                             std::cos(around) * std::sin(fromPole));
+        const double shift = at.y < 0.5 ? straight : at.y > 0.5 ? -straight : 0;
+        return lyingDown({normal * radius + Y_AXIS * shift, normal, at}, yUp);
+    });
+    builder.moveInto(target);
+}
+
+void TorusShape::build(SubGeometry& target) const {
+    Builder builder;
+    builder.addGrid(std::max(segmentsR, 3), std::max(segmentsT, 3), [&](Vector2 at) {
+        // The tube is walked from its top outward first, as a sphere from its pole, so that front faces look out.
+        const double angle = at.x * 2 * std::numbers::pi, tube = std::numbers::pi / 2 - at.y * 2 * std::numbers::pi;
+        const Vector3 outward(-std::sin(angle), 0, std::cos(angle));
+        const Vector3 normal = outward * std::cos(tube) + Y_AXIS * std::sin(tube);
+        return lyingDown({outward * radius + normal * tubeRadius, normal, at}, yUp);
     });
     builder.moveInto(target);
 }

@@ -49,6 +49,66 @@ struct SphereShape {
     void build(SubGeometry& target) const;
 };
 
+/// Rings along the height, from the top down. A top radius of 0 makes it a cone.
+struct CylinderShape {
+    static constexpr const char* KIND = "CylinderGeometry";
+
+    double topRadius = 50;
+    double bottomRadius = 50;
+    double height = 100;
+    /// Around the axis, and along the height.
+    int segmentsW = 16;
+    int segmentsH = 1;
+    bool topClosed = true;
+    bool bottomClosed = true;
+    /// The axis is y; otherwise z.
+    bool yUp = true;
+
+    void build(SubGeometry& target) const;
+};
+
+struct ConeShape {
+    static constexpr const char* KIND = "ConeGeometry";
+
+    /// Of the base; the tip is at the top.
+    double radius = 50;
+    double height = 100;
+    int segmentsW = 16;
+    int segmentsH = 1;
+    bool bottomClosed = true;
+    bool yUp = true;
+
+    void build(SubGeometry& target) const;
+};
+
+/// A cylinder with round ends; `height` counts the ends.
+struct CapsuleShape {
+    static constexpr const char* KIND = "CapsuleGeometry";
+
+    double radius = 50;
+    double height = 100;
+    int segmentsW = 16;
+    /// From pole to pole.
+    int segmentsH = 15;
+    bool yUp = true;
+
+    void build(SubGeometry& target) const;
+};
+
+/// A ring about the axis; `radius` reaches the middle of the tube.
+struct TorusShape {
+    static constexpr const char* KIND = "TorusGeometry";
+
+    double radius = 50;
+    double tubeRadius = 50;
+    /// Around the ring, and around the tube.
+    int segmentsR = 16;
+    int segmentsT = 8;
+    bool yUp = true;
+
+    void build(SubGeometry& target) const;
+};
+
 /// A geometry that is built from a few numbers and remembers them.
 template <class Shape>
 class Primitive : public Geometry {
@@ -74,5 +134,9 @@ private:
 using PlaneGeometry = Primitive<PlaneShape>;
 using CubeGeometry = Primitive<CubeShape>;
 using SphereGeometry = Primitive<SphereShape>;
+using CylinderGeometry = Primitive<CylinderShape>;
+using ConeGeometry = Primitive<ConeShape>;
+using CapsuleGeometry = Primitive<CapsuleShape>;
+using TorusGeometry = Primitive<TorusShape>;
 
 } // namespace lm::engine

@@ -2,8 +2,10 @@
 
 #include "platform/engine/line_set.h"
 #include "platform/engine/mesh.h"
+#include "platform/engine/sky_box.h"
 
 #include <glm/common.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
 #include <algorithm>
@@ -74,7 +76,8 @@ Box blendedBounds(const Box& base, const Box& target, double weight) {
 class Recorder {
 public:
     Recorder(const Camera& camera, RenderPass& pass)
-        : _pass(pass), _eye(camera.scenePosition()), _frustum(pass.projection * pass.view) {}
+        : _pass(pass), _eye(camera.scenePosition()), _frustum(pass.projection * pass.view),
+          _far(camera.lens()->farPlane()) {}
 
     void add(Node& node) {
         if (!node.visible())
@@ -93,6 +96,8 @@ private:
     bool addEntity(const Entity& entity) {
         if (const auto* mesh = dynamic_cast<const Mesh*>(&entity))
             return addMesh(*mesh);
+        if (const auto* sky = dynamic_cast<const SkyBox*>(&entity))
+            return addSkyBox(*sky);
         const auto* lines = dynamic_cast<const LineSet*>(&entity);
         return lines && addLines(*lines);
     }
@@ -108,6 +113,27 @@ private:
         if (lines.corners()->empty() || !isInSight(lines.bounds().transformed(lines.sceneTransform())))
             return false;
         _pass.lines.push_back({lines.sceneTransform(), lines.corners()});
+        return true;
+    }
+
+    /// Around the eye, as far out as the lens reaches with its corners, and drawn first, so that the rest covers it.
+    bool addSkyBox(const SkyBox& sky) {
+        if (!sky.cubeMap())
+            return false;
+        const Matrix4 around = glm::scale(translation(_eye), Vector3(_far * 0.55));
+        for (std::size_t face = 0; face < 6; ++face) {
+            const SubGeometry& part = *SkyBox::faceGeometries()[face];
+            TriangleDraw draw{.transform = around,
+                              .base = poseOf(part),
+                              .target = poseOf(part),
+                              .uvs = part.uvs(),
+                              .indices = part.indices(),
+                              .distance = Infinity};
+            draw.surface.color = channelsOf(BARE_MESH_COLOR);
+            if (const Ref<Texture>& picture = sky.cubeMap()->faces()[face]; picture && picture->sharedPixels())
+                draw.surface.texture = {picture->sharedPixels(), false, false, true};
+            _pass.opaque.push_back(std::move(draw));
+        }
         return true;
     }
 
@@ -202,6 +228,7 @@ private:
     RenderPass& _pass;
     Vector3 _eye;
     Frustum _frustum;
+    double _far;
     double _nearest = Infinity;
     std::vector<std::pair<const LightPicker*, Lighting>> _pickers;
     std::vector<Weak<Entity>> _gathered;

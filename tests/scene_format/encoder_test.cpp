@@ -1,0 +1,191 @@
+#include "scene_format/encoder.h"
+#include "scene_format/scene_bytes.h"
+
+#include "platform/core/errors.h"
+#include "platform/engine/primitives.h"
+
+namespace lm::scene {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+QByteArray encoded(const DocumentModel& model) {
+    QByteArray output;
+    EXPECT_TRUE(make<LM_AWDEncoder>()->encode(model, output));
+    return output;
+}
+
+Ref<MeshVO> meshOver(const Ref<GeometryVO>& geometry, const Ref<MaterialVO>& material, int parts = 1) {
+    auto mesh = make<MeshVO>();
+    mesh->name = "mesh";
+    mesh->geometry = geometry;
+    mesh->castsShadows = true;
+    mesh->subMeshes = newCollection<SubMeshVO>();
+    for (int index = 0; index < parts; ++index) {
+        auto subMesh = make<SubMeshVO>();
+        subMesh->material = material;
+        if (geometry->subGeometries && std::size_t(index) < geometry->subGeometries->size())
+            subMesh->subGeometry = (*geometry->subGeometries)[std::size_t(index)];
+        mesh->subMeshes->push_back(subMesh);
+    }
+    return mesh;
+}
+
+Ref<GeometryVO> triangles(std::size_t vertexCount) {
+    auto part = make<SubGeometryVO>();
+    std::vector<float> positions(vertexCount * 3);
+    for (std::size_t index = 0; index < positions.size(); ++index)
+        positions[index] = float(index);
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t vertex = 0; vertex + 2 < vertexCount; vertex += 3)
+        indices.insert(indices.end(), {vertex, vertex + 1, vertex + 2});
+    part->vertexData = engine::share(std::move(positions));
+    part->vertexStride = 3;
+    part->indexData = engine::share(std::move(indices));
+    part->scaleU = part->scaleV = 1;
+    auto geometry = make<GeometryVO>();
+    geometry->type = GeometryVO::PLAIN;
+    geometry->name = "triangles";
+    geometry->scaleU = geometry->scaleV = 1;
+    geometry->subGeometries = newCollection<SubGeometryVO>({part});
+    return geometry;
+}
+
+Ref<MaterialVO> colorMaterial(Rgb color) {
+    auto material = make<MaterialVO>();
+    material->type = MaterialVO::SINGLEPASS;
+    material->diffuseColor = color;
+    material->name = "paint";
+    return material;
+}
+
+TEST(Encoder, WritesAnEmptySceneAsItsThreeHeadBlocks) {
+    const QByteArray file = encoded(DocumentModel());
+    EXPECT_EQ(file.left(8).toHex(), QByteArray("4157440201e60002"));
+    EXPECT_EQ(numberAt<std::uint32_t>(file, 8), std::uint32_t(file.size() - 12));
+    const std::vector<Block> blocks = blocksOf(file);
+    EXPECT_THAT(typesOf(blocks), ElementsAre(255, 254, 254));
+    for (std::uint32_t index = 0; index < blocks.size(); ++index) {
+        EXPECT_EQ(blocks[index].id, index + 1);
+        EXPECT_EQ(blocks[index].flags, 3);
+    }
+    EXPECT_EQ(blocks[2].data.mid(3), LM_AWDEncoder::LM_NAMESPACE_STRING.toUtf8());
+    EXPECT_EQ(std::uint8_t(blocks[2].data[0]), 28);
+}
+
+TEST(Encoder, StreamsBlockByBlockWhenAsked) {
+    DocumentModel model;
+    model.globalOptions()->compression = "DEFLATE";
+    model.globalOptions()->streaming = true;
+    const QByteArray file = encoded(model);
+    EXPECT_EQ(std::uint8_t(file[7]), 0);
+    EXPECT_EQ(std::uint8_t(file[5]) & 1, 1);
+    for (const Block& block : blocksOf(file)) {
+        EXPECT_EQ(block.flags, 0x08 | 3);
+        EXPECT_NO_THROW(codec::decompress(block.data, codec::Compression::Zlib));
+    }
+}
+
+TEST(Encoder, WritesSharedGeometryAndMaterialOnce) {
+    DocumentModel model;
+    const auto geometry = triangles(3);
+    const auto material = colorMaterial(0xFF0000);
+    model.scene()->push_back(meshOver(geometry, material));
+    model.scene()->push_back(meshOver(geometry, material));
+    const std::vector<Block> blocks = blocksOf(encoded(model));
+    EXPECT_THAT(typesOf(blocks), ElementsAre(255, 254, 254, 1, 81, 23, 23));
+    for (const Block& mesh : {blocks[5], blocks[6]}) {
+        // Parent, twelve double-precision numbers and the name "mesh", then the geometry and the one material.
+        const qsizetype at = 4 + 12 * 8 + 2 + 4;
+        EXPECT_EQ(numberAt<std::uint32_t>(mesh.data, at), 4u);
+        EXPECT_EQ(numberAt<std::uint16_t>(mesh.data, at + 4), 1u);
+        EXPECT_EQ(numberAt<std::uint32_t>(mesh.data, at + 6), 5u);
+    }
+}
+
+TEST(Encoder, SplitsPartsThatSixteenBitIndicesCannotReach) {
+    DocumentModel model;
+    const auto geometry = triangles(70002);
+    auto second = triangles(3);
+    geometry->subGeometries->push_back(second->subGeometries->front());
+    model.scene()->push_back(meshOver(geometry, colorMaterial(0xFF0000), 2));
+    const std::vector<Block> blocks = blocksOf(encoded(model));
+    ASSERT_THAT(typesOf(blocks), ElementsAre(255, 254, 254, 1, 81, 23));
+    EXPECT_EQ(numberAt<std::uint16_t>(blocks[3].data, 2 + 9), 3u) << "two parts for the large one, one for the small";
+    const qsizetype at = 4 + 12 * 8 + 2 + 4;
+    EXPECT_EQ(numberAt<std::uint16_t>(blocks[5].data, at + 4), 3u) << "its material, once for each part";
+}
+
+TEST(Encoder, TypesExtrasOnlyWhereTheyReadBackAsTheSameText) {
+    DocumentModel model;
+    auto container = make<ContainerVO>();
+    container->name = "c";
+    container->extras = newCollection<ExtraItemVO>();
+    const std::vector<std::pair<const char*, std::uint8_t>> cases{
+        {"12", 7},     {"1.5", 7},   {"0", 31}, {"007", 31},   {"0.1", 31}, {"true", 21},
+        {"false", 21}, {"TRUE", 31}, {"", 31},  {"1e400", 31}, {"é", 31}};
+    for (const auto& [text, type] : cases)
+        container->addExtra("k", QString::fromUtf8(text));
+    model.scene()->push_back(container);
+    const Block block = blocksOf(encoded(model)).back();
+    qsizetype at = 4 + 96 + 2 + 1 + 4 + 4; // parent, transform, name, empty pivot list, attribute list length
+    for (const auto& [text, type] : cases) {
+        EXPECT_EQ(std::uint8_t(block.data[at]), 1) << text;
+        at += 1 + 2 + 1; // namespace and the name "k"
+        EXPECT_EQ(std::uint8_t(block.data[at]), type) << text;
+        const auto length = numberAt<std::uint32_t>(block.data, at + 1);
+        if (type == 31)
+            EXPECT_EQ(block.data.mid(at + 5, length), QByteArray(text)) << text;
+        at += 5 + length;
+    }
+    EXPECT_EQ(at, block.data.size());
+}
+
+TEST(Encoder, PlacesALightThatAPickerNamedFirstWithACommand) {
+    DocumentModel model;
+    auto light = make<LightVO>();
+    light->id = "light";
+    light->type = LightVO::DIRECTIONAL;
+    light->name = "sun";
+    auto picker = make<LightPickerVO>();
+    picker->lights = newCollection<SharedLightVO>({make<SharedLightVO>(light)});
+    auto material = colorMaterial(0xFF0000);
+    material->lightPicker = picker;
+    auto container = make<ContainerVO>();
+    container->children = newCollection<AssetVO>({meshOver(triangles(3), material), light});
+    model.scene()->push_back(container);
+    model.lights()->push_back(light);
+    const std::vector<Block> blocks = blocksOf(encoded(model));
+    EXPECT_THAT(typesOf(blocks), ElementsAre(255, 254, 254, 22, 1, 41, 51, 81, 23, 253));
+    EXPECT_EQ(numberAt<std::uint32_t>(blocks[5].data, 0), 0u) << "the light stands at the top first";
+    const Block& command = blocks[9];
+    EXPECT_EQ(numberAt<std::uint32_t>(command.data, 1), 4u) << "then the command puts it into the container";
+    const qsizetype properties = 1 + 4 + 96 + 2 + 3 + 4;
+    EXPECT_EQ(numberAt<std::uint32_t>(command.data, properties + 4 + 6), 6u);
+}
+
+TEST(Encoder, WritesTheRealValuesOfPrimitivesAndWireframes) {
+    DocumentModel model;
+    auto plane = make<GeometryVO>();
+    plane->type = engine::PlaneShape::KIND;
+    plane->width = 100, plane->height = 100, plane->segmentsW = 1, plane->segmentsH = 1;
+    plane->yUp = true, plane->doubleSided = false, plane->scaleU = plane->scaleV = 1;
+    model.geometry()->push_back(plane);
+    auto sphere = make<WireframeVO>();
+    sphere->type = WireframeVO::TYPE_SPHERE;
+    sphere->radius = 80, sphere->segmentsW = 24, sphere->segmentsH = 18, sphere->color = 0xFF0000;
+    sphere->thickness = 2;
+    model.scene()->push_back(sphere);
+    const std::vector<Block> blocks = blocksOf(encoded(model));
+    ASSERT_THAT(typesOf(blocks), ElementsAre(255, 254, 254, 125, 11));
+    EXPECT_EQ(blocks[3].nameSpace, 28);
+    const QByteArray keys = blocks[3].data.mid(2 + 4);
+    EXPECT_EQ(keys.left(6 + 4).toHex(), Bytes().u16(1).u32(4).f32(80).bytes.toHex());
+    EXPECT_EQ(keys.mid(10, 6 + 2).toHex(), Bytes().u16(2).u32(2).u16(24).bytes.toHex());
+    // A plane that is not double-sided says so, as the reader takes an absent key for double-sided.
+    EXPECT_EQ(blocks[4].data.mid(2 + 9 + 1 + 4).toHex().left(14), Bytes().u16(702).u32(1).u8(0).bytes.toHex());
+}
+
+} // namespace
+} // namespace lm::scene
