@@ -1,6 +1,6 @@
 #include "nembrel/util/console/msg.h"
 
-#include "foundation/util/stage_util.h"
+#include "nembrel/stage.h"
 #include "platform/display/drag.h"
 #include "platform/display/input/mouse_event.h"
 #include "platform/display/native_stage.h"
@@ -14,12 +14,6 @@ namespace {
 
 Global<Ref<Msg>> window;
 Global<int> storedLevel;
-
-display::NativeStage& frameworkStage() {
-    if (display::NativeStage* stage = StageUtil::STAGE.get().get())
-        return *stage;
-    return display::nativeStage();
-}
 
 display::TextFormat whiteText() {
     return {.font = "Arial", .size = 12, .color = 0xFFFFFF};

@@ -1,0 +1,14 @@
+#include "nembrel/stage.h"
+
+#include "foundation/util/stage_util.h"
+#include "platform/display/native_stage.h"
+
+namespace lm::nembrel {
+
+display::NativeStage& frameworkStage() {
+    if (display::NativeStage* stage = StageUtil::STAGE.get().get())
+        return *stage;
+    return display::nativeStage();
+}
+
+} // namespace lm::nembrel
