@@ -60,7 +60,8 @@ void TableLog::addRow(const std::vector<Value>& cells) {
 QString TableLog::parseData(const Value& data) {
     if (const auto object = data.asObject()) {
         for (const auto& property : object->properties())
-            addRow({property.name, property.get(*object)});
+            if (property.get)
+                addRow({property.name, property.get(*object)});
         return object->className();
     }
     if (const auto list = data.asList()) {

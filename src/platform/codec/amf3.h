@@ -28,6 +28,8 @@ public:
 
     /// A value that contains itself would never be freed, so it is refused unless the caller will break the cycle.
     bool acceptsCycles = false;
+    /// For outside input: an object under an alias that no class was registered for is refused, not kept as a map.
+    bool refusesUnknownAliases = false;
 
 private:
     class Decoder;

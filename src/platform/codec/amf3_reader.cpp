@@ -179,6 +179,8 @@ private:
 
     void readObject(const Traits& traits) {
         const auto object = traits.alias.isEmpty() ? nullptr : createByClassAlias(traits.alias);
+        if (!traits.alias.isEmpty() && !object && _input.refusesUnknownAliases)
+            throw FormatError("AMF3: no class is registered as \"" + traits.alias + '"');
         const Value target = enter(object ? Value(object) : Value::map());
         if (!object)
             target.asMap()->alias = traits.alias;

@@ -29,7 +29,11 @@ void registerClassAlias(const QString& alias, std::type_index type, ObjectFactor
 }
 
 QString classAliasOf(const Object& object) {
-    const auto found = registry().aliases.find(typeid(object));
+    return classAliasOf(typeid(object));
+}
+
+QString classAliasOf(std::type_index type) {
+    const auto found = registry().aliases.find(type);
     return found == registry().aliases.end() ? QString() : found->second;
 }
 

@@ -19,6 +19,8 @@ void registerClassAlias(const QString& alias) {
 
 /// Empty when the object's own class has no alias.
 QString classAliasOf(const Object& object);
+/// The alias that a class is written under; empty when it has none.
+QString classAliasOf(std::type_index type);
 /// Null for an unknown alias.
 Ref<Object> createByClassAlias(const QString& alias);
 

@@ -29,7 +29,8 @@ const NamedProperty& requireProperty(const Object& object, const QString& name) 
 }
 
 Value getProperty(const Object& object, const QString& name) {
-    return requireProperty(object, name).get(object);
+    const auto& property = requireProperty(object, name);
+    return property.get ? property.get(object) : Value();
 }
 
 void setProperty(Object& object, const QString& name, const Value& value) {

@@ -81,7 +81,7 @@ struct ValueTraits<List> {
     }
 };
 
-/// One member of a class, reachable by name.
+/// One member of a class, reachable by name. One without `get` is accepted when read and never written.
 struct NamedProperty {
     QString name;
     std::function<Value(const Object&)> get;
@@ -128,6 +128,7 @@ private:
 
 /// Each throws when the object's class has no such property.
 const NamedProperty& requireProperty(const Object& object, const QString& name);
+/// Undefined for a member that is only ever written.
 Value getProperty(const Object& object, const QString& name);
 void setProperty(Object& object, const QString& name, const Value& value);
 

@@ -70,7 +70,7 @@ Value Value::operator[](const QString& name) const {
         return list->named.get(name);
     const auto object = asObject();
     const auto* property = object ? object->properties().find(name) : nullptr;
-    return property ? property->get(*object) : Value();
+    return property && property->get ? property->get(*object) : Value();
 }
 
 Value Value::operator[](int index) const {
@@ -105,7 +105,8 @@ std::vector<std::pair<QString, Value>> Value::members() const {
     std::vector<std::pair<QString, Value>> members;
     if (const auto object = asObject())
         for (const auto& property : object->properties())
-            members.emplace_back(property.name, property.get(*object));
+            if (property.get)
+                members.emplace_back(property.name, property.get(*object));
     return members;
 }
 

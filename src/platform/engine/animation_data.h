@@ -101,12 +101,30 @@ public:
     int jointsPerVertex;
 };
 
-/// Plays an animation set on the meshes that name it.
+/// Plays an animation set on the meshes that name it. A clip is found by its name; time runs in milliseconds from the
+/// clip's start, and a looping clip starts again at its end.
 class Animator : public Asset {
 public:
     explicit Animator(Ref<AnimationSet> set) : animationSet(std::move(set)) {}
     Ref<AnimationSet> animationSet;
     double playbackSpeed = 1;
+
+    /// Empty while no clip plays.
+    const QString& activeAnimationName() const { return _active; }
+    /// From the clip's start; a name that no clip has stops playing.
+    void play(const QString& name);
+    /// Whether the clip moves on by itself as frames pass.
+    bool autoUpdate = true;
+    int time() const { return _time; }
+    void update(int time);
+    /// The frame of the playing clip that the time falls in; -1 while none plays.
+    int currentFrame() const;
+    const Ref<AnimationNode>& activeNode() const { return _node; }
+
+private:
+    QString _active;
+    Ref<AnimationNode> _node;
+    int _time = 0;
 };
 
 class SkeletonAnimator : public Animator {

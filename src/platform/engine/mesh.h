@@ -82,8 +82,8 @@ private:
     Ref<Geometry> _geometry;
     Ref<Material> _material;
     Ref<VertexBlend> _vertexBlend;
-    mutable std::vector<Ref<SubMesh>> _subMeshes;
     Ref<Animator> _animator;
+    mutable std::vector<Ref<SubMesh>> _subMeshes;
     bool _picksByTriangle = false;
     bool _castsShadows = true;
 };

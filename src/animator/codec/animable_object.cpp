@@ -1,0 +1,162 @@
+#include "animator/codec/animable_object.h"
+
+#include "animator/codec/animable_state.h"
+#include "animator/records/animable_extra_properties.h"
+#include "platform/codec/json.h"
+#include "platform/core/property_table.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/light.h"
+#include "platform/engine/line_set.h"
+#include "platform/engine/mesh.h"
+
+namespace lm::animator {
+
+AnimableObject::AnimableObject(QString uid, Ref<engine::Node> target) : _target(std::move(target)) {
+    setAssetUid(uid);
+}
+
+void AnimableObject::setAssetUid(const QString& uid) {
+    _uid = uid;
+    if (_target)
+        _target->extra.set(AnimableExtraProperties::UID, uid);
+}
+
+void AnimableObject::initHandler() {
+    if (!_handler)
+        setHandler(controller_id);
+}
+
+void AnimableObject::setHandler(const QString& id) {
+    controller_id = id;
+    auto handler = AnimationHandlers::createHandler(id);
+    handler->assignTarget(_target, _properties);
+    if (!serializedData.isNull())
+        handler->setSerializedData(std::exchange(serializedData, QByteArray()));
+    _handler = std::move(handler);
+}
+
+void AnimableObject::saveState(int frame) {
+    if (_handler)
+        _handler->saveState(frame);
+}
+
+void AnimableObject::restoreState(int frame) {
+    if (_handler)
+        _handler->restoreState(frame);
+}
+
+void AnimableObject::clearStates() {
+    if (_handler)
+        _handler->clearStates();
+}
+
+void AnimableObject::tweenToFrame(int frame, double seconds, const QString& easing) {
+    if (_handler)
+        _handler->tweenToFrame(frame, seconds, easing);
+}
+
+void AnimableObject::serialize() {
+    if (_handler)
+        serializedData = _handler->getSerializedData();
+}
+
+void AnimableObject::setLabelsData(const std::vector<Ref<LabelData>>& labels) {
+    if (!_target)
+        return;
+    std::vector<Value> records(labels.begin(), labels.end());
+    _target->extra.set(AnimableExtraProperties::LABELS, codec::jsonText(Value::list(std::move(records))));
+}
+
+std::vector<Ref<LabelData>> AnimableObject::getLabelsData() const {
+    const Value text = _target ? _target->extra.get(AnimableExtraProperties::LABELS) : Value();
+    if (!text.isText())
+        return {};
+    const Value parsed = codec::tryParseJson(text.toString().toUtf8());
+    if (!parsed.isList())
+        throw Error(_uid + ": Malformed label data (expected: Array of AnimableExtraLabelData)");
+    std::vector<Ref<LabelData>> labels;
+    for (const auto& item : parsed.items())
+        labels.push_back(LabelData::from(item));
+    return labels;
+}
+
+const PropertyTable& AnimableObject::properties() const {
+    static const PropertyTable table{
+        Object::properties(),
+        {
+            {"_uid", [](const Object& o) { return Value(static_cast<const AnimableObject&>(o)._uid); },
+             [](Object& o, const Value& v) { static_cast<AnimableObject&>(o)._uid = v.toString(); }},
+            property("controller_id", &AnimableObject::controller_id),
+            property("serializedData", &AnimableObject::serializedData),
+            property("asset_uid", &AnimableObject::assetUid, &AnimableObject::setAssetUid),
+        }};
+    return table;
+}
+
+const PropertyTable& AnimableCamera::properties() const {
+    static const PropertyTable table{AnimableObject::properties(),
+                                     {{"interestPoint",
+                                       [](const Object& object) {
+                                           const auto& point = static_cast<const AnimableCamera&>(object).interestPoint;
+                                           if (!point)
+                                               return Value(nullptr);
+                                           auto record = make<Vector3DRecord>();
+                                           record->x = point->x;
+                                           record->y = point->y;
+                                           record->z = point->z;
+                                           return Value(record);
+                                       },
+                                       [](Object& object, const Value& value) {
+                                           const auto record = value.asObject<Vector3DRecord>();
+                                           static_cast<AnimableCamera&>(object).interestPoint =
+                                               record ? std::optional(engine::Vector3(record->x, record->y, record->z))
+                                                      : std::nullopt;
+                                       }}}};
+    return table;
+}
+
+Ref<AnimableObject> makeAnimable(const QString& uid, const Ref<engine::Node>& target) {
+    if (as<engine::Mesh>(target))
+        return make<AnimableMesh>(uid, target);
+    if (as<engine::LineSet>(target))
+        return make<AnimableSegmentSet>(uid, target);
+    if (as<engine::Camera>(target))
+        return make<AnimableCamera>(uid, target);
+    if (as<engine::Light>(target))
+        return make<AnimableLight>(uid, target);
+    if (target)
+        return make<AnimableContainer>(uid, target);
+    return nullptr;
+}
+
+Value Object3DHelper::getExtra(const engine::Node* object, const QString& key) {
+    return object && object->extra.contains(key) ? object->extra.get(key) : Value();
+}
+
+bool Object3DHelper::setExtra(engine::Node* object, const QString& key, const Value& value) {
+    if (!object)
+        return false;
+    object->extra.set(key, value);
+    return true;
+}
+
+bool Object3DHelper::setExtras(engine::Node* object, const std::vector<std::pair<QString, Value>>& values) {
+    if (!object)
+        return false;
+    for (const auto& [key, value] : values)
+        object->extra.set(key, value);
+    return true;
+}
+
+bool Object3DHelper::hasExtra(const engine::Node* object, const QString& key) {
+    const Value value = getExtra(object, key);
+    return value.kind() >= Value::Kind::Bytes || value.toBool();
+}
+
+void Object3DHelper::setAnimable(engine::Node* object, const QString& name) {
+    setExtra(object, AnimableExtraProperties::ANIMABLE, 1);
+    if (!name.isEmpty())
+        setExtra(object, AnimableExtraProperties::NAME, name);
+}
+
+} // namespace lm::animator

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "animator/codec/animation_handlers.h"
+#include "animator/records/label_data.h"
+
+namespace lm::animator {
+
+/// The recorded counterpart of one scene object: its uid in the animation record and the handler of its timeline.
+/// The kind (mesh, segment set, camera, light, container) decides the alias it is stored under.
+///
+/// Read from a record, it holds its timeline bytes until `initHandler` gives them to a handler; give it a target first.
+class AnimableObject : public Object {
+public:
+    explicit AnimableObject(QString uid = "", Ref<engine::Node> target = nullptr);
+
+    const QString& assetUid() const { return _uid; }
+    /// Also marks the target's extra map with it.
+    void setAssetUid(const QString& uid);
+    Ref<engine::Node> getTarget() const { return _target; }
+    void setTarget(Ref<engine::Node> target) { _target = std::move(target); }
+
+    const Ref<IAnimationHandler>& handler() const { return _handler; }
+    void initHandler();
+    /// Throws `FormatError` for an id that names no handler, or for timeline bytes that do not read.
+    void setHandler(const QString& id = {});
+
+    void saveState(int frame);
+    void restoreState(int frame);
+    void clearStates();
+    void tweenToFrame(int frame, double seconds, const QString& easing);
+    std::size_t totalFrames() const { return _handler ? _handler->totalFrames() : 0; }
+    /// Takes the handler's timeline bytes into `serializedData`.
+    void serialize();
+
+    void setLabelsData(const std::vector<Ref<LabelData>>& labels);
+    /// Throws when the target's "labels" extra is no JSON array.
+    std::vector<Ref<LabelData>> getLabelsData() const;
+
+    const PropertyTable& properties() const override;
+
+    QString controller_id;
+    QByteArray serializedData;
+
+protected:
+    Ref<IAnimationHandler> _handler;
+    QStringList _properties;
+    Ref<engine::Node> _target;
+
+private:
+    QString _uid;
+};
+
+class AnimableMesh : public AnimableObject {
+public:
+    using AnimableObject::AnimableObject;
+};
+
+class AnimableSegmentSet : public AnimableObject {
+public:
+    using AnimableObject::AnimableObject;
+};
+
+class AnimableLight : public AnimableObject {
+public:
+    using AnimableObject::AnimableObject;
+};
+
+class AnimableContainer : public AnimableObject {
+public:
+    using AnimableObject::AnimableObject;
+};
+
+/// Stores the interest point of its camera's orbit controller beside the timeline; a stored point is not applied to
+/// any camera when read.
+class AnimableCamera : public AnimableObject {
+public:
+    using AnimableObject::AnimableObject;
+    const PropertyTable& properties() const override;
+
+    std::optional<engine::Vector3> interestPoint;
+};
+
+/// The kind of animable for the object, tried as mesh, segment set, camera, light, then any container.
+Ref<AnimableObject> makeAnimable(const QString& uid, const Ref<engine::Node>& target);
+
+/// The engine's marks in a scene object's extra map.
+struct Object3DHelper {
+    static Value getExtra(const engine::Node* object, const QString& key);
+    static bool setExtra(engine::Node* object, const QString& key, const Value& value);
+    static bool setExtras(engine::Node* object, const std::vector<std::pair<QString, Value>>& values);
+    /// A true value: a non-zero number, true, a non-empty text or any object.
+    static bool hasExtra(const engine::Node* object, const QString& key);
+    /// Marks it as recorded, with a display name when one is given.
+    static void setAnimable(engine::Node* object, const QString& name = {});
+};
+
+} // namespace lm::animator

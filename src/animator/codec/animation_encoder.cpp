@@ -1,0 +1,152 @@
+#include "animator/codec/animation_encoder.h"
+
+#include "animator/records/animable_extra_properties.h"
+#include "animator/records/class_aliases.h"
+#include "platform/codec/amf3.h"
+#include "platform/codec/compression.h"
+
+namespace lm::animator {
+
+Value readAnimationRecord(const QByteArray& compressed) {
+    codec::Amf3Reader reader(
+        codec::decompress(compressed, codec::Compression::Lzma, IAnimationEncoder::MaxExpandedSize));
+    reader.refusesUnknownAliases = true;
+    return reader.readValue();
+}
+
+AnimationEncoderV001::AnimationEncoderV001() : _data(make<AnimationData>()) {
+    registerClasses();
+}
+
+void AnimationEncoderV001::registerClasses() {
+    registerAnimatorClassAliases();
+    using codec::registerClassAlias;
+    registerClassAlias<AnimationData>("v001.AnimationData");
+    registerClassAlias<AnimableObject>("v001.AnimableBase");
+    registerClassAlias<AnimableCamera>("v001.AnimableCamera");
+    registerClassAlias<AnimableContainer>("v001.AnimableContainer");
+    registerClassAlias<AnimableLight>("v001.AnimableLight");
+    registerClassAlias<AnimableMesh>("v001.AnimableMesh");
+    registerClassAlias<AnimableSegmentSet>("v001.AnimableSegmentSet");
+    registerClassAlias<AnimableState>("AnimableState");
+    registerClassAlias<SlideData>("AnimationState");
+    registerClassAlias<LabelData>("LabelData");
+    registerClassAlias<AssetBase>("lpl.AudioBase");
+    registerClassAlias<AudioAsset>("lpl.AudioAsset");
+    registerClassAlias<Matrix3DRecord>("Matrix3D");
+    registerClassAlias<Vector3DRecord>("Vector3D");
+}
+
+template <class Act>
+void AnimationEncoderV001::forAnimables(engine::Node* target, Act act) {
+    if (!_data)
+        return;
+    if (target) {
+        if (const auto animable = _data->getAnimableByTarget(target))
+            act(*animable);
+        return;
+    }
+    for (const auto& [uid, animable] : _data->animableList())
+        act(*animable);
+}
+
+void AnimationEncoderV001::saveFrameState(int frame, engine::Node* target) {
+    forAnimables(target, [&](AnimableObject& animable) { animable.saveState(frame); });
+    if (_data && frame > 0 && static_cast<std::size_t>(frame) > _totalFrames)
+        _totalFrames = static_cast<std::size_t>(frame);
+}
+
+void AnimationEncoderV001::restoreFrameState(int frame, engine::Node* target) {
+    forAnimables(target, [&](AnimableObject& animable) { animable.restoreState(frame); });
+}
+
+void AnimationEncoderV001::clearFrameStates() {
+    forAnimables(nullptr, [](AnimableObject& animable) { animable.clearStates(); });
+    _totalFrames = 0;
+}
+
+void AnimationEncoderV001::tweenToFrame(int frame, double seconds, const QString& easing) {
+    forAnimables(nullptr, [&](AnimableObject& animable) { animable.tweenToFrame(frame, seconds, easing); });
+}
+
+bool AnimationEncoderV001::success() const {
+    throw Error("AnimationEncoder_v001.success(): not implemented yet");
+}
+
+QByteArray AnimationEncoderV001::encode() {
+    _data->encode();
+    QByteArray bytes;
+    try {
+        bytes = codec::compress(codec::encodeAmf3(_data), codec::Compression::Lzma);
+    } catch (...) {
+        _data->wipeSerializedData();
+        throw;
+    }
+    _data->wipeSerializedData();
+    return bytes;
+}
+
+bool AnimationEncoderV001::decode(const QByteArray& bytes) {
+    _data = readAnimationRecord(bytes).asObject<AnimationData>();
+    return _data != nullptr;
+}
+
+QString AnimationEncoderV001::createUID(const engine::Node& object) const {
+    QString base = object.name();
+    base.replace('.', '_');
+    if (base.isEmpty())
+        base = UID_PREFIX;
+    QString candidate = base.toLower();
+    for (int number = 2; _data->animable(candidate); ++number)
+        candidate = base + QString::number(number);
+    return candidate;
+}
+
+void AnimationEncoderV001::parseObjects(const std::vector<Ref<engine::Node>>& objects,
+                                        const QString& defaultHandlerId) {
+    _totalFrames = 0;
+    _totalObjects = 0;
+    if (!_data)
+        return;
+    const QString handlerId = defaultHandlerId.isEmpty() ? defaultAnimationHandlerId : defaultHandlerId;
+    for (const auto& object : objects) {
+        if (!object)
+            continue;
+        const QString uid = object->extra.get(AnimableExtraProperties::UID).toString();
+        if (const auto stored = uid.isEmpty() ? nullptr : _data->animable(uid);
+            stored && (!stored->getTarget() || stored->getTarget() == object)) {
+            stored->setTarget(object);
+            stored->initHandler();
+            _totalFrames = std::max(_totalFrames, stored->totalFrames());
+            continue;
+        }
+        const QString fresh = createUID(*object);
+        const auto animable = makeAnimable(fresh, object);
+        ++_totalObjects;
+        if (!handlerId.isEmpty()) {
+            animable->setHandler(handlerId);
+            animable->saveState(0);
+        }
+        _data->addAnimable(fresh, animable);
+    }
+}
+
+WhiteboardEncoderV001::WhiteboardEncoderV001() : _data(make<WhiteboardData>()) {
+    registerAnimatorClassAliases();
+    using codec::registerClassAlias;
+    registerClassAlias<AnimationData>("v001.AnimationData");
+    registerClassAlias<WhiteboardData>("wb.v001.WhiteboardData");
+    registerClassAlias<AssetBase>("lpl.AssetBase");
+    registerClassAlias<AudioAsset>("lpl.AudioAsset");
+}
+
+QByteArray WhiteboardEncoderV001::encode() {
+    return codec::compress(codec::encodeAmf3(_data), codec::Compression::Lzma);
+}
+
+bool WhiteboardEncoderV001::decode(const QByteArray& bytes) {
+    _data = readAnimationRecord(bytes).asObject<WhiteboardData>();
+    return _data != nullptr;
+}
+
+} // namespace lm::animator

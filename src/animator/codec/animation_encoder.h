@@ -1,0 +1,97 @@
+#pragma once
+
+#include "animator/codec/animation_data.h"
+
+namespace lm::animator {
+
+/// Writes and reads the animation part of a lesson payload, and keeps the record that it stands for.
+class IAnimationEncoder : public Object {
+public:
+    /// The largest animation part that a payload may expand to.
+    static constexpr qsizetype MaxExpandedSize = 128 * 1024 * 1024;
+
+    virtual QString type() const = 0;
+    virtual QString version() const = 0;
+    /// None after a decoding that found no record of its kind.
+    virtual Ref<AnimationData> data() const = 0;
+    virtual std::size_t totalObjects() const { return 0; }
+    virtual std::size_t totalFrames() const { return 0; }
+    /// Only the target's animable acts, or every animable without a target.
+    virtual void saveFrameState(int, engine::Node* = nullptr) {}
+    virtual void restoreFrameState(int, engine::Node* = nullptr) {}
+    virtual void clearFrameStates() {}
+    virtual void tweenToFrame(int, double, const QString&) {}
+    virtual bool success() const { return false; }
+    virtual QByteArray encode() = 0;
+    /// False when the bytes hold no record of this encoder's kind; throws `FormatError` when they do not read at all.
+    virtual bool decode(const QByteArray& bytes) = 0;
+    /// Matches the scene's animable objects, in the scene document's order, to the stored animables by their "uid"
+    /// extra, and gives every other one a new animable with frame 0.
+    virtual void parseObjects(const std::vector<Ref<engine::Node>>&, const QString& = {}) {}
+};
+
+/// The encoder of recorded 3D scenes: one animable per object, stored as AMF3 compressed with LZMA.
+class AnimationEncoderV001 : public IAnimationEncoder {
+public:
+    static inline const QString VERSION = "SA_0.01";
+    /// The id that older payloads carry.
+    static inline const QString VERSION_LEGACY = "0.01";
+    static inline const QString UID_PREFIX = "lpl_";
+
+    AnimationEncoderV001();
+    /// The aliases of everything the record holds. Every encoder made registers them again, so slides are written as
+    /// "AnimationState" from then on.
+    static void registerClasses();
+
+    QString type() const override { return "SA"; }
+    QString version() const override { return VERSION; }
+    Ref<AnimationData> data() const override { return _data; }
+    std::size_t totalObjects() const override { return _totalObjects; }
+    std::size_t totalFrames() const override { return _totalFrames; }
+    void saveFrameState(int frame, engine::Node* target = nullptr) override;
+    void restoreFrameState(int frame, engine::Node* target = nullptr) override;
+    void clearFrameStates() override;
+    void tweenToFrame(int frame, double seconds, const QString& easing) override;
+    /// Throws: nothing answers it.
+    bool success() const override;
+    QByteArray encode() override;
+    bool decode(const QByteArray& bytes) override;
+    /// Throws `FormatError` when a stored timeline does not read.
+    void parseObjects(const std::vector<Ref<engine::Node>>& objects, const QString& defaultHandlerId = {}) override;
+
+    /// A new uid from the object's name: lower case at first, then numbered in its own case: box, Box2, Box3.
+    QString createUID(const engine::Node& object) const;
+
+    QString defaultAnimationHandlerId = AnimationHandlers::DEFAULT_HANDLER_ID;
+
+private:
+    template <class Act>
+    void forAnimables(engine::Node* target, Act act);
+
+    Ref<AnimationData> _data;
+    std::size_t _totalFrames = 0;
+    std::size_t _totalObjects = 0;
+};
+
+/// The encoder of whiteboard recordings: the canvas state and a voice track, with no scene timelines.
+class WhiteboardEncoderV001 : public IAnimationEncoder {
+public:
+    static inline const QString VERSION = "WBA_0.01";
+
+    WhiteboardEncoderV001();
+
+    QString type() const override { return "WBA"; }
+    QString version() const override { return VERSION; }
+    Ref<AnimationData> data() const override { return _data; }
+    Ref<WhiteboardData> whiteboard() const { return _data; }
+    QByteArray encode() override;
+    bool decode(const QByteArray& bytes) override;
+
+private:
+    Ref<WhiteboardData> _data;
+};
+
+/// Reads one record from compressed animation bytes, refusing classes that nobody registered.
+Value readAnimationRecord(const QByteArray& compressed);
+
+} // namespace lm::animator

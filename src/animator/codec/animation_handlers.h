@@ -1,0 +1,100 @@
+#pragma once
+
+#include "animator/codec/animable_state_encoder.h"
+#include "platform/codec/byte_stream.h"
+
+namespace lm::animator {
+
+/// Keeps the frame states of one scene object: saves one per frame, restores or moves towards a frame, and turns its
+/// timeline into bytes and back. Frame indices travel in 16 bits, so a timeline holds at most 65,535 frames.
+class IAnimationHandler : public Object {
+public:
+    virtual QString id() const = 0;
+    virtual std::size_t totalFrames() const = 0;
+    virtual void assignTarget(const Ref<engine::Node>& target, const QStringList& properties);
+    virtual void saveState(int frame) = 0;
+    virtual void restoreState(int frame) = 0;
+    /// Moves the transform alone towards the frame over `seconds`, with the named easing.
+    virtual void tweenToFrame(int frame, double seconds, const QString& easing) = 0;
+    virtual QByteArray getSerializedData() const = 0;
+    /// Replaces the timeline. Throws `FormatError` for a block that ends early, names a frame it has not read or
+    /// holds a damaged state.
+    virtual void setSerializedData(const QByteArray& bytes) = 0;
+    virtual void clearStates() = 0;
+
+protected:
+    /// A new state of the target as it stands; none without a target.
+    Ref<AnimableState> capture() const;
+    /// The full and repeat entries of a timeline, from frame 0. A state equal in bytes to the last one written in
+    /// full is written as a repeat.
+    static void writeEntries(codec::ByteWriter& output, const std::vector<Ref<AnimableState>>& states,
+                             const AnimableStateEncoder& encoder);
+    /// Calls `store(frame, state)` for every entry until the input ends; a repeat hands over the state it names.
+    template <class Store>
+    static void readEntries(codec::ByteReader& input, const AnimableStateEncoder& encoder,
+                            std::vector<Ref<AnimableState>>& states, Store store);
+
+    Weak<engine::Node> _target;
+    QStringList _properties;
+    AnimableStateEncoder _encoder;
+};
+
+/// The handler of every recording: one state per frame, dense from frame 0, with the translation range of its states
+/// written before them.
+class FrameByFrameAnimationHandler : public IAnimationHandler {
+public:
+    static inline const QString ID = "FbF";
+
+    QString id() const override { return ID; }
+    std::size_t totalFrames() const override { return _timeline.size(); }
+    /// Replaces the state at a frame within the timeline and appends one at its end; other frames are refused.
+    void saveState(int frame) override;
+    /// Beyond the end the last state; nothing on an empty timeline.
+    void restoreState(int frame) override;
+    void tweenToFrame(int frame, double seconds, const QString& easing) override;
+    QByteArray getSerializedData() const override;
+    void setSerializedData(const QByteArray& bytes) override;
+    void clearStates() override { _timeline.clear(); }
+
+    const std::vector<Ref<AnimableState>>& timeline() const { return _timeline; }
+
+private:
+    Ref<AnimableState> stateAt(int frame) const;
+
+    std::vector<Ref<AnimableState>> _timeline;
+};
+
+/// Keyframes at chosen frames. It stores no translation range, so its states are written with their whole matrix.
+class KeyframeAnimationHandler : public IAnimationHandler {
+public:
+    static inline const QString ID = "KF";
+
+    QString id() const override { return ID; }
+    std::size_t totalFrames() const override { return _keyframes.size(); }
+    void saveState(int frame) override;
+    void restoreState(int) override {}
+    /// Throws: keyframe timelines are not played.
+    void tweenToFrame(int frame, double seconds, const QString& easing) override;
+    /// A frame without a keyframe repeats the one before it.
+    QByteArray getSerializedData() const override;
+    void setSerializedData(const QByteArray& bytes) override;
+    void clearStates() override { _keyframes.clear(); }
+
+    const std::vector<Ref<AnimableState>>& keyframes() const { return _keyframes; }
+
+private:
+    std::vector<Ref<AnimableState>> _keyframes; ///< Null where a frame has none.
+};
+
+/// Makes handlers by id.
+struct AnimationHandlers {
+    static inline const QString DEFAULT_HANDLER_ID = FrameByFrameAnimationHandler::ID;
+    using Factory = Ref<IAnimationHandler> (*)();
+
+    /// The empty id gives "FbF"; an id that nothing is registered under throws `FormatError`, since it comes from a
+    /// stored record.
+    static Ref<IAnimationHandler> createHandler(const QString& id);
+    static void addHandler(const QString& id, Factory factory);
+};
+
+} // namespace lm::animator

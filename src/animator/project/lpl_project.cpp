@@ -1,0 +1,119 @@
+#include "animator/project/lpl_project.h"
+
+#include "animator/records/class_aliases.h"
+#include "animator/records/object_vectors.h"
+#include "platform/codec/amf3.h"
+#include "platform/core/property_table.h"
+
+#include <QScopeGuard>
+
+namespace lm::animator {
+namespace {
+
+template <class T, auto Field>
+NamedProperty listProperty(const char* name) {
+    return {
+        name, [](const Object& object) { return objectVector(static_cast<const LPLProject&>(object).*Field); },
+        [](Object& object, const Value& value) { static_cast<LPLProject&>(object).*Field = objectsFrom<T>(value); }};
+}
+
+class Serializer : public ILPLProjectSerializer {
+public:
+    Serializer(QString version, bool& (*flag)()) : _version(std::move(version)), _flag(flag) {}
+    QString version() const override { return _version; }
+
+protected:
+    bool* legacyFlag() const override { return _flag ? &_flag() : nullptr; }
+
+private:
+    QString _version;
+    bool& (*_flag)();
+};
+
+} // namespace
+
+const PropertyTable& LPLProject::properties() const {
+    static const PropertyTable table{Object::properties(),
+                                     {
+                                         property("currentModelId", &LPLProject::currentModelId),
+                                         listProperty<Subtitle, &LPLProject::subtitles>("subtitles"),
+                                         listProperty<SlideData, &LPLProject::slides>("slides"),
+                                         property("cameraSettings", &LPLProject::cameraSettings),
+                                         property("frame", &LPLProject::frame),
+                                         property("elementStates", &LPLProject::elementStates),
+                                         property("labels", &LPLProject::labels),
+                                         property("backgroundId", &LPLProject::backgroundId),
+                                         listProperty<VersionData, &LPLProject::versionData>("versionData"),
+                                         property("currentSlide", &LPLProject::currentSlide),
+                                     }};
+    return table;
+}
+
+QByteArray ILPLProjectSerializer::serialize(const Ref<LPLProject>& project) const {
+    return codec::encodeAmf3(project);
+}
+
+Ref<LPLProject> ILPLProjectSerializer::deserialize(const QByteArray& bytes) const {
+    SlideData::disableLegacyVersions();
+    const auto clearFlags = qScopeGuard([] { SlideData::disableLegacyVersions(); });
+    if (bool* flag = legacyFlag())
+        *flag = true;
+    codec::Amf3Reader reader(bytes);
+    reader.refusesUnknownAliases = true;
+    return reader.readValue().asObject<LPLProject>();
+}
+
+LPLProjectSerializer::LPLProjectSerializer() {
+    registerAnimatorClassAliases();
+    codec::registerClassAlias<LPLProject>("LPLProject");
+    _serializers.push_back(std::make_unique<Serializer>("2.0", nullptr));
+    _serializers.push_back(std::make_unique<Serializer>("1.1", nullptr));
+    _serializers.push_back(std::make_unique<Serializer>("1.0", &SlideData::LEGACY_BYTE_VERSION_3));
+    _serializers.push_back(std::make_unique<Serializer>("lagacy 2", &SlideData::LEGACY_BYTE_VERSION_2));
+    _serializers.push_back(std::make_unique<Serializer>("legacy 1", &SlideData::LEGACY_BYTE_VERSION_1));
+}
+
+Ref<SerializedObject> LPLProjectSerializer::serialize(const Ref<LPLProject>& project) const {
+    const auto& newest = *_serializers.front();
+    codec::Amf3Writer output;
+    output.writeText(newest.version());
+    output.writeValue(newest.serialize(project));
+    auto state = make<SerializedObject>();
+    state->data = output.bytes();
+    state->version = QString();
+    state->moduleName = QString();
+    return state;
+}
+
+Ref<LPLProject> LPLProjectSerializer::deserialize(const SerializedObject& state) const {
+    const QByteArray& bytes = state.data;
+    const auto attempt = [](const ILPLProjectSerializer& serializer, const QByteArray& input) -> Ref<LPLProject> {
+        try {
+            return serializer.deserialize(input);
+        } catch (const Error&) {
+            return nullptr;
+        }
+    };
+
+    try {
+        codec::Amf3Reader input(bytes);
+        const QString version = input.readText();
+        const auto versioned = std::ranges::find(_serializers, version, &ILPLProjectSerializer::version);
+        if (versioned != _serializers.end()) {
+            SlideData::disableLegacyVersions();
+            const Value wrapped = input.readValue();
+            if (wrapped.kind() == Value::Kind::Bytes)
+                if (auto project = attempt(**versioned, wrapped.toBytes()))
+                    return project;
+        }
+    } catch (const Error&) {
+        // Too short for a version, or no byte array after it: perhaps a state stored without a version.
+    }
+    SlideData::disableLegacyVersions();
+    for (auto serializer = _serializers.begin() + 1; serializer != _serializers.end(); ++serializer)
+        if (auto project = attempt(**serializer, bytes))
+            return project;
+    throw Error(NoDeserializer);
+}
+
+} // namespace lm::animator

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "animator/records/slide_data.h"
+#include "animator/records/subtitle.h"
+#include "model/records/serialized_object.h"
+#include "model/records/version_data.h"
+
+#include <memory>
+
+namespace lm::animator {
+
+/// The saved state of a lesson module inside a project file. Stored as "LPLProject".
+class LPLProject : public Object {
+public:
+    const PropertyTable& properties() const override;
+
+    QString currentModelId;
+    std::optional<std::vector<Ref<Subtitle>>> subtitles;
+    std::optional<std::vector<Ref<SlideData>>> slides;
+    QString cameraSettings;
+    int frame = 0;
+    QString elementStates;
+    /// The label dump of every model that has labels, by model id.
+    Value labels;
+    std::uint32_t backgroundId = 0;
+    /// Since "2.0": the module's version and each model's.
+    std::optional<std::vector<Ref<VersionData>>> versionData;
+    /// Since "2.0": the selected slide, -1 for none.
+    int currentSlide = -1;
+};
+
+/// One stored version of the state. Only the newest writes; every one reads. The older ones tell the slides inside
+/// which of their older forms to expect.
+class ILPLProjectSerializer {
+public:
+    virtual ~ILPLProjectSerializer() = default;
+    virtual QString version() const = 0;
+    /// The state as one AMF3 value.
+    QByteArray serialize(const Ref<LPLProject>& project) const;
+    /// Null when the bytes hold something other than a state; throws `FormatError` when they do not read. The slide
+    /// flags are clear again afterwards either way.
+    Ref<LPLProject> deserialize(const QByteArray& bytes) const;
+
+protected:
+    /// The slide flag to set while reading, if any.
+    virtual bool* legacyFlag() const { return nullptr; }
+};
+
+/// Writes the newest version and reads all of them, including states stored with no version at all.
+class LPLProjectSerializer {
+public:
+    static inline const QString NoDeserializer = "LPLProject could not be deserialized. No deserializer found.";
+
+    LPLProjectSerializer();
+
+    /// A state in the newest layout: its version text, then the state as an AMF3 byte array. Its version and module
+    /// name are left for the shell.
+    Ref<SerializedObject> serialize(const Ref<LPLProject>& project) const;
+    /// Throws `Error` with `NoDeserializer` when no version reads it.
+    Ref<LPLProject> deserialize(const SerializedObject& state) const;
+
+    /// Newest first; the fallback for unversioned states tries them in this order, after the first.
+    const std::vector<std::unique_ptr<ILPLProjectSerializer>>& serializers() const { return _serializers; }
+
+private:
+    std::vector<std::unique_ptr<ILPLProjectSerializer>> _serializers;
+};
+
+} // namespace lm::animator

@@ -1,0 +1,287 @@
+#include "animator/records/slide_data.h"
+
+#include "platform/core/global.h"
+#include "platform/core/property_table.h"
+
+#include <QtEndian>
+
+namespace lm::animator {
+namespace {
+
+struct SlideStatics {
+    bool legacy1 = false;
+    bool legacy2 = false;
+    bool legacy3 = false;
+    int counter = 0;
+};
+Global<SlideStatics> statics;
+
+const QString InvalidVersion = "Invalid version data. Bypassing to legacy deserializer.";
+
+Value notesValue(const std::optional<std::vector<Ref<Annotation>>>& notes) {
+    if (!notes)
+        return nullptr;
+    const auto list = make<ValueList>();
+    list->type = ValueList::Type::ObjectVector;
+    list->elementAlias = "Annotation";
+    for (const auto& note : *notes)
+        list->items.emplace_back(note);
+    return list;
+}
+
+std::optional<std::vector<Ref<Annotation>>> notesFrom(const Value& value) {
+    if (!value.isList())
+        return std::nullopt;
+    std::vector<Ref<Annotation>> notes;
+    for (const auto& item : value.items())
+        if (const auto note = item.asObject<Annotation>())
+            notes.push_back(note);
+    return notes;
+}
+
+} // namespace
+
+bool& SlideData::LEGACY_BYTE_VERSION_1() {
+    return statics->legacy1;
+}
+bool& SlideData::LEGACY_BYTE_VERSION_2() {
+    return statics->legacy2;
+}
+bool& SlideData::LEGACY_BYTE_VERSION_3() {
+    return statics->legacy3;
+}
+
+void SlideData::disableLegacyVersions() {
+    statics->legacy1 = statics->legacy2 = statics->legacy3 = false;
+}
+
+void SlideData::resetCounter() {
+    statics->counter = 0;
+}
+
+SlideData::SlideData() : id(++statics->counter), _name(defaultSlideName + ' ' + QString::number(id)) {}
+
+Ref<SlideData> SlideData::clone() const {
+    auto copy = make<SlideData>();
+    copy->labelsData = codec::deepClone(labelsData);
+    copy->_bitmapData = _bitmapData.copy();
+    copy->defaultSlideName = defaultSlideName;
+    copy->cameraSettings = cameraSettings;
+    copy->elementStates = elementStates;
+    copy->backgroundId = backgroundId;
+    copy->lplModelId = lplModelId;
+    copy->duration = duration;
+    copy->_name = _name;
+    copy->id = id;
+    copy->frame = frame;
+    copy->annotation = annotation ? annotation->clone() : nullptr;
+    if (notes) {
+        copy->notes.emplace();
+        for (const auto& note : *notes)
+            copy->notes->push_back(note->clone());
+    } else {
+        copy->notes.reset();
+    }
+    // Every save goes through a copy, so a copy without the modules' data would lose it for good.
+    copy->_extraData = codec::deepClone(_extraData);
+    return copy;
+}
+
+void SlideData::addNote(const Ref<Annotation>& note) {
+    if (!notes)
+        notes.emplace();
+    notes->push_back(note);
+}
+
+void SlideData::removeNote(const Ref<Annotation>& note) {
+    if (notes)
+        std::erase(*notes, note);
+}
+
+void SlideData::setName(const QString& name) {
+    _name = name;
+    tell(nameChangeCallback);
+}
+
+void SlideData::setBitmapData(const QImage& image) {
+    if (!image.isNull())
+        _bitmapData = image.convertToFormat(QImage::Format_ARGB32);
+    tell(bitmapDataChangeCallback);
+}
+
+bool SlideData::setBitmapRaw(int width, int height, const QByteArray& pixels) {
+    const bool fits = width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide &&
+                      pixels.size() == qsizetype(width) * height * 4;
+    if (!fits) {
+        problems().warn("SlideData.setBitmapRaw()", QString("A thumbnail of %1 × %2 pixels with %3 bytes is skipped")
+                                                        .arg(width)
+                                                        .arg(height)
+                                                        .arg(pixels.size()));
+        return false;
+    }
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int row = 0; row < height; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        const char* source = pixels.constData() + qsizetype(row) * width * 4;
+        for (int column = 0; column < width; ++column)
+            line[column] = qFromBigEndian<std::uint32_t>(source + column * 4);
+    }
+    _bitmapData = image;
+    tell(bitmapDataChangeCallback);
+    return true;
+}
+
+void SlideData::setExtraData(const Value& data) {
+    _extraData = data;
+    tell(extraDataChangeCallback);
+}
+
+void SlideData::tell(const Callback<Ref<SlideData>>& observer) {
+    if (observer)
+        observer(ref(this));
+}
+
+QString SlideData::toString() const {
+    return defaultSlideName + " : " + _name;
+}
+
+void SlideData::writeExternal(codec::Amf3Writer& output) const {
+    output.writeText(VERSION);
+    codec::Amf3Writer body;
+    writeBody(body, true);
+    output.writeValue(body.bytes());
+}
+
+void SlideData::writeBody(codec::Amf3Writer& body, bool isVersion2) const {
+    body.write<std::int32_t>(id);
+    body.write<std::int32_t>(frame);
+    body.writeText(cameraSettings);
+    body.write<std::uint8_t>(isDirty ? 1 : 0);
+    if (isVersion2)
+        body.writeValue(elementStates.isNull() ? Value(nullptr) : Value(elementStates));
+    else
+        body.writeText(elementStates);
+    body.writeText(lplModelId);
+    body.write<std::uint32_t>(backgroundId);
+    body.write<std::int32_t>(duration);
+    body.writeValue(annotation);
+    body.writeValue(_extraData.isUndefined() ? Value(nullptr) : _extraData);
+    body.writeValue(notesValue(notes));
+    if (_bitmapData.isNull()) {
+        body.writeValue(nullptr);
+        body.writeValue(nullptr);
+    } else {
+        const auto bounds = make<RectangleRecord>();
+        bounds->width = _bitmapData.width();
+        bounds->height = _bitmapData.height();
+        body.writeValue(bounds);
+        QByteArray pixels(qsizetype(_bitmapData.width()) * _bitmapData.height() * 4, Qt::Uninitialized);
+        char* target = pixels.data();
+        for (int row = 0; row < _bitmapData.height(); ++row) {
+            const auto* line = reinterpret_cast<const QRgb*>(_bitmapData.constScanLine(row));
+            for (int column = 0; column < _bitmapData.width(); ++column, target += 4)
+                qToBigEndian<std::uint32_t>(line[column], target);
+        }
+        body.writeValue(pixels);
+    }
+    body.writeValue(labelsData.isUndefined() ? Value(nullptr) : labelsData);
+    body.writeText(_name);
+}
+
+void SlideData::readBasicFields(codec::Amf3Reader& input, bool elementStatesAsAmf3) {
+    id = input.read<std::int32_t>();
+    frame = input.read<std::int32_t>();
+    cameraSettings = input.readText();
+    isDirty = input.read<std::uint8_t>() != 0;
+    if (elementStatesAsAmf3) {
+        const Value states = input.readValue();
+        elementStates = states.isText() ? states.toString() : QString();
+    } else {
+        elementStates = input.readText();
+    }
+    lplModelId = input.readText();
+    backgroundId = input.read<std::uint32_t>();
+    duration = input.read<std::int32_t>();
+    annotation = input.readValue().asObject<Annotation>();
+    _extraData = input.readValue();
+    if (_extraData.isNull())
+        _extraData = {};
+    notes = notesFrom(input.readValue());
+    const Value bounds = input.readValue();
+    readImage(bounds, input.readValue());
+}
+
+void SlideData::readImage(const Value& bounds, const Value& pixels) {
+    const auto rectangle = bounds.asObject<RectangleRecord>();
+    if (!rectangle || pixels.kind() != Value::Kind::Bytes) {
+        _bitmapData = {};
+        return;
+    }
+    if (!setBitmapRaw(toInt(rectangle->width), toInt(rectangle->height), pixels.toBytes()))
+        _bitmapData = {};
+}
+
+template <class Read>
+void SlideData::readLeniently(Read read) {
+    try {
+        read();
+    } catch (const Error&) {
+        // An older writer may have stopped before this field; the slide keeps what its construction gave it.
+    }
+}
+
+void SlideData::readExternal(codec::Amf3Reader& input) {
+    const auto& flags = *statics;
+    if (flags.legacy1 || flags.legacy2 || flags.legacy3) {
+        readBasicFields(input, false);
+        if (!flags.legacy1)
+            readLeniently([&] {
+                labelsData = input.readValue();
+                if (labelsData.isNull())
+                    labelsData = {};
+            });
+        if (!flags.legacy1 && !flags.legacy2)
+            readLeniently([&] { _name = input.readText(); });
+        return;
+    }
+
+    const QString version = input.readText();
+    if (version.isEmpty())
+        throw Error(InvalidVersion);
+    const Value wrapper = input.readValue();
+    if (wrapper.kind() != Value::Kind::Bytes)
+        return;
+    codec::Amf3Reader body(wrapper.toBytes());
+    body.refusesUnknownAliases = input.refusesUnknownAliases;
+    try {
+        readBasicFields(body, version == VERSION);
+        if (version == VERSION || version == "1.0") {
+            labelsData = body.readValue();
+            if (labelsData.isNull())
+                labelsData = {};
+            _name = body.readText();
+        } else {
+            readLeniently([&] {
+                labelsData = body.readValue();
+                if (labelsData.isNull())
+                    labelsData = {};
+            });
+            readLeniently([&] { _name = body.readText(); });
+        }
+    } catch (const Error&) {
+        // A damaged body costs only this slide's later fields; the stream around it goes on after the wrapper.
+    }
+}
+
+const PropertyTable& RectangleRecord::properties() const {
+    static const PropertyTable table{Object::properties(),
+                                     {
+                                         property("x", &RectangleRecord::x),
+                                         property("y", &RectangleRecord::y),
+                                         property("width", &RectangleRecord::width),
+                                         property("height", &RectangleRecord::height),
+                                     }};
+    return table;
+}
+
+} // namespace lm::animator

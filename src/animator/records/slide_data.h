@@ -1,0 +1,104 @@
+#pragma once
+
+#include "model/records/annotation.h"
+#include "platform/codec/amf3.h"
+#include "platform/core/callback.h"
+
+#include <QImage>
+
+namespace lm::animator {
+
+/// One slide: a snapshot of what a lesson module shows, with a note and a thumbnail, under a name.
+///
+/// It lays out its own stored form, in a versioned body, and is read under "AnimationState" and "SlideData". The form
+/// of the oldest project states carries no version: the project reader says which one it meets by setting one of the
+/// three legacy flags around its read (and clearing them after), since the bytes cannot tell.
+class SlideData : public Object, public codec::IExternalizable {
+public:
+    static inline const QString VERSION = "2.0";
+    /// The largest thumbnail edge that a stored slide may announce.
+    static constexpr int MaxImageSide = 4096;
+
+    /// Read the oldest inline form: no labels and no name.
+    static bool& LEGACY_BYTE_VERSION_1();
+    /// Inline, with labels and without name.
+    static bool& LEGACY_BYTE_VERSION_2();
+    /// Inline, with labels and name.
+    static bool& LEGACY_BYTE_VERSION_3();
+    static void disableLegacyVersions();
+    /// The next new slide gets the id 1.
+    static void resetCounter();
+
+    /// Takes the next number of the counter as its id and name; so does every slide that a reader makes.
+    SlideData();
+
+    /// A copy with its own image, note, notes, labels and extra data; not dirty and without observers. It takes the
+    /// next number of the counter, then the original's id.
+    Ref<SlideData> clone() const;
+
+    void addNote(const Ref<Annotation>& note);
+    /// Every occurrence.
+    void removeNote(const Ref<Annotation>& note);
+
+    const QString& name() const { return _name; }
+    void setName(const QString& name);
+    const QImage& bitmapData() const { return _bitmapData; }
+    /// A null image keeps the current one; the observer is told either way.
+    void setBitmapData(const QImage& image);
+    /// Builds the image from stored pixels: 4 bytes each, alpha, red, green, blue, rows from the top. Pixels that do
+    /// not fill the bounds exactly, and bounds beyond `MaxImageSide`, are refused: the slide keeps no image.
+    bool setBitmapRaw(int width, int height, const QByteArray& pixels);
+    const Value& extraData() const { return _extraData; }
+    void setExtraData(const Value& data);
+
+    QString toString() const;
+
+    void writeExternal(codec::Amf3Writer& output) const override;
+    void readExternal(codec::Amf3Reader& input) override;
+
+    /// Notes of older slides; the text controller merges them into `annotation` and then drops the list.
+    std::optional<std::vector<Ref<Annotation>>> notes{std::in_place};
+    Value labelsData;
+    QString defaultSlideName = "Slide";
+    bool isDirty = false;
+    int id;
+    int frame = 0;
+    QString cameraSettings;
+    QString elementStates;
+    QString lplModelId = "";
+    /// 0xFFFFFFFF when none was recorded.
+    std::uint32_t backgroundId = 0xFFFFFFFF;
+    /// Milliseconds.
+    int duration = 3000;
+    Ref<Annotation> annotation;
+
+    Callback<Ref<SlideData>> bitmapDataChangeCallback;
+    Callback<Ref<SlideData>> nameChangeCallback;
+    Callback<Ref<SlideData>> extraDataChangeCallback;
+
+private:
+    void writeBody(codec::Amf3Writer& body, bool isVersion2) const;
+    /// Fields 1 to 13 in the given encoding; each AMF3 value through `readValue`.
+    void readBasicFields(codec::Amf3Reader& input, bool elementStatesAsAmf3);
+    void readImage(const Value& bounds, const Value& pixels);
+    template <class Read>
+    void readLeniently(Read read);
+    void tell(const Callback<Ref<SlideData>>& observer);
+
+    QString _name;
+    QImage _bitmapData;
+    Value _extraData;
+};
+
+/// The bounds of a stored thumbnail. Stored as "Rectangle".
+class RectangleRecord : public Object {
+public:
+    const PropertyTable& properties() const override;
+
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+} // namespace lm::animator

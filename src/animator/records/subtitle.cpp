@@ -1,0 +1,68 @@
+#include "animator/records/subtitle.h"
+
+#include "platform/core/property_table.h"
+
+namespace lm::animator {
+
+Subtitle::Subtitle(QString text, int frameStart, int frameEnd, Rgb color)
+    : text(std::move(text)), _frameStart(frameStart), _frameEnd(frameEnd == 0 ? frameStart + DEFAULT_LENGTH : frameEnd),
+      _color(color) {}
+
+void Subtitle::setFrameStart(int frame) {
+    const int oldLength = length();
+    _frameStart = frame;
+    if (!_hasExplicitEnd)
+        _frameEnd = frame + oldLength;
+    inform("frameStart");
+}
+
+void Subtitle::setFrameEnd(int frame) {
+    _hasExplicitEnd = true;
+    _frameEnd = frame - _frameStart < MINIMUM_FRAMES_LENGTH ? _frameStart + MINIMUM_FRAMES_LENGTH : frame;
+    inform("frameEnd");
+}
+
+void Subtitle::moveToFrame(int frame) {
+    const int oldLength = length();
+    _frameStart = frame;
+    _frameEnd = frame + oldLength;
+    inform("frameEnd");
+    inform("frameStart");
+}
+
+void Subtitle::addListener(const Weak<Object>& listener, const QString& forProperty, const QString& applyVariable) {
+    if (!_listeners)
+        _listeners.emplace(Weak<Object>(this));
+    _listeners->addListener(listener, forProperty, applyVariable);
+}
+
+void Subtitle::removeListener(const Weak<Object>& listener, const QString& forProperty) {
+    if (_listeners)
+        _listeners->removeListener(listener, forProperty);
+}
+
+void Subtitle::destroy() {
+    _listeners.reset();
+}
+
+void Subtitle::inform(const QString& property) {
+    if (_listeners)
+        _listeners->informListeners(property);
+}
+
+QString Subtitle::toString() const {
+    return QString("Subtitle frameStart:%1 frameEnd:%2").arg(_frameStart).arg(_frameEnd);
+}
+
+const PropertyTable& Subtitle::properties() const {
+    static const PropertyTable table{Object::properties(),
+                                     {
+                                         property("text", &Subtitle::text),
+                                         property("frameStart", &Subtitle::frameStart, &Subtitle::setFrameStart),
+                                         property("frameEnd", &Subtitle::frameEnd, &Subtitle::setFrameEnd),
+                                         property("color", &Subtitle::color, &Subtitle::setColor),
+                                     }};
+    return table;
+}
+
+} // namespace lm::animator

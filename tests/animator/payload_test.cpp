@@ -1,0 +1,182 @@
+#include "animator/codec/encoders.h"
+#include "animator/data/lpl_data.h"
+#include "platform/codec/amf3.h"
+#include "platform/codec/compression.h"
+#include "platform/engine/mesh.h"
+#include "support/harness.h"
+
+namespace lm::animator {
+namespace {
+
+using testing::ElementsAre;
+
+struct Payloads : test::Harness {
+    static QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
+    /// Objects named as given, each moving along x frame by frame.
+    std::vector<Ref<engine::Node>> scene(std::initializer_list<const char*> names) {
+        std::vector<Ref<engine::Node>> nodes;
+        for (const char* name : names) {
+            auto mesh = make<engine::Mesh>();
+            mesh->setName(name);
+            nodes.push_back(mesh);
+        }
+        return nodes;
+    }
+
+    static void record(IAnimationEncoder& encoder, const std::vector<Ref<engine::Node>>& nodes, int frames) {
+        for (int frame = 1; frame < frames; ++frame) {
+            for (const auto& node : nodes)
+                node->setX(frame);
+            encoder.saveFrameState(frame);
+        }
+    }
+};
+
+TEST_F(Payloads, AnEmptyPayloadIsThirtyBytes) {
+    const QByteArray bytes = LPLData().getConsolidatedData();
+    EXPECT_EQ(bytes, hex("0004") + "NONE" +
+                         hex("000000000000000000000000"
+                             "000000040a0b0101"
+                             "00000000"));
+    LPLData read(bytes);
+    EXPECT_TRUE(read.hasData());
+    EXPECT_EQ(read.encoder_id, "NONE");
+    EXPECT_TRUE(read.awdData.isEmpty() && read.aniData.isEmpty() && read.assetData.isEmpty());
+    EXPECT_TRUE(read.extraData().isMap());
+    EXPECT_EQ(read.getConsolidatedData(), bytes);
+}
+
+TEST_F(Payloads, APayloadMayEndAfterAnyWholeField) {
+    LPLData onlyId(hex("0007") + "SA_0.01");
+    EXPECT_TRUE(onlyId.hasData());
+    EXPECT_TRUE(onlyId.aniData.isNull());
+    EXPECT_TRUE(onlyId.extraData().isMap());
+    EXPECT_TRUE(onlyId.getExtraData("labels").isNull());
+
+    LPLData empty;
+    EXPECT_FALSE(empty.parse({}));
+    EXPECT_FALSE(empty.hasData());
+}
+
+TEST_F(Payloads, ATruncatedOrForeignPayloadIsRefused) {
+    LPLData payload;
+    payload.encoder_id = "SA_0.01";
+    payload.aniData = "animation";
+    payload.addExtraData("locale", XmlText{"<data/>"});
+    const QByteArray bytes = payload.getConsolidatedData();
+    for (int cut : {1, 5, 12, int(bytes.size()) - 6})
+        EXPECT_THROW(LPLData(bytes.left(cut)), codec::FormatError) << cut;
+
+    LPLData foreign;
+    auto stranger = Value::map({{"x", 1}});
+    stranger.asMap()->alias = "flash.net.Evil";
+    foreign.addExtraData("labels", stranger);
+    EXPECT_THROW(LPLData(foreign.getConsolidatedData()), codec::FormatError);
+}
+
+TEST_F(Payloads, TheRegistryKnowsThreeIdsAndTheTypesByPrefix) {
+    const auto legacy = Encoders::getEncoder("0.01");
+    const auto current = Encoders::getEncoder("SA_0.01");
+    ASSERT_TRUE(legacy && current);
+    EXPECT_NE(legacy, current);
+    EXPECT_EQ(legacy->version(), "SA_0.01");
+    EXPECT_EQ(Encoders::getEncoder("WBA_0.01")->type(), "WBA");
+    EXPECT_FALSE(Encoders::getEncoder("SAX_0.01"));
+    EXPECT_FALSE(Encoders::getEncoder(""));
+
+    const std::pair<const char*, const char*> types[] = {
+        {"0.01", "SA"}, {"SA_9", "SA"}, {"SAX_1", "SAX"}, {"WBA_0.01", "WBA"}, {"NONE", ""}};
+    for (const auto& [id, type] : types) {
+        LPLData payload;
+        payload.encoder_id = id;
+        EXPECT_EQ(Encoders::getLPLType(payload), type) << id;
+    }
+}
+
+TEST_F(Payloads, ObjectsOfOneNameGetNumberedUids) {
+    AnimationEncoderV001 encoder;
+    const auto nodes = scene({"Box", "Box", "Box", "", "a.b"});
+    encoder.parseObjects(nodes);
+    QStringList uids;
+    for (const auto& [uid, animable] : encoder.data()->animableList())
+        uids << uid;
+    EXPECT_THAT(uids, ElementsAre("box", "Box2", "Box3", "lpl_", "a_b"));
+    EXPECT_EQ(encoder.totalObjects(), 5u);
+    EXPECT_EQ(encoder.totalFrames(), 0u);
+    for (const auto& [uid, animable] : encoder.data()->animableList())
+        EXPECT_EQ(animable->totalFrames(), 1u);
+}
+
+TEST_F(Payloads, ARecordingCountsItsLastFrameAndADecodingItsFrames) {
+    AnimationEncoderV001 encoder;
+    const auto nodes = scene({"Box", "Box", "Box"});
+    encoder.parseObjects(nodes);
+    record(encoder, nodes, 60);
+    EXPECT_EQ(encoder.totalFrames(), 59u);
+    encoder.data()->subtitles = std::vector{make<Subtitle>("Look", 10, 40)};
+    const QByteArray bytes = encoder.encode();
+    for (const auto& [uid, animable] : encoder.data()->animableList())
+        EXPECT_TRUE(animable->serializedData.isNull());
+
+    AnimationEncoderV001 reader;
+    ASSERT_TRUE(reader.decode(bytes));
+    EXPECT_EQ(reader.data()->subtitles->at(0)->text, "Look");
+    // The scene comes back with the uids in the objects' extras.
+    for (const auto& node : nodes)
+        node->setX(0);
+    reader.parseObjects(nodes);
+    EXPECT_EQ(reader.totalObjects(), 0u);
+    EXPECT_EQ(reader.totalFrames(), 60u);
+    reader.restoreFrameState(30);
+    EXPECT_NEAR(nodes[1]->x(), 30, 1e-3);
+
+    const auto newcomer = scene({"Box"});
+    reader.parseObjects({nodes[0], nodes[1], nodes[2], newcomer[0]});
+    EXPECT_EQ(reader.totalObjects(), 1u);
+}
+
+TEST_F(Payloads, AnimationBytesThatDoNotReadAreRefused) {
+    AnimationEncoderV001 encoder;
+    EXPECT_THROW(encoder.decode("not lzma"), codec::FormatError);
+    auto stranger = Value::map({{"x", 1}});
+    stranger.asMap()->alias = "flash.net.Evil";
+    EXPECT_THROW(encoder.decode(codec::compress(codec::encodeAmf3(stranger), codec::Compression::Lzma)),
+                 codec::FormatError);
+    EXPECT_FALSE(encoder.decode(codec::compress(codec::encodeAmf3(Value::map()), codec::Compression::Lzma)));
+    EXPECT_FALSE(encoder.data());
+    EXPECT_THROW(encoder.success(), Error);
+
+    // A stored animable that names a handler nobody knows.
+    AnimationEncoderV001 writer;
+    const auto nodes = scene({"Box"});
+    writer.parseObjects(nodes);
+    writer.data()->animable("box")->controller_id = "Spline";
+    AnimationEncoderV001 reader;
+    ASSERT_TRUE(reader.decode(writer.encode()));
+    EXPECT_THROW(reader.parseObjects(nodes), codec::FormatError);
+}
+
+TEST_F(Payloads, AWhiteboardRecordingCarriesItsCanvasAndVoice) {
+    WhiteboardEncoderV001 encoder;
+    encoder.whiteboard()->canvasData = Value::map({{"strokes", Value::list({1, 2})}});
+    encoder.whiteboard()->audioTracks = std::vector{make<AudioAsset>("MAIN", AudioEncodingType::MP3, "id3")};
+    LPLData payload;
+    payload.encoder_id = encoder.version();
+    payload.aniData = encoder.encode();
+    LPLData read(payload.getConsolidatedData());
+    const auto reader = Encoders::getEncoder(read.encoder_id);
+    ASSERT_TRUE(reader->decode(read.aniData));
+    const auto whiteboard = as<WhiteboardData>(reader->data());
+    ASSERT_TRUE(whiteboard);
+    EXPECT_EQ(whiteboard->canvasData["strokes"][1].toInt(), 2);
+    ASSERT_EQ(whiteboard->audioTracks->size(), 1u);
+    EXPECT_EQ(whiteboard->audioTracks->at(0)->data, "id3");
+    EXPECT_TRUE(whiteboard->describe().endsWith("\n  tracks: \n    > MAIN: "));
+    EXPECT_TRUE(WhiteboardData().describe().endsWith("tracks: [none]"));
+
+    EXPECT_FALSE(reader->decode(AnimationEncoderV001().encode())) << "a scene record is no whiteboard";
+}
+
+} // namespace
+} // namespace lm::animator

@@ -1,0 +1,312 @@
+#include "animator/records/assets.h"
+#include "animator/records/byte_array_helper.h"
+#include "animator/records/class_aliases.h"
+#include "animator/records/label_data.h"
+#include "animator/records/slide_data.h"
+#include "animator/records/subtitle.h"
+#include "platform/codec/amf3.h"
+#include "platform/core/property_table.h"
+#include "support/harness.h"
+
+namespace lm::animator {
+namespace {
+
+/// Takes what a subtitle tells it.
+class Follower : public Object {
+public:
+    const PropertyTable& properties() const override {
+        static const PropertyTable table{Object::properties(),
+                                         {property("start", &Follower::start), property("end", &Follower::end)}};
+        return table;
+    }
+    int start = -1;
+    int end = -1;
+};
+
+struct Records : test::Harness {
+    Records() { registerAnimatorClassAliases(); }
+
+    template <class T>
+    static Ref<T> roundTrip(const Ref<T>& record) {
+        return codec::decodeAmf3(codec::encodeAmf3(record)).template asObject<T>();
+    }
+};
+
+TEST_F(Records, SubtitlesKeepTheirLengthUntilTheirEndIsSet) {
+    struct Case {
+        int start, end;
+        std::function<void(Subtitle&)> change;
+        int wantStart, wantEnd;
+    };
+    const Case cases[] = {
+        {30, 0, [](Subtitle&) {}, 30, 150},
+        {30, 40, [](Subtitle&) {}, 30, 40},
+        {30, 0, [](Subtitle& s) { s.setFrameEnd(35); }, 30, 45},
+        {30, 0, [](Subtitle& s) { s.setFrameStart(60); }, 60, 180},
+        {30, 0, [](Subtitle& s) { s.setFrameEnd(100), s.setFrameStart(60); }, 60, 100},
+        {30, 40, [](Subtitle& s) { s.moveToFrame(0); }, 0, 10},
+    };
+    for (const auto& c : cases) {
+        const auto subtitle = make<Subtitle>("Hi", c.start, c.end);
+        c.change(*subtitle);
+        EXPECT_EQ(subtitle->frameStart(), c.wantStart);
+        EXPECT_EQ(subtitle->frameEnd(), c.wantEnd);
+    }
+    const auto subtitle = make<Subtitle>("Hi", 30);
+    EXPECT_TRUE(subtitle->covers(150));
+    EXPECT_FALSE(subtitle->covers(151));
+}
+
+TEST_F(Records, ASubtitleTellsEachListenerOnceInItsOrder) {
+    const auto subtitle = make<Subtitle>("Hi", 30, 40);
+    const auto follower = make<Follower>();
+    subtitle->addListener(follower, "frameStart", "start");
+    subtitle->addListener(follower, "frameStart", "start");
+    subtitle->addListener(follower, "frameEnd", "end");
+    subtitle->moveToFrame(0);
+    EXPECT_EQ(follower->start, 0);
+    EXPECT_EQ(follower->end, 10);
+
+    follower->start = follower->end = -1;
+    const auto drifting = make<Subtitle>("Hi", 30);
+    drifting->addListener(follower, "frameStart", "start");
+    drifting->addListener(follower, "frameEnd", "end");
+    drifting->setFrameStart(50);
+    EXPECT_EQ(follower->start, 50);
+    EXPECT_EQ(follower->end, -1) << "only the start was announced";
+}
+
+TEST_F(Records, ASubtitleComesBackWhateverTheOrderOfItsStoredMembers) {
+    const auto subtitle = make<Subtitle>("Salut", 200, 260, 0xFF8800);
+    const auto back = roundTrip(subtitle);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text, "Salut");
+    EXPECT_EQ(back->frameStart(), 200);
+    EXPECT_EQ(back->frameEnd(), 260);
+    EXPECT_EQ(back->color(), 0xFF8800u);
+
+    auto reversed = Value::map({{"color", 5}, {"frameEnd", 260}, {"frameStart", 200}, {"text", "x"}});
+    reversed.asMap()->alias = "Subtitle";
+    const auto read = codec::decodeAmf3(codec::encodeAmf3(reversed)).asObject<Subtitle>();
+    EXPECT_EQ(read->frameStart(), 200);
+    EXPECT_EQ(read->frameEnd(), 260);
+}
+
+TEST_F(Records, AnOldLabelsOpenedFlagIsReadAndNeverWritten) {
+    const auto label = LabelData::from(
+        Value::map({{"id", "l1"}, {"defaultvisible", true}, {"origin", Value::map({{"x", 1}, {"y", 2}, {"z", 3}})}}));
+    EXPECT_TRUE(label->defaultOpened);
+    EXPECT_EQ(label->origin, engine::Vector3(1, 2, 3));
+    EXPECT_FALSE(label->surfaceNormal);
+
+    const Value stored = codec::decodeAmf3(codec::encodeAmf3(Value(label)));
+    const auto back = stored.asObject<LabelData>();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->defaultOpened);
+    EXPECT_EQ(back->origin, engine::Vector3(1, 2, 3));
+    QStringList names;
+    for (const auto& [name, value] : stored.members())
+        names << name;
+    EXPECT_TRUE(names.contains("defaultOpened"));
+    EXPECT_FALSE(names.contains("defaultvisible"));
+}
+
+TEST_F(Records, PartsAreLengthPrefixedAndComparedByteForByte) {
+    QByteArray target;
+    EXPECT_EQ(ByteArrayHelper::append(target, {}), 4);
+    EXPECT_EQ(target, QByteArray(4, '\0'));
+    codec::ByteReader reader(target);
+    EXPECT_TRUE(ByteArrayHelper::retrieve(reader).isEmpty());
+
+    const QByteArray big(600'000, 'x');
+    QByteArray changed = big;
+    changed[changed.size() - 1] = 'y';
+    EXPECT_TRUE(ByteArrayHelper::compare(big, QByteArray(600'000, 'x')));
+    EXPECT_FALSE(ByteArrayHelper::compare(big, changed));
+    EXPECT_FALSE(ByteArrayHelper::compare("abc", "abcd"));
+    // Two short frames that are not UTF-8 and differ in one byte are two frames.
+    EXPECT_FALSE(ByteArrayHelper::compare(QByteArray("\x00\xff\xfe", 3), QByteArray("\x00\xff\xfd", 3)));
+
+    codec::ByteReader lying(QByteArray("\x00\x10\x00\x00"
+                                       "ab",
+                                       6));
+    EXPECT_THROW(ByteArrayHelper::retrieve(lying), codec::FormatError);
+}
+
+TEST_F(Records, OnlyAnMp3TrackWithDataPlays) {
+    EXPECT_FALSE(AudioAsset("MAIN", AudioEncodingType::RAW, "pcm").getSound());
+    EXPECT_FALSE(AudioAsset("MAIN", AudioEncodingType::WAV, "riff").getSound());
+    EXPECT_FALSE(AudioAsset("MAIN", AudioEncodingType::MP3).getSound());
+    EXPECT_EQ(AudioAsset("MAIN", AudioEncodingType::MP3, "id3").getSound()->mp3, "id3");
+}
+
+struct Slides : Records {
+    static Ref<SlideData> fullSlide() {
+        auto slide = make<SlideData>();
+        slide->frame = 42;
+        slide->cameraSettings = R"({"pan":10})";
+        slide->elementStates = R"({"states":[1]})";
+        slide->lplModelId = "praxel.a";
+        slide->backgroundId = 2;
+        slide->duration = 5000;
+        slide->isDirty = true;
+        slide->annotation = make<Annotation>();
+        slide->annotation->text = "<p>Note</p>";
+        slide->addNote(make<Annotation>());
+        slide->labelsData = Value::map({{"showingLabels", true}});
+        slide->setExtraData(Value::map({{"module", "data"}}));
+        QImage image(3, 2, QImage::Format_ARGB32);
+        image.fill(QColor(10, 20, 30, 200));
+        slide->setBitmapData(image);
+        slide->setName("Cells");
+        return slide;
+    }
+};
+
+TEST_F(Slides, ASlideComesBackWithEveryStoredField) {
+    const auto slide = fullSlide();
+    const auto back = roundTrip(slide);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->id, slide->id);
+    EXPECT_EQ(back->frame, 42);
+    EXPECT_EQ(back->cameraSettings, slide->cameraSettings);
+    EXPECT_EQ(back->elementStates, slide->elementStates);
+    EXPECT_EQ(back->lplModelId, "praxel.a");
+    EXPECT_EQ(back->backgroundId, 2u);
+    EXPECT_EQ(back->duration, 5000);
+    EXPECT_TRUE(back->isDirty);
+    EXPECT_EQ(back->annotation->text, "<p>Note</p>");
+    EXPECT_EQ(back->notes->size(), 1u);
+    EXPECT_TRUE(back->labelsData["showingLabels"].toBool());
+    EXPECT_EQ(back->extraData()["module"].toString(), "data");
+    EXPECT_EQ(back->bitmapData().size(), QSize(3, 2));
+    EXPECT_EQ(back->bitmapData().pixel(2, 1), qRgba(10, 20, 30, 200));
+    EXPECT_EQ(back->name(), "Cells");
+
+    const QByteArray bytes = codec::encodeAmf3(slide);
+    EXPECT_TRUE(bytes.contains(QByteArray("\x00\x03"
+                                          "2.0",
+                                          5)));
+}
+
+TEST_F(Slides, ACopyHasItsOwnPartsAndKeepsTheModulesData) {
+    SlideData::resetCounter();
+    const auto slide = fullSlide();
+    const auto copy = slide->clone();
+    EXPECT_EQ(copy->id, slide->id);
+    EXPECT_EQ(copy->name(), "Cells");
+    EXPECT_FALSE(copy->isDirty);
+    EXPECT_EQ(copy->extraData()["module"].toString(), "data");
+    EXPECT_FALSE(copy->extraData() == slide->extraData()) << "a deep copy";
+    EXPECT_NE(copy->annotation, slide->annotation);
+    EXPECT_EQ(make<SlideData>()->id, 3) << "the copy took a number";
+
+    SlideData::resetCounter();
+    EXPECT_EQ(make<SlideData>()->name(), "Slide 1");
+    EXPECT_EQ(make<SlideData>()->name(), "Slide 2");
+    const auto plain = make<SlideData>()->clone();
+    EXPECT_TRUE(plain->bitmapData().isNull());
+}
+
+TEST_F(Slides, ANoteThatIsThereTwiceGoesTwice) {
+    const auto slide = make<SlideData>();
+    const auto note = make<Annotation>();
+    slide->addNote(note);
+    slide->addNote(make<Annotation>());
+    slide->addNote(note);
+    slide->removeNote(note);
+    EXPECT_EQ(slide->notes->size(), 1u);
+}
+
+/// A slide stored in another version: the body is written by hand.
+QByteArray versionedSlide(const QString& version, std::function<void(codec::Amf3Writer&)> body) {
+    codec::Amf3Writer inner;
+    body(inner);
+    QByteArray bytes; // an object with inline externalizable traits
+    bytes.append('\x0A').append('\x07');
+    const QByteArray alias = "SlideData";
+    bytes.append(char(alias.size() << 1 | 1)).append(alias);
+    codec::ByteWriter text;
+    text.writeText(version);
+    bytes.append(text.bytes());
+    bytes.append('\x0C');
+    const auto size = inner.bytes().size();
+    if (size < 64) {
+        bytes.append(char(size << 1 | 1));
+    } else {
+        bytes.append(char(0x80 | (size >> 6)));
+        bytes.append(char((size << 1 | 1) & 0x7F));
+    }
+    bytes.append(inner.bytes());
+    return bytes;
+}
+
+void basicFields(codec::Amf3Writer& out, bool elementStatesAsValue) {
+    out.write<std::int32_t>(7);
+    out.write<std::int32_t>(12);
+    out.writeText("cam");
+    out.write<std::uint8_t>(0);
+    if (elementStatesAsValue)
+        out.writeValue("states");
+    else
+        out.writeText("states");
+    out.writeText("model");
+    out.write<std::uint32_t>(0xFFFFFFFF);
+    out.write<std::int32_t>(3000);
+    for (int i = 0; i < 5; ++i)
+        out.writeValue(nullptr);
+}
+
+TEST_F(Slides, OlderVersionsReadTheirOwnLayout) {
+    const auto v1 = codec::decodeAmf3(versionedSlide("1.0", [](codec::Amf3Writer& out) {
+                        basicFields(out, false);
+                        out.writeValue(Value::map());
+                        out.writeText("Old");
+                    })).asObject<SlideData>();
+    ASSERT_TRUE(v1);
+    EXPECT_EQ(v1->elementStates, "states");
+    EXPECT_EQ(v1->name(), "Old");
+    EXPECT_EQ(v1->backgroundId, 0xFFFFFFFFu);
+    EXPECT_TRUE(v1->bitmapData().isNull());
+
+    const auto other = codec::decodeAmf3(versionedSlide("0.9", [](codec::Amf3Writer& out) {
+                           basicFields(out, false);
+                       })).asObject<SlideData>();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->id, 7);
+    EXPECT_TRUE(other->name().startsWith("Slide ")) << "no name stored";
+}
+
+TEST_F(Slides, AShortBodyCostsOnlyItsOwnSlide) {
+    const QByteArray cut = versionedSlide("2.0", [](codec::Amf3Writer& out) { out.write<std::int32_t>(9); });
+    const QByteArray whole = codec::encodeAmf3(fullSlide());
+    // An array of two slides: the damaged one, then a sound one.
+    QByteArray bytes("\x09\x05\x01", 3);
+    bytes.append(cut).append(whole);
+    const Value read = codec::decodeAmf3(bytes);
+    ASSERT_EQ(read.items().size(), 2u);
+    EXPECT_EQ(read[0].asObject<SlideData>()->id, 9);
+    EXPECT_EQ(read[1].asObject<SlideData>()->name(), "Cells");
+}
+
+TEST_F(Slides, AnEmptyVersionIsRefused) {
+    const QByteArray bytes = versionedSlide("", [](codec::Amf3Writer&) {});
+    try {
+        codec::decodeAmf3(bytes);
+        FAIL();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.message(), "Invalid version data. Bypassing to legacy deserializer.");
+    }
+}
+
+TEST_F(Slides, AThumbnailThatDoesNotFitItsBoundsIsSkipped) {
+    const auto slide = make<SlideData>();
+    EXPECT_FALSE(slide->setBitmapRaw(100000, 100000, QByteArray(16, 0)));
+    EXPECT_FALSE(slide->setBitmapRaw(2, 2, QByteArray(15, 0)));
+    EXPECT_FALSE(slide->setBitmapRaw(-2, -2, QByteArray(16, 0)));
+    EXPECT_TRUE(slide->bitmapData().isNull());
+    EXPECT_TRUE(slide->setBitmapRaw(2, 2, QByteArray(16, 0)));
+}
+
+} // namespace
+} // namespace lm::animator
