@@ -3,6 +3,7 @@
 import hashlib
 import json
 import os
+import socket
 import sqlite3
 import subprocess
 import tempfile
@@ -33,6 +34,12 @@ class ServiceTest(unittest.TestCase):
     def start(self):
         self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True)
         self.address = self.process.stdout.readline().strip()
+        self.port = int(self.address.rsplit(":", 1)[1])
+
+    def connect(self):
+        connection = socket.create_connection(("127.0.0.1", self.port), timeout=10)
+        self.addCleanup(connection.close)
+        return connection
 
     def stop(self):
         self.process.terminate()
@@ -195,6 +202,84 @@ class ServiceTest(unittest.TestCase):
             [("Somewhere.method()", "Login", 16 * 1024)],
         )
         self.assertEqual(store.execute("SELECT query FROM analytics").fetchall(), [("action_name=Login&idsite=1",)])
+
+
+    def test_sessions_end_after_a_time_of_disuse_and_are_swept(self):
+        kept, ended = self.token("ada"), self.token("ada")
+        store = sqlite3.connect(self.data / "service.sqlite", timeout=10)
+        self.addCleanup(store.close)
+        tokens = {token: hashlib.sha256(token.encode()).digest() for token in (kept, ended)}
+        with store:
+            for token, days in ((kept, 29), (ended, 31)):
+                store.execute("UPDATE sessions SET last_used = unixepoch() - ? WHERE token_digest = ?",
+                              [days * 86400, tokens[token]])
+
+        self.assertEqual([self.fetch("/api/files", token=token)[0] for token in (kept, ended)], [200, 401])
+        # Using a session renews it; the next login sweeps the ended one away.
+        self.token("bob")
+        ages = store.execute("SELECT token_digest, unixepoch() - last_used FROM sessions").fetchall()
+        self.assertNotIn(tokens[ended], [digest for digest, _ in ages])
+        self.assertLess(dict(ages)[tokens[kept]], 3600)
+
+    def test_only_a_missing_database_means_a_new_service(self):
+        self.stop()
+        store = self.data / "service.sqlite"
+        for content in (b"", b"not a database at all" * 100):
+            store.write_bytes(content)
+            for wal in store.parent.glob("service.sqlite-*"):
+                wal.unlink()
+            for command in (["serve"], ["add-user", "eve"]):
+                run = subprocess.run([SERVICE, *command, "--data", self.data], capture_output=True, text=True,
+                                     timeout=30)
+                self.assertNotEqual(run.returncode, 0, command)
+                self.assertIn("service.sqlite" if not content else "not a database", run.stderr)
+            self.assertEqual(store.read_bytes(), content)
+        store.unlink()
+        self.start()
+
+    def test_a_port_must_be_a_number_within_range(self):
+        for port in ("99999", "65536", "-1", "abc", "80x", ""):
+            run = subprocess.run([SERVICE, "serve", "--data", self.data, "--port", port], capture_output=True,
+                                 text=True, timeout=30)
+            self.assertNotEqual(run.returncode, 0, port)
+            self.assertIn("0 to 65535", run.stderr, port)
+            self.assertEqual(run.stdout, "", port)
+
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        self.stop()
+        self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data, "--port", str(port)],
+                                        stdout=subprocess.PIPE, text=True)
+        self.assertEqual(self.process.stdout.readline().strip(), f"http://127.0.0.1:{port}")
+
+    def test_slow_and_idle_clients_hold_up_nobody(self):
+        # Heads that never end, and connections that never speak, all at once.
+        for _ in range(40):
+            self.connect().sendall(b"GET /ping.php HTTP/1.1\r\nHost: x\r\nX-Slow: ")
+            self.connect()
+        self.assertEqual(self.ask("/ping.php")["code"], 0)
+
+        # A large body from nobody known is refused from its head, before it is sent.
+        upload = self.connect()
+        upload.sendall(b"POST /api/files HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                       b"Content-Length: 66060288\r\nExpect: 100-continue\r\n\r\n")
+        self.assertTrue(upload.recv(4096).startswith(b"HTTP/1.1 401"))
+        for length, status in ((10**12, 413), (300_000, 401)):
+            head = f"POST /api/files HTTP/1.1\r\nHost: x\r\nApi-Token: none\r\nContent-Length: {length}\r\n\r\n"
+            answer = self.connect()
+            answer.sendall(head.encode())
+            self.assertTrue(answer.recv(4096).startswith(f"HTTP/1.1 {status}".encode()), length)
+
+    def test_reports_are_limited_by_client(self):
+        token = self.token("ada")
+        codes = [self.ask("/log/error", "POST", token, body={"message": "x"})["code"] for _ in range(30)]
+        self.assertEqual(codes, [0] * 20 + [429] * 10)
+        self.assertEqual(self.ask("/log/error", "POST", self.token("bob"), body={"message": "x"})["code"], 0)
+        self.assertEqual(self.ask("/log/error", "POST", body={"message": "x"})["code"], 0)
+        store = sqlite3.connect(self.data / "service.sqlite", timeout=10)
+        self.addCleanup(store.close)
+        self.assertEqual(store.execute("SELECT count(*) FROM error_reports").fetchone(), (22,))
 
 
 if __name__ == "__main__":

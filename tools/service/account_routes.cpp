@@ -39,27 +39,33 @@ void logIn(Server& server, Call& call) {
     const Value body = call.json();
     call.languageId = body["languageId"].toInt();
     Value user = server.accounts.authenticate(body["login"].toString(), body["password"].toString());
-    if (user["language_id"] == 0 && server.content.languages().contains(call.languageId))
-        user = setLanguage(server, user, call.languageId);
+    server.database.transaction(
+        [&] {
+            const QString token = server.accounts.openSession(user);
+            if (user["language_id"] == 0 && server.content.languages().contains(call.languageId))
+                user = setLanguage(server, user, call.languageId);
+            const Value profile = describeUser(server, user);
+            profile.set("user_id", user["id"]);
+            profile.set("hash", user["hash"]);
+            profile.set("language_id", user["language_id"]);
+            profile.set("apiToken", token);
 
-    const Value profile = describeUser(server, user);
-    profile.set("user_id", user["id"]);
-    profile.set("hash", user["hash"]);
-    profile.set("language_id", user["language_id"]);
-    profile.set("apiToken", server.accounts.openSession(user));
-
-    const auto state = [&](const char* document, const char* column, const char* flag) {
-        const int version = legalVersion(server, document);
-        return Value::map({{"versionNumber", version}, {flag, user[column].toInt() >= version}});
-    };
-    call.succeed(
-        {{"profile", profile},
-         {"institution", Value::map({{"company_name", user["institution"]}, {"trading_name", user["institution"]}})},
-         {"modules", Value::map({{"modules", Value::list(server.content.modules(server.address()))},
-                                 {"url", server.address() + "/api/modules"}})},
-         {"legal", Value::map({{"privacy_policy", state(PrivacyPolicy, "accepted_privacy", "hasAcceptedPrivacyPolicy")},
-                               {"tou_platform", state(TermsOfUse, "accepted_terms", "hasAcceptedPlatformTOU")}})},
-         {"termsVersion", server.content.termsVersion()}});
+            const auto state = [&](const char* document, const char* column, const char* flag) {
+                const int version = legalVersion(server, document);
+                return Value::map({{"versionNumber", version}, {flag, user[column].toInt() >= version}});
+            };
+            call.succeed(
+                {{"profile", profile},
+                 {"institution",
+                  Value::map({{"company_name", user["institution"]}, {"trading_name", user["institution"]}})},
+                 {"modules", Value::map({{"modules", Value::list(server.content.modules(server.address()))},
+                                         {"url", server.address() + "/api/modules"}})},
+                 {"legal",
+                  Value::map({{"privacy_policy", state(PrivacyPolicy, "accepted_privacy", "hasAcceptedPrivacyPolicy")},
+                              {"tou_platform", state(TermsOfUse, "accepted_terms", "hasAcceptedPlatformTOU")}})},
+                 {"termsVersion", server.content.termsVersion()}});
+        },
+        Database::Lock::Immediate);
 }
 
 void logOut(Server& server, Call& call) {
@@ -152,22 +158,23 @@ Value describeUser(const Server& server, const Value& user) {
 
 void addAccountRoutes(Server& server) {
     using enum Server::Method;
-    server.addRoutes(Dialect::Current, {
-                                           {Post, "/api/users/login", logIn},
-                                           {Post, "/api/users/logout", logOut},
-                                           {Put, R"(/api/users/(\w+)/language/(\d+))", changeLanguage},
-                                           {Get, R"(/api/users/(\w+)/avatar)", sendAvatar},
-                                           {Get, "/images/default-avatar.png", sendDefaultAvatar},
-                                           {Post, R"(/api/v2/users/(\w+))", updateProfile},
-                                           {Put, R"(/api/v2/users/(\w+)/password)", changePassword},
-                                           {Get, R"(/api/v2/users/(\w+)/permissions)", sendPermissions},
-                                           {Get, "/api/users/terms-and-conditions/actual/platform",
-                                            [](Server& s, Call& call) { sendLegalDocument(s, call, TermsOfUse); }},
-                                           {Get, "/api/users/privacy-policies/actual",
-                                            [](Server& s, Call& call) { sendLegalDocument(s, call, PrivacyPolicy); }},
-                                           {Put, "/api/users/terms-and-conditions/accept/platform", acceptTerms},
-                                           {Put, "/api/users/privacy-policies/accept", acceptPrivacyPolicy},
-                                       });
+    server.addRoutes(Dialect::Current,
+                     {
+                         {Post, "/api/users/login", logIn, Server::Transaction::Own},
+                         {Post, "/api/users/logout", logOut},
+                         {Put, R"(/api/users/(\w+)/language/(\d+))", changeLanguage},
+                         {Get, R"(/api/users/(\w+)/avatar)", sendAvatar},
+                         {Get, "/images/default-avatar.png", sendDefaultAvatar},
+                         {Post, R"(/api/v2/users/(\w+))", updateProfile},
+                         {Put, R"(/api/v2/users/(\w+)/password)", changePassword, Server::Transaction::Own},
+                         {Get, R"(/api/v2/users/(\w+)/permissions)", sendPermissions},
+                         {Get, "/api/users/terms-and-conditions/actual/platform",
+                          [](Server& s, Call& call) { sendLegalDocument(s, call, TermsOfUse); }},
+                         {Get, "/api/users/privacy-policies/actual",
+                          [](Server& s, Call& call) { sendLegalDocument(s, call, PrivacyPolicy); }},
+                         {Put, "/api/users/terms-and-conditions/accept/platform", acceptTerms},
+                         {Put, "/api/users/privacy-policies/accept", acceptPrivacyPolicy},
+                     });
 }
 
 } // namespace lm::service

@@ -6,18 +6,29 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <semaphore>
 
 namespace lm::service {
 namespace {
 
 constexpr int HashIterations = 210'000;
 constexpr int LongestField = 120;
+/// A session's time of use is written at most this often, so that reading it needs no write.
+constexpr std::int64_t UseResolution = 3600;
 
 unsigned char* bytesOf(QByteArray& bytes) {
     return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
+/// As many hashes as there are processors; the other requests wait for one to end.
+std::counting_semaphore<1024>& hashTurns() {
+    static std::counting_semaphore<1024> turns(std::clamp<int>(int(std::thread::hardware_concurrency()), 2, 1024));
+    return turns;
+}
+
 QByteArray slowHash(const QString& digest, QByteArray salt) {
+    hashTurns().acquire();
+    const auto release = qScopeGuard([] { hashTurns().release(); });
     const QByteArray secret = digest.toUtf8();
     QByteArray hash(64, '\0');
     if (!PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), bytesOf(salt), int(salt.size()), HashIterations,
@@ -112,9 +123,18 @@ void Accounts::changePassword(const Value& user, const QString& token, const QSt
     Refusal::ifAny(faults);
 
     const QByteArray salt = randomText().toLatin1();
-    _database.run("UPDATE users SET salt = ?, password = ? WHERE id = ?",
-                  {salt, slowHash(newDigest, salt), user["id"]});
-    _database.run("DELETE FROM sessions WHERE user_id = ? AND token_digest != ?", {user["id"], fingerprint(token)});
+    const QByteArray hash = slowHash(newDigest, salt);
+    _database.transaction(
+        [&] {
+            // Another change that came between makes the old password wrong.
+            _database.run("UPDATE users SET salt = ?, password = ? WHERE id = ? AND password = ?",
+                          {salt, hash, user["id"], user["password"]});
+            if (_database.changes() == 0)
+                Refusal::ifAny({{"old_password", "wrong_password"}});
+            _database.run("DELETE FROM sessions WHERE user_id = ? AND token_digest != ?",
+                          {user["id"], fingerprint(token)});
+        },
+        Database::Lock::Immediate);
 }
 
 void Accounts::setPassword(const QString& login, const QString& digest) {
@@ -136,19 +156,37 @@ Value Accounts::authenticate(const QString& login, const QString& digest) {
 }
 
 QString Accounts::openSession(const Value& user) {
+    if (_database.firstRow("SELECT id FROM users WHERE id = ? AND password = ?", {user["id"], user["password"]})
+            .isNull())
+        throw Refusal{Refusal::NotSignedIn, "wrong_login"};
+    sweepSessions();
     const QString token = randomText(32);
-    _database.run("INSERT INTO sessions VALUES (?, ?, ?)",
+    _database.run("INSERT INTO sessions (token_digest, link_digest, user_id, last_used) VALUES (?, ?, ?, unixepoch())",
                   {fingerprint(token), fingerprint(linkKey(token)), user["id"]});
     return token;
+}
+
+void Accounts::sweepSessions() {
+    _database.run("DELETE FROM sessions WHERE last_used < unixepoch() - ?", {sessionLifetime});
 }
 
 void Accounts::closeSession(const QString& token) {
     _database.run("DELETE FROM sessions WHERE token_digest = ?", {fingerprint(token)});
 }
 
+Value Accounts::sessionUser(const char* sql, const QByteArray& digest) {
+    const Value user = signedIn(_database.firstRow(sql, {digest, UseResolution, sessionLifetime}));
+    if (user["is_stale"].toInt() != 0)
+        _database.run("UPDATE sessions SET last_used = unixepoch() WHERE token_digest = ?1 OR link_digest = ?1",
+                      {digest});
+    return user;
+}
+
 Value Accounts::userOfToken(const QString& token) {
-    return signedIn(_database.firstRow("SELECT users.* FROM users JOIN sessions ON user_id = id WHERE token_digest = ?",
-                                       {fingerprint(token)}));
+    return sessionUser(
+        "SELECT users.*, last_used < unixepoch() - ?2 AS is_stale FROM users JOIN sessions ON user_id = id "
+        "WHERE token_digest = ?1 AND last_used >= unixepoch() - ?3",
+        fingerprint(token));
 }
 
 QString Accounts::linkKey(const QString& token) {
@@ -156,8 +194,10 @@ QString Accounts::linkKey(const QString& token) {
 }
 
 Value Accounts::userOfLinkKey(const QString& key) {
-    return signedIn(_database.firstRow("SELECT users.* FROM users JOIN sessions ON user_id = id WHERE link_digest = ?",
-                                       {fingerprint(key)}));
+    return sessionUser(
+        "SELECT users.*, last_used < unixepoch() - ?2 AS is_stale FROM users JOIN sessions ON user_id = id "
+        "WHERE link_digest = ?1 AND last_used >= unixepoch() - ?3",
+        fingerprint(key));
 }
 
 } // namespace lm::service

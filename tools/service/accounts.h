@@ -17,23 +17,31 @@ struct Profile {
 
 /// Users and their sessions. A user is a row of the table. A "digest" is what the client sends in a password's place;
 /// only a salted, slow hash of it is stored. Whatever is not allowed throws a `Refusal`.
+///
+/// The slow hashes run outside any transaction, so that they hold up no other request, and only a few at a time.
 class Accounts {
 public:
+    static constexpr std::int64_t DefaultSessionLifetime = 30 * 24 * 3600;
+
     explicit Accounts(Database& database) : _database(database) {}
+
+    /// Seconds of disuse after which a session ends.
+    std::int64_t sessionLifetime = DefaultSessionLifetime;
 
     void add(const Profile& profile, const QString& institution, const QString& digest);
     Value updateProfile(const Value& user, const Profile& profile);
-    /// Ends the user's other sessions.
+    /// Ends the user's other sessions. Not to be called inside a transaction.
     void changePassword(const Value& user, const QString& token, const QString& oldDigest, const QString& newDigest,
                         const QString& confirmation);
     /// For the administrator of the machine, who needs no old password: sets a new one for the account of that user
     /// name or e-mail address and ends its sessions. Throws an `Error` when there is no such account.
     void setPassword(const QString& login, const QString& digest);
 
-    /// By user name or e-mail address.
+    /// By user name or e-mail address. Not to be called inside a transaction.
     Value authenticate(const QString& login, const QString& digest);
-    /// Answers the new session's token.
+    /// Answers the new session's token, unless the password changed since `authenticate`. Sweeps the ended sessions.
     QString openSession(const Value& user);
+    void sweepSessions();
     void closeSession(const QString& token);
     Value userOfToken(const QString& token);
 
@@ -43,6 +51,8 @@ public:
     Value userOfLinkKey(const QString& key);
 
 private:
+    /// The statement finds the user by the digest, and tells whether the session's time of use is to be renewed.
+    Value sessionUser(const char* sql, const QByteArray& digest);
     void validate(const Profile& profile, const Value& userId);
 
     Database& _database;

@@ -6,6 +6,10 @@ namespace lm::service {
 namespace {
 
 constexpr int LongestReport = 16 * 1024;
+constexpr int LongestReportTitle = 1024;
+constexpr int LongestQuery = 2 * 1024;
+/// What the reports and the analytics keep at most, each; the oldest go first.
+constexpr std::int64_t KeptReportBytes = 4 * 1024 * 1024;
 
 void sendFile(Server& server, Call& call, const QString& path) {
     static const QHash<QString, const char*> types = {
@@ -48,14 +52,29 @@ void sendUpdateDescriptor(Server& server, Call& call) {
 
 void storeErrorReport(Server& server, Call& call) {
     const Value report = call.json();
-    const auto text = [&](const char* member) { return report[member].toString().left(LongestReport); };
-    server.database.run("INSERT INTO error_reports VALUES (unixepoch(), ?, ?, ?)",
-                        {text("title"), text("screen"), text("message")});
+    if (!server.reportRate.allows(call.client()))
+        throw Refusal{Refusal::TooMany, "too_many"};
+    const auto text = [&](const char* member, int longest) { return report[member].toString().left(longest); };
+    server.database.run(
+        "INSERT INTO error_reports VALUES (unixepoch(), ?, ?, ?)",
+        {text("title", LongestReportTitle), text("screen", LongestReportTitle), text("message", LongestReport)});
+    // Counting from the newest, the first report past the bound and all before it go.
+    server.database.run(
+        "DELETE FROM error_reports WHERE rowid <= (SELECT rowid FROM (SELECT rowid, SUM(length(CAST(title AS BLOB)) + "
+        "length(CAST(screen AS BLOB)) + length(CAST(message AS BLOB))) OVER (ORDER BY rowid DESC) AS kept FROM "
+        "error_reports) WHERE kept > ? ORDER BY rowid DESC LIMIT 1)",
+        {KeptReportBytes});
     call.succeed();
 }
 
 void storeAnalytics(Server& server, Call& call) {
-    server.database.run("INSERT INTO analytics VALUES (unixepoch(), ?)", {call.query()});
+    if (!server.analyticsRate.allows(call.client()))
+        throw Refusal{Refusal::TooMany, "too_many"};
+    server.database.run("INSERT INTO analytics VALUES (unixepoch(), ?)", {call.query().left(LongestQuery)});
+    server.database.run("DELETE FROM analytics WHERE rowid <= (SELECT rowid FROM (SELECT rowid, "
+                        "SUM(length(CAST(query AS BLOB))) OVER (ORDER BY rowid DESC) AS kept FROM analytics) "
+                        "WHERE kept > ? ORDER BY rowid DESC LIMIT 1)",
+                        {KeptReportBytes});
     call.succeed();
 }
 

@@ -9,7 +9,7 @@ namespace lm::service {
 namespace {
 
 constexpr auto Schema = R"(
-    PRAGMA foreign_keys = ON;
+    PRAGMA journal_mode = WAL;
     CREATE TABLE IF NOT EXISTS users (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         hash TEXT NOT NULL UNIQUE,
@@ -22,7 +22,8 @@ constexpr auto Schema = R"(
         accepted_terms INTEGER NOT NULL DEFAULT 0, accepted_privacy INTEGER NOT NULL DEFAULT 0);
     CREATE TABLE IF NOT EXISTS avatars (user_id INTEGER PRIMARY KEY REFERENCES users, picture BLOB NOT NULL);
     CREATE TABLE IF NOT EXISTS sessions (
-        token_digest BLOB PRIMARY KEY, link_digest BLOB NOT NULL UNIQUE, user_id INTEGER NOT NULL REFERENCES users);
+        token_digest BLOB PRIMARY KEY, link_digest BLOB NOT NULL UNIQUE, user_id INTEGER NOT NULL REFERENCES users,
+        last_used INTEGER NOT NULL DEFAULT (unixepoch()));
     CREATE TABLE IF NOT EXISTS files (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
         hash TEXT NOT NULL UNIQUE,
@@ -35,6 +36,16 @@ constexpr auto Schema = R"(
         thumb BLOB NOT NULL, content BLOB NOT NULL);
     CREATE TABLE IF NOT EXISTS error_reports (time INTEGER NOT NULL, title TEXT, screen TEXT, message TEXT);
     CREATE TABLE IF NOT EXISTS analytics (time INTEGER NOT NULL, query TEXT);
+)";
+
+// Sessions from before they could end count from the first start that knows it.
+constexpr auto Upgrade = R"(
+    ALTER TABLE sessions ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0;
+    UPDATE sessions SET last_used = unixepoch();
+)";
+
+constexpr auto Indexes = R"(
+    CREATE INDEX IF NOT EXISTS sessions_by_use ON sessions (last_used);
 )";
 
 int bindValue(sqlite3_stmt* statement, int index, const Value& value) {
@@ -62,24 +73,46 @@ Value columnValue(sqlite3_stmt* statement, int column) {
 
 } // namespace
 
-Database::Database(const QString& folder) {
-    const QString path = runtime::resolvePath(folder, "service.sqlite");
+Database::Database(const QString& folder) : _path(QFile::encodeName(runtime::resolvePath(folder, "service.sqlite"))) {
+    const QString path = QFile::decodeName(_path);
     if (!runtime::exists(path))
         runtime::writeFile(path, {}, runtime::FileAccess::OwnerOnly);
-    sqlite3* connection = nullptr;
-    const int status = sqlite3_open(QFile::encodeName(path), &connection);
-    _connection = {connection, sqlite3_close};
-    check(status);
-    sqlite3_busy_timeout(connection, 10'000); // `add-user` may run beside the server.
-    check(sqlite3_exec(connection, Schema, nullptr, nullptr, nullptr));
+    else if (QFileInfo(path).size() == 0)
+        throw Error("Database: " + path + " is empty. It holds no accounts or files, and would be taken for a new " +
+                    "service; restore it from a backup, or remove it to start anew");
+
+    sqlite3* first = connection();
+    check(first, sqlite3_exec(first, Schema, nullptr, nullptr, nullptr));
+    if (firstRow("SELECT 1 AS found FROM pragma_table_info('sessions') WHERE name = 'last_used'").isNull())
+        transaction([&] { check(first, sqlite3_exec(first, Upgrade, nullptr, nullptr, nullptr)); });
+    check(first, sqlite3_exec(first, Indexes, nullptr, nullptr, nullptr));
+}
+
+Database::~Database() = default;
+
+sqlite3* Database::connection() {
+    const std::scoped_lock lock(_connectionsMutex);
+    auto& connection = _connections[std::this_thread::get_id()];
+    if (!connection) {
+        sqlite3* opened = nullptr;
+        const int status =
+            sqlite3_open_v2(_path.constData(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        connection = {opened, sqlite3_close};
+        check(opened, status);
+        // Writers take turns; `add-user` may also run beside the server.
+        sqlite3_busy_timeout(opened, 10'000);
+        check(opened, sqlite3_exec(opened, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr));
+    }
+    return connection.get();
 }
 
 std::vector<Value> Database::rows(const char* sql, Parameters parameters) {
+    sqlite3* connection = this->connection();
     sqlite3_stmt* statement = nullptr;
-    check(sqlite3_prepare_v2(_connection.get(), sql, -1, &statement, nullptr));
+    check(connection, sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr));
     const Ref<sqlite3_stmt> cleanUp(statement, sqlite3_finalize);
     for (int index = 1; const auto& parameter : parameters)
-        check(bindValue(statement, index++, parameter));
+        check(connection, bindValue(statement, index++, parameter));
 
     std::vector<Value> rows;
     int status;
@@ -88,7 +121,7 @@ std::vector<Value> Database::rows(const char* sql, Parameters parameters) {
         for (int column = 0; column < sqlite3_column_count(statement); ++column)
             row.set(sqlite3_column_name(statement, column), columnValue(statement, column));
     }
-    check(status);
+    check(connection, status);
     return rows;
 }
 
@@ -97,20 +130,34 @@ Value Database::firstRow(const char* sql, Parameters parameters) {
     return found.empty() ? Value() : found.front();
 }
 
-void Database::transaction(const std::function<void()>& work) {
-    run("BEGIN");
+int Database::changes() {
+    return sqlite3_changes(connection());
+}
+
+void Database::transaction(const std::function<void()>& work, Lock lock) {
+    sqlite3* connection = this->connection();
+    if (!sqlite3_get_autocommit(connection))
+        return work();
+    std::unique_lock turn(_writer, std::defer_lock);
+    if (lock == Lock::Immediate)
+        turn.lock();
+    run(lock == Lock::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
     try {
         work();
         run("COMMIT");
     } catch (...) {
-        sqlite3_exec(_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }
 
-void Database::check(int status) const {
-    if (status != SQLITE_OK && status != SQLITE_DONE)
-        throw Error(QString("Database: ") + sqlite3_errmsg(_connection.get()));
+void Database::check(sqlite3* connection, int status) const {
+    if (status == SQLITE_OK || status == SQLITE_DONE)
+        return;
+    const QString message = QString("Database: ") + (connection ? sqlite3_errmsg(connection) : sqlite3_errstr(status));
+    if ((status & 0xff) == SQLITE_BUSY || (status & 0xff) == SQLITE_LOCKED)
+        throw DatabaseBusy(message);
+    throw Error(message);
 }
 
 } // namespace lm::service

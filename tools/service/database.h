@@ -1,32 +1,56 @@
 #pragma once
 
+#include "platform/core/errors.h"
 #include "platform/core/value.h"
+
+#include <map>
+#include <mutex>
+#include <thread>
 
 struct sqlite3;
 
 namespace lm::service {
 
-/// The service's SQLite file. Statements are literals and values are always bound, so input cannot become SQL.
+/// Thrown when another connection holds what a statement needs; the transaction that it ended may be tried again.
+class DatabaseBusy : public Error {
+public:
+    using Error::Error;
+};
+
+/// The service's SQLite file, in write-ahead mode so that readers do not wait for the writer. Each thread has a
+/// connection of its own. Statements are literals and values are always bound, so input cannot become SQL.
 class Database {
 public:
     using Parameters = std::initializer_list<Value>;
+    /// Whether a transaction takes the write lock at once, which one that will write should: one that reads first and
+    /// writes later may find its view outdated, and fail with `DatabaseBusy`.
+    enum class Lock { Deferred, Immediate };
 
-    /// Opens the file in that folder, creating both, for the owner's eyes only, when they are missing.
+    /// Opens the file in that folder, creating both, for the owner's eyes only, when they are missing. A file that is
+    /// there but empty or damaged is refused: only a missing one means a new service.
     explicit Database(const QString& folder);
+    ~Database();
 
     /// Each row is a map by column name.
     std::vector<Value> rows(const char* sql, Parameters parameters = {});
     /// Undefined when there is none.
     Value firstRow(const char* sql, Parameters parameters = {});
     void run(const char* sql, Parameters parameters = {}) { rows(sql, parameters); }
+    /// How many rows the last change of this thread touched.
+    int changes();
 
-    /// Runs the work as a whole or, when it throws, not at all.
-    void transaction(const std::function<void()>& work);
+    /// Runs the work as a whole or, when it throws, not at all. Inside another transaction it becomes part of that one.
+    void transaction(const std::function<void()>& work, Lock lock = Lock::Deferred);
 
 private:
-    void check(int status) const;
+    sqlite3* connection();
+    void check(sqlite3* connection, int status) const;
 
-    Ref<sqlite3> _connection;
+    QByteArray _path;
+    /// Writers of this process take turns here rather than in SQLite, which would have them poll for the lock.
+    std::mutex _writer;
+    std::mutex _connectionsMutex;
+    std::map<std::thread::id, Ref<sqlite3>> _connections;
 };
 
 } // namespace lm::service

@@ -47,11 +47,15 @@ Value describe(const Value& file) {
 void logIn(Server& server, Call& call) {
     call.languageId = call.number("language_id");
     const Value user = server.accounts.authenticate(call.text("login"), call.text("password"));
-    const Value data = describeUser(server, user);
-    data.set("sessionId", server.accounts.openSession(user));
-    data.set("modules", modulesXml(server));
-    data.set("institute", Value::map({{"trading_name", user["institution"]}}));
-    call.succeed({{"data", data}});
+    server.database.transaction(
+        [&] {
+            const Value data = describeUser(server, user);
+            data.set("sessionId", server.accounts.openSession(user));
+            data.set("modules", modulesXml(server));
+            data.set("institute", Value::map({{"trading_name", user["institution"]}}));
+            call.succeed({{"data", data}});
+        },
+        Database::Lock::Immediate);
 }
 
 void logOut(Server& server, Call& call) {
@@ -124,7 +128,7 @@ void sendModule(Server& server, Call& call) {
 void addLegacyRoutes(Server& server) {
     using enum Server::Method;
     server.addRoutes(Dialect::Legacy, {
-                                          {Post, "/Users/login", logIn},
+                                          {Post, "/Users/login", logIn, Server::Transaction::Own},
                                           {Post, "/Users/logout", logOut},
                                           {Post, "/(Files|Templates|Images)/getBy(Extension|NameOrDescription)", list},
                                           {Post, "/Files/save", saveProject},

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <csignal>
 #include <iostream>
+#include <sys/resource.h>
 #include <thread>
 
 namespace lm::service {
@@ -25,13 +26,32 @@ void print(const QString& line) {
     std::cout << line.toStdString() << std::endl;
 }
 
-void serve(Server& server, int port) {
+/// An option's value, which must be a whole number within those bounds.
+int numberOption(const QCommandLineParser& options, const char* name, int lowest, int highest) {
+    bool isNumber = false;
+    const int number = options.value(name).toInt(&isNumber);
+    if (!isNumber || number < lowest || number > highest)
+        throw Error(QString("--%1 must be a whole number from %2 to %3").arg(name).arg(lowest).arg(highest));
+    return number;
+}
+
+void serve(Server& server, const QCommandLineParser& options) {
+    const int port = numberOption(options, "port", 0, 65535);
+    if (options.isSet("session-days"))
+        server.accounts.sessionLifetime = std::int64_t{numberOption(options, "session-days", 1, 3650)} * 24 * 3600;
+
     // Blocked here, the signals reach no thread but the one that waits for them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    // Every client that waits holds a file.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     server.bind(port);
     const std::jthread listener([&] { server.run(); });
@@ -87,14 +107,16 @@ int run() {
     options.setApplicationDescription(Usage);
     options.addHelpOption();
     options.addPositionalArgument("command", "One of the above, with its arguments.");
-    options.addOptions({{"data", "The folder that holds the service's data. Required.", "folder"},
-                        {"port", "serve: the port; a free one by default.", "number", "0"},
-                        {"name", "add-user: the full name. add-template: the title.", "text"},
-                        {"email", "add-user: the e-mail address.", "address"},
-                        {"institution", "add-user: the school.", "text"},
-                        {"password-stdin", "add-user, set-password: read the password from the standard input."},
-                        {"module", "add-template: the module's file type id.", "number"},
-                        {"description", "add-template: what it shows.", "text"}});
+    options.addOptions(
+        {{"data", "The folder that holds the service's data. Required.", "folder"},
+         {"port", "serve: the port, from 1 to 65535; 0, the default, takes a free one.", "number", "0"},
+         {"session-days", "serve: the days of disuse after which a session ends; 30 by default.", "number"},
+         {"name", "add-user: the full name. add-template: the title.", "text"},
+         {"email", "add-user: the e-mail address.", "address"},
+         {"institution", "add-user: the school.", "text"},
+         {"password-stdin", "add-user, set-password: read the password from the standard input."},
+         {"module", "add-template: the module's file type id.", "number"},
+         {"description", "add-template: what it shows.", "text"}});
     options.process(QCoreApplication::arguments());
 
     const QStringList words = options.positionalArguments();
@@ -106,7 +128,7 @@ int run() {
                   runtime::resolvePath(QCoreApplication::applicationDirPath(), "../share/lumetras/service"));
     try {
         if (words[0] == "serve")
-            serve(server, options.value("port").toInt());
+            serve(server, options);
         else if (words[0] == "add-user")
             addUser(server, words[1], options);
         else if (words[0] == "set-password")

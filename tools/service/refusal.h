@@ -7,7 +7,16 @@ namespace lm::service {
 
 /// Thrown for a request that the service will not carry out. Its texts are keys of "messages.json".
 struct Refusal {
-    enum Status { BadRequest = 400, NotSignedIn = 401, NotFound = 404, Invalid = 422, Failed = 500 };
+    enum Status {
+        BadRequest = 400,
+        NotSignedIn = 401,
+        NotFound = 404,
+        LengthRequired = 411,
+        TooLarge = 413,
+        Invalid = 422,
+        TooMany = 429,
+        Failed = 500
+    };
 
     Status status;
     QString message;

@@ -1,17 +1,71 @@
 #include "server.h"
 
+#include "connections.h"
+#include "platform/codec/digests.h"
 #include "platform/codec/json.h"
 #include "refusal.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace lm::service {
 namespace {
 
 constexpr auto Loopback = "127.0.0.1";
 constexpr std::size_t LargestRequest = 64 * 1024 * 1024;
+/// What a request may send before anyone knows who sends it: enough for a login or an error report.
+constexpr std::size_t LargestAnonymousBody = 256 * 1024;
+constexpr int MostRequestsPerConnection = 100;
+constexpr int MostAttempts = 5;
+
+/// Whether the request was answered from its head, leaving its body unread.
+thread_local bool isAnsweredEarly = false;
+
+/// Runs the work of accepting in the accepting thread, which only hands each socket over.
+class InPlace final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> work) override { work(); }
+    void shutdown() override {}
+};
 
 } // namespace
+
+class Listener final : public httplib::Server {
+public:
+    explicit Listener(service::Server& owner) : _owner(owner) {
+        new_task_queue = [] { return new InPlace; };
+    }
+
+    Connections::Next serve(Connection& connection) {
+        const bool isLast = ++connection.requests >= MostRequestsPerConnection;
+        bool isClosed = false;
+        isAnsweredEarly = false;
+        const bool isWhole = process_request(connection, isLast, isClosed, nullptr);
+        if (isAnsweredEarly)
+            return Connections::Next::Drain;
+        return isWhole && !isClosed && !isLast ? Connections::Next::Keep : Connections::Next::Close;
+    }
+
+    /// The port that the listening socket really has.
+    int port() const {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getsockname(svr_sock_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return -1;
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    }
+
+    /// The library's queue of connections not yet accepted is a handful long, which many clients at once overflow.
+    void lengthenQueue() { ::listen(svr_sock_, SOMAXCONN); }
+
+private:
+    bool process_and_close_socket(socket_t socket) override {
+        _owner._connections->add(socket);
+        return true;
+    }
+
+    service::Server& _owner;
+};
 
 QString Call::pathPart(int index) const {
     return QString::fromStdString(_request.matches[static_cast<std::size_t>(index)]);
@@ -31,6 +85,12 @@ Value Call::json() const {
 
 QString Call::query() const {
     return QString::fromStdString(_request.target).section('?', 1);
+}
+
+QByteArray Call::client() const {
+    const QString token = this->token();
+    return token.isEmpty() ? QByteArray::fromStdString("address " + _request.remote_addr)
+                           : "session " + codec::sha256(token.toUtf8());
 }
 
 QString Call::token() const {
@@ -73,9 +133,17 @@ void Call::refuse(const Refusal& refusal, const Content& content) {
 
 Server::Server(const QString& dataFolder, const QString& installedContent)
     : database(dataFolder), content({dataFolder + "/content", installedContent}),
-      _http(std::make_unique<httplib::Server>()) {
+      _http(std::make_unique<Listener>(*this)) {
     _http->set_payload_max_length(LargestRequest);
-    _http->set_keep_alive_max_count(1); // An idle connection would hold one of the few threads.
+    _http->set_keep_alive_max_count(MostRequestsPerConnection);
+    _http->set_keep_alive_timeout(Connections::KeepAlive.count());
+    _http->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        return admit(request, response) ? httplib::Server::HandlerResponse::Unhandled
+                                        : httplib::Server::HandlerResponse::Handled;
+    });
+    _http->set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
+        return admit(request, response) ? 100 : response.status;
+    });
     // The library's default would let a second service share the port.
     _http->set_socket_options([](socket_t socket) {
         const int yes = 1;
@@ -94,40 +162,91 @@ Server::Server(const QString& dataFolder, const QString& installedContent)
 Server::~Server() = default;
 
 void Server::addRoutes(Dialect dialect, std::initializer_list<Route> routes) {
-    for (const auto& [method, pattern, handler] : routes) {
+    for (const auto& route : routes) {
         const httplib::Server::Handler serve = [=, this](const httplib::Request& request, httplib::Response& response) {
-            handle(handler, Call(request, response, dialect, accounts));
+            handle(route, Call(request, response, dialect, accounts));
         };
-        switch (method) {
-        case Method::Get: _http->Get(pattern, serve); break;
-        case Method::Post: _http->Post(pattern, serve); break;
-        case Method::Put: _http->Put(pattern, serve); break;
-        case Method::Delete: _http->Delete(pattern, serve); break;
+        // Legacy clients send their session among the fields.
+        if (dialect == Dialect::Legacy)
+            _sessionInBody.emplace_back(route.pattern);
+        switch (route.method) {
+        case Method::Get: _http->Get(route.pattern, serve); break;
+        case Method::Post: _http->Post(route.pattern, serve); break;
+        case Method::Put: _http->Put(route.pattern, serve); break;
+        case Method::Delete: _http->Delete(route.pattern, serve); break;
         }
     }
 }
 
-void Server::handle(Handler handler, Call call) {
-    const std::scoped_lock lock(_oneAtATime);
+bool Server::admit(const httplib::Request& request, httplib::Response& response) {
+    const auto refuse = [&](const Refusal& refusal) {
+        Call(request, response, Dialect::Current, accounts).refuse(refusal, content);
+        response.set_header("Connection", "close");
+        isAnsweredEarly = true;
+        return false;
+    };
     try {
-        database.transaction([&] { handler(*this, call); });
+        // A body of unknown length could grow without bound.
+        if (request.has_header("Transfer-Encoding"))
+            return refuse({Refusal::LengthRequired, "bad_request"});
+        const auto length = std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10);
+        if (length > LargestRequest)
+            return refuse({Refusal::TooLarge, "too_large"});
+        const bool hasSessionInBody = std::ranges::any_of(
+            _sessionInBody, [&](const std::regex& pattern) { return std::regex_match(request.path, pattern); });
+        if (length > LargestAnonymousBody && !hasSessionInBody)
+            accounts.userOfToken(QString::fromStdString(request.get_header_value("Api-Token")));
+        return true;
     } catch (const Refusal& refusal) {
-        call.refuse(refusal, content);
+        return refuse(refusal);
     } catch (const std::exception& error) {
         qWarning("%s", error.what());
-        call.refuse({Refusal::Failed, "failed"}, content);
+        return refuse({Refusal::Failed, "failed"});
+    }
+}
+
+void Server::handle(const Route& route, Call call) {
+    const auto lock = route.method == Method::Get ? Database::Lock::Deferred : Database::Lock::Immediate;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (route.transaction == Transaction::Whole)
+                database.transaction([&] { route.handler(*this, call); }, lock);
+            else
+                route.handler(*this, call);
+            return;
+        } catch (const DatabaseBusy& error) {
+            // What the transaction read changed meanwhile; it had changed nothing yet itself.
+            if (attempt < MostAttempts)
+                continue;
+            qWarning("%s", error.what());
+            call.refuse({Refusal::Failed, "failed"}, content);
+        } catch (const Refusal& refusal) {
+            call.refuse(refusal, content);
+        } catch (const std::exception& error) {
+            qWarning("%s", error.what());
+            call.refuse({Refusal::Failed, "failed"}, content);
+        }
+        return;
     }
 }
 
 void Server::bind(int port) {
-    const int bound = port == 0 ? _http->bind_to_any_port(Loopback) : _http->bind_to_port(Loopback, port) ? port : -1;
-    if (bound < 0)
+    if (port < 0 || port > 65535)
+        throw Error("The port must be a number from 0 to 65535");
+    const bool isBound = port == 0 ? _http->bind_to_any_port(Loopback) >= 0 : _http->bind_to_port(Loopback, port);
+    if (!isBound)
         throw Error("Port " + QString::number(port) + " is not available");
-    _address = QString("http://%1:%2").arg(Loopback).arg(bound);
+    _http->lengthenQueue();
+    _address = QString("http://%1:%2").arg(Loopback).arg(_http->port());
 }
 
 void Server::run() {
+    const int workers = std::max(16, 2 * int(std::thread::hardware_concurrency()));
+    _connections =
+        std::make_unique<Connections>(workers, [this](Connection& connection) { return _http->serve(connection); });
+    accounts.sweepSessions();
     _http->listen_after_bind();
+    _connections->stop();
 }
 
 void Server::stop() {

@@ -3,8 +3,9 @@
 #include "accounts.h"
 #include "content.h"
 #include "file_store.h"
+#include "rate_limit.h"
 
-#include <mutex>
+#include <regex>
 
 namespace httplib {
 class Server;
@@ -36,6 +37,8 @@ public:
     QString query() const;
 
     QString token() const;
+    /// Who sent the request, for limits on what one client may do: the session when there is one, else the address.
+    QByteArray client() const;
     /// Who is signed in; refuses the request when nobody is.
     Value user();
 
@@ -54,22 +57,30 @@ private:
     Accounts& _accounts;
 };
 
-/// The web service, on the loopback address only. It handles one request at a time, each in a transaction of its own.
+class Connections;
+class Listener;
+
+/// The web service, on the loopback address only. Several requests run at once, each in a transaction of its own,
+/// which takes the write lock at once unless the request is a GET.
 class Server {
 public:
     enum class Method { Get, Post, Put, Delete };
+    /// Whether a handler runs in one transaction, or opens its own around its changes, so that its slow work (hashing a
+    /// password) holds up nobody.
+    enum class Transaction { Whole, Own };
     using Handler = void (*)(Server&, Call&);
     struct Route {
         Method method;
         const char* pattern;
         Handler handler;
+        Transaction transaction = Transaction::Whole;
     };
 
     Server(const QString& dataFolder, const QString& installedContent);
     ~Server();
 
     void addRoutes(Dialect dialect, std::initializer_list<Route> routes);
-    /// Port 0 takes a free one. Throws when the port is taken.
+    /// Port 0 takes a free one. Throws when the port is taken or not one.
     void bind(int port);
     /// Serves until `stop()`, which any thread may call.
     void run();
@@ -84,12 +95,20 @@ public:
     Accounts accounts{database};
     FileStore files{database};
     const Content content;
+    /// Error reports and analytics, which need no session, are limited by client.
+    RateLimit reportRate{20, 20.0 / 60};
+    RateLimit analyticsRate{120, 120.0 / 60};
 
 private:
-    void handle(Handler handler, Call call);
+    friend class Listener;
 
-    std::unique_ptr<httplib::Server> _http;
-    std::mutex _oneAtATime;
+    void handle(const Route& route, Call call);
+    /// Whether a request may go on to send its body, checked from its head alone; otherwise it has been answered.
+    bool admit(const httplib::Request& request, httplib::Response& response);
+
+    std::unique_ptr<Listener> _http;
+    std::unique_ptr<Connections> _connections;
+    std::vector<std::regex> _sessionInBody;
     QString _address;
 };
 

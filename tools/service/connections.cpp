@@ -1,0 +1,279 @@
+#include "connections.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+namespace lm::service {
+namespace {
+
+constexpr int SocketTimeoutMs = 10'000;
+constexpr std::size_t ReadAhead = 16 * 1024;
+constexpr std::size_t LongestDrain = 64 * 1024 * 1024;
+
+bool waitFor(int socket, short events, int timeoutMs) {
+    pollfd entry{socket, events, 0};
+    int ready;
+    while ((ready = poll(&entry, 1, timeoutMs)) < 0 && errno == EINTR) {
+    }
+    return ready > 0;
+}
+
+void describe(const sockaddr_storage& address, std::string& ip, int& port) {
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    if (address.ss_family == AF_INET) {
+        const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(address);
+        inet_ntop(AF_INET, &ipv4.sin_addr, text.data(), text.size());
+        port = ntohs(ipv4.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto& ipv6 = reinterpret_cast<const sockaddr_in6&>(address);
+        inet_ntop(AF_INET6, &ipv6.sin6_addr, text.data(), text.size());
+        port = ntohs(ipv6.sin6_port);
+    }
+    ip = text.data();
+}
+
+} // namespace
+
+Connection::~Connection() {
+    close(_socket);
+}
+
+bool Connection::is_readable() const {
+    return bufferedSize() > 0 || waitFor(_socket, POLLIN, SocketTimeoutMs);
+}
+
+bool Connection::is_writable() const {
+    return waitFor(_socket, POLLOUT, SocketTimeoutMs);
+}
+
+ssize_t Connection::read(char* bytes, size_t size) {
+    if (bufferedSize() == 0) {
+        discardBuffer();
+        if (!waitFor(_socket, POLLIN, SocketTimeoutMs))
+            return -1;
+        // A body goes straight to its place; the short reads of the head go through the buffer.
+        if (size >= ReadAhead)
+            return recv(_socket, bytes, size, 0);
+        _buffer.resize(ReadAhead);
+        const ssize_t received = recv(_socket, _buffer.data(), ReadAhead, 0);
+        _buffer.resize(std::size_t(std::max<ssize_t>(received, 0)));
+        if (received <= 0)
+            return received;
+    }
+    const std::size_t count = std::min(size, bufferedSize());
+    std::copy_n(_buffer.data() + _offset, count, bytes);
+    _offset += count;
+    return ssize_t(count);
+}
+
+ssize_t Connection::write(const char* bytes, size_t size) {
+    if (!is_writable())
+        return -1;
+    return send(_socket, bytes, size, MSG_NOSIGNAL);
+}
+
+void Connection::get_remote_ip_and_port(std::string& ip, int& port) const {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    getpeername(_socket, reinterpret_cast<sockaddr*>(&address), &length);
+    describe(address, ip, port);
+}
+
+void Connection::get_local_ip_and_port(std::string& ip, int& port) const {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length);
+    describe(address, ip, port);
+}
+
+bool Connection::readAvailable(std::size_t limit) {
+    if (_offset > 0) {
+        _buffer.erase(0, _offset);
+        _offset = 0;
+    }
+    while (_buffer.size() < limit) {
+        const std::size_t start = _buffer.size();
+        _buffer.resize(std::min(limit, start + ReadAhead));
+        const ssize_t received = recv(_socket, _buffer.data() + start, _buffer.size() - start, MSG_DONTWAIT);
+        _buffer.resize(start + std::size_t(std::max<ssize_t>(received, 0)));
+        if (received == 0)
+            return false;
+        if (received < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    }
+    return true;
+}
+
+bool Connection::hasHead() const {
+    const std::string_view unread = std::string_view(_buffer).substr(_offset);
+    return unread.find("\r\n\r\n") != std::string_view::npos || unread.find("\n\n") != std::string_view::npos;
+}
+
+void Connection::discardBuffer() {
+    _buffer.clear();
+    _offset = 0;
+}
+
+Connections::Connections(int workers, Serve serve) : _serve(std::move(serve)) {
+    if (pipe2(_wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw std::system_error(errno, std::generic_category(), "Connections");
+    _threads.emplace_back([this] { runWatcher(); });
+    for (int index = 0; index < workers; ++index)
+        _threads.emplace_back([this] { runWorker(); });
+}
+
+Connections::~Connections() {
+    stop();
+    close(_wakePipe[0]);
+    close(_wakePipe[1]);
+}
+
+void Connections::add(int socket) {
+    auto connection = std::make_unique<Connection>(socket);
+    const std::scoped_lock lock(_mutex);
+    if (_isStopping)
+        return;
+    _arrivals.push_back({std::move(connection), Clock::now() + HeadDeadline});
+    wake();
+}
+
+void Connections::watch(std::unique_ptr<Connection> connection, Next next) {
+    Watched watched{std::move(connection), Clock::now() + (next == Next::Drain ? DrainTime : KeepAlive),
+                    next == Next::Drain};
+    if (watched.isDraining) {
+        shutdown(watched.connection->socket(), SHUT_WR);
+        watched.connection->discardBuffer();
+    }
+    const std::scoped_lock lock(_mutex);
+    if (_isStopping)
+        return;
+    _arrivals.push_back(std::move(watched));
+    wake();
+}
+
+void Connections::stop() {
+    {
+        const std::scoped_lock lock(_mutex);
+        if (_isStopping)
+            return;
+        _isStopping = true;
+        // Requests that are running end at their next read or write.
+        for (const int socket : _busySockets)
+            shutdown(socket, SHUT_RDWR);
+        _ready.clear();
+        _arrivals.clear();
+        wake();
+    }
+    _readyChanged.notify_all();
+    _threads.clear();
+}
+
+void Connections::wake() {
+    const char byte = 0;
+    [[maybe_unused]] const auto written = ::write(_wakePipe[1], &byte, 1);
+}
+
+void Connections::runWatcher() {
+    std::vector<Watched> watched;
+    std::vector<pollfd> polls;
+    for (;;) {
+        {
+            const std::scoped_lock lock(_mutex);
+            if (_isStopping)
+                return;
+            for (auto& arrival : _arrivals)
+                watched.push_back(std::move(arrival));
+            _arrivals.clear();
+        }
+
+        std::vector<std::unique_ptr<Connection>> heads;
+        const auto now = Clock::now();
+        std::erase_if(watched, [&](Watched& entry) {
+            if (!entry.isDraining && entry.connection->hasHead()) {
+                heads.push_back(std::move(entry.connection));
+                return true;
+            }
+            return now >= entry.deadline;
+        });
+        if (!heads.empty()) {
+            {
+                const std::scoped_lock lock(_mutex);
+                for (auto& connection : heads)
+                    _ready.push_back(std::move(connection));
+            }
+            _readyChanged.notify_all();
+        }
+
+        auto soonest = now + std::chrono::seconds(1);
+        polls.assign(1, {_wakePipe[0], POLLIN, 0});
+        for (const auto& entry : watched) {
+            polls.push_back({entry.connection->socket(), POLLIN, 0});
+            soonest = std::min(soonest, entry.deadline);
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(soonest - now).count();
+        if (poll(polls.data(), polls.size(), int(std::max<std::int64_t>(wait, 0))) < 0 && errno != EINTR)
+            return;
+        if (polls[0].revents != 0) {
+            std::array<char, 256> bytes{};
+            while (::read(_wakePipe[0], bytes.data(), bytes.size()) > 0) {
+            }
+        }
+
+        for (std::size_t index = polls.size() - 1; index > 0; --index) {
+            if (polls[index].revents == 0)
+                continue;
+            Watched& entry = watched[index - 1];
+            bool isGone;
+            if (entry.isDraining) {
+                isGone = !entry.connection->readAvailable(ReadAhead * 4);
+                entry.drained += entry.connection->bufferedSize();
+                entry.connection->discardBuffer();
+                isGone = isGone || entry.drained > LongestDrain;
+            } else {
+                isGone = !entry.connection->readAvailable(LongestHead + 1);
+                // A head that was whole when the client closed its side is still answered.
+                isGone = (isGone && !entry.connection->hasHead()) ||
+                         (!entry.connection->hasHead() && entry.connection->bufferedSize() > LongestHead);
+            }
+            if (isGone)
+                watched.erase(watched.begin() + std::ptrdiff_t(index - 1));
+        }
+    }
+}
+
+void Connections::runWorker() {
+    for (;;) {
+        std::unique_ptr<Connection> connection;
+        {
+            std::unique_lock lock(_mutex);
+            _readyChanged.wait(lock, [this] { return _isStopping || !_ready.empty(); });
+            if (_isStopping)
+                return;
+            connection = std::move(_ready.front());
+            _ready.pop_front();
+            _busySockets.insert(connection->socket());
+        }
+        Next next = Next::Close;
+        try {
+            next = _serve(*connection);
+        } catch (...) {
+        }
+        {
+            const std::scoped_lock lock(_mutex);
+            _busySockets.erase(connection->socket());
+            if (_isStopping)
+                return;
+        }
+        if (next == Next::Close)
+            continue;
+        watch(std::move(connection), next);
+    }
+}
+
+} // namespace lm::service
