@@ -11,12 +11,12 @@ Ref<ICommand> pop(std::deque<Ref<ICommand>>& stack) {
     return command;
 }
 
-void disposeAll(std::deque<Ref<ICommand>>& stack) {
-    for (const auto& command : std::exchange(stack, {}))
-        command->dispose();
-}
-
 } // namespace
+
+void CommandHistory::discardAll(Stack& stack) {
+    for (const auto& command : std::exchange(stack, {}))
+        discard(command);
+}
 
 void CommandHistory::add(Ref<ICommand> command) {
     _undoables.push_back(command);
@@ -56,8 +56,8 @@ Ref<ICommand> CommandHistory::redo(Callback<> callback) {
 
 void CommandHistory::clear(bool disposeStoredCommands) {
     if (disposeStoredCommands) {
-        disposeAll(_undoables);
-        disposeAll(_redoables);
+        discardAll(_undoables);
+        discardAll(_redoables);
     }
     _undoables.clear();
     _redoables.clear();
@@ -70,14 +70,14 @@ void CommandHistory::setUndoLevels(int levels) {
 }
 
 void CommandHistory::resetUndoList() {
-    disposeAll(_redoables);
+    discardAll(_redoables);
 }
 
 void CommandHistory::applyLevelLimit() {
     while (_undoLevels > 0 && countUndoables() > _undoLevels) {
         const auto oldest = std::move(_undoables.front());
         _undoables.pop_front();
-        oldest->dispose();
+        discard(oldest);
     }
 }
 
@@ -86,8 +86,8 @@ void CommandHistory::announce(const EventType<HistoryEventData>& type, const Ref
 }
 
 void CommandHistory::onDispose() {
-    disposeAll(_undoables);
-    disposeAll(_redoables);
+    discardAll(_undoables);
+    discardAll(_redoables);
     EventDispatcher::onDispose();
 }
 

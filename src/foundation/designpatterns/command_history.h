@@ -57,11 +57,16 @@ protected:
     void onDispose() override;
     /// Disposes and removes every command that could be redone.
     virtual void resetUndoList();
+    /// Called for every command that the history lets go of for good: past its levels, with the redo list, on a clear
+    /// that disposes and on its own disposal. It disposes the command; an override may leave one alive that something
+    /// else still holds.
+    virtual void discard(const Ref<ICommand>& command) { command->dispose(); }
     /// Oldest first.
     const Stack& undoables() const { return _undoables; }
 
 private:
     void applyLevelLimit();
+    void discardAll(Stack& stack);
     void announce(const EventType<HistoryEventData>& type, const Ref<ICommand>& command);
 
     Stack _undoables;

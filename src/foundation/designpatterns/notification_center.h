@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/designpatterns/notification_event.h"
+#include "platform/core/listener_set.h"
 
 #include <optional>
 
@@ -31,6 +32,11 @@ struct NotificationCenter {
     static void removeListener(const Notification& type, const Which&... which) {
         removeEventListener(type, which...);
     }
+
+    /// For listeners that come and go by the thousand, which need no event: adding and removing cost the same however
+    /// many there are, also during a dispatch. They run after the ordinary listeners of the same notification.
+    static ListenerSet::Handle addLightListener(const Notification& type, Callback<> callback);
+    static void removeLightListener(const Notification& type, ListenerSet::Handle handle);
 
     /// Answers the event as the listeners left it, or nothing when nobody listens.
     static std::optional<NotificationEvent> dispatchEvent(Weak<Object> target, const Notification& type,

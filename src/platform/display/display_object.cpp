@@ -255,8 +255,24 @@ void DisplayObject::render(QPainter& painter) const {
     painter.setWorldTransform(outerTransform);
 }
 
+namespace {
+thread_local bool isDrawingAliased = false;
+} // namespace
+
+AliasedDrawing::AliasedDrawing() : _wasActive(std::exchange(isDrawingAliased, true)) {}
+
+AliasedDrawing::~AliasedDrawing() {
+    isDrawingAliased = _wasActive;
+}
+
+bool AliasedDrawing::isActive() {
+    return isDrawingAliased;
+}
+
 void DisplayObject::paintClipped(QPainter& painter) const {
-    if (!painter.testRenderHint(QPainter::Antialiasing))
+    if (isDrawingAliased)
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    else if (!painter.testRenderHint(QPainter::Antialiasing))
         painter.setRenderHint(QPainter::Antialiasing);
     if (!_clipRect)
         return paint(painter);

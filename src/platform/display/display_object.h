@@ -31,6 +31,21 @@ enum class BlendMode {
     Add,
 };
 
+/// While one lives, objects draw without anti-aliasing, whatever they would do otherwise: for the draws into render
+/// textures that must keep hard, seamless edges.
+class AliasedDrawing {
+public:
+    AliasedDrawing();
+    ~AliasedDrawing();
+    AliasedDrawing(const AliasedDrawing&) = delete;
+    AliasedDrawing& operator=(const AliasedDrawing&) = delete;
+
+    static bool isActive();
+
+private:
+    bool _wasActive;
+};
+
 /// Anything in the 2D tree, on either stage. Its parent owns it; `dispose()` also takes it out of its parent.
 ///
 /// A point of its own ("local") space goes to the parent's by moving the pivot to the origin, scaling, turning and

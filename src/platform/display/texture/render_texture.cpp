@@ -12,20 +12,40 @@ RenderTexture::RenderTexture(double width, double height, bool isPersistent, dou
     : Texture({width, height}, scale > 0 ? scale : runtime::mainWindow().pixelRatio()),
       _pixels(blankImage(size() * this->scale())), _isPersistent(isPersistent) {}
 
-void RenderTexture::drawObject(const DisplayObject& object, const QTransform& transform, double alpha) {
-    drawWith([&](QPainter& painter) {
-        painter.setTransform(transform, true);
-        painter.setOpacity(alpha);
-        object.render(painter);
-    });
+void RenderTexture::drawObject(const DisplayObject& object, const QTransform& transform, double alpha,
+                               int antialiasing) {
+    drawWith(
+        [&](QPainter& painter) {
+            painter.setTransform(transform, true);
+            painter.setOpacity(alpha);
+            object.render(painter);
+        },
+        antialiasing);
 }
 
-void RenderTexture::drawWith(const std::function<void(QPainter&)>& work) {
+void RenderTexture::drawBatch(const DisplayObject& object, const std::vector<QTransform>& transforms,
+                              int antialiasing) {
+    drawWith(
+        [&](QPainter& painter) {
+            const QTransform base = painter.worldTransform();
+            for (const auto& transform : transforms) {
+                painter.setWorldTransform(transform * base);
+                object.render(painter);
+            }
+        },
+        antialiasing);
+}
+
+void RenderTexture::drawWith(const std::function<void(QPainter&)>& work, int antialiasing) {
+    ++_drawCount;
     if (!_isPersistent)
         _pixels.fill(Qt::transparent);
     {
+        std::optional<AliasedDrawing> aliased;
+        if (antialiasing <= 0)
+            aliased.emplace();
         QPainter painter(&_pixels);
-        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::Antialiasing, antialiasing > 0);
         painter.scale(scale(), scale());
         work(painter);
     }
@@ -33,6 +53,7 @@ void RenderTexture::drawWith(const std::function<void(QPainter&)>& work) {
 }
 
 void RenderTexture::clear(Rgb color, double alpha) {
+    ++_drawCount;
     _pixels.fill(toColor(color, alpha));
     dispatch(CHANGE);
 }

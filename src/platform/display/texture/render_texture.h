@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <vector>
 
 namespace lm::display {
 
@@ -18,10 +19,18 @@ public:
 
     bool isPersistent() const { return _isPersistent; }
 
-    /// Draws the object with its own transform and blend mode, and then `transform`.
-    void drawObject(const DisplayObject& object, const QTransform& transform = {}, double alpha = 1);
+    /// Draws the object with its own transform and blend mode, and then `transform`. At an anti-aliasing level of 0
+    /// edges stay hard, so that shapes drawn side by side leave no seam; any higher level smooths them.
+    void drawObject(const DisplayObject& object, const QTransform& transform = {}, double alpha = 1,
+                    int antialiasing = 1);
     /// One draw of anything, in the texture's units.
-    void drawWith(const std::function<void(QPainter&)>& work);
+    void drawWith(const std::function<void(QPainter&)>& work, int antialiasing = 1);
+    /// Several objects in one pass, each with its own transform: for stamping one shape many times.
+    void drawBatch(const DisplayObject& object, const std::vector<QTransform>& transforms, int antialiasing = 1);
+    /// How many draws and clears it has taken, so that a caller can tell what a frame cost.
+    std::int64_t drawCount() const { return _drawCount; }
+    /// The pixels as they are, premultiplied, at the texture's scale.
+    const QImage& pixels() const { return _pixels; }
     void clear(Rgb color = 0, double alpha = 0);
 
     using Texture::draw;
@@ -31,6 +40,7 @@ public:
 private:
     QImage _pixels;
     bool _isPersistent;
+    std::int64_t _drawCount = 0;
 };
 
 } // namespace lm::display

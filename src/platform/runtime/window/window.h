@@ -42,6 +42,9 @@ public:
     static constexpr EventType<> CLOSED{"close"};
     /// `softKeyboardRect()` changed.
     static constexpr EventType<> SOFT_KEYBOARD{"softKeyboard"};
+    /// The window's OpenGL context was made anew after the first one was lost, so whatever lived only in the old one
+    /// is gone. Raised after the paint that noticed it, never during one.
+    static constexpr EventType<> CONTEXT_CREATED{"contextCreated"};
 
     explicit Window(Kind kind = Kind::Main);
     ~Window() override;

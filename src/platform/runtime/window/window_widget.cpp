@@ -49,6 +49,11 @@ private:
         if (!_window || _window->isDisposed())
             return;
         _window->_layers->switchContext(this);
+        if (std::exchange(_hadContext, true))
+            _window->after(0ms, [window = _window] {
+                if (window)
+                    window->dispatch(Window::CONTEXT_CREATED);
+            });
         _contextWatch = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
             if (_window)
                 _window->_layers->switchContext(nullptr);
@@ -63,6 +68,7 @@ private:
 
     Weak<Window> _window;
     QMetaObject::Connection _contextWatch;
+    bool _hadContext = false;
 };
 
 class WindowWidget::RasterCanvas final : public QWidget {

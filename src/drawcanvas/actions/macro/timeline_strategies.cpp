@@ -1,0 +1,338 @@
+#include "drawcanvas/actions/macro/timeline_strategies.h"
+
+#include "drawcanvas/actions/canvas_history.h"
+#include "drawcanvas/actions/macro/draw_vector_macro.h"
+#include "drawcanvas/canvas/vector_render_canvas.h"
+#include "drawcanvas/commands/commands.h"
+#include "drawcanvas/draw_canvas.h"
+#include "drawcanvas/io/recording.h"
+#include "platform/core/frames.h"
+
+#include <cmath>
+
+namespace lm::drawcanvas {
+namespace {
+
+bool isUndoOrRedo(const Ref<ICommand>& command) {
+    return as<CMDUndo>(command) || as<CMDRedo>(command);
+}
+
+} // namespace
+
+Millis timelineClock() {
+    return Millis(std::floor(Clock::now().count()));
+}
+
+void TimedMacroTimelineStrategy3::bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd) {
+    if (_executed)
+        return;
+    _timeStamps = std::move(stamps);
+    _runEndCallback = std::move(onEnd);
+    _executed.emplace();
+}
+
+void TimedMacroTimelineStrategy3::init(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) {
+    bind(stamps, onEnd);
+    reset();
+    _state = STOPPED;
+}
+
+void TimedMacroTimelineStrategy3::start(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) {
+    bind(stamps, onEnd);
+    reset();
+    _state = RUNNING;
+    if (isMainTimeline)
+        listen(true);
+    else
+        onFrame();
+}
+
+void TimedMacroTimelineStrategy3::listen(bool on) {
+    if (on == _isListening)
+        return;
+    _isListening = on;
+    if (on)
+        frames().on(Frames::ENTER_FRAME, this, &TimedMacroTimelineStrategy3::onFrame);
+    else
+        frames().off(Frames::ENTER_FRAME, this, &TimedMacroTimelineStrategy3::onFrame);
+}
+
+void TimedMacroTimelineStrategy3::reset() {
+    _actualIndex = 0;
+    _startTime = timelineClock();
+    _elapsedTime = 0ms;
+    _drawStrategies.clear();
+    _playedBySeek.reset();
+    for (const auto& stamp : std::vector<MacroTimeStamp>(_timeStamps))
+        if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
+            stroke->setPosition(0ms);
+}
+
+bool TimedMacroTimelineStrategy3::isStopped() const {
+    return _elapsedTime == 0ms || (maxTime > 0ms && _elapsedTime >= maxTime);
+}
+
+bool TimedMacroTimelineStrategy3::atEnd() const {
+    return _actualIndex >= int(_timeStamps.size()) || (maxTime > 0ms && _elapsedTime >= maxTime);
+}
+
+CanvasHistory* TimedMacroTimelineStrategy3::history() const {
+    // The root's current history: during playback the recording's own, which a seek empties.
+    if (const auto root = canvasRoot.lock())
+        return root->history();
+    if (const auto* recording = dynamic_cast<const Recording*>(_owner.get()))
+        return recording->commandHistory();
+    return nullptr;
+}
+
+void TimedMacroTimelineStrategy3::onFrame() {
+    const auto self = ref(this);
+    _elapsedTime = timelineClock() - _startTime;
+    _actualMacro = nullptr;
+    const int count = int(_timeStamps.size());
+    if (maxTime > 0ms && _elapsedTime >= maxTime) {
+        _elapsedTime = maxTime;
+        while (_actualIndex < count) {
+            const auto command = _timeStamps[std::size_t(_actualIndex)].command;
+            const Millis start = _timeStamps[std::size_t(_actualIndex)].startTime;
+            ++_actualIndex;
+            if (!command || command->isDisposed())
+                continue;
+            _executed->push_back(command);
+            executeCommand(command, false, start);
+        }
+        onExecEnd();
+        return;
+    }
+    for (const auto& strategy : std::vector(_drawStrategies))
+        if (const auto player = strategy.lock(); player && !player->isDisposed())
+            player->onFrame();
+    // What a seek already played is not played again.
+    if (_playedBySeek && *_playedBySeek == _actualIndex && _actualIndex < count)
+        ++_actualIndex;
+    _playedBySeek.reset();
+    while (_actualIndex < count && !isDisposed()) {
+        const MacroTimeStamp stamp = _timeStamps[std::size_t(_actualIndex)];
+        const auto& command = stamp.command;
+        const auto stop = as<CMDStopDrawVectorMacro>(command);
+        if ((stop && stop->hasRunningMacro()) || stamp.startTime > _elapsedTime)
+            return;
+        if (const auto stroke = as<DrawVectorMacro>(command); stroke && !stroke->isDisposed()) {
+            // A stroke joins the tick list once, when it is due.
+            auto* player = dynamic_cast<TimedMacroTimelineStrategy3*>(stroke->timelineController());
+            if (player &&
+                std::ranges::none_of(_drawStrategies, [&](const auto& known) { return known.get() == player; }))
+                _drawStrategies.emplace_back(player);
+        }
+        if (command && !command->isDisposed()) {
+            _executed->push_back(command);
+            executeCommand(command, false, stamp.startTime);
+        }
+        if (_actualIndex < count - 2 && isUndoOrRedo(_timeStamps[std::size_t(_actualIndex + 1)].command)) {
+            ++_actualIndex;
+            return;
+        }
+        ++_actualIndex;
+    }
+}
+
+void TimedMacroTimelineStrategy3::executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart) {
+    const Callback<> onEnd{this, &TimedMacroTimelineStrategy3::onExecEnd};
+    if (isUndoOrRedo(command))
+        return command->execute(onEnd);
+    const auto stroke = as<DrawVectorMacro>(command);
+    if (command->isUndoable() && !stroke)
+        if (auto* target = history())
+            target->add(command);
+    if (stroke) {
+        if (stampStart + stroke->totalTime() <= _elapsedTime)
+            return stroke->execute(onEnd);
+        if (stroke->position() > 0ms && !stroke->isStopped())
+            return forced ? stroke->execute(onEnd) : stroke->resumeExecution();
+    }
+    if (command->isRunnable() && !forced)
+        command->run(onEnd);
+    else
+        command->execute(onEnd);
+}
+
+void TimedMacroTimelineStrategy3::onExecEnd() {
+    if (isDisposed())
+        return;
+    if (_actualIndex >= int(_timeStamps.size()) - 1 && (maxTime == 0ms || _elapsedTime >= maxTime)) {
+        const auto self = ref(this);
+        _runEndCallback();
+        listen(false);
+        _state = STOPPED;
+        execEndCallback();
+    }
+}
+
+void TimedMacroTimelineStrategy3::pause() {
+    if (_state == PAUSED)
+        return;
+    _state = PAUSED;
+    if (_executed)
+        for (const auto& command : std::vector(*_executed))
+            if (const auto macro = as<TimedMacro>(command); macro && macro->isRunning()) {
+                macro->pauseExecution();
+                _actualMacro = macro;
+            }
+    listen(false);
+}
+
+void TimedMacroTimelineStrategy3::resume() {
+    if (_state == RUNNING)
+        return;
+    _state = RUNNING;
+    if (atEnd()) {
+        if (isMainTimeline) {
+            if (const auto recording = Weak<Recording>(dynamic_cast<Recording*>(_owner.get())).lock()) {
+                recording->setPosition(0ms);
+                recording->resumeExecution();
+            }
+            return;
+        }
+        reset();
+    } else {
+        _startTime = timelineClock() - _elapsedTime;
+        if (const auto macro = _actualMacro.lock())
+            macro->resumeExecution();
+    }
+    if (isMainTimeline)
+        listen(true);
+    else
+        onFrame();
+}
+
+void TimedMacroTimelineStrategy3::stop() {
+    if (_state == STOPPED)
+        return;
+    _state = STOPPED;
+    listen(false);
+    _actualMacro = nullptr;
+    _elapsedTime = 0ms;
+    _actualIndex = 0;
+    if (_executed) {
+        for (const auto& stamp : std::vector(_timeStamps))
+            if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
+                stroke->stopExecution();
+        _executed->clear();
+    }
+}
+
+void TimedMacroTimelineStrategy3::setPosition(Millis position) {
+    if (isMainTimeline)
+        seekTo(position);
+    else
+        drawTo(position);
+}
+
+void TimedMacroTimelineStrategy3::seekTo(Millis target) {
+    const auto self = ref(this);
+    reset();
+    if (_timeStamps.empty())
+        return;
+    _actualMacro = nullptr;
+    // What the seek replays enters the history afresh: the entries of an earlier walk would be doubled otherwise,
+    // and they belong to the recording, so they are only dropped.
+    if (auto* target = history())
+        target->clear(false);
+    Ref<DrawVectorMacro> lastCompleted;
+    Ref<CMDStartDrawVectorMacro> pendingStart;
+    const int count = int(_timeStamps.size());
+    int end = count;
+    int lastHandled = -1;
+    for (int i = 0; i < count; ++i) {
+        const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
+        const auto& command = stamp.command;
+        if (stamp.startTime > target) {
+            _elapsedTime = target;
+            end = i;
+            break;
+        }
+        lastHandled = i;
+        if (!command || command->isDisposed())
+            continue;
+        if (const auto start = as<CMDStartDrawVectorMacro>(command))
+            pendingStart = start;
+        const auto stroke = as<DrawVectorMacro>(command);
+        if (!stroke && stamp.startTime < _elapsedTime)
+            continue;
+        if (stroke && (stroke->position() >= stroke->totalTime() || stamp.startTime + stroke->totalTime() <= target)) {
+            lastCompleted = stroke;
+            pendingStart = nullptr;
+            continue;
+        }
+        _elapsedTime = stamp.startTime;
+        if (as<CMDClearCanvas>(command))
+            lastCompleted = nullptr;
+        if (stroke) {
+            if (lastCompleted)
+                lastCompleted->execute();
+            if (pendingStart)
+                pendingStart->execute();
+            lastCompleted = nullptr;
+            pendingStart = nullptr;
+            stroke->setPosition(target - stamp.startTime);
+            _elapsedTime = target;
+            _actualMacro = stroke;
+            end = i;
+            break;
+        }
+        if (!as<CMDStopDrawVectorMacro>(command) && !pendingStart)
+            executeCommand(command, true, stamp.startTime);
+    }
+    if (end == count) {
+        // Past the last stamp the timeline stands at the target, as far as its length goes.
+        _elapsedTime = maxTime > 0ms ? std::min(target, maxTime) : target;
+    }
+    if (lastCompleted && !pendingStart)
+        lastCompleted->execute();
+    _startTime = timelineClock() - _elapsedTime;
+    _actualIndex = std::max(0, end - 1);
+    if (lastHandled >= 0 && _actualIndex == lastHandled)
+        _playedBySeek = _actualIndex;
+}
+
+void TimedMacroTimelineStrategy3::drawTo(Millis target) {
+    reset();
+    if (_timeStamps.empty())
+        return;
+    _actualMacro = nullptr;
+    std::vector<double> path;
+    const int count = int(_timeStamps.size());
+    int end = count;
+    for (int i = 0; i < count; ++i) {
+        const MacroTimeStamp& stamp = _timeStamps[std::size_t(i)];
+        if (stamp.startTime > target) {
+            _elapsedTime = target;
+            end = i;
+            break;
+        }
+        if (const auto segment = as<CMDDrawVector>(stamp.command); segment && !segment->isDisposed()) {
+            _elapsedTime = stamp.startTime;
+            path.insert(path.end(), {segment->to.x(), segment->to.y()});
+        }
+    }
+    _startTime = timelineClock() - _elapsedTime;
+    _actualIndex = std::max(0, end - 1);
+    // At 0 the stroke is only rewound: nothing of it shows yet.
+    if (!path.empty() && target > 0ms)
+        if (auto* canvas = dynamic_cast<VectorRenderCanvas*>(BaseRenderCanvas::instance()))
+            canvas->drawVectorFromNumbers(path);
+}
+
+void TimedMacroTimelineStrategy3::onDispose() {
+    listen(false);
+    _timeStamps.clear();
+    _actualMacro = nullptr;
+    _executed.reset();
+    _runEndCallback = nullptr;
+    _owner = nullptr;
+    execEndCallback = nullptr;
+    _drawStrategies.clear();
+    TimedMacroTimelineStrategy2::onDispose();
+}
+
+} // namespace lm::drawcanvas

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "foundation/designpatterns/timed_macro.h"
+
+#include <optional>
+
+namespace lm::drawcanvas {
+
+class CanvasHistory;
+class DrawCanvas;
+
+/// The base of the timeline players: a timed macro's commands played against the clock, with pause, resume, stop and
+/// seeking. State 0 is stopped, 1 running, 2 paused. A player is bound to the first stamp list it is given and keeps
+/// it.
+class TimedMacroTimelineStrategy2 : public ITimedMacroRunStrategy {
+public:
+    enum State : unsigned { STOPPED = 0, RUNNING = 1, PAUSED = 2 };
+
+    virtual void init(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) = 0;
+    virtual void reset() = 0;
+    virtual void setAsfinished() = 0;
+    virtual bool isStopped() const = 0;
+    virtual bool isRunning() const = 0;
+    virtual bool isPaused() const = 0;
+    virtual Millis position() const = 0;
+    virtual void setPosition(Millis position) = 0;
+    /// Null before the first `init` or `start`.
+    virtual const std::vector<MacroTimeStamp>* timeStamps() const = 0;
+    virtual TimedMacro* owner() const = 0;
+    virtual void setOwner(TimedMacro* owner) = 0;
+
+    /// The length of the timeline; 0 for none.
+    Millis maxTime{};
+    bool isMainTimeline = false;
+    /// Called after the end callback when the timeline ends.
+    Callback<> execEndCallback;
+    /// The canvas root whose current history takes the undoable commands replayed; for a main timeline.
+    Weak<DrawCanvas> canvasRoot;
+};
+
+/// The player in use. As the main timeline of a recording it plays on frame events and ticks the timelines of the
+/// strokes it has reached; as the timeline of one stroke it plays the stroke's segments when ticked.
+class TimedMacroTimelineStrategy3 final : public TimedMacroTimelineStrategy2 {
+public:
+    void init(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) override;
+    void start(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    void reset() override;
+    void setAsfinished() override { _elapsedTime = maxTime; }
+    bool isStopped() const override;
+    bool isRunning() const override { return _state == RUNNING; }
+    bool isPaused() const override { return _state == PAUSED; }
+    unsigned state() const { return _state; }
+    Millis position() const override { return _elapsedTime; }
+    /// A main timeline seeks; a stroke's draws itself up to that time.
+    void setPosition(Millis position) override;
+    const std::vector<MacroTimeStamp>* timeStamps() const override { return _executed ? &_timeStamps : nullptr; }
+    TimedMacro* owner() const override { return _owner.get(); }
+    void setOwner(TimedMacro* owner) override { _owner = owner; }
+    int index() const { return _actualIndex; }
+    std::size_t tickListSize() const { return _drawStrategies.size(); }
+
+    void onFrame();
+
+protected:
+    void onDispose() override;
+
+private:
+    void bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd);
+    void listen(bool on);
+    void executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart);
+    void onExecEnd();
+    void seekTo(Millis target);
+    void drawTo(Millis target);
+    CanvasHistory* history() const;
+    bool atEnd() const;
+
+    unsigned _state = STOPPED;
+    std::optional<std::vector<Ref<ICommand>>> _executed;
+    std::vector<MacroTimeStamp> _timeStamps;
+    Callback<> _runEndCallback;
+    Millis _startTime{};
+    Millis _elapsedTime{};
+    Weak<TimedMacro> _actualMacro;
+    int _actualIndex = -1;
+    /// After a seek: the stamp that the seek already played, which the next tick must not play again.
+    std::optional<int> _playedBySeek;
+    Weak<TimedMacro> _owner;
+    std::vector<Weak<TimedMacroTimelineStrategy3>> _drawStrategies;
+    bool _isListening = false;
+};
+
+/// Whole milliseconds of the program's clock.
+Millis timelineClock();
+
+} // namespace lm::drawcanvas

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/core/value.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace lm::drawcanvas {
+
+/// The stored geometry of one or more strokes drawn the same way: nine numbers a vertex (x, y, 0, red, green, blue,
+/// alpha 1, u, v) and a triangle list counted from the state's first vertex.
+///
+/// The geometry is immutable and shared: a clone copies nothing but a reference, and merging appends a reference to
+/// the other state's pieces. So the many copies that undo, mementos and recordings keep of one picture cost little
+/// beyond the strokes themselves.
+class RenderState {
+public:
+    RenderState() = default;
+
+    std::uint32_t id = 0;
+    /// "normal" or "erase"; empty until set.
+    QString blendMode;
+    /// An opaque brush is stored as 0.999.
+    double alpha = 1;
+    /// The brush colour; not used for drawing.
+    std::uint32_t color = 0;
+
+    std::size_t vertexNumberCount() const { return _geometry ? _geometry->vertexNumbers : 0; }
+    std::size_t vertexCount() const { return vertexNumberCount() / 9; }
+    std::size_t indexCount() const { return _geometry ? _geometry->indexCount : 0; }
+    /// The whole lists, built on each call.
+    std::vector<double> vertices() const;
+    std::vector<std::uint32_t> indices() const;
+    void setVertices(std::vector<double> vertices);
+    void setIndices(std::vector<std::uint32_t> indices);
+    /// Calls `piece(vertices, indices, first vertex number)` for every stroke in the state, in order.
+    template <class F>
+    void forEachPiece(F piece) const;
+
+    /// Whether a stroke drawn with these settings may join this state: only opaque ones of one blend mode.
+    bool isMergeable(const QString& blendMode, double alpha) const;
+    /// Appends a stroke, its indices counted from its own first vertex.
+    void add(std::vector<double> vertices, std::vector<std::uint32_t> indices);
+    /// Appends the other state's strokes when `isMergeable` allows.
+    bool merge(const RenderState& other);
+    RenderState clone() const { return *this; }
+    bool equals(const RenderState& other) const;
+
+    /// The stored form, a sealed object "RenderState".
+    Value toValue() const;
+    /// Null when the form breaks the invariants (a vertex list that is not nine numbers a vertex, an index past the
+    /// vertices, more than the limits allow); nothing is allocated for such a form.
+    static std::optional<RenderState> fromValue(const Value& form);
+
+    static constexpr std::size_t MaxVertexNumbers = 9 * 4'000'000;
+    static constexpr std::size_t MaxIndices = 3 * 8'000'000;
+
+private:
+    struct Piece {
+        std::shared_ptr<const std::vector<double>> vertices;
+        std::shared_ptr<const std::vector<std::uint32_t>> indices;
+    };
+    /// Newest piece first; a piece is never changed once made.
+    struct Node {
+        Piece piece;
+        mutable std::shared_ptr<const Node> previous;
+        std::size_t vertexNumbers = 0;
+        std::size_t indexCount = 0;
+        ~Node();
+    };
+    void push(Piece piece);
+    std::vector<const Node*> pieces() const;
+
+    std::shared_ptr<const Node> _geometry;
+};
+
+template <class F>
+void RenderState::forEachPiece(F piece) const {
+    std::size_t first = 0;
+    for (const Node* node : pieces()) {
+        piece(*node->piece.vertices, *node->piece.indices, first);
+        first += node->piece.vertices->size() / 9;
+    }
+}
+
+/// A list of render states in drawing order that is copied by reference: the copies that strokes and mementos keep
+/// share everything but what they change.
+class RenderStateList {
+public:
+    RenderStateList() = default;
+    explicit RenderStateList(const std::vector<RenderState>& states);
+
+    std::size_t size() const { return _last ? _last->size : 0; }
+    bool empty() const { return size() == 0; }
+    const RenderState& back() const { return _last->state; }
+    void push_back(RenderState state);
+    void replaceBack(RenderState state);
+    /// Oldest first.
+    std::vector<RenderState> toVector() const;
+    template <class F>
+    void forEach(F function) const {
+        for (const RenderState& state : toVector())
+            function(state);
+    }
+
+private:
+    struct Node {
+        RenderState state;
+        mutable std::shared_ptr<const Node> previous;
+        std::size_t size = 0;
+        ~Node();
+    };
+    std::shared_ptr<const Node> _last;
+};
+
+} // namespace lm::drawcanvas

@@ -1,0 +1,266 @@
+#include "drawcanvas/controllers/brush_controller.h"
+
+#include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/actions/macro/draw_vector_macro.h"
+#include "drawcanvas/canvas/base_render_canvas.h"
+#include "drawcanvas/canvas_mouse_pointer.h"
+#include "drawcanvas/commands/commands.h"
+#include "drawcanvas/draw_canvas.h"
+#include "drawcanvas/io/recording.h"
+#include "drawcanvas/remote/remote_manager.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/designpatterns/unique_id.h"
+#include "platform/core/global.h"
+#include "platform/display/gpu_stage.h"
+#include "platform/display/input/touch_event.h"
+#include "platform/runtime/window/window.h"
+
+namespace lm::drawcanvas {
+namespace {
+
+Global<Ref<BrushController>> brushInstance;
+
+} // namespace
+
+void DrawController::setRenderCanvas(BaseRenderCanvas* canvas) {
+    _renderCanvas = canvas;
+}
+
+void BrushController::setCanvas(DrawCanvas* canvas) {
+    _canvas = canvas;
+}
+
+void DrawController::startDrawing(QPointF position) {
+    _isDrawing = true;
+    const auto command = make<CMDStartDrawVectorMacro>();
+    command->canvasId = _renderCanvas ? _renderCanvas->remoteId() : QString();
+    command->brushControllerId = _brushControllerId;
+    command->setIsSender(true);
+    command->setStartPosition(position);
+    command->createMacro();
+    _macro = command->macro();
+    CanvasCommandManager::execute(command);
+}
+
+void DrawController::drawFromTo(QPointF from, QPointF to) {
+    if (_isDrawing && _macro && !_macro->isDisposed())
+        _macro->drawFromTo(from, to);
+}
+
+void DrawController::endDrawing() {
+    if (!std::exchange(_isDrawing, false))
+        return;
+    const auto command = make<CMDStopDrawVectorMacro>();
+    command->setIsSender(true);
+    command->macroId = _macro ? _macro->id() : QString();
+    _macro = nullptr;
+    CanvasCommandManager::execute(command);
+}
+
+void DrawController::onDispose() {
+    _renderCanvas = nullptr;
+    _macro = nullptr;
+    Object::onDispose();
+}
+
+Ref<BrushController> BrushController::getInstance() {
+    if (!*brushInstance || (*brushInstance)->isDisposed())
+        *brushInstance = make<BrushController>();
+    return *brushInstance;
+}
+
+BrushController* BrushController::existing() {
+    return *brushInstance && !(*brushInstance)->isDisposed() ? (*brushInstance).get() : nullptr;
+}
+
+double BrushController::MAX_SIZE() {
+    return 70 * *DrawCanvas::UI_SCALE;
+}
+
+double BrushController::MIN_SIZE() {
+    return 2 * *DrawCanvas::UI_SCALE;
+}
+
+BrushController::BrushController() : _brushShape(make<display::Shape>()) {
+    _brushShape->setTouchable(false);
+}
+
+void BrushController::construct() {
+    Object::construct();
+    _id = UNIQUE_ID::create("brush_controller");
+    RemoteManager::addRemoteObject(ref(this));
+    update();
+}
+
+void BrushController::setSize(double size) {
+    if (!std::isfinite(size) || size == _size)
+        return;
+    _size = std::clamp(size, MIN_SIZE(), MAX_SIZE());
+}
+
+void BrushController::update() {
+    const auto shape = make<CMDMousePointerShape>();
+    shape->color = _color;
+    shape->size = _size;
+    shape->setIsSender(true);
+    CanvasCommandManager::execute(shape);
+    _brushShape->clear();
+    _brushShape->fillCircle({0, 0}, _size, _color, _alpha);
+    _brushShape->setBlendMode(_blendMode == "erase" ? display::BlendMode::Erase : display::BlendMode::Normal);
+    if (auto* pointer = CanvasMousePointer::getInstance())
+        pointer->setIsRemotePointer(false);
+}
+
+void BrushController::setId(const QString& id) {
+    if (!_id.isEmpty())
+        RemoteManager::removeRemoteObject(*this);
+    _id = id;
+    RemoteManager::addRemoteObject(ref(this));
+}
+
+Value BrushController::serialize() {
+    return Value::map({{"type", "BrushController"}, {"id", _id}});
+}
+
+void BrushController::setRenderCanvas(BaseRenderCanvas* canvas) {
+    _renderCanvas = canvas;
+    if (_drawController)
+        _drawController->setRenderCanvas(canvas);
+    if (canvas && _isDrawEnabled)
+        listen();
+    else
+        stopListening();
+}
+
+void BrushController::setIsDrawEnabled(bool enabled) {
+    if (enabled == _isDrawEnabled)
+        return;
+    _isDrawEnabled = enabled;
+    if (enabled) {
+        listen();
+        return;
+    }
+    // Switched off mid-stroke (a time limit, a remote start): the stroke ends as a released touch would end it.
+    endOpenStroke();
+    runtime::mainWindow().setCursorVisible(true);
+    if (auto* pointer = CanvasMousePointer::getInstance())
+        pointer->hide();
+    stopListening();
+}
+
+void BrushController::endOpenStroke() {
+    if (!hasOpenStroke())
+        return;
+    _drawController->endDrawing();
+    NotificationCenter::dispatchEvent(this, DrawCanvasNotificationType::ON_BRUSH_PAINT_STOP);
+}
+
+void BrushController::listen() {
+    display::Stage* stage = _renderCanvas ? _renderCanvas->stage() : nullptr;
+    if (!stage)
+        stage = display::GpuStage::current();
+    if (!stage || !_renderCanvas)
+        return;
+    if (_listenedStage.get() == stage)
+        return;
+    stopListening();
+    _listenedStage = stage;
+    stage->on(display::TouchEvent::TOUCH, this, &BrushController::onTouch);
+}
+
+void BrushController::stopListening() {
+    if (auto* stage = _listenedStage.get())
+        stage->off(display::TouchEvent::TOUCH, this);
+    _listenedStage = nullptr;
+}
+
+void BrushController::onTouch(display::TouchEvent& event) {
+    auto* root = _canvas.get();
+    auto* recorder = root ? root->recorder() : nullptr;
+    if (recorder && recorder->isPlaying())
+        return;
+    const bool isRecording = recorder && recorder->isRecording();
+    auto* target = _renderCanvas.get();
+    if (!target)
+        return;
+    using Phase = display::TouchPhase;
+    const auto* hover = event.touchOn(target, Phase::Hover);
+    const auto* moved = event.touchOn(target, Phase::Moved);
+    const auto* began = event.touchOn(target, Phase::Began);
+    const auto* ended = event.touchOn(target, Phase::Ended);
+    const auto* active = hover ? hover : moved ? moved : began;
+
+    auto* pointer = CanvasMousePointer::getInstance();
+    if (pointer)
+        pointer->setIsRemotePointer(false);
+    if (!_drawController) {
+        _drawController = make<DrawController>();
+        _drawController->setRenderCanvas(target);
+        _drawController->setBrushControllerId(_id);
+    }
+    if (ended) {
+        if (_drawController->isDrawing()) {
+            _drawController->endDrawing();
+            NotificationCenter::dispatchEvent(this, DrawCanvasNotificationType::ON_BRUSH_PAINT_STOP);
+        }
+        return;
+    }
+    if (active) {
+        runtime::mainWindow().setCursorVisible(false);
+        if (pointer)
+            pointer->show();
+        _position = active->locationIn(target);
+        _previousPosition = active->previousLocationIn(target);
+        if (!isRecording && _position != _previousPosition) {
+            const auto move = make<CMDMousePointerMove>();
+            move->x = _position.x();
+            move->y = _position.y();
+            move->setIsSender(true);
+            CanvasCommandManager::execute(move);
+        }
+        if (began) {
+            _drawController->startDrawing(_position);
+            NotificationCenter::dispatchEvent(this, DrawCanvasNotificationType::ON_BRUSH_PAINT_START, _position);
+        }
+        if (_drawController->isDrawing()) {
+            _drawController->drawFromTo(_previousPosition, _position);
+            NotificationCenter::dispatchEvent(this, DrawCanvasNotificationType::ON_BRUSH_PAINT_MOVE, _position);
+        }
+        return;
+    }
+    runtime::mainWindow().setCursorVisible(true);
+    if (pointer)
+        pointer->hide();
+}
+
+Ref<IMemento> BrushController::getMemento(std::optional<QRectF>) {
+    return settings();
+}
+
+void BrushController::restoreFromMemento(const Ref<IMemento>& memento) {
+    const auto given = as<BrushSettings>(memento);
+    if (!given)
+        return;
+    setColor(given->color);
+    if (std::isfinite(given->alpha))
+        setAlpha(given->alpha);
+    if (!given->blendMode.isEmpty())
+        setBlendMode(given->blendMode);
+    setSize(given->size);
+    update();
+}
+
+void BrushController::onDispose() {
+    disposeAndClear(_drawController);
+    _brushShape->removeFromParent();
+    _brushShape->dispose();
+    if (brushInstance.isCreated() && (*brushInstance).get() == this)
+        *brushInstance = nullptr;
+    _canvas = nullptr;
+    stopListening();
+    _renderCanvas = nullptr;
+    RemoteManager::removeRemoteObject(*this);
+    Object::onDispose();
+}
+
+} // namespace lm::drawcanvas

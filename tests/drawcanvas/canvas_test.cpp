@@ -1,0 +1,126 @@
+#include "canvas_harness.h"
+
+namespace lm::drawcanvas {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+
+struct Canvas : test::CanvasHarness {};
+
+TEST_F(Canvas, NamesItsPartsAfterItsCanvasId) {
+    EXPECT_EQ(canvas->remoteId(), "DrawCanvas_1");
+    EXPECT_EQ(canvas->canvas()->remoteId(), "mainCanvas_1");
+    EXPECT_EQ(canvas->canvas()->name(), "canvas_1");
+    EXPECT_EQ(brush().remoteId(), "mainBrush_1");
+    EXPECT_EQ(RemoteManager::getRemoteObjectById("mainCanvas_1").get(), canvas->canvas());
+    EXPECT_EQ(canvas->background()->width(), 2048);
+    EXPECT_EQ(canvas->ownHistory()->undoLevels(), 10);
+
+    closeCanvas();
+    EXPECT_FALSE(RemoteManager::createRemoteInstance("CMDUndo"));
+    EXPECT_FALSE(CanvasCommandManager::getInstance());
+    EXPECT_FALSE(CanvasMousePointer::getInstance());
+    canvas = show(make<DrawCanvas>(1024, "B"));
+    EXPECT_EQ(canvas->remoteId(), "DrawCanvas_B");
+    EXPECT_EQ(brush().remoteId(), "mainBrush_B");
+    EXPECT_EQ(canvas->background()->width(), 1024);
+}
+
+TEST_F(Canvas, AStrokeIsBoundedByItsPointsAndTheBrush) {
+    stroke({{100, 100}, {200, 125}, {300, 150}});
+    const auto stroke = as<DrawVectorMacro>(history().getLatest());
+    ASSERT_TRUE(stroke);
+    EXPECT_EQ(*stroke->drawedBounds(), QRectF(70, 70, 260, 110));
+    EXPECT_THAT(stroke->positions(), ElementsAre(100, 100, 200, 125, 300, 150));
+    EXPECT_EQ(stroke->startPosition(), QPointF(100, 100));
+
+    // Near the corner the margin stops at 0 while the far side keeps it.
+    this->stroke({{5, 8}, {40, 20}});
+    EXPECT_EQ(*as<DrawVectorMacro>(history().getLatest())->drawedBounds(), QRectF(0, 0, 70, 50));
+}
+
+TEST_F(Canvas, OpaqueStrokesShareOneStateAndTranslucentOnesHaveTheirOwn) {
+    for (const double y : {100, 150, 200})
+        line(y);
+    ASSERT_EQ(states().size(), 1u);
+    EXPECT_EQ(states()[0].id, 0u);
+    EXPECT_EQ(states()[0].alpha, 0.999);
+
+    canvas->clear(true);
+    line(100);
+    canvas->action()->setColor(0x3366CC, 0.5);
+    line(150);
+    canvas->action()->setColor(0x3366CC, 1);
+    line(200);
+    ASSERT_EQ(states().size(), 3u);
+    EXPECT_THAT(std::vector<double>({states()[0].alpha, states()[1].alpha, states()[2].alpha}),
+                ElementsAre(0.999, 0.5, 0.999));
+    EXPECT_EQ(states()[2].id, 2u);
+
+    canvas->action()->setEraseMode();
+    line(120);
+    line(180);
+    EXPECT_EQ(states().size(), 4u);
+    EXPECT_EQ(states()[3].blendMode, "erase");
+    EXPECT_EQ(states()[3].alpha, 1);
+}
+
+TEST_F(Canvas, ElevenStrokesKeepTenStepsOfUndoAndRedoBringsThemBack) {
+    for (int i = 0; i < 11; ++i)
+        line(60 + 40 * i);
+    const QImage all = vector().canvasTexture().pixels().copy();
+    for (int i = 0; i < 11; ++i)
+        press(Key::Z, {.control = true});
+    EXPECT_EQ(history().countUndoables(), 0);
+    EXPECT_EQ(history().countRedoables(), 10);
+    // The first stroke fell out of the history, so it stays.
+    EXPECT_EQ(vector().renderStates().size(), 1u);
+    EXPECT_EQ(vector().renderStates().back().indexCount() > 0, true);
+    for (int i = 0; i < 10; ++i)
+        press(Key::Y, {.control = true});
+    EXPECT_EQ(vector().canvasTexture().pixels(), all);
+}
+
+TEST_F(Canvas, StrokesComeBackAfterANewGpuContextButStampsDoNot) {
+    line(200);
+    canvas->canvas()->drawFromTo({100, 400}, {300, 400}, brush().brushShape());
+    const auto drawn = vector().canvasTexture().pixels();
+    EXPECT_NE(qAlpha(drawn.pixel(200, 400)), 0);
+    window().dispatch(runtime::Window::CONTEXT_CREATED);
+    vector().canvasTexture().clear();
+    advance(9ms);
+    EXPECT_EQ(qAlpha(vector().canvasTexture().pixels().pixel(200, 200)), 0);
+    advance(1ms);
+    EXPECT_NE(qAlpha(vector().canvasTexture().pixels().pixel(200, 200)), 0);
+    EXPECT_EQ(qAlpha(vector().canvasTexture().pixels().pixel(200, 400)), 0);
+}
+
+TEST_F(Canvas, FitsARecordingOfAnotherSizeAndRealignsOnReset) {
+    resize(1280, 800);
+    canvas->setViewPortSizeReference(1920, 1080);
+    EXPECT_DOUBLE_EQ(canvas->contentScale(), 2.0 / 3);
+    EXPECT_EQ(canvas->contentXOffset(), 0);
+    EXPECT_EQ(canvas->contentYOffset(), 40);
+    EXPECT_DOUBLE_EQ(canvas->canvas()->scale(), 2.0 / 3);
+    const auto shapes = canvas->addChild(make<ShapeContainer>());
+    EXPECT_DOUBLE_EQ(shapes->scale(), 2.0 / 3);
+
+    resize(1920, 1080);
+    canvas->setViewPortSizeReference(1024, 768);
+    EXPECT_DOUBLE_EQ(canvas->contentScale(), 1.40625);
+    EXPECT_EQ(canvas->contentXOffset(), 240);
+    EXPECT_EQ(canvas->contentYOffset(), 0);
+
+    canvas->resetViewportReference();
+    EXPECT_EQ(canvas->contentScale(), 1);
+    EXPECT_EQ(canvas->canvas()->scale(), 1);
+    EXPECT_EQ(canvas->canvas()->position(), QPointF());
+    EXPECT_EQ(shapes->scale(), 1);
+    // Pointer and ink meet again.
+    line(300);
+    EXPECT_EQ(CanvasMousePointer::getInstance()->shape().position(), QPointF(300, 300));
+}
+
+} // namespace
+} // namespace lm::drawcanvas
