@@ -84,22 +84,21 @@ void LM_AWD2Parser::LM_parseSegmentSet(BlockReader& reader) {
 
 void LM_AWD2Parser::LM_parseWireframe(BlockReader& reader) {
     const std::uint16_t kind = reader.u16();
-    const ExpectedTypes types{{1, FLOAT32},
-                              {2, kind == WireframeVO::TYPE_POLYGON ? INT32 : FLOAT32},
-                              {3, kind == WireframeVO::TYPE_PLANE                                        ? UINT16
-                                  : kind == WireframeVO::TYPE_SPHERE                                     ? UINT16
-                                  : kind == WireframeVO::TYPE_CUBE || kind == WireframeVO::TYPE_CYLINDER ? FLOAT32
-                                                                                                         : COLOR},
-                              {4, kind == WireframeVO::TYPE_CUBE || kind == WireframeVO::TYPE_SPHERE      ? COLOR
-                                  : kind == WireframeVO::TYPE_PLANE || kind == WireframeVO::TYPE_CYLINDER ? UINT16
-                                                                                                          : FLOAT32},
-                              {5, kind == WireframeVO::TYPE_CYLINDER ? UINT16
-                                  : kind == WireframeVO::TYPE_PLANE  ? COLOR
-                                  : kind == WireframeVO::TYPE_POLYGON || kind == WireframeVO::TYPE_TETRAHEDRON
-                                      ? AWDSTRING
-                                      : FLOAT32},
-                              {6, kind == WireframeVO::TYPE_CYLINDER ? COLOR : FLOAT32},
-                              {7, kind == WireframeVO::TYPE_PLANE ? AWDSTRING : FLOAT32}};
+    // The keys of each kind, in order from key 1.
+    static const std::array<std::vector<std::uint8_t>, 7> layouts{{
+        {},
+        {FLOAT32, FLOAT32, FLOAT32, COLOR, FLOAT32},
+        {FLOAT32, FLOAT32, FLOAT32, UINT16, UINT16, COLOR, FLOAT32},
+        {FLOAT32, FLOAT32, UINT16, UINT16, COLOR, FLOAT32, AWDSTRING},
+        {FLOAT32, INT32, COLOR, FLOAT32, AWDSTRING},
+        {FLOAT32, UINT16, UINT16, COLOR, FLOAT32},
+        {FLOAT32, FLOAT32, COLOR, FLOAT32, AWDSTRING},
+    }};
+    ExpectedTypes types;
+    if (kind < layouts.size()) {
+        for (std::size_t index = 0; index < layouts[kind].size(); ++index)
+            types[std::uint16_t(index + 1)] = layouts[kind][index];
+    }
     const AWDProperties keys = reader.parseProperties(&types);
     const auto color = [&](std::uint16_t key) { return toUint32(keys.get(key, 0xFFFFFF)) & 0xFFFFFF; };
     const auto count = [&](std::uint16_t key, double fallback) {

@@ -1,0 +1,187 @@
+#include "scene_format/scene_loader.h"
+
+#include "scene_format/file_format.h"
+#include "scene_format/settings.h"
+
+#include "platform/core/clock.h"
+#include "platform/engine/animation_data.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/light.h"
+#include "platform/engine/line_set.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/methods.h"
+#include "platform/engine/sky_box.h"
+#include "platform/engine/texture_projector.h"
+
+namespace lm::scene {
+
+using namespace engine;
+
+namespace {
+
+Global<std::uint64_t> loaderCount;
+
+template <class T>
+bool holdsEqual(const Collection<AssetVO>& list, const T& asset) {
+    return std::ranges::any_of(*list, [&](const Ref<AssetVO>& each) { return each->equals(asset); });
+}
+
+} // namespace
+
+AWDLoader::AWDLoader()
+    : _library(AssetLibrary::instance("AWDLOADER_NAMESPACE")),
+      _namespace("AWDLOADER_NAMESPACE#" + QString::number(++*loaderCount)) {}
+
+double AWDLoader::progress() const {
+    return _loaderToken && _loaderToken->parser() ? _loaderToken->parser()->progress() : 0;
+}
+
+void AWDLoader::loadData(const QByteArray& bytes) {
+    if (std::exchange(_started, true))
+        return;
+    _library->enableParser(&LM_AWD2Parser::supportsData, &LM_AWD2Parser::create);
+    _library->picturesFolder = sceneFormatSettings->texturesFolder;
+    _loaderToken = _library->load(bytes, _namespace);
+    if (!_loaderToken) {
+        after(1ms, [this] { failed("The data is not a scene file"); });
+        return;
+    }
+    _loaderToken->on(LoaderToken::ASSET_COMPLETE, this, &AWDLoader::onAssetLoaded);
+    _loaderToken->on(LoaderToken::MESH_COMPLETE, this,
+                     [this](const Ref<Mesh>& mesh) { dispatch(MESH_COMPLETE, mesh); });
+    _loaderToken->on(LoaderToken::RESOURCE_COMPLETE, this, &AWDLoader::resourceCompleteHandler);
+    _loaderToken->on(LoaderToken::LOAD_ERROR, this, &AWDLoader::failed);
+}
+
+void AWDLoader::onAssetLoaded(const Ref<Asset>& asset) {
+    const auto defaultMaterial = [&] { return as<Material>(_assets->GetObject(_assets->defaultMaterial())); };
+    const auto listed = [&](const Collection<AssetVO>& list, const Ref<Asset>& object) {
+        if (const Ref<AssetVO> vo = _assets->GetAsset(object); vo && !holdsEqual(list, *vo))
+            list->push_back(vo);
+    };
+    if (const auto mesh = as<Mesh>(asset)) {
+        const auto replaced = [&](const Ref<Material>& material) {
+            const auto textured = as<TextureMaterial>(material);
+            return !material || (textured && _assets->checkIfMaterialIsDefault(*textured));
+        };
+        if (replaced(mesh->material()))
+            mesh->setMaterial(defaultMaterial());
+        for (const Ref<SubMesh>& subMesh : mesh->subMeshes()) {
+            if (subMesh->material() && replaced(subMesh->material()))
+                subMesh->setMaterial(defaultMaterial());
+        }
+        listed(_document->geometry, mesh->geometry());
+        _delayedObjects.push_back(mesh);
+    } else if (const auto projector = as<TextureProjector>(asset)) {
+        if (AssetsModel::isPlaceholder(projector->texture().get()))
+            projector->setTexture(as<Texture>(_assets->GetObject(_assets->defaultTexture())));
+        _delayedObjects.push_back(asset);
+    } else if (const auto light = as<Light>(asset)) {
+        _delayedObjects.push_back(asset);
+        listed(_document->lights, asset);
+    } else if (as<Node>(asset)) {
+        _delayedObjects.push_back(asset);
+    } else if (const auto effect = as<EffectMethod>(asset)) {
+        _assets->checkEffectMethodForDefaulttexture(*effect);
+        listed(_document->materials, asset);
+    } else if (as<ShadowMapMethod>(asset)) {
+        _assets->GetAsset(asset);
+    } else if (as<LightPicker>(asset)) {
+        listed(_document->lights, asset);
+    } else if (const auto material = as<Material>(asset)) {
+        const auto textured = as<TextureMaterial>(material);
+        if (!textured || !_assets->checkIfMaterialIsDefault(*textured))
+            listed(_document->materials, asset);
+    } else if (as<Texture>(asset) || as<CubeTexture>(asset)) {
+        if (!AssetsModel::isPlaceholder(asset.get()))
+            listed(_document->textures, asset);
+    } else if (as<Geometry>(asset)) {
+        listed(_document->geometry, asset);
+    } else if (as<AnimationNode>(asset)) {
+        _delayedAnimations.push_back(asset);
+    } else if (as<Animator>(asset) || as<AnimationSet>(asset) || as<Skeleton>(asset) || as<SkeletonPose>(asset)) {
+        listed(_document->animations, asset);
+    }
+    dispatch(ASSET_COMPLETE, asset);
+}
+
+void AWDLoader::resourceCompleteHandler() {
+    if (!_loaderToken || std::exchange(_ended, true))
+        return;
+    _loaderToken->offAll(this);
+    if (const auto parser = std::dynamic_pointer_cast<LM_AWD2Parser>(_loaderToken->parser()))
+        parseGlobalSettings(*parser);
+    for (const Ref<Asset>& object : _delayedObjects) {
+        const Ref<AssetVO> vo = _assets->GetAsset(object);
+        if (const auto node = as<Node>(object); vo && node && !node->parent() && !holds(_document->scene, vo.get()))
+            _document->scene->push_back(vo);
+    }
+    for (const Ref<Asset>& clip : _delayedAnimations) {
+        if (const Ref<AssetVO> vo = _assets->GetAsset(clip); vo && !holds(_document->animations, vo.get()))
+            _document->animations->push_back(vo);
+    }
+    dispatch(LOAD_COMPLETE);
+}
+
+void AWDLoader::failed(const QString& reason) {
+    if (std::exchange(_ended, true))
+        return;
+    if (_loaderToken)
+        _loaderToken->offAll(this);
+    dispatch(LOAD_FAILED, reason);
+}
+
+void AWDLoader::parseGlobalSettings(const LM_AWD2Parser& parser) {
+    // The parser has read the header and the first namespace block already; the body is not decompressed again.
+    const auto& header = parser.header();
+    if (!header)
+        return;
+    GlobalOptionsVO& options = *_globalOptions;
+    if (header->major == 2 && header->minor == 1) {
+        const std::uint16_t flags = header->flags;
+        if (testFlags(flags, awd::MATRIX_PRECISION))
+            options.matrixStorage = "Precision";
+        if (testFlags(flags, awd::GEOMETRY_PRECISION))
+            options.geometryStorage = "Precision";
+        if (testFlags(flags, awd::PROPERTY_PRECISION))
+            options.propertyStorage = "Precision";
+        if (testFlags(flags, awd::ATTRIBUTE_PRECISION))
+            options.attributesStorage = "Precision";
+        if (!testFlags(flags, awd::NORMALS_OPTION))
+            options.includeNormal = false;
+        if (!testFlags(flags, awd::TANGENTS_OPTION))
+            options.includeTangent = false;
+        if (!testFlags(flags, awd::EMBEDDED_TEXTURES))
+            options.embedTextures = false;
+    }
+    static const std::array<const char*, 3> compressions{"UNCOMPRESSED", "DEFLATE", "LZMA"};
+    if (header->compression < compressions.size())
+        options.compression = compressions[header->compression];
+    if (!parser.firstNamespace().isNull())
+        options.nameSpace = parser.firstNamespace();
+}
+
+void AWDLoader::clearLoadedAssets() {
+    _library->removeNamespace(_namespace, false);
+}
+
+void AWDLoader::disposeLoadedAssets() {
+    _library->removeNamespace(_namespace, true);
+}
+
+void AWDLoader::destroy() {
+    if (!_started)
+        return;
+    if (_loaderToken) {
+        _loaderToken->offAll(this);
+        _loaderToken->dispose();
+        _loaderToken.reset();
+    }
+    _ended = true;
+    disposeLoadedAssets();
+    _assets->Clear();
+    _delayedObjects.clear();
+    _delayedAnimations.clear();
+}
+
+} // namespace lm::scene

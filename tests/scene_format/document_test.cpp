@@ -1,0 +1,185 @@
+#include "scene_format/encoder.h"
+#include "scene_format/scene_bytes.h"
+#include "scene_format/scene_document.h"
+
+#include "platform/core/time_sources.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/defaults.h"
+#include "platform/engine/light.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/primitives.h"
+#include "platform/engine/view.h"
+#include "platform/engine/wireframes.h"
+
+namespace lm::scene {
+namespace {
+
+using namespace engine;
+using testing::ElementsAre;
+
+/// A view's scene with a few of everything, mirrored and written as the lesson recorder does.
+class Documents : public testing::Test {
+protected:
+    Documents() {
+        view = make<View>();
+        view->camera()->moveTo(0, 0, -500);
+    }
+
+    QByteArray recorded(const std::function<bool(const Node&)>& criterion = nullptr) {
+        auto document = make<SceneDocument>(*view);
+        document->loadSceneToDocument(nullptr, criterion);
+        document->updateAssets();
+        DocumentModel model(document->document());
+        model.globalOptions()->compression = "LZMA";
+        QByteArray bytes;
+        make<LM_AWDEncoder>()->encode(model, bytes);
+        return bytes;
+    }
+
+    Ref<SceneDocument> played(const QByteArray& bytes, QString* failure = nullptr) {
+        auto document = make<SceneDocument>(*make<View>());
+        bool ended = false;
+        document->loadAWD(bytes, {.loaded = [&] { ended = true; },
+                                  .failed =
+                                      [&](const QString& reason) {
+                                          ended = true;
+                                          if (failure)
+                                              *failure = reason;
+                                      }});
+        for (int step = 0; step < 10000 && !ended; ++step)
+            time.advance(1ms);
+        EXPECT_TRUE(ended);
+        return document;
+    }
+
+    VirtualTime time;
+    Ref<View> view;
+};
+
+TEST_F(Documents, MirrorLightsApartFromTheSceneAndGiveTheirDirectionInDegrees) {
+    auto light = make<DirectionalLight>(Vector3(-1, 0, 0));
+    view->scene()->addChild(light);
+    auto mesh = make<Mesh>(make<CubeGeometry>(), make<ColorMaterial>(0xFF0000));
+    view->scene()->addChild(mesh);
+    auto label = make<Node>();
+    label->setMirrored(false);
+    mesh->addChild(label);
+
+    auto document = make<SceneDocument>(*view);
+    document->loadSceneToDocument();
+    ASSERT_EQ(document->document()->scene->size(), 2u);
+    EXPECT_TRUE(as<MeshVO>(document->document()->scene->front()));
+    EXPECT_TRUE(as<CameraVO>(document->document()->scene->back()));
+    EXPECT_TRUE(as<MeshVO>(document->document()->scene->front())->children->empty()) << "the label is left out";
+    const auto lightVO = as<LightVO>(document->assets()->GetAsset(light));
+    EXPECT_TRUE(holds(document->document()->lights, lightVO.get()));
+    EXPECT_EQ(std::tuple(lightVO->elevationAngle, lightVO->azimuthAngle), std::tuple(0.0, 270.0));
+
+    for (const auto& [direction, elevation, azimuth] : {std::tuple{Vector3(0, -1, 0), 90.0, 0.0},
+                                                        {Vector3(1, 0, 0), 0.0, 90.0},
+                                                        {Vector3(0, 0, -1), 0.0, 180.0},
+                                                        {Vector3(-1e-9, 0, 1), 0.0, 360.0}}) {
+        light->setDirection(direction);
+        document->updateAssets();
+        EXPECT_EQ(std::tuple(lightVO->elevationAngle, lightVO->azimuthAngle), std::tuple(elevation, azimuth));
+    }
+}
+
+TEST_F(Documents, ComeBackWithTheirTreeCamerasAndUids) {
+    auto container = make<Node>();
+    container->extra.set("uid", "007");
+    view->scene()->addChild(container);
+    auto geometry = make<SphereGeometry>();
+    auto red = make<ColorMaterial>(0xFF0000);
+    for (const char* uid : {"a1", "a2"}) {
+        auto mesh = make<Mesh>(geometry, red);
+        mesh->extra.set("uid", uid);
+        mesh->setPivot({1, 2, 3});
+        container->addChild(mesh);
+    }
+    auto light = make<PointLight>();
+    light->extra.set("uid", "lamp");
+    light->moveTo(10, 20, 30);
+    view->scene()->addChild(light);
+    auto wire = make<WireframeSphere>(80, 24, 18, 0x00FF00, 2);
+    wire->extra.set("uid", "w");
+    view->scene()->addChild(wire);
+
+    const Ref<SceneDocument> document = played(recorded());
+    document->addDocumentToScene();
+    const DocumentVO& loaded = *document->document();
+    ASSERT_EQ(loaded.geometry->size(), 1u) << "two meshes over one geometry list it once";
+    std::vector<QString> uids;
+    for (const auto& [object, asset] : document->assets()->getAssets()) {
+        if (object->extra.contains("uid"))
+            uids.push_back(object->extra.get("uid").toString());
+    }
+    EXPECT_THAT(uids, testing::UnorderedElementsAre("007", "a1", "a2", "lamp", "w"));
+    ASSERT_EQ(document->cameras().size(), 1u);
+    EXPECT_EQ(document->cameras().front()->position(), Vector3(0, 0, -500));
+    const auto& roots = document->container()->children();
+    ASSERT_EQ(roots.size(), 2u) << "the container and the wireframe; the light went to the view's scene";
+    EXPECT_EQ(roots[0]->children().size(), 2u);
+    const auto mesh = as<Mesh>(roots[0]->children()[0]);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->pivot(), Vector3(1, 2, 3));
+    EXPECT_EQ(as<ColorMaterial>(mesh->material())->color(), 0xFF0000u);
+    const auto sphere = as<WireframeSphere>(roots[1]);
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(std::tuple(sphere->radius, sphere->segmentsW, sphere->segmentsH), std::tuple(80.0, 24, 18));
+}
+
+TEST_F(Documents, GiveMeshesWithoutMaterialTheDefaultOne) {
+    view->scene()->addChild(make<Mesh>(make<CubeGeometry>()));
+    const Ref<SceneDocument> document = played(recorded());
+    document->addDocumentToScene();
+    const auto mesh = as<Mesh>(document->container()->children().front());
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->material(), engine::defaultMaterial());
+    EXPECT_TRUE(document->document()->materials->empty());
+}
+
+TEST_F(Documents, RebuildTheWritersOptions) {
+    auto loader = make<AWDLoader>();
+    bool complete = false;
+    loader->on(AWDLoader::LOAD_COMPLETE, Owner::none(), [&] { complete = true; });
+    loader->loadData(recorded());
+    for (int step = 0; step < 1000 && !complete; ++step)
+        time.advance(1ms);
+    ASSERT_TRUE(complete);
+    const GlobalOptionsVO& options = *loader->globalOptions();
+    EXPECT_EQ(std::tuple(options.matrixStorage, options.geometryStorage, options.propertyStorage, options.compression),
+              std::tuple("Precision", "Precision", "Size", "LZMA"));
+    EXPECT_EQ(options.nameSpace, GlobalOptionsVO().nameSpace);
+    EXPECT_TRUE(options.includeNormal && options.embedTextures);
+}
+
+TEST_F(Documents, ReportAFileThatCannotBeRead) {
+    for (const QByteArray& bytes : {QByteArray("not a scene"), QByteArray("AWD\x02\x01"),
+                                    test::sceneFile(0, {{1, 0, 22, 0, QByteArray(3, 'x')}}).chopped(1)}) {
+        QString failure;
+        played(bytes, &failure);
+        EXPECT_FALSE(failure.isEmpty()) << bytes.toHex().toStdString();
+    }
+}
+
+TEST_F(Documents, KeepEachLoadsObjectsApart) {
+    view->scene()->addChild(make<Mesh>(make<CubeGeometry>(), make<ColorMaterial>()));
+    const QByteArray bytes = recorded();
+    auto first = make<AWDLoader>(), second = make<AWDLoader>();
+    int complete = 0;
+    for (const auto& loader : {first, second}) {
+        loader->on(AWDLoader::LOAD_COMPLETE, Owner::none(), [&] { ++complete; });
+        loader->loadData(bytes);
+    }
+    for (int step = 0; step < 1000 && complete < 2; ++step)
+        time.advance(1ms);
+    ASSERT_EQ(complete, 2);
+    first->disposeLoadedAssets();
+    const auto kept = as<Mesh>(second->assets()->GetObject(second->document()->scene->front()));
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->isDisposed());
+}
+
+} // namespace
+} // namespace lm::scene
