@@ -238,6 +238,9 @@ void LM_SmartFactoryModelBase::fillAsset(AssetVO& asset, const Asset& object) {
         asset.name = object.name();
         return;
     }
+    // A refill keeps the name that the first fill made up, so that a name does not change from one export to the next.
+    if (asset.name != "undefined" && !asset.name.isEmpty())
+        return;
     const QString kind = object.kind();
     asset.name = kind + QString::number(++(*nameCounters)[kind]);
 }
