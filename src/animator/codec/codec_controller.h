@@ -1,0 +1,72 @@
+#pragma once
+
+#include "animator/codec/encoders.h"
+#include "platform/core/callback.h"
+#include "platform/engine/mesh.h"
+
+namespace lm::scene {
+class SceneDocument;
+}
+
+namespace lm::animator {
+
+/// Ties the scene document of a scene animation to an animation encoder: collects the live scene's animable objects,
+/// saves and restores their frame states, writes a payload's scene and animation parts, and reads a payload back into
+/// a scene and its timelines.
+///
+/// Every decoding ends in exactly one call of its callback, with "" on success and the reason otherwise, also for a
+/// payload without scene, a scene that does not read and timelines that end early.
+class CodecController : public Object {
+public:
+    explicit CodecController(Ref<scene::SceneDocument> document);
+
+    const Ref<scene::SceneDocument>& sceneDocument() const { return _document; }
+    bool hasChanges() const { return _hasChanges; }
+    void resetChangeState() { _hasChanges = false; }
+    bool isLoaded() const { return _isLoaded; }
+    Ref<AnimationData> data() const { return _encoder ? _encoder->data() : nullptr; }
+    std::size_t totalFrames() const { return _encoder ? _encoder->totalFrames() : 0; }
+    std::size_t totalObjects() const { return _encoder ? _encoder->totalObjects() : 0; }
+    const Ref<IAnimationEncoder>& encoder() const { return _encoder; }
+    void setEncoder(Ref<IAnimationEncoder> encoder) { _encoder = std::move(encoder); }
+    double progress() const { return _progress; }
+
+    void saveFrameState(int frame, engine::Node* target = nullptr);
+    void restoreFrameState(int frame, engine::Node* target = nullptr);
+    /// The first subtitle of the record that covers the frame, both ends included; "" when none does.
+    QString getFrameSubtitle(int frame) const;
+
+    /// Fills the payload's id, scene and animation parts, its labels and its asset count. False when the scene could
+    /// not be written; the payload is then not complete.
+    bool encodeToLPL(LPLData& payload, const Value& labels = {});
+    /// Null when the scene writer fails.
+    QByteArray encodeAWD();
+
+    void decodeFromLPL(const std::shared_ptr<LPLData>& payload, Callback<std::shared_ptr<LPLData>, QString> onDecoded,
+                       Callback<double> onProgress = {},
+                       std::function<void(const Ref<engine::Mesh>&)> onMeshLoaded = nullptr);
+    /// Matches the document's animable objects to the encoder's animables. Throws `FormatError` when a stored
+    /// timeline does not read.
+    void parseAssets();
+    void clear();
+    /// Mirrors the live scene into the document (emptied first with `reset`), then gives each object an animable.
+    void loadSceneObjects(bool reset = true, std::function<bool(const engine::Node&)> criterion = nullptr);
+    void destroy() { clear(); }
+
+private:
+    void finish(const QString& message);
+    void setProgress(double progress);
+
+    Ref<scene::SceneDocument> _document;
+    Ref<IAnimationEncoder> _encoder;
+    bool _isLoaded = false;
+    bool _hasChanges = false;
+    double _progress = 0;
+    QString _message;
+    std::shared_ptr<LPLData> _payload;
+    Callback<std::shared_ptr<LPLData>, QString> _onDecoded;
+    Callback<double> _onProgress;
+    int _decoding = 0; ///< Tells a late answer of an earlier decoding from the current one.
+};
+
+} // namespace lm::animator
