@@ -99,7 +99,11 @@ void Recording::stopRecording() {
                                                              _thumb = jpeg;
                                                              onStoppedRecording();
                                                          }},
-                                    Callback<QString>{this, [this] { onStoppedRecording(); }})
+                                    Callback<QString>{this,
+                                                      [this](const QString& why) {
+                                                          Log::warning("Recording", "no thumbnail: " + why);
+                                                          onStoppedRecording();
+                                                      }})
         ->execute();
 }
 
