@@ -81,7 +81,8 @@ public:
     /// Each is called for that event of any of the object's tweens; all are dropped when it leaves the stage.
     Callback<TweenEvent> onTweenStart, onTweenStop, onTweenCancel, onTweening;
 
-    void disposeObject() { dispose(); }
+    /// False once the object has left the stage: its tweens' events reach it no more.
+    bool hasEventLife() const { return _isAlive; }
 
 protected:
     void construct() override;

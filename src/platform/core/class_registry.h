@@ -57,6 +57,12 @@ struct RegisterClass {
     }
 };
 
+/// Defines a class made without arguments in a space of its own choosing, as a library of classes does.
+template <class T>
+void defineClass(ClassDomain& domain, const char* name, std::map<QString, Value> constants = {}) {
+    domain.define({QString::fromUtf8(name), [] { return Ref<Object>(make<T>()); }, std::move(constants)}, &typeid(T));
+}
+
 /// The properties of an object by name, with text conversion, for configuration files and style sheets.
 struct Reflection {
     Reflection() = delete;
