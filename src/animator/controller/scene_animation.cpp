@@ -1,0 +1,294 @@
+#include "animator/controller/scene_animation.h"
+
+#include "animator/lang/locale.h"
+#include "animator/records/animable_extra_properties.h"
+#include "foundation/util/system.h"
+#include "platform/display/texture/texture.h"
+#include "platform/display/texture/texture_atlas.h"
+#include "platform/engine/view.h"
+#include "scene_format/scene_document.h"
+#include "shell/lumetra.h"
+
+namespace lm::animator {
+
+SceneAnimation::SceneAnimation(Ref<engine::View> view) : _view(std::move(view)) {
+    _view->camera()->setName(SCENECAMERA_ALIAS);
+    _userCamera = _view->camera();
+    _userLens = _userCamera->lens();
+    _userTransform = _userCamera->transform();
+    _document = make<scene::SceneDocument>(*_view);
+    _codec = make<CodecController>(_document);
+    _controller = make<SceneAnimationController>(_codec);
+    _elements = make<SceneElementController>(_view);
+}
+
+bool SceneAnimation::isAnimableByDefault(const engine::Node& object) {
+    if (!object.extra.contains(AnimableExtraProperties::ANIMABLE))
+        return true;
+    const Value mark = object.extra.get(AnimableExtraProperties::ANIMABLE);
+    return mark.isNull() || mark.toBool();
+}
+
+void SceneAnimation::loadSceneObjects(std::function<bool(const engine::Node&)> criterion) {
+    if (!criterion)
+        criterion = animableCriteria ? animableCriteria : &SceneAnimation::isAnimableByDefault;
+    _codec->loadSceneObjects(true, std::move(criterion));
+}
+
+QString SceneAnimation::moduleName() const {
+    const auto record = aniData();
+    return record ? record->module : QString();
+}
+
+Ref<engine::Node> SceneAnimation::sceneContainer() const {
+    return _document->container();
+}
+
+std::vector<Ref<engine::Camera>> SceneAnimation::cameras() const {
+    return _document->cameras();
+}
+
+Ref<engine::Camera> SceneAnimation::currentCamera() const {
+    return _view->camera();
+}
+
+bool SceneAnimation::saveFrame(engine::Node* object) {
+    _controller->saveState(-1, object);
+    return true;
+}
+
+void SceneAnimation::saveFrameAt(int frame, engine::Node* object) {
+    _controller->saveState(frame, object);
+}
+
+void SceneAnimation::restoreFrame(int frame, engine::Node* object) {
+    _controller->restoreState(frame, object);
+}
+
+QString SceneAnimation::getFrameSubtitle(int frame) const {
+    return _codec->getFrameSubtitle(frame == -1 ? _controller->currentFrame() : frame);
+}
+
+bool SceneAnimation::isAnimationCamera() const {
+    return !_userCamera || _view->camera() != _userCamera;
+}
+
+void SceneAnimation::setAnimationCamera(std::size_t index) {
+    const auto list = cameras();
+    if (index < list.size())
+        _view->setCamera(list[index]);
+}
+
+void SceneAnimation::restoreUserCamera(bool originalState) {
+    if (!_userCamera || (_view->camera() == _userCamera && !originalState))
+        return;
+    if (originalState) {
+        _userCamera->setTransform(_view->camera()->transform());
+        _userCamera->setLens(_view->camera()->lens());
+    } else {
+        _userCamera->setTransform(_userTransform);
+        _userCamera->setLens(_userLens);
+    }
+    _view->setCamera(_userCamera);
+}
+
+std::shared_ptr<LPLData> SceneAnimation::encodeToLPL(std::shared_ptr<LPLData> payload) {
+    if (!payload)
+        payload = std::make_shared<LPLData>();
+    return _codec->encodeToLPL(*payload, _labels) ? payload : nullptr;
+}
+
+void SceneAnimation::decodeFromLPL(const std::shared_ptr<LPLData>& payload, Callback<QString> onDecoded,
+                                   Callback<double> onProgress,
+                                   std::function<void(const Ref<engine::Mesh>&)> onMeshLoaded) {
+    if (!payload || !payload->hasData()) {
+        // Nothing to wait for: say so at once, so that whoever shows the loading can end it.
+        if (onDecoded)
+            onDecoded("ERROR: CodecController.decode(): The lesson holds no data.");
+        return;
+    }
+    const int decoding = ++_decoding;
+    _codec->decodeFromLPL(
+        payload,
+        {this,
+         [this, decoding, onDecoded](const std::shared_ptr<LPLData>& decoded, const QString& message) {
+             if (decoding != _decoding)
+                 return;
+             if (!message.isEmpty()) {
+                 if (onDecoded)
+                     onDecoded(message);
+                 return;
+             }
+             loadLocaleData(decoded->getExtraData(LPLData::EXTRAS_LOCALE_KEY));
+             _labels = decoded->getLabelsData();
+             loadStructureData(decoded->getExtraData(LPLData::EXTRAS_STRUCT_KEY));
+             const bool wantsHighResolution = !(*Lumetra::STAGE).lock() || MobileUtil::isHighResolution();
+             QByteArray image = decoded->getExtraData(LPLData::EXTRAS_ATLASIMG_HD_KEY).toBytes();
+             QByteArray xml = decoded->getExtraData(LPLData::EXTRAS_ATLASXML_HD_KEY).toString().toUtf8();
+             if (!wantsHighResolution || image.isEmpty() || xml.isEmpty()) {
+                 image = decoded->getExtraData(LPLData::EXTRAS_ATLASIMG_SD_KEY).toBytes();
+                 xml = decoded->getExtraData(LPLData::EXTRAS_ATLASXML_SD_KEY).toString().toUtf8();
+             }
+             loadAtlasData(image, xml, {this, [this, decoding, onDecoded] {
+                                            if (decoding == _decoding)
+                                                finishDecoding(onDecoded);
+                                        }});
+         }},
+        std::move(onProgress), std::move(onMeshLoaded));
+}
+
+void SceneAnimation::finishDecoding(const Callback<QString>& onDecoded) {
+    if (_atlas)
+        attachElementsIcons(_atlas);
+    _extrasLoaded = true;
+    _controller->setCurrentFrame(0);
+    if (totalFrames() > 1)
+        _controller->restoreState(0);
+    const auto list = cameras();
+    if (!list.empty()) {
+        const auto& first = list.front();
+        first->setName(ANIMATIONCAMERA_ALIAS);
+        if (first != _userCamera) {
+            _userLens = first->lens();
+            _userTransform = first->transform();
+        }
+    }
+    resetChangeState();
+    if (onDecoded)
+        onDecoded("");
+}
+
+void SceneAnimation::attachElementsIcons(const Ref<display::TextureAtlas>& atlas) {
+    if (_elements->model())
+        _elements->model()->attachIcons(atlas);
+}
+
+void SceneAnimation::show() {
+    if (const auto& root = sceneContainer(); root && _view->scene())
+        _view->scene()->addChild(root);
+    enableSelection();
+}
+
+void SceneAnimation::hide() {
+    if (const auto& root = sceneContainer())
+        root->removeFromParent();
+    disableSelection();
+    if (const auto& layers = _elements->layersGroup())
+        layers->setAlpha(1);
+}
+
+bool SceneAnimation::enableSelection() {
+    if (!_elements->systemsGroup())
+        return false;
+    _elements->enableSelection(_elements->systemsGroup());
+    return true;
+}
+
+void SceneAnimation::loadLocaleData(const Value& localeXml) {
+    const QString text = localeXml.toString();
+    if (!text.isEmpty())
+        Locale::loadLocaleData(text.toUtf8(), LOCALE_CONTEXT);
+}
+
+void SceneAnimation::loadStructureData(const Value& structureXml) {
+    const QString text = structureXml.toString();
+    if (text.isEmpty())
+        return;
+    const auto record = aniData();
+    _elements->loadStructure(text.toUtf8(),
+                             record ? record->animableList() : std::vector<std::pair<QString, Ref<AnimableObject>>>{});
+    Locale::loadLocaleData(text.toUtf8(), LOCALE_CONTEXT);
+}
+
+void SceneAnimation::loadAtlasData(const QByteArray& image, const QByteArray& atlasXml, Callback<> onLoaded) {
+    if (image.isEmpty() || atlasXml.isEmpty()) {
+        if (onLoaded)
+            onLoaded();
+        return;
+    }
+    disposeAtlas();
+    after(0ms, [this, image, atlasXml, onLoaded] {
+        try {
+            _atlas = make<display::TextureAtlas>(display::Texture::fromBytes(image), atlasXml);
+        } catch (const Error& error) {
+            problems().warn("SceneAnimation.loadAtlasData()", "The lesson's icons are left out: " + error.message());
+        }
+        if (onLoaded)
+            onLoaded();
+    });
+}
+
+void SceneAnimation::setSubtitles(const std::vector<Ref<Subtitle>>& subtitles) {
+    if (const auto record = aniData())
+        record->subtitles = subtitles;
+}
+
+std::vector<Ref<Subtitle>> SceneAnimation::getSubtitles() const {
+    const auto record = aniData();
+    return _codec->isLoaded() && record && record->subtitles ? *record->subtitles : std::vector<Ref<Subtitle>>{};
+}
+
+void SceneAnimation::setSlides(const std::vector<Ref<SlideData>>& slides) {
+    const auto record = aniData();
+    if (!record)
+        throw Error("CodecController data not ready");
+    record->slides = slides;
+}
+
+std::vector<Ref<SlideData>> SceneAnimation::getSlides() const {
+    const auto record = aniData();
+    return _codec->isLoaded() && record && record->slides ? *record->slides : std::vector<Ref<SlideData>>{};
+}
+
+void SceneAnimation::disposeAtlas() {
+    if (const auto atlas = std::exchange(_atlas, nullptr)) {
+        if (atlas->texture())
+            atlas->texture()->dispose();
+        atlas->dispose();
+    }
+}
+
+void SceneAnimation::eraseAnimation() {
+    _controller->setCurrentFrame(0);
+    _codec->clear();
+    _labels = {};
+    disposeAtlas();
+    resetChangeState();
+}
+
+void SceneAnimation::resetData() {
+    _extrasLoaded = false;
+    restoreUserCamera(true);
+    eraseAnimation();
+    _document->clear(true);
+    Locale::clear(LOCALE_CONTEXT);
+}
+
+void SceneAnimation::disposeAnimation() {
+    _document->clear(true);
+    resetData();
+}
+
+void SceneAnimation::resetState() {
+    restoreFrame(0);
+    _elements->reset();
+}
+
+void SceneAnimation::destroy(bool disposeAssets) {
+    ++_decoding;
+    if (disposeAssets)
+        hide();
+    _extrasLoaded = false;
+    restoreUserCamera();
+    _userCamera = nullptr;
+    _elements->destroy();
+    disposeAtlas();
+    if (disposeAssets)
+        disposeAnimation();
+    _document->destroy(disposeAssets);
+    _codec->destroy();
+    _controller->destroy();
+    Locale::clear(LOCALE_CONTEXT);
+}
+
+} // namespace lm::animator

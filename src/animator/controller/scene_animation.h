@@ -1,0 +1,124 @@
+#pragma once
+
+#include "animator/controller/scene_animation_controller.h"
+#include "animator/structure/scene_element_controller.h"
+
+#include <QImage>
+
+namespace lm::display {
+class TextureAtlas;
+}
+namespace lm::engine {
+class Camera;
+class Lens;
+class View;
+} // namespace lm::engine
+namespace lm::scene {
+class SceneDocument;
+}
+
+namespace lm::animator {
+
+/// The facade of one animated 3D scene on one 3D view: its scene document, codec controller, playback controller,
+/// element structure and icon atlas. It remembers the user's camera, so that a lesson can be watched through its own
+/// camera and the user's view given back.
+///
+/// Labels travel through it unread until the label controller joins: a decoded lesson's label dump is written back
+/// as it came.
+class SceneAnimation : public Object {
+public:
+    static inline const QString MAGIC_ID = "LPL";
+    static inline const QString VERSION = "0.0.6";
+    static inline const QString LOCALE_CONTEXT = "SCENEANIMATION";
+    static inline const QString SCENECAMERA_ALIAS = "SCENE_CAMERA";
+    static inline const QString ANIMATIONCAMERA_ALIAS = "ANIMATION_CAMERA";
+
+    explicit SceneAnimation(Ref<engine::View> view);
+
+    /// Recorded unless its "animable" extra holds a false value.
+    static bool isAnimableByDefault(const engine::Node& object);
+    void loadSceneObjects(std::function<bool(const engine::Node&)> criterion = nullptr);
+
+    const Ref<scene::SceneDocument>& sceneDocument() const { return _document; }
+    const Ref<SceneAnimationController>& control() const { return _controller; }
+    const Ref<CodecController>& codec() const { return _codec; }
+    const Ref<SceneElementController>& sceneElements() const { return _elements; }
+    const Ref<display::TextureAtlas>& lplAtlas() const { return _atlas; }
+    Ref<AnimationData> aniData() const { return _codec->data(); }
+    QString encoderVersion() const { return _codec->encoder() ? _codec->encoder()->version() : QString(); }
+    QString moduleName() const;
+    Ref<engine::Node> sceneContainer() const;
+    std::size_t totalFrames() const { return _controller->totalFrames(); }
+    std::size_t totalObjects() const { return _codec->totalObjects(); }
+    std::vector<Ref<engine::Camera>> cameras() const;
+    Ref<engine::Camera> userCamera() const { return _userCamera; }
+    Ref<engine::Camera> currentCamera() const;
+
+    bool isLoaded() const { return _codec->isLoaded() && _extrasLoaded; }
+    bool hasChanges() const { return _codec->hasChanges(); }
+    void resetChangeState() { _codec->resetChangeState(); }
+
+    bool saveFrame(engine::Node* object = nullptr);
+    void saveFrameAt(int frame, engine::Node* object = nullptr);
+    void restoreFrame(int frame = -1, engine::Node* object = nullptr);
+    QString getFrameSubtitle(int frame = -1) const;
+
+    bool isAnimationCamera() const;
+    void setAnimationCamera(std::size_t index = 0);
+    /// With `originalState` the user's camera takes the place of the one shown now, so the picture does not jump.
+    void restoreUserCamera(bool originalState = false);
+
+    /// Null when the scene could not be written.
+    std::shared_ptr<LPLData> encodeToLPL(std::shared_ptr<LPLData> payload = nullptr);
+    QByteArray encodeAWD() { return _codec->encodeAWD(); }
+    /// Ends in one call of `onDecoded`: "" once the scene, its words, structure and icons are in place, else the
+    /// reason. A bad icon atlas costs only the icons.
+    void decodeFromLPL(const std::shared_ptr<LPLData>& payload, Callback<QString> onDecoded,
+                       Callback<double> onProgress = {},
+                       std::function<void(const Ref<engine::Mesh>&)> onMeshLoaded = nullptr);
+    void attachElementsIcons(const Ref<display::TextureAtlas>& atlas);
+
+    void show();
+    void hide();
+    bool enableSelection();
+    void disableSelection() { _elements->disableSelection(); }
+    void loadLocaleData(const Value& localeXml);
+    void loadStructureData(const Value& structureXml);
+    /// Answers through `onLoaded`, with no atlas when the picture cannot be read.
+    void loadAtlasData(const QByteArray& image, const QByteArray& atlasXml, Callback<> onLoaded = {});
+
+    void setSubtitles(const std::vector<Ref<Subtitle>>& subtitles);
+    std::vector<Ref<Subtitle>> getSubtitles() const;
+    /// Throws without a record.
+    void setSlides(const std::vector<Ref<SlideData>>& slides);
+    std::vector<Ref<SlideData>> getSlides() const;
+    /// The label dump that came with the lesson, written back as it came.
+    const Value& labelsData() const { return _labels; }
+
+    void eraseAnimation();
+    void resetData();
+    void disposeAnimation();
+    void resetState();
+    void destroy(bool disposeAssets = true);
+
+    std::function<bool(const engine::Node&)> animableCriteria;
+
+private:
+    void disposeAtlas();
+    void finishDecoding(const Callback<QString>& onDecoded);
+
+    Ref<engine::View> _view;
+    Ref<scene::SceneDocument> _document;
+    Ref<CodecController> _codec;
+    Ref<SceneAnimationController> _controller;
+    Ref<SceneElementController> _elements;
+    Ref<display::TextureAtlas> _atlas;
+    Ref<engine::Camera> _userCamera;
+    Ref<engine::Lens> _userLens;
+    engine::Matrix4 _userTransform;
+    Value _labels;
+    bool _extrasLoaded = false;
+    int _decoding = 0;
+};
+
+} // namespace lm::animator
