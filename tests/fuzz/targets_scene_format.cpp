@@ -1,0 +1,71 @@
+#include "fuzz/targets.h"
+
+#include "platform/core/time_sources.h"
+#include "platform/engine/light.h"
+#include "platform/engine/line_set.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/primitives.h"
+#include "platform/engine/view.h"
+#include "platform/engine/wireframes.h"
+#include "scene_format/encoder.h"
+#include "scene_format/scene_document.h"
+
+namespace lm::test {
+namespace {
+
+using namespace engine;
+using namespace scene;
+
+/// Loads the bytes as a lesson's scene, which runs the parser, the loader and the mirroring of what it made.
+void readSceneFile(const QByteArray& input) {
+    VirtualTime time;
+    auto document = make<SceneDocument>(*make<View>());
+    bool ended = false;
+    document->loadAWD(input, {.loaded = [&] { ended = true; }, .failed = [&](const QString&) { ended = true; }});
+    for (int step = 0; step < 100000 && !ended; ++step)
+        time.advance(1ms);
+    if (!ended)
+        qFatal("A scene file's load neither completed nor failed");
+    document->addDocumentToScene();
+    document->clear();
+}
+
+QByteArrayList sceneFileSeeds() {
+    auto view = make<View>();
+    const Ref<Scene>& scene = view->scene();
+    auto sun = make<DirectionalLight>();
+    sun->extra.set("uid", "sun");
+    scene->addChild(sun);
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(0x80FF0000);
+    auto material = make<TextureMaterial>(make<Texture>(picture));
+    material->setLightPicker(make<LightPicker>(std::vector<Ref<Light>>{sun}));
+    auto container = make<Node>();
+    container->addChild(make<Mesh>(make<CubeGeometry>(), material));
+    container->addChild(make<Mesh>(make<CapsuleGeometry>(), make<ColorMaterial>(0x00FF00)));
+    scene->addChild(container);
+    scene->addChild(make<WireframePlane>());
+    auto lines = make<LineSet>();
+    lines->addLine({{0, 0, 0}, {1, 1, 1}});
+    scene->addChild(lines);
+
+    auto document = make<SceneDocument>(*view);
+    document->loadSceneToDocument();
+    QByteArrayList seeds;
+    for (const auto& [compression, streaming, storage] :
+         {std::tuple{"LZMA", false, "Precision"}, {"DEFLATE", true, "Size"}, {"UNCOMPRESSED", false, "Size"}}) {
+        DocumentModel model(document->document());
+        model.globalOptions()->compression = compression;
+        model.globalOptions()->streaming = streaming;
+        model.globalOptions()->matrixStorage = model.globalOptions()->geometryStorage = storage;
+        QByteArray bytes;
+        make<LM_AWDEncoder>()->encode(model, bytes);
+        seeds << bytes;
+    }
+    return seeds;
+}
+
+const FuzzTargets SceneTargets{"scene_format", {{"scene_file", readSceneFile, sceneFileSeeds}}};
+
+} // namespace
+} // namespace lm::test
