@@ -364,6 +364,9 @@ void LM_AWDEncoder::encodeChild(const Ref<AssetVO>& object, std::uint32_t parent
         const auto earlier = _exportedObjects.find(light->id);
         written = earlier == _exportedObjects.end() ? encodeLight(light, parent)
                                                     : encodeCommand(*light, earlier->second, parent);
+        // Its shadow methods name the block just written, so the light must not be written again for them.
+        _held.push_back(light);
+        _blockCache[light.get()] = written;
         for (const Ref<ShadowMethodVO>& method : *light->shadowMethods)
             blockIdOf(method);
     } else if (const auto projector = as<TextureProjectorVO>(object)) {

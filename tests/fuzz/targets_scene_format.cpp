@@ -9,6 +9,7 @@
 #include "platform/engine/wireframes.h"
 #include "scene_format/encoder.h"
 #include "scene_format/scene_document.h"
+#include "scene_format/settings.h"
 
 namespace lm::test {
 namespace {
@@ -18,6 +19,8 @@ using namespace scene;
 
 /// Loads the bytes as a lesson's scene, which runs the parser, the loader and the mirroring of what it made.
 void readSceneFile(const QByteArray& input) {
+    // Small enough that everything a file may make stays far below the fuzzer's memory limit.
+    sceneFormatSettings->maxExpandedSize = 64 * 1024 * 1024;
     VirtualTime time;
     auto document = make<SceneDocument>(*make<View>());
     bool ended = false;

@@ -165,6 +165,23 @@ TEST(Encoder, PlacesALightThatAPickerNamedFirstWithACommand) {
     EXPECT_EQ(numberAt<std::uint32_t>(command.data, properties + 4 + 6), 6u);
 }
 
+TEST(Encoder, WritesALightOnceForItsShadowMethods) {
+    DocumentModel model;
+    auto light = make<LightVO>();
+    light->id = "sun";
+    light->type = LightVO::DIRECTIONAL;
+    auto shadow = make<ShadowMethodVO>();
+    shadow->id = "shadow";
+    shadow->type = ShadowMethodVO::HARD_SHADOW_MAP_METHOD;
+    shadow->setCastingLight(light);
+    light->shadowMethods->push_back(shadow);
+    model.scene()->push_back(light);
+    model.lights()->push_back(light);
+    const std::vector<Block> blocks = blocksOf(encoded(model));
+    ASSERT_THAT(typesOf(blocks), ElementsAre(255, 254, 254, 41, 92));
+    EXPECT_EQ(numberAt<std::uint32_t>(blocks[4].data, 2 + 9), 4u) << "the shadow method names the light's block";
+}
+
 TEST(Encoder, WritesTheRealValuesOfPrimitivesAndWireframes) {
     DocumentModel model;
     auto plane = make<GeometryVO>();
@@ -185,6 +202,49 @@ TEST(Encoder, WritesTheRealValuesOfPrimitivesAndWireframes) {
     EXPECT_EQ(keys.mid(10, 6 + 2).toHex(), Bytes().u16(2).u32(2).u16(24).bytes.toHex());
     // A plane that is not double-sided says so, as the reader takes an absent key for double-sided.
     EXPECT_EQ(blocks[4].data.mid(2 + 9 + 1 + 4).toHex().left(14), Bytes().u16(702).u32(1).u8(0).bytes.toHex());
+}
+
+TEST(Encoder, NamesExternalPicturesAfterTheTextureAndItsFace) {
+    const QImage opaque(2, 2, QImage::Format_RGB32), clear(2, 2, QImage::Format_ARGB32);
+    EXPECT_EQ(LM_AWDEncoder::externalPath("maps/My Wood", opaque), "textures/My%20Wood.jpg");
+    EXPECT_EQ(LM_AWDEncoder::externalPath("maps\\leaf.PNG", clear), "textures/leaf.PNG");
+
+    DocumentModel model;
+    model.globalOptions()->embedTextures = false;
+    model.globalOptions()->compression = "UNCOMPRESSED";
+    auto cube = make<CubeTextureVO>();
+    cube->name = "sky";
+    for (QImage* face :
+         {&cube->positiveX, &cube->negativeX, &cube->positiveY, &cube->negativeY, &cube->positiveZ, &cube->negativeZ})
+        *face = opaque;
+    model.textures()->push_back(cube);
+    const Block block = blocksOf(encoded(model)).back();
+    ASSERT_EQ(block.type, 83);
+    QStringList paths;
+    for (qsizetype at = 1 + 2 + 3; paths.size() < 6;) {
+        const auto length = numberAt<std::uint32_t>(block.data, at);
+        paths << QString::fromUtf8(block.data.mid(at + 4, length));
+        at += 4 + length;
+    }
+    EXPECT_EQ(paths, QStringList({"textures/sky_posX.jpg", "textures/sky_negX.jpg", "textures/sky_posY.jpg",
+                                  "textures/sky_negY.jpg", "textures/sky_posZ.jpg", "textures/sky_negZ.jpg"}));
+}
+
+TEST(Encoder, HoldsColourOffsetsWithinTheirByte) {
+    DocumentModel model;
+    auto effect = make<EffectVO>();
+    effect->type = "ColorTransformMethod";
+    effect->r = effect->g = effect->b = effect->a = 1;
+    effect->rO = 300, effect->gO = -5, effect->bO = 10, effect->aO = 128;
+    auto material = colorMaterial(0xFF0000);
+    material->effectMethods->push_back(make<SharedEffectVO>(effect));
+    model.materials()->push_back(material);
+    const std::vector<Block> blocks = blocksOf(encoded(model));
+    ASSERT_THAT(typesOf(blocks), ElementsAre(255, 254, 254, 91, 81));
+    const QByteArray entry = Bytes().u16(601).u32(4).bytes;
+    const qsizetype at = blocks[3].data.indexOf(entry);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(numberAt<std::uint32_t>(blocks[3].data, at + 6), 0x80FF000Au);
 }
 
 } // namespace

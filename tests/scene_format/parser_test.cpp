@@ -2,9 +2,12 @@
 #include "scene_format/scene_bytes.h"
 #include "scene_format/settings.h"
 
+#include <QBuffer>
+
 #include "platform/engine/defaults.h"
 #include "platform/engine/light.h"
 #include "platform/engine/mesh.h"
+#include "platform/engine/methods.h"
 #include "platform/engine/off_center_lens.h"
 #include "platform/engine/primitives.h"
 #include "platform/engine/wireframes.h"
@@ -135,6 +138,16 @@ TEST(Parser, RefusesDataThatWouldGrowBeyondTheLimit) {
     EXPECT_THAT(scene.error.toStdString(), testing::HasSubstr("limit"));
 }
 
+TEST(Parser, BuildsNoMoreThanTheLimitAllowsFromAFewBytes) {
+    Bytes huge;
+    huge.name("s").u8(3).begin().property(301, Bytes().u16(4096)).property(302, Bytes().u16(4096)).end().empty();
+    const ParsedScene scene = parse(sceneFile(0, {{1, 0, 11, 0, huge.bytes}, {2, 0, 1, 0, triangleGeometry()}}));
+    EXPECT_TRUE(scene.completed);
+    ASSERT_EQ(scene.all<engine::Geometry>().size(), 2u);
+    EXPECT_TRUE(scene.all<engine::Geometry>()[0]->subGeometries().empty());
+    EXPECT_EQ(scene.block(1)->errorMessages.size(), 1u);
+}
+
 TEST(Parser, KeepsTheExtrasAndPivotOfALight) {
     Bytes data;
     data.u32(0).transform(false).name("sun").u8(2);
@@ -228,6 +241,31 @@ TEST(Parser, ResolvesTexturesOnlyBelowItsFolder) {
         EXPECT_TRUE(scene.completed);
         EXPECT_EQ(scene.all<engine::Texture>().size(), found ? 1u : 0u) << path;
     }
+}
+
+TEST(Parser, KeepsTheMaterialsNormalMapUnderAWaterMethod) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(2, 2, QImage::Format_ARGB32).save(&buffer, "PNG");
+    const auto texture = [&](const char* name) {
+        return Bytes().name(name).u8(1).u32(std::uint32_t(png.size())).raw(png).empty().empty().bytes;
+    };
+    Bytes material;
+    material.name("water").u8(2).u8(1);
+    material.begin().property(2, Bytes().u32(1)).property(3, Bytes().u32(1)).end();
+    material.u16(152).begin().property(1, Bytes().u32(2)).end().empty();
+    material.empty();
+    const ParsedScene scene = parse(sceneFile(
+        0, {{1, 0, 82, 0, texture("first")}, {2, 0, 82, 0, texture("second")}, {3, 0, 81, 0, material.bytes}}));
+    const auto water = scene.first<engine::TextureMaterial>();
+    ASSERT_TRUE(water);
+    ASSERT_TRUE(water->normalMap);
+    EXPECT_EQ(water->normalMap->name(), "first");
+    const auto method = as<engine::SimpleWaterNormalMethod>(water->normalMethod);
+    ASSERT_TRUE(method);
+    EXPECT_EQ(method->firstNormalMap, water->normalMap);
+    EXPECT_EQ(method->secondaryNormalMap->name(), "second");
 }
 
 } // namespace

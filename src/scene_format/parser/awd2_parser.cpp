@@ -241,6 +241,14 @@ std::pair<bool, Ref<engine::Asset>> LM_AWD2Parser::getAssetByID(std::uint32_t id
     }
 }
 
+bool LM_AWD2Parser::spend(double bytes) {
+    _built += bytes;
+    if (_built <= double(sceneFormatSettings->maxExpandedSize))
+        return true;
+    block().addError("The objects of this file would take more memory than a scene may");
+    return false;
+}
+
 void LM_AWD2Parser::finalize(const Ref<engine::Asset>& asset, const QString& name) {
     block().data = asset;
     finalizeAsset(asset, name);

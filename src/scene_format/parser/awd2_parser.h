@@ -11,6 +11,7 @@
 #include "scene_format/parser/value_readers.h"
 
 #include "platform/engine/asset_loading.h"
+#include "platform/engine/vertex_data.h"
 
 #include <unordered_map>
 
@@ -37,7 +38,8 @@ struct AWDBlock {
     std::uint32_t geoID = 0;
     std::optional<ValueMap> extras;
     std::vector<QString> errorMessages;
-    std::optional<std::vector<std::vector<double>>> uvsForVertexAnimation;
+    /// The texture coordinates of each part of a geometry block, shared by the vertex animations over it.
+    std::optional<std::vector<engine::Floats>> uvsForVertexAnimation;
     /// Frame details, for the dump tool.
     std::uint8_t nameSpace = 0, type = 0, flags = 0;
 
@@ -105,6 +107,10 @@ private:
     std::pair<bool, Ref<engine::Asset>> getAssetByID(std::uint32_t id, std::initializer_list<Kind> kinds);
     AWDBlock& block() { return *_blocks[_cur_block_id]; }
     bool isVersion21() const { return _version21; }
+    /// Counts what the objects of the file will take in memory beyond its bytes: a few bytes can ask for a large
+    /// primitive or many objects. False, with a note in the block's record, once the whole would pass the limit of
+    /// the settings; the block then makes nothing, or a smaller object where it says so.
+    bool spend(double bytes);
     /// Gives the object the name, and hands it out.
     void finalize(const Ref<engine::Asset>& asset, const QString& name);
 
@@ -115,7 +121,7 @@ private:
     // Shared pieces of scene objects.
     void placeUnder(std::uint32_t parent, const Ref<engine::Asset>& object, const QString& what);
     void readPivot(engine::Node& node, BlockReader& reader);
-    static void setExtras(engine::Asset& asset, std::optional<ValueMap> attributes);
+    void setExtras(engine::Asset& asset, std::optional<ValueMap> attributes);
 
     // Geometry and scene objects.
     void parseTriangleGeometrieBlock(BlockReader& reader);
@@ -142,7 +148,7 @@ private:
     void parseVertexAnimationSet(BlockReader& reader);
     void parseUVAnimation(BlockReader& reader);
     void parseAnimatorSet(BlockReader& reader);
-    const std::vector<std::vector<double>>& getUVForVertexAnimation(std::uint32_t meshID);
+    const std::vector<engine::Floats>& getUVForVertexAnimation(std::uint32_t meshID);
 
     // Commands, namespaces, metadata and the own blocks.
     void parseCommand(BlockReader& reader);
@@ -173,6 +179,7 @@ private:
     std::array<QImage, 6> _cubeTextures;
     std::unordered_map<QString, int> _texture_users;
     QString _firstNamespace;
+    double _built = 0;
 };
 
 } // namespace lm::scene

@@ -71,6 +71,8 @@ void LM_AWD2Parser::LM_parseSegmentSet(BlockReader& reader) {
     for (std::uint32_t index = 0; index < count; ++index) {
         // Each segment needs at least its list's length, so the count cannot outrun the block.
         const AWDProperties keys = reader.parseProperties(&types);
+        if (!spend(320))
+            return;
         set->addLine({{keys.get(1, 0), keys.get(2, 0), keys.get(3, 0)},
                       {keys.get(4, 0), keys.get(5, 0), keys.get(6, 0)},
                       toUint32(keys.get(7, 0x333333)) & 0xFFFFFF,
@@ -101,6 +103,18 @@ void LM_AWD2Parser::LM_parseWireframe(BlockReader& reader) {
     }
     const AWDProperties keys = reader.parseProperties(&types);
     const auto color = [&](std::uint16_t key) { return toUint32(keys.get(key, 0xFFFFFF)) & 0xFFFFFF; };
+    // The lines that the numbers ask for: at most a few per segment of each direction.
+    const auto lines = [&](std::uint16_t first, double firstFallback, std::uint16_t second, double secondFallback) {
+        return (std::clamp(toInt(keys.get(first, firstFallback)), 0, 4096) + 2.0) *
+               (std::clamp(toInt(keys.get(second, secondFallback)), 0, 4096) + 2.0) * 2;
+    };
+    const double estimate = kind == WireframeVO::TYPE_CYLINDER  ? lines(4, 16, 5, 1)
+                            : kind == WireframeVO::TYPE_PLANE   ? lines(3, 10, 4, 10)
+                            : kind == WireframeVO::TYPE_SPHERE  ? lines(2, 16, 3, 12)
+                            : kind == WireframeVO::TYPE_POLYGON ? std::clamp(toInt(keys.get(2, 10)), 0, 4096) + 3.0
+                                                                : 12;
+    if (!spend(320 * estimate))
+        return;
     const auto count = [&](std::uint16_t key, double fallback) {
         return std::clamp(toInt(keys.get(key, fallback)), 0, 4096);
     };

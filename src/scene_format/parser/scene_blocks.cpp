@@ -36,6 +36,8 @@ int countOf(double value, int least = 0) {
 } // namespace
 
 void LM_AWD2Parser::setExtras(Asset& asset, std::optional<ValueMap> attributes) {
+    if (attributes && !spend(128.0 * double(attributes->size())))
+        attributes.reset();
     asset.extra = attributes ? std::move(*attributes) : ValueMap();
 }
 
@@ -143,8 +145,22 @@ void LM_AWD2Parser::parsePrimitves(BlockReader& reader) {
                               {302, UINT16}, {303, UINT16}, {701, BOOL}, {702, BOOL}, {703, BOOL}, {704, BOOL}};
     const AWDProperties keys = reader.parseProperties(&types);
     const auto flag = [&](std::uint16_t key, bool fallback) { return keys.get(key, fallback ? 1 : 0) != 0; };
+    // About as many vertices as the segments ask for, each with its position, normal, coordinates and indices.
+    const auto grid = [&](std::uint16_t across, double acrossFallback, std::uint16_t down, double downFallback) {
+        return (countOf(keys.get(across, acrossFallback)) + 2.0) * (countOf(keys.get(down, downFallback)) + 2.0);
+    };
+    const std::array<double, 8> vertices{
+        0,
+        2 * grid(301, 1, 302, 1),
+        6 * std::max({grid(301, 1, 302, 1), grid(301, 1, 303, 1), grid(302, 1, 303, 1)}),
+        grid(301, 16, 302, 12),
+        grid(301, 16, 302, 1) * 3,
+        grid(301, 16, 302, 1) * 2,
+        grid(301, 16, 302, 12),
+        grid(301, 16, 302, 8)};
+    const bool affordable = spend(64 * (kind < vertices.size() ? vertices[kind] : 0));
     Ref<Geometry> geometry;
-    switch (kind) {
+    switch (affordable ? kind : 0) {
     case PLANE:
         geometry = make<PlaneGeometry>(PlaneShape{keys.get(101, 100), keys.get(102, 100), countOf(keys.get(301, 1), 1),
                                                   countOf(keys.get(302, 1), 1), flag(701, true), flag(702, true)});
@@ -177,7 +193,8 @@ void LM_AWD2Parser::parsePrimitves(BlockReader& reader) {
         break;
     default:
         geometry = make<Geometry>();
-        block().addError("ERROR: UNSUPPORTED PRIMITIVE_TYPE");
+        if (affordable)
+            block().addError("ERROR: UNSUPPORTED PRIMITIVE_TYPE");
         break;
     }
     const double scaleU = keys.get(110, 1), scaleV = keys.get(111, 1);
@@ -225,6 +242,9 @@ void LM_AWD2Parser::parseMeshInstance(BlockReader& reader) {
                 QString("Could not find Material Nr %1 (ID = %2) for this Mesh").arg(index).arg(materialId));
         materials.push_back(as<Material>(material));
     }
+    // Every mesh has a sub-mesh of its own for each part of its geometry, which other meshes may share.
+    if (!spend(256.0 * double(geometry->subGeometries().size() + 1)))
+        return;
     auto mesh = make<Mesh>(geometry);
     mesh->setTransform(transform);
     placeUnder(parent, mesh, "mesh");

@@ -437,6 +437,8 @@ void LM_AWD2Parser::parseSkeleton(BlockReader& reader) {
     const std::uint16_t count = reader.u16();
     reader.parseProperties(nullptr);
     auto skeleton = make<Skeleton>();
+    if (!spend(256.0 * count))
+        return;
     for (std::uint16_t index = 0; index < count; ++index) {
         auto joint = std::make_shared<SkeletonJoint>();
         reader.u16();
@@ -457,6 +459,8 @@ void LM_AWD2Parser::parseSkeletonPose(BlockReader& reader) {
     const QString name = reader.parseVarStr();
     const std::uint16_t count = reader.u16();
     reader.parseProperties(nullptr);
+    if (!spend(96.0 * count))
+        return;
     auto pose = make<SkeletonPose>();
     for (std::uint16_t index = 0; index < count; ++index) {
         if (reader.u8() != 1) {
@@ -496,21 +500,20 @@ void LM_AWD2Parser::parseSkeletonAnimation(BlockReader& reader) {
     finalize(clip, name);
 }
 
-const std::vector<std::vector<double>>& LM_AWD2Parser::getUVForVertexAnimation(std::uint32_t meshID) {
+const std::vector<Floats>& LM_AWD2Parser::getUVForVertexAnimation(std::uint32_t meshID) {
     std::uint32_t geometryId = meshID;
     if (const auto found = _blocks.find(meshID); found != _blocks.end() && as<Mesh>(found->second->data))
         geometryId = found->second->geoID;
-    static const std::vector<std::vector<double>> none;
+    static const std::vector<Floats> none;
     const auto record = _blocks.find(geometryId);
     if (record == _blocks.end())
         return none;
     AWDBlock& geometryBlock = *record->second;
     if (!geometryBlock.uvsForVertexAnimation) {
-        std::vector<std::vector<double>> uvs;
+        std::vector<Floats> uvs;
         if (const auto geometry = as<Geometry>(geometryBlock.data)) {
             for (const Ref<SubGeometry>& sub : geometry->subGeometries())
-                uvs.emplace_back(sub->uvs() ? std::vector<double>(sub->uvs()->begin(), sub->uvs()->end())
-                                            : std::vector<double>());
+                uvs.push_back(sub->uvs());
         }
         geometryBlock.uvsForVertexAnimation = std::move(uvs);
     }
@@ -540,6 +543,8 @@ void LM_AWD2Parser::parseMeshPoseAnimation(BlockReader& reader, bool poseOnly) {
     const int width = _accuracyGeo ? 8 : 4;
     for (std::uint16_t frame = 0; frame < frames; ++frame) {
         const std::uint16_t duration = reader.u16();
+        if (!spend(256.0 * (parts + 1)))
+            return;
         auto pose = make<Geometry>();
         for (std::uint16_t part = 0; part < parts; ++part) {
             const std::uint32_t length = reader.u32();
@@ -552,7 +557,7 @@ void LM_AWD2Parser::parseMeshPoseAnimation(BlockReader& reader, bool poseOnly) {
             auto sub = make<SubGeometry>();
             sub->setPositions(share(std::move(positions)));
             if (part < uvs.size())
-                sub->setUvs(share(std::vector<float>(uvs[part].begin(), uvs[part].end())));
+                sub->setUvs(uvs[part]);
             if (part < target->subGeometries().size()) {
                 const Ref<SubGeometry>& original = target->subGeometries()[part];
                 sub->setIndices(original->indices());
