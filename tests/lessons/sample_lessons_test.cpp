@@ -1,0 +1,89 @@
+#include "animator/controller/scene_animation.h"
+#include "animator/lang/locale.h"
+#include "lessons/catalogue/taxonomy.h"
+#include "platform/display/texture/texture_atlas.h"
+#include "platform/engine/view.h"
+#include "platform/runtime/files.h"
+#include "support/harness.h"
+
+namespace lm::lessons {
+namespace {
+
+using namespace animator;
+
+struct SampleLessons : test::Harness {
+    static QByteArray model(const QString& id) { return runtime::readFile(SAMPLE_LESSONS "/models/" + id + ".lpl"); }
+
+    /// The one answer of decoding a model's file.
+    QString decode(const QString& id) {
+        QStringList answers;
+        std::shared_ptr<LPLData> payload;
+        try {
+            payload = std::make_shared<LPLData>(model(id));
+        } catch (const codec::FormatError& error) {
+            return "unreadable: " + error.message();
+        }
+        lesson->decodeFromLPL(payload, {Owner::none(), [&](const QString& message) { answers << message; }});
+        EXPECT_TRUE(advanceUntil([&] { return !answers.isEmpty(); }, 20s)) << id.toStdString();
+        return answers.value(0);
+    }
+
+    Ref<engine::View> view = make<engine::View>();
+    Ref<SceneAnimation> lesson = make<SceneAnimation>(view);
+};
+
+TEST_F(SampleLessons, TheAtomHasItsFramesStructureWordsIconsLabelsAndSubtitles) {
+    ASSERT_EQ(decode("praxel.female.atom"), "");
+    EXPECT_EQ(lesson->totalFrames(), 60u);
+    const auto& elements = lesson->sceneElements();
+    EXPECT_EQ(elements->systemsGroup()->id, "systems");
+    ASSERT_EQ(elements->layersGroup()->children().size(), 4u);
+    EXPECT_TRUE(elements->layersGroup()->useGroupAlpha);
+    for (const auto& layer : elements->layersGroup()->children())
+        EXPECT_TRUE(layer->icon) << layer->id.toStdString();
+    EXPECT_TRUE(elements->model()->getElement("BondMirror")->sceneMesh());
+    EXPECT_TRUE(elements->model()->getElement("ShellMiddle")->hideWhenNotSelected);
+    EXPECT_FALSE(elements->model()->getElement("Halo")->isSelectable());
+    EXPECT_EQ(elements->model()->getElement("Electron")->linker(), elements->model()->getElement("ShellInner"));
+    EXPECT_TRUE(elements->model()->getElement("undefined_0")) << "an object that the structure omits";
+    EXPECT_EQ(elements->model()->getElement("Nucleus")->name(), "Nucleus");
+    Locale::setLang("de");
+    EXPECT_EQ(elements->model()->getElement("ShellOuter")->name(), "Äußere Schale");
+    EXPECT_EQ(lesson->getSubtitles().size(), 2u);
+    EXPECT_EQ(lesson->labelsData()["nucleus"][0].asObject<LabelData>()->type, "GEOSTATIC");
+    EXPECT_EQ(lesson->labelsData()["electron"][0].asObject<LabelData>()->type, "HOVER");
+    ASSERT_FALSE(lesson->cameras().empty());
+    EXPECT_EQ(lesson->cameras().front()->name(), SceneAnimation::ANIMATIONCAMERA_ALIAS);
+}
+
+TEST_F(SampleLessons, TheOtherModelsAndTheDamagedOnes) {
+    ASSERT_EQ(decode("praxel.molecule"), "");
+    EXPECT_EQ(lesson->totalFrames(), 1u);
+    EXPECT_EQ(lesson->sceneElements()->layersGroup()->children().size(), 3u);
+    EXPECT_TRUE(lesson->lplAtlas()) << "the low-resolution atlas stands in";
+
+    lesson->destroy();
+    lesson = make<SceneAnimation>(make<engine::View>());
+    ASSERT_EQ(decode("praxel.crystal"), "");
+    EXPECT_EQ(lesson->encoderVersion(), "SA_0.01");
+    EXPECT_FALSE(lesson->sceneElements()->systemsGroup());
+    EXPECT_EQ(LPLData(model("praxel.crystal")).encoder_id, "0.01");
+
+    EXPECT_TRUE(decode("praxel.unknown").contains("Codec version not recognized. Codec ID: XYZ_9.9"));
+    EXPECT_TRUE(decode("praxel.truncated").startsWith("unreadable"));
+    EXPECT_TRUE(decode("praxel.empty").contains("no data"));
+}
+
+TEST_F(SampleLessons, TheAppDataListsVersionsAndATaxonomyOfOneTree) {
+    const auto appData = codec::XmlElement::parse(runtime::readFile(SAMPLE_LESSONS "/app-data.xml"));
+    EXPECT_EQ(appData.child("versions").children("module").size(), 3u);
+    TaxonomyModel taxonomy;
+    taxonomy.parseData(appData);
+    Locale::loadLocaleData(runtime::readFile(SAMPLE_LESSONS "/app-data.xml"), TaxonomyLocale::LOCALE_CONTEXT);
+    ASSERT_EQ(taxonomy.rootNode()->children().size(), 1u);
+    EXPECT_EQ(taxonomy.itemNodes().size(), 6u);
+    EXPECT_EQ(taxonomy.getNodePathNames("praxel.female.atom"), "Matter/Atoms/Atom");
+}
+
+} // namespace
+} // namespace lm::lessons
