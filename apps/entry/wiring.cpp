@@ -3,12 +3,14 @@
 #include "dialogs/feedback/toast.h"
 #include "dialogs/modals/authentication_panel.h"
 #include "dialogs/modals/modal.h"
+#include "html_panel/html_panel.h"
 #include "model/hooks.h"
 #include "model/records/screen_data.h"
 #include "projects/wiring.h"
 #include "screens/menu/wiring.h"
 #include "screens/wiring.h"
 #include "shell/help/help.h"
+#include "shell/hooks.h"
 #include "shell/modules/apps_handler.h"
 #include "shell/modules/module_commands.h"
 #include "shell/modules/module_templates.h"
@@ -47,6 +49,7 @@ void connectShell() {
 
 void wireLibraries() {
     connectDialogs();
+    shellHooks().createHtmlPanel = [] { return Ref<IHTMLPanel>(make<HTMLPanel>()); };
     connectWebApi();
     connectShell();
     connectMenus();

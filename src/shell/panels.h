@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 /// What the shell needs of the views that libraries above it provide through `shellHooks()`.
 
 namespace lm {
@@ -53,8 +55,13 @@ public:
 };
 
 /// The text panel at the left edge of a module. It slides in by itself when it reaches the stage.
+///
+/// It raises `HTMLEditorEvent::ON_CHANGE` with the whole document whenever the user changes it, and
+/// `HTMLEditorEvent::ON_CLEAR_AND_CLOSE` when the user discards it.
 class IHTMLPanel : public IModuleUIContainer {
 public:
+    using ContentCallback = std::function<void(const QString& content)>;
+
     /// While it moves or is resized, and at the end of each move.
     static constexpr EventType<> RESIZE{"resize"};
     static constexpr EventType<> COMPLETE{"complete"};
@@ -63,9 +70,21 @@ public:
     virtual bool isHidden() const = 0;
     virtual bool isHiding() const = 0;
     virtual bool isCollapsed() const = 0;
+    virtual void toggle() = 0;
     virtual void setMarginBottom(double margin) = 0;
     /// On the stage; 0 while it is hidden.
     virtual double right() const = 0;
+
+    /// The document, an HTML text; null for none.
+    virtual void setContent(const QString& html) = 0;
+    virtual QString getContent() const = 0;
+    /// Calls back with the document as the page holds it now.
+    virtual void getEditorsContent(ContentCallback callback) = 0;
+    /// A panel that is not editable only shows its document and reads it aloud.
+    virtual bool editable() const = 0;
+    virtual void setEditable(bool editable) = 0;
+    virtual bool editMode() const = 0;
+    virtual void setEditMode(bool editMode) = 0;
 };
 
 /// The drawing overlay.

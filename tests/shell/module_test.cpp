@@ -285,6 +285,14 @@ struct Panel final : IHTMLPanel {
     bool isCollapsed() const override { return false; }
     void setMarginBottom(double value) override { margin = value; }
     double right() const override { return edge; }
+    void toggle() override {}
+    void setContent(const QString& html) override { content = html; }
+    QString getContent() const override { return content; }
+    void getEditorsContent(ContentCallback callback) override { callback(content); }
+    bool editable() const override { return true; }
+    void setEditable(bool) override {}
+    bool editMode() const override { return false; }
+    void setEditMode(bool) override {}
 
     void moveEdge(double value, const EventType<>& event) {
         edge = value;
@@ -293,6 +301,7 @@ struct Panel final : IHTMLPanel {
 
     double edge = 1;
     double margin = 0;
+    QString content;
 };
 
 class Lesson final : public SampleModule {

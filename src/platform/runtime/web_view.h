@@ -9,6 +9,19 @@
 
 namespace lm::runtime {
 
+/// What LOCATION_CHANGING dispatches, to tell who asked for the address.
+struct LocationChangingEvent : Event {
+    enum class Cause {
+        Program, ///< `loadUrl`, `loadString` or `reload`
+        Link,    ///< a link that the user followed
+        Page     ///< the page's script, a form, a redirect of the page's own
+    };
+
+    LocationChangingEvent(const EventName& type, Cause cause) : Event(type), cause(cause) {}
+
+    Cause cause;
+};
+
 /// A web page in a rectangle over the window's content. This base class is a machine without a web engine: it shows
 /// nothing and fails every load. Dispose a view to release it.
 class WebView : public EventDispatcher {
@@ -17,7 +30,11 @@ public:
     static constexpr EventType<QString> LOAD_ERROR{"error"};
     /// Carries the address that the view is about to go to, be it asked by the page or by `loadUrl`; redirects are not
     /// announced. Preventing the default keeps the view where it is.
+    /// The event is a `LocationChangingEvent`.
     static constexpr EventType<QString> LOCATION_CHANGING{"locationChanging"};
+    /// Carries what the page's script writes with `console.info`: how our own pages talk to the program, since
+    /// messages never replace each other there, as back-to-back navigations do.
+    static constexpr EventType<QString> SCRIPT_MESSAGE{"scriptMessage"};
     static constexpr EventType<QString> LOCATION_CHANGE{"locationChange"};
     static constexpr EventType<> ACTIVATE{"activate"};
     static constexpr EventType<> DEACTIVATE{"deactivate"};
@@ -34,10 +51,13 @@ public:
     virtual bool isHistoryForwardEnabled() const { return false; }
     virtual QString location() const { return {}; }
     virtual QString title() const { return {}; }
+    /// Runs a script in the page that is loaded, without a load of its own.
+    virtual void runScript(const QString& /*script*/) {}
 
     /// Gives the page the keyboard, entering from "top", "bottom" or "none".
     virtual void assignFocus(const QString& /*direction*/) {}
-    /// What the view shows, in the view port's size; null when it shows nothing.
+    /// What the view shows, in the view port's size: while it is not seen, the last picture taken while it was; null
+    /// before.
     virtual QImage snapshot() const { return {}; }
 
     /// The view is seen while it is on the stage and its view port, in stage pixels, is not empty.

@@ -9,6 +9,7 @@
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #ifdef Q_OS_UNIX
@@ -21,11 +22,35 @@ namespace {
 /// Shared by all views, and kept in memory only.
 Global<Ref<QWebEngineProfile>> sharedProfile{[] { return std::make_shared<QWebEngineProfile>(); }};
 
+/// Hands the page's console lines of the level "info" over.
+class Page final : public QWebEnginePage {
+public:
+    Page(QWebEngineProfile* profile, QObject* parent, std::function<void(const QString&)> onMessage)
+        : QWebEnginePage(profile, parent), _onMessage(std::move(onMessage)) {
+        // Pages that come from files, such as documents that the user edits, read no other files.
+        settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    }
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int,
+                                  const QString&) override {
+        if (level == InfoMessageLevel)
+            _onMessage(message);
+    }
+
+private:
+    std::function<void(const QString&)> _onMessage;
+};
+
 class EngineView final : public WebView {
 public:
     explicit EngineView(QWidget* parent) : _view(new QWebEngineView(parent)) {
         _view->hide();
-        _view->setPage(new QWebEnginePage(_profile.get(), _view));
+        _view->setPage(new Page(_profile.get(), _view, [this](const QString& message) {
+            // The engine is in the middle of its own work: the message waits for the next turn of the loop.
+            Clock::post({this, [this, message] { dispatch(SCRIPT_MESSAGE, message); }});
+        }));
         _view->setContextMenuPolicy(Qt::NoContextMenu);
         watchNavigation();
         watchFocus();
@@ -35,13 +60,23 @@ public:
     void loadUrl(const QString& url) override {
         if (!_view || url.isEmpty())
             return WebView::loadUrl(url);
+        _isLoading = true;
         _view->load(QUrl(url));
     }
     void loadString(const QString& content, const QString& mimeType) override {
-        if (_view)
-            _view->setContent(content.toUtf8(), mimeType + ";charset=UTF-8");
+        if (!_view)
+            return;
+        _isLoading = true;
+        _view->setContent(content.toUtf8(), mimeType + ";charset=UTF-8");
     }
-    void reload() override { trigger(QWebEnginePage::Reload); }
+    void reload() override {
+        _isLoading = true;
+        trigger(QWebEnginePage::Reload);
+    }
+    void runScript(const QString& script) override {
+        if (_view)
+            _view->page()->runJavaScript(script);
+    }
     void historyBack() override { trigger(QWebEnginePage::Back); }
     void historyForward() override { trigger(QWebEnginePage::Forward); }
     bool isHistoryBackEnabled() const override { return _view && _view->history()->canGoBack(); }
@@ -58,7 +93,11 @@ public:
                                                 : Qt::OtherFocusReason);
     }
 
-    QImage snapshot() const override { return _view && _view->isVisible() ? _view->grab().toImage() : QImage(); }
+    QImage snapshot() const override {
+        if (_view && _view->isVisible())
+            _lastFrame = _view->grab().toImage();
+        return _lastFrame;
+    }
 
 private:
     void watchNavigation() {
@@ -66,8 +105,15 @@ private:
         // The engine wants its answer at once, so this one cannot wait for a later turn.
         QObject::connect(
             page, &QWebEnginePage::navigationRequested, page, [this](QWebEngineNavigationRequest& request) {
-                const bool isRedirect = request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation;
-                if (request.isMainFrame() && !isRedirect && !mayGoTo(request.url()))
+                const auto type = request.navigationType();
+                const bool isRedirect = type == QWebEngineNavigationRequest::RedirectNavigation;
+                if (!request.isMainFrame() || isRedirect)
+                    return;
+                using Cause = LocationChangingEvent::Cause;
+                const Cause cause = std::exchange(_isLoading, false)                             ? Cause::Program
+                                    : type == QWebEngineNavigationRequest::LinkClickedNavigation ? Cause::Link
+                                                                                                 : Cause::Page;
+                if (!mayGoTo(request.url(), cause))
                     request.reject();
             });
         // There is one window only: a link that asks for another is followed in this one.
@@ -95,11 +141,15 @@ private:
         });
     }
 
-    bool mayGoTo(const QUrl& url) {
+    bool mayGoTo(const QUrl& url, LocationChangingEvent::Cause cause) {
         // A listener may drop the view, which must not be destroyed while the engine is calling it.
         Clock::post({Owner::none(), [self = ref(this)] {}});
         bool isAllowed = false;
-        guarded([&] { isAllowed = dispatch(LOCATION_CHANGING, url.toString()); });
+        guarded([&] {
+            LocationChangingEvent event(LOCATION_CHANGING, cause);
+            event.setPayload(url.toString(QUrl::FullyEncoded));
+            isAllowed = dispatchEvent(event);
+        });
         return isAllowed;
     }
 
@@ -129,7 +179,9 @@ private:
     QPointer<QWebEngineView> _view; ///< Its parent may take it along.
     QtRelay _relay{this};
     QString _focusDirection = "none";
+    mutable QImage _lastFrame;
     bool _hasFocus = false;
+    bool _isLoading = false;
 };
 
 } // namespace

@@ -1,0 +1,200 @@
+"use strict";
+// The text editor of the program's side panels. It talks to the program over two roads: the bridge (calls come in as
+// scripts, messages go out as console lines) and a WebSocket channel of the local message server, which carries the
+// documents themselves. Every document that enters the page is sanitised first, and no script of a document runs.
+
+(function () {
+  var PROTOCOL = navigator.platform.indexOf("Win") >= 0 ? "#tuoba:" : "tuoba:";
+  var CHUNK_LIMIT = 1048576;
+  var PIECE_LENGTH = 131072;
+
+  var LABELS = {
+    en: { bold: "Bold", italic: "Italic", underline: "Underline", strikeThrough: "Strike through", h2: "Heading",
+          p: "Paragraph", insertUnorderedList: "Bulleted list", insertOrderedList: "Numbered list", undo: "Undo",
+          redo: "Redo", removeFormat: "Clear formatting", placeholder: "Write your text here…" },
+    pt: { bold: "Negrito", italic: "Itálico", underline: "Sublinhado", strikeThrough: "Tachado", h2: "Título",
+          p: "Parágrafo", insertUnorderedList: "Lista com marcadores", insertOrderedList: "Lista numerada",
+          undo: "Desfazer", redo: "Refazer", removeFormat: "Limpar formatação", placeholder: "Escreva o seu texto aqui…" },
+    de: { bold: "Fett", italic: "Kursiv", underline: "Unterstrichen", strikeThrough: "Durchgestrichen", h2: "Überschrift",
+          p: "Absatz", insertUnorderedList: "Aufzählung", insertOrderedList: "Nummerierung", undo: "Rückgängig",
+          redo: "Wiederholen", removeFormat: "Formatierung entfernen", placeholder: "Schreiben Sie hier Ihren Text…" },
+    es: { bold: "Negrita", italic: "Cursiva", underline: "Subrayado", strikeThrough: "Tachado", h2: "Título",
+          p: "Párrafo", insertUnorderedList: "Lista con viñetas", insertOrderedList: "Lista numerada", undo: "Deshacer",
+          redo: "Rehacer", removeFormat: "Borrar formato", placeholder: "Escriba aquí su texto…" }
+  };
+
+  var area = document.getElementById("document");
+  var toolbar = document.getElementById("toolbar");
+
+  function sanitize(html) {
+    if (html === null || html === undefined) return "";
+    return DOMPurify.sanitize(String(html), {
+      FORBID_TAGS: ["style", "form", "input", "button", "textarea", "select", "iframe", "object", "embed", "base",
+                    "meta", "link"],
+      FORBID_ATTR: ["style", "srcset"],
+      ALLOW_DATA_ATTR: false
+    });
+  }
+
+  // The bridge.
+  function post(method, args) {
+    var text = encodeURIComponent(JSON.stringify({ method: method, arguments: args || [] }));
+    console.info(PROTOCOL + btoa(text));
+  }
+
+  function resolve(path) {
+    var names = path.split(".");
+    var owner = window;
+    for (var i = 0; i < names.length - 1; ++i) owner = owner ? owner[names[i]] : undefined;
+    var fn = owner ? owner[names[names.length - 1]] : undefined;
+    return typeof fn === "function" ? { owner: owner, fn: fn } : null;
+  }
+
+  window.KTBridge = {
+    init: function () { post("onReady"); },
+    fromKT3: function (text) {
+      var call = JSON.parse(decodeURIComponent(atob(text)));
+      var target = resolve(String(call.method));
+      if (target) target.fn.apply(target.owner, call.arguments || []);
+    },
+    post: post
+  };
+
+  // A link of a document is never followed by the page: its address, as written, goes to the program.
+  document.addEventListener("click", function (event) {
+    var link = event.target.closest ? event.target.closest("a") : null;
+    if (!link) return;
+    event.preventDefault();
+    var href = link.getAttribute("href");
+    if (href && !editor.editing) post("__link__", [href]);
+  }, true);
+
+  // The channel.
+  var socket = null;
+  var channel = null;
+  var outbox = [];
+  var callbackName = "onChange";
+  var lastSent = null;
+
+  function send(message) {
+    if (socket && socket.readyState === 1) socket.send(JSON.stringify(message));
+    else outbox.push(message);
+  }
+
+  function callChannel(method, args) {
+    var payload = JSON.stringify(args);
+    if (payload.length * 3 + 512 < CHUNK_LIMIT) {
+      send({ command: "REMOTE_CALL", channel: channel, data: { remoteMethod: method, userData: args } });
+      return;
+    }
+    var pieces = [];
+    for (var at = 0; at < payload.length;) {
+      var end = Math.min(at + PIECE_LENGTH, payload.length);
+      // Never between the halves of a surrogate pair.
+      var code = payload.charCodeAt(end - 1);
+      if (end < payload.length && code >= 0xD800 && code <= 0xDBFF) --end;
+      pieces.push(payload.substring(at, end));
+      at = end;
+    }
+    for (var i = 0; i < pieces.length; ++i)
+      send({ command: "CHUNK", channel: channel,
+             data: { chunk: i, numChunks: pieces.length, data: pieces[i], remoteMethod: method } });
+  }
+
+  var remoteMethods = {
+    setContent: function (html) {
+      area.innerHTML = sanitize(html);
+      lastSent = area.innerHTML;
+    },
+    insertContent: function (html) {
+      area.focus();
+      document.execCommand("insertHTML", false, sanitize(html));
+      changed();
+    },
+    getContent: function (method) { callChannel(String(method), [area.innerHTML]); }
+  };
+
+  function receive(event) {
+    var lines = String(event.data).split("\n");
+    for (var i = 0; i < lines.length; ++i) {
+      if (!lines[i]) continue;
+      var message = JSON.parse(lines[i]);
+      if (message.command !== "REMOTE_CALL" || !message.data) continue;
+      var method = remoteMethods[message.data.remoteMethod];
+      if (method) method.apply(null, message.data.arguments || []);
+    }
+  }
+
+  function changed() {
+    var html = area.innerHTML;
+    if (html === lastSent) return;
+    lastSent = html;
+    callChannel(callbackName, [html]);
+  }
+
+  function selectedHtml() {
+    var selection = window.getSelection();
+    if (!selection || selection.rangeCount === 0 || selection.isCollapsed) return "";
+    var holder = document.createElement("div");
+    holder.appendChild(selection.getRangeAt(0).cloneContents());
+    return holder.innerHTML;
+  }
+
+  var editor = {
+    editing: true,
+    connectToSocket: function (port, name, token) {
+      channel = String(name);
+      socket = new WebSocket("ws://127.0.0.1:" + Number(port) + "/" + encodeURIComponent(String(token || "")));
+      socket.onopen = function () {
+        socket.send(JSON.stringify({ command: "ADD_TO_CHANNEL", channel: channel, data: {} }));
+        var waiting = outbox;
+        outbox = [];
+        for (var i = 0; i < waiting.length; ++i) send(waiting[i]);
+      };
+      socket.onmessage = receive;
+    },
+    setCallback: function (event, name) { if (event === "onChange") callbackName = String(name); },
+    setFocus: function () { if (editor.editing) area.focus(); },
+    setMode: function (mode) {
+      editor.editing = mode === "edit";
+      area.contentEditable = editor.editing ? "true" : "false";
+      toolbar.hidden = !editor.editing;
+    },
+    checkChangesPeriodically: function (enabled, interval) {
+      if (enabled) setInterval(changed, Math.max(100, Number(interval) || 1000));
+    }
+  };
+  window.editor = editor;
+
+  window.initEditor = function (language, isEmpty) {
+    var labels = LABELS[String(language).split("_")[0]] || LABELS.en;
+    var buttons = toolbar.querySelectorAll("button");
+    for (var i = 0; i < buttons.length; ++i)
+      buttons[i].title = labels[buttons[i].dataset.value || buttons[i].dataset.command] || "";
+    area.dataset.placeholder = labels.placeholder;
+    editor.setMode("edit");
+    post("onEditorInit");
+  };
+
+  toolbar.addEventListener("mousedown", function (event) {
+    var button = event.target.closest("button");
+    if (!button) return;
+    event.preventDefault();
+    document.execCommand(button.dataset.command, false, button.dataset.value || null);
+    changed();
+  });
+
+  area.addEventListener("input", changed);
+  area.addEventListener("paste", function (event) {
+    event.preventDefault();
+    var data = event.clipboardData;
+    var html = data.getData("text/html");
+    if (html) document.execCommand("insertHTML", false, sanitize(html));
+    else document.execCommand("insertText", false, data.getData("text/plain"));
+    changed();
+  });
+  area.addEventListener("drop", function (event) { event.preventDefault(); });
+  document.addEventListener("selectionchange", function () {
+    if (channel && socket && socket.readyState === 1) callChannel("onSelectionChange", [selectedHtml()]);
+  });
+})();

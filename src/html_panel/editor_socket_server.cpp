@@ -1,0 +1,97 @@
+#include "html_panel/editor_socket_server.h"
+
+#include "html_panel/kilnserver/kiln_socket_server.h"
+#include "platform/core/global.h"
+
+namespace lm {
+namespace {
+
+using kilnserver::KilnSocketServer;
+
+Global<int> instanceCount;
+Global<quint16> startPort{[] { return KilnSocketServer::DefaultFirstPort; }};
+
+QString textOf(const std::vector<Value>& arguments) {
+    return arguments.empty() || arguments.front().isNull() ? QString() : arguments.front().toString();
+}
+
+} // namespace
+
+quint16& EditorSocketServer::firstPort() {
+    return startPort.get();
+}
+
+EditorSocketServer::EditorSocketServer()
+    : _server(make<KilnSocketServer>(firstPort())),
+      _channel("EditorSocketServer" + QString::number(instanceCount.get()++)) {
+    _server->on(KilnSocketServer::CONNECTED, this, [this] {
+        if (const auto started = std::exchange(_onStarted, {}))
+            started();
+    });
+    _server->on(KilnSocketServer::CLIENT_ADDED_TO_CHANNEL, this, [this] {
+        if (onConnectedClientCallback)
+            onConnectedClientCallback();
+    });
+    _server->on(KilnSocketServer::CLIENT_REMOVED, this, [this] {
+        if (onDisconnectedClientCallback)
+            onDisconnectedClientCallback();
+    });
+    const auto relay = [this](ContentCallback EditorSocketServer::*slot) {
+        return [this, slot](const std::vector<Value>& arguments) {
+            if (const ContentCallback& callback = this->*slot)
+                callback(textOf(arguments));
+            return Value();
+        };
+    };
+    _server->addRemoteMethod("onChange", _channel, this, relay(&EditorSocketServer::onContentChangeCallback));
+    _server->addRemoteMethod("onSelectionChange", _channel, this,
+                             relay(&EditorSocketServer::onSelectionChangeCallback));
+    _server->addRemoteMethod("onLoadedContent", _channel, this, [this](const std::vector<Value>& arguments) {
+        if (const auto answer = std::exchange(_contentAnswer, {}))
+            answer(textOf(arguments));
+        return Value();
+    });
+}
+
+void EditorSocketServer::connect(std::function<void()> onStarted) {
+    _onStarted = std::move(onStarted);
+    _server->connect();
+}
+
+void EditorSocketServer::setContent(const QString& html) {
+    _server->callRemoteMethod(_channel, "setContent", {html.isNull() ? Value(nullptr) : Value(html)});
+}
+
+void EditorSocketServer::insertContent(const QString& html) {
+    _server->callRemoteMethod(_channel, "insertContent", {html});
+}
+
+void EditorSocketServer::getContent(ContentCallback callback) {
+    _contentAnswer = std::move(callback);
+    _server->callRemoteMethod(_channel, "getContent", {"onLoadedContent"});
+}
+
+bool EditorSocketServer::hasClients() const {
+    return _server && _server->hasClients();
+}
+
+quint16 EditorSocketServer::port() const {
+    return _server ? _server->usedPort() : 0;
+}
+
+QString EditorSocketServer::token() const {
+    return _server ? _server->token() : QString();
+}
+
+void EditorSocketServer::onDispose() {
+    onContentChangeCallback = {};
+    onSelectionChangeCallback = {};
+    onConnectedClientCallback = {};
+    onDisconnectedClientCallback = {};
+    _onStarted = {};
+    _contentAnswer = {};
+    disposeAndClear(_server);
+    EventDispatcher::onDispose();
+}
+
+} // namespace lm

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/event_dispatcher.h"
+
+#include <functional>
+
+namespace lm {
+
+namespace kilnserver {
+class KilnSocketServer;
+}
+
+/// One editor's channel on a message server of its own. The editor page joins it and reports its document there; the
+/// program sends documents and asks for them the same way.
+class EditorSocketServer final : public EventDispatcher {
+public:
+    using ContentCallback = std::function<void(const QString& content)>;
+
+    /// The first port that the server tries; tests give each run its own.
+    static quint16& firstPort();
+
+    EditorSocketServer();
+
+    /// Starts the server; the callback runs once it listens.
+    void connect(std::function<void()> onStarted);
+    void setContent(const QString& html);
+    void insertContent(const QString& html);
+    /// Asks the page for its document; the callback receives it.
+    void getContent(ContentCallback callback);
+    bool hasClients() const;
+    const QString& channel() const { return _channel; }
+    quint16 port() const;
+    /// The secret that the page must name when it connects.
+    QString token() const;
+
+    ContentCallback onContentChangeCallback;
+    ContentCallback onSelectionChangeCallback;
+    std::function<void()> onConnectedClientCallback;
+    std::function<void()> onDisconnectedClientCallback;
+
+protected:
+    void onDispose() override;
+
+private:
+    Ref<kilnserver::KilnSocketServer> _server;
+    QString _channel;
+    std::function<void()> _onStarted;
+    ContentCallback _contentAnswer;
+};
+
+} // namespace lm

@@ -1,0 +1,209 @@
+#include "html_panel/html_editor.h"
+
+#include "foundation/designpatterns/notification_center.h"
+#include "html_panel/editor_socket_server.h"
+#include "model/records/user.h"
+#include "platform/runtime/device.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/folders.h"
+#include "platform/runtime/paths.h"
+#include "platform/runtime/window/application.h"
+#include "services/lang/language.h"
+
+namespace lm {
+namespace {
+
+constexpr Millis QueueStep = 10ms;
+
+/// The page that this program ships, written to the storage folder when the copy there differs.
+QString preparePage() {
+    const QString path = HTMLEditor::editorPagePath();
+    const QByteArray page = runtime::readFile(":/pages/html/editors/simple-editor.html");
+    if (!runtime::exists(path) || runtime::readFile(path) != page) {
+        runtime::makeDirectory(runtime::parentPath(path));
+        runtime::writeFile(path, page);
+    }
+    return runtime::fileUrl(path);
+}
+
+bool isBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString HTMLEditor::editorPagePath() {
+    return runtime::storagePath("html/editors/simple-editor.html");
+}
+
+HTMLEditor::HTMLEditor(QString editorType) : _editorType(std::move(editorType)) {}
+
+void HTMLEditor::construct() {
+    Webview::construct();
+    initEditor(_editorType);
+}
+
+void HTMLEditor::initEditor(const QString&) {
+    if (_editorUrl.isEmpty())
+        _editorUrl = preparePage();
+    setAllowWebViewShow(false);
+    addCallback("quitApp", this, [](const auto&) { runtime::Application::exit(0); });
+    addCallback("onEditorInit", this, [this](const auto&) { onEditorInit(); });
+    addCallback("onLoadedEditorContent", this, [this](const std::vector<Value>& arguments) {
+        answerContentRequests(arguments.empty() || arguments.front().isNull() ? QString()
+                                                                              : arguments.front().toString());
+    });
+    _server = make<EditorSocketServer>();
+    _server->onContentChangeCallback = [this](const QString& html) { onContentChange(html); };
+    _server->onSelectionChangeCallback = [this](const QString& html) { onSelectionChange(html); };
+    _server->onConnectedClientCallback = [this] { onConnectedClient(); };
+    _server->onDisconnectedClientCallback = [this] { onDisconnectedClient(); };
+    _server->connect([this] { onServerStarted(); });
+    setDebugHTMLEditor(true);
+}
+
+void HTMLEditor::onServerStarted() {
+    const User& user = User::getInstance();
+    const QString language = user.language() ? user.language()->abbreviation2() : QString("en");
+    Webview::callJavascript("initEditor", {language, _content.isNull() || isBlank(_content), user.isBrannixUser()});
+    callJavascript("editor.connectToSocket", {_server->port(), _server->channel(), _server->token()});
+    callJavascript("editor.setCallback", {"onChange", "onChange"});
+    callJavascript("editor.setFocus");
+    callJavascript("editor.checkChangesPeriodically", {runtime::device().version.toUpper().contains("WIN"), 1000});
+    loadURL(_editorUrl);
+}
+
+void HTMLEditor::callJavascript(const QString& method, std::vector<Value> arguments) {
+    if (_isEditorReady)
+        Webview::callJavascript(method, std::move(arguments));
+    else
+        _editorQueue.emplace_back(method, std::move(arguments));
+}
+
+void HTMLEditor::onEditorInit() {
+    _isEditorReady = true;
+    _editorDrain = after(QueueStep, &HTMLEditor::drainEditorQueue);
+}
+
+void HTMLEditor::drainEditorQueue() {
+    if (_editorQueue.empty())
+        return;
+    auto [method, arguments] = std::move(_editorQueue.front());
+    _editorQueue.pop_front();
+    Webview::callJavascript(method, std::move(arguments));
+    if (!_editorQueue.empty())
+        _editorDrain = after(QueueStep, &HTMLEditor::drainEditorQueue);
+}
+
+void HTMLEditor::onConnectedClient() {
+    _hasJoined = true;
+    if (!_content.isNull() && !_content.isEmpty())
+        _server->setContent(_content);
+    for (const QString& html : std::exchange(_pendingInserts, {}))
+        _server->insertContent(html);
+    setAllowWebViewShow(true);
+    dispatch(JOINED);
+}
+
+void HTMLEditor::onDisconnectedClient() {
+    _hasJoined = false;
+    // The page that was asked is gone: what the program holds is the best answer left.
+    if (!_contentRequests.empty())
+        answerContentRequests(_content);
+}
+
+void HTMLEditor::setContent(const QString& html) {
+    _content = html;
+    _selectedContent = QString();
+    if (_server && _server->hasClients() && _hasJoined)
+        _server->setContent(html);
+}
+
+void HTMLEditor::insertContent(const QString& html) {
+    if (_hasJoined)
+        _server->insertContent(html);
+    else
+        _pendingInserts.push_back(html);
+}
+
+void HTMLEditor::getEditorsContent(ContentCallback callback) {
+    if (!_server || !_server->hasClients() || !_hasJoined) {
+        callback(_content);
+        return;
+    }
+    _contentRequests.push_back(std::move(callback));
+    if (_contentRequests.size() > 1)
+        return;
+    _server->getContent([this](const QString& content) { answerContentRequests(content); });
+    _contentTimeout = after(ContentTimeout, [this] { answerContentRequests(_content); });
+}
+
+void HTMLEditor::answerContentRequests(const QString& content) {
+    _contentTimeout.cancel();
+    _content = content;
+    _selectedContent = QString();
+    const auto self = ref(this);
+    for (const ContentCallback& callback : std::exchange(_contentRequests, {}))
+        callback(content);
+}
+
+void HTMLEditor::onContentChange(const QString& html) {
+    _content = html;
+    _selectedContent = QString();
+    dispatch(HTMLEditorEvent::ON_CHANGE, _content);
+}
+
+void HTMLEditor::onSelectionChange(const QString& html) {
+    _selectedContent = html;
+    dispatch(HTMLEditorEvent::ON_SELECTION_CHANGE, _content);
+}
+
+void HTMLEditor::clear() {
+    _content = QString();
+    _selectedContent = QString();
+    if (_hasJoined)
+        _server->setContent("");
+    updateContent();
+    const auto self = ref(this);
+    dispatch(HTMLEditorEvent::ON_CHANGE, QString());
+    dispatch(HTMLEditorEvent::ON_CLEAR_AND_CLOSE, QString());
+}
+
+void HTMLEditor::setEditMode(bool editMode) {
+    if (editMode == _editMode)
+        return;
+    _editMode = editMode;
+    callJavascript("editor.setMode", {editMode ? "edit" : "readonly"});
+    if (editMode)
+        setFocus();
+    NotificationCenter::dispatchEvent(this, editMode ? NotificationCenter::ON_HTML_EDITOR_ENTER_EDIT_MODE
+                                                     : NotificationCenter::ON_HTML_EDITOR_EXIT_EDIT_MODE);
+}
+
+void HTMLEditor::setFocus() {
+    assignFocus();
+    callJavascript("editor.setFocus");
+}
+
+void HTMLEditor::onStage() {
+    Webview::onStage();
+    if (isReady())
+        callJavascript("editor.setFocus");
+}
+
+void HTMLEditor::executeAction(const QString& location) {
+    if (!_editMode)
+        Webview::executeAction(location);
+}
+
+void HTMLEditor::onDispose() {
+    _editorDrain.cancel();
+    _contentTimeout.cancel();
+    _contentRequests.clear();
+    _editorQueue.clear();
+    _pendingInserts.clear();
+    disposeAndClear(_server);
+    Webview::onDispose();
+}
+
+} // namespace lm

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "html_panel/webview.h"
+
+namespace lm {
+
+class EditorSocketServer;
+
+/// The rich-text editor page of the program in a web view, joined to the program by a channel of its own on a local
+/// message server. The program never reads the document: it keeps the last one it set or the page reported, hands it
+/// to the page and tells its owner of the page's changes (HTMLEditorEvent::ON_CHANGE).
+///
+/// A document set before the page joined its channel waits and goes over when it has. The page is shown only from
+/// then on. Links of the document are carried out only outside edit mode.
+class HTMLEditor : public Webview {
+public:
+    using ContentCallback = std::function<void(const QString& content)>;
+
+    /// The page has joined its channel and shows.
+    static constexpr EventType<> JOINED{"joined"};
+
+    /// How long a request for the document waits for the page before it gets the stored one.
+    static constexpr Millis ContentTimeout = 5s;
+
+    explicit HTMLEditor(QString editorType = "simple");
+
+    /// Null for none.
+    void setContent(const QString& html);
+    const QString& getContent() const { return _content; }
+    const QString& getSelectedContent() const { return _selectedContent; }
+    /// Calls back with the page's document, at once with the stored one while no page is connected. Every request
+    /// that waits is answered, at the latest after `ContentTimeout` or when the page goes away.
+    void getEditorsContent(ContentCallback callback);
+    void getContentAsync(ContentCallback callback) { getEditorsContent(std::move(callback)); }
+    /// Inserts at the page's caret; waits for the page to join when it has not yet.
+    void insertContent(const QString& html);
+    /// Empties the document; dispatches ON_CHANGE and ON_CLEAR_AND_CLOSE, both with null.
+    void clear();
+
+    bool editMode() const { return _editMode; }
+    virtual void setEditMode(bool editMode);
+    virtual void setFocus();
+
+    /// Until the page reports that its editor is ready, calls wait.
+    void callJavascript(const QString& method, std::vector<Value> arguments = {}) override;
+
+    bool debugHTMLEditor() const { return isLogging("htmleditor"); }
+    void setDebugHTMLEditor(bool on) { setLogChannel("htmleditor", on); }
+
+    /// Where the page lies, in the storage folder.
+    static QString editorPagePath();
+
+protected:
+    void construct() override;
+    void onDispose() override;
+
+    virtual void initEditor(const QString& editorType);
+    /// The page joined the channel.
+    virtual void onConnectedClient();
+    virtual void onDisconnectedClient();
+    virtual void onContentChange(const QString& html);
+    virtual void onSelectionChange(const QString& html);
+    virtual void onEditorInit();
+
+    void onStage() override;
+    void executeAction(const QString& location) override;
+
+    const Ref<EditorSocketServer>& channelServer() const { return _server; }
+
+private:
+    void onServerStarted();
+    void drainEditorQueue();
+    void answerContentRequests(const QString& content);
+
+    QString _editorType;
+    QString _editorUrl;
+    QString _content;
+    QString _selectedContent;
+    bool _editMode = true;
+    bool _isEditorReady = false;
+    bool _hasJoined = false;
+    std::deque<std::pair<QString, std::vector<Value>>> _editorQueue;
+    std::vector<ContentCallback> _contentRequests;
+    std::vector<QString> _pendingInserts;
+    Ref<EditorSocketServer> _server;
+    Timer _editorDrain;
+    Timer _contentTimeout;
+};
+
+} // namespace lm

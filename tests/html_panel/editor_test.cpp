@@ -1,0 +1,173 @@
+#include "foundation/designpatterns/notification_center.h"
+#include "html_panel/editor_socket_server.h"
+#include "html_panel/html_editor.h"
+#include "platform/codec/digests.h"
+#include "platform/codec/json.h"
+#include "platform/runtime/sockets.h"
+#include "platform/runtime/web_view.h"
+#include "platform/runtime/window/application.h"
+#include "support/harness.h"
+#include "support/test_server.h"
+
+#include <QUrl>
+
+namespace lm {
+namespace {
+
+using namespace testing;
+
+// The web engine needs this before Qt starts.
+[[maybe_unused]] const bool isQtPrepared = (runtime::Application::prepareQt(), true);
+
+quint16 freePort() {
+    const auto probe = make<runtime::TcpListener>();
+    EXPECT_TRUE(probe->listen(0));
+    return probe->port();
+}
+
+/// Tells when the page has joined its channel, and lets the test reach into the page.
+class ProbedEditor final : public HTMLEditor {
+public:
+    bool hasJoined = false;
+    int joins = 0;
+
+    void runScript(const QString& script) { nativeView()->runScript(script); }
+    quint16 port() const { return channelServer()->port(); }
+    QString token() const { return channelServer()->token(); }
+
+protected:
+    void onConnectedClient() override {
+        HTMLEditor::onConnectedClient();
+        hasJoined = true;
+        ++joins;
+    }
+};
+
+/// What our page's bridge would post for that call.
+QString bridgeMessage(const QString& method) {
+    const QString json = codec::jsonText(Value::map({{"method", method}, {"arguments", Value::list()}}));
+    return Webview::sendingProtocol() + codec::encodeBase64(QUrl::toPercentEncoding(json, "!*'()"));
+}
+
+struct Editor : test::Harness {
+    Editor() {
+        EditorSocketServer::firstPort() = freePort();
+        window().setVisible(true);
+    }
+
+    Ref<ProbedEditor> open(const QString& content = {}) {
+        const auto editor = make<ProbedEditor>();
+        editor->setDebugWebView(qEnvironmentVariableIsSet("LUMETRAS_DEBUG_WEBVIEW"));
+        editor->setContent(content);
+        editor->setSize(600, 400);
+        editor->on(HTMLEditorEvent::ON_CHANGE, Owner::none(), [this](const QString& html) { changes << html; });
+        show(editor);
+        EXPECT_TRUE(waitUntil([&] { return editor->hasJoined; }, 30s));
+        return editor;
+    }
+    QString pageContent(const Ref<ProbedEditor>& editor) {
+        QString answer = "(none)";
+        editor->getEditorsContent([&](const QString& content) { answer = content; });
+        EXPECT_TRUE(waitUntil([&] { return answer != "(none)"; }));
+        return answer;
+    }
+
+    QStringList changes;
+};
+
+TEST_F(Editor, TheDocumentGoesToThePageAndComesBack) {
+    const auto editor = open("<p>Ferro <b>26</b></p>");
+    EXPECT_EQ(editor->joins, 1);
+    EXPECT_EQ(pageContent(editor), "<p>Ferro <b>26</b></p>");
+
+    // Typing reports the whole document.
+    editor->runScript("document.getElementById('document').focus();"
+                      "document.execCommand('selectAll'); document.execCommand('insertText', false, 'Água');");
+    ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty() && changes.last().contains("Água"); }));
+    EXPECT_EQ(editor->getContent(), changes.last());
+
+    // A large document, not all of it ASCII, travels in chunks both ways.
+    QString large;
+    while (large.size() < 1800 * 1000)
+        large += "<p>Ünïcödé 水 😀 &lt;" + QString::number(large.size()) + "</p>";
+    editor->setContent(large);
+    EXPECT_GT(large.toUtf8().size(), 2 * 1024 * 1024);
+    const QString back = pageContent(editor);
+    EXPECT_EQ(back.size(), large.size());
+    EXPECT_TRUE(back == large);
+
+    // Two requests at once are both answered.
+    QStringList answers;
+    editor->getEditorsContent([&](const QString& content) { answers << "1:" + content.left(10); });
+    editor->getEditorsContent([&](const QString& content) { answers << "2:" + content.left(10); });
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+    EXPECT_THAT(answers, ElementsAre("1:" + large.left(10), "2:" + large.left(10)));
+}
+
+TEST_F(Editor, NoScriptOfADocumentRunsAndNoLinkOfOneReachesTheBridge) {
+    const auto editor = open();
+    int probes = 0;
+    editor->addCallback("probe", Owner::none(), [&](const auto&) { ++probes; });
+    const QString post = "console.info('" + bridgeMessage("probe") + "')";
+    editor->setContent("<p>a</p><script>" + post + "</script><img src=\"x:y\" onerror=\"" + post +
+                       "\"><a id=\"l\" href=\"#" + bridgeMessage("probe") + "\">link</a>");
+    const QString stored = pageContent(editor);
+    EXPECT_THAT(stored.toStdString(), Not(HasSubstr("script")));
+    EXPECT_THAT(stored.toStdString(), Not(HasSubstr("onerror")));
+
+    // Our own script can call, so the probe works; the document's link, followed, calls nothing.
+    editor->setEditMode(false);
+    QStringList actions;
+    NotificationCenter::addEventListener(NotificationCenter::ON_HTML_ACTION_EVENT, Owner::none(),
+                                         [&](const NotificationEvent& event) { actions << *event.data<QString>(); });
+    editor->runScript("document.getElementById('l').click();" + post);
+    ASSERT_TRUE(waitUntil([&] { return probes == 1; }));
+    advance(500ms);
+    EXPECT_EQ(probes, 1);
+    EXPECT_THAT(actions, IsEmpty());
+
+    // An action link of a document is carried out in reading mode.
+    editor->setContent("<a id=\"a\" href=\"http://event$closeEditor\">x</a>");
+    pageContent(editor);
+    editor->runScript("document.getElementById('a').click()");
+    ASSERT_TRUE(waitUntil([&] { return !actions.isEmpty(); }));
+    EXPECT_THAT(actions, ElementsAre("closeEditor"));
+}
+
+TEST_F(Editor, APageOfAnotherOriginCannotConnect) {
+    const auto editor = open("<p>secret</p>");
+    test::TestServer server;
+    // It knows the port and even the secret; its origin alone keeps it out.
+    const QString script = QString("var s = new WebSocket('ws://127.0.0.1:%1/%2');"
+                                   "s.onopen = function () { document.title = 'opened'; };"
+                                   "s.onclose = function () { document.title = 'refused'; };")
+                               .arg(editor->port())
+                               .arg(editor->token());
+    server.answer("/page", {.body = ("<script>" + script + "</script>").toUtf8(), .contentType = "text/html"});
+    const auto other = runtime::createWebView();
+    other->setViewPort({0, 0, 100, 100});
+    other->setIsOnStage(true);
+    other->loadUrl(server.url("/page"));
+    ASSERT_TRUE(waitUntil([&] { return other->title() == "refused" || other->title() == "opened"; }));
+    EXPECT_EQ(other->title(), "refused");
+    other->dispose();
+}
+
+TEST_F(Editor, TwoEditorsTakeTwoPortsAndDisposingFreesThem) {
+    const quint16 first = EditorSocketServer::firstPort();
+    const auto one = open();
+    const auto two = open();
+    EXPECT_EQ(one->port(), first);
+    EXPECT_EQ(two->port(), first + 1);
+    one->dispose();
+    two->dispose();
+    EXPECT_TRUE(make<runtime::TcpListener>()->listen(first));
+}
+
+} // namespace
+} // namespace lm
+
+// The web engine deletes one of its own objects through a base class that has no virtual destructor.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
