@@ -1,5 +1,6 @@
 #include "foundation/designpatterns/notification_center.h"
 #include "html_panel/editor_socket_server.h"
+#include "html_panel/free_port.h"
 #include "html_panel/html_editor.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
@@ -20,9 +21,7 @@ using namespace testing;
 [[maybe_unused]] const bool isQtPrepared = (runtime::Application::prepareQt(), true);
 
 quint16 freePort() {
-    const auto probe = make<runtime::TcpListener>();
-    EXPECT_TRUE(probe->listen(0));
-    return probe->port();
+    return test::freePortRange();
 }
 
 /// Tells when the page has joined its channel, and lets the test reach into the page.

@@ -2,6 +2,7 @@
 #include "dialogs/dialog_fixture.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "html_panel/editor_socket_server.h"
+#include "html_panel/free_port.h"
 #include "html_panel/html_editor.h"
 #include "html_panel/html_panel.h"
 #include "platform/display/gpu_stage.h"
@@ -17,11 +18,7 @@ using namespace testing;
 using NC = NotificationCenter;
 
 struct Panel : test::DialogFixture {
-    Panel() {
-        const auto probe = make<runtime::TcpListener>();
-        EXPECT_TRUE(probe->listen(0));
-        EditorSocketServer::firstPort() = probe->port();
-    }
+    Panel() { EditorSocketServer::firstPort() = test::freePortRange(); }
 
     Ref<HTMLPanel> open(int stageWidth, bool editable = true) {
         resize(stageWidth, 800);

@@ -1,10 +1,9 @@
+#include "html_panel/free_port.h"
 #include "html_panel/kilnserver/kiln_socket_server.h"
 #include "html_panel/kilnserver/socket_end_point.h"
 #include "html_panel/kilnserver/websocket_client_handler.h"
 #include "html_panel/kilnserver/websocket_peer.h"
 #include "platform/codec/json.h"
-
-#include <QCoreApplication>
 
 namespace lm::kilnserver {
 namespace {
@@ -12,20 +11,8 @@ namespace {
 using namespace testing;
 using test::WebSocketPeer;
 
-/// A port that was free a moment ago with its next one, so that the servers of a test can count upward from it. It
-/// lies below the range that the system hands out to outgoing connections, which would otherwise take the next port
-/// now and then, and starts from the process's own number, so that parallel runs do not meet.
 quint16 freePort() {
-    constexpr int First = 20000, Count = 12000;
-    const int start = int(QCoreApplication::applicationPid() % Count);
-    for (int step = 0; step < Count; step += 2) {
-        const auto port = quint16(First + (start + step) % Count);
-        const auto probe = make<runtime::TcpListener>(), next = make<runtime::TcpListener>();
-        if (probe->listen(port) && next->listen(port + 1))
-            return port;
-    }
-    ADD_FAILURE() << "no two free ports";
-    return 0;
+    return test::freePortRange();
 }
 
 QString json(const Value& value) {
