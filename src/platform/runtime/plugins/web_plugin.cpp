@@ -146,8 +146,9 @@ private:
         Clock::post({Owner::none(), [self = ref(this)] {}});
         bool isAllowed = false;
         guarded([&] {
+            const QString address = url.toString(QUrl::FullyEncoded);
             LocationChangingEvent event(LOCATION_CHANGING, cause);
-            event.setPayload(url.toString(QUrl::FullyEncoded));
+            event.setPayload(address);
             isAllowed = dispatchEvent(event);
         });
         return isAllowed;
