@@ -17,6 +17,7 @@
 #include "platform/core/frames.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
+#include "platform/runtime/storage_faults.h"
 #include "platform/runtime/window/application.h"
 #include "platform/runtime/window/window.h"
 #include "services/kiln_zephyr_wrappers/file_handler.h"
@@ -193,10 +194,24 @@ void Lumetra::reportProgress(double ofStep) {
 
 void Lumetra::onAppReady() {
     ScreenManager::setFirstScreen();
-    if (!_storageProblem.isEmpty())
-        Modal::alert(term("STORAGE_NOT_WRITABLE_$", runtime::storagePath()));
+    tellOfStorageFaults();
     trackAction("open-lumetras-" + Config::VERSION);
     after(1000ms, [] { STAGE->dispatch(ON_APP_INIT); });
+}
+
+// Said once a run, after the start, when the first dialog can show; a write that fails later is told when it happens.
+void Lumetra::tellOfStorageFaults() {
+    runtime::StorageFaults& faults = runtime::storageFaults();
+    if (!faults.setAside().isEmpty())
+        Modal::alert(term("STORAGE_FILES_SET_ASIDE_$", faults.setAside().join(", ")));
+    if (!_storageProblem.isEmpty() || !faults.writeFailures().isEmpty())
+        tellStorageIsNotWritable();
+    faults.on(runtime::StorageFaults::WRITE_FAILED, this, [this] { tellStorageIsNotWritable(); });
+}
+
+void Lumetra::tellStorageIsNotWritable() {
+    if (!std::exchange(_hasToldStorageIsNotWritable, true))
+        Modal::alert(term("STORAGE_NOT_WRITABLE_$", runtime::storagePath()));
 }
 
 void Lumetra::onThemeInitComplete() {

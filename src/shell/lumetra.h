@@ -71,6 +71,8 @@ public:
 
     /// Ends the start-up: shows the first screen.
     void onAppReady();
+    void tellOfStorageFaults();
+    void tellStorageIsNotWritable();
     void onThemeInitProgress(double) {}
     void onThemeInitComplete();
 
@@ -99,6 +101,7 @@ private:
     bool _isDebugging = false;
     /// Why nothing can be written to the storage folder; empty when writing works.
     QString _storageProblem;
+    bool _hasToldStorageIsNotWritable = false;
 };
 
 } // namespace lm

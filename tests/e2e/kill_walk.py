@@ -157,14 +157,14 @@ SIZES = [(1024, 700), (1300, 800), (900, 640)]
 
 
 class UnwritableStorage(desktop.Walk):
-    """The program says that nothing will be kept, and goes on."""
+    """The program says that nothing will be kept, or what it has set aside, and goes on."""
 
     def setUp(self):
         super().setUp()
         self.storage = self.data / "lumetras"
         self.options = {}
 
-    def assert_says_so_and_goes_on(self):
+    def assert_says_so_and_goes_on(self, logged="Nothing can be saved: Cannot write "):
         # An installed copy, which another user can reach wherever the build lies.
         table = self.launch(self.install() / "lumetras-table", stderr=subprocess.PIPE, **self.options)
         self.await_window()
@@ -175,7 +175,7 @@ class UnwritableStorage(desktop.Walk):
         desktop.ask_to_close(self.env["DISPLAY"], window)
         _, console = table.communicate(timeout=60)
         self.assertEqual(table.returncode, 0, console[-3000:])
-        self.assertIn("Nothing can be saved: Cannot write " + str(self.storage), console)
+        self.assertIn(logged + str(self.storage), console)
 
     def test_a_read_only_folder(self):
         self.options = self.as_nobody()
@@ -183,14 +183,28 @@ class UnwritableStorage(desktop.Walk):
         self.storage.chmod(0o555)
         self.assert_says_so_and_goes_on()
 
-    def test_a_full_disk(self):
+    def mount_small_disk(self, size):
         if os.geteuid() != 0 or not shutil.which("mount"):
             self.skipTest("Only root can make a small file system")
         self.storage.mkdir(parents=True)
-        mount = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "tmpfs", self.storage], capture_output=True)
+        mount = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=" + size, "tmpfs", self.storage], capture_output=True)
         if mount.returncode != 0:
             self.skipTest("This machine lets nobody make a file system: " + mount.stderr.decode())
         self.addCleanup(subprocess.run, ["umount", "--lazy", self.storage], check=True)
+
+    def test_a_disk_of_a_few_kilobytes(self):
+        # Room for the probe of the folder, not for everything that follows it.
+        self.mount_small_disk("16k")
+        self.assert_says_so_and_goes_on(logged="Cannot write ")
+
+    def test_a_folder_in_a_files_place(self):
+        (self.storage / "version.txt" / "inside").mkdir(parents=True)
+        self.assert_says_so_and_goes_on(logged="set aside as ")
+        self.assertTrue((self.storage / "version.txt.damaged" / "inside").is_dir())
+        self.assertEqual((self.storage / "version.txt").read_text(), VERSION)
+
+    def test_a_full_disk(self):
+        self.mount_small_disk("1m")
         with (self.storage / "filler").open("wb") as filler:
             try:
                 while True:

@@ -42,7 +42,7 @@ struct Assets : test::Harness {
     std::vector<double> fractions;
 };
 
-TEST_F(Assets, AnArchiveFillsGapsAndANewVersionReplacesItsFolders) {
+TEST_F(Assets, AnArchiveFillsGapsRepairsWhatDiffersAndANewVersionReplacesItsFolders) {
     install("a.zlib", ZipArchive::pack({{"help/", ""}, {"help/a", "1"}, {"./help/b", "2"}, {"top", "3"}}));
     EXPECT_EQ(copy("a.zlib"), "processed 4 3 1 0");
     EXPECT_THAT(fractions, ElementsAre(0.5, 0.625, 0.75, 0.875, 1));
@@ -50,8 +50,10 @@ TEST_F(Assets, AnArchiveFillsGapsAndANewVersionReplacesItsFolders) {
     runtime::removePath(storagePath("help/b"));
     for (const char* name : {"help/a", "help/stale", "projects/mine"})
         writeFile(storagePath(name), "changed");
-    EXPECT_EQ(copy("a.zlib"), "processed 4 1 3 0");
-    EXPECT_EQ(readFile(storagePath("help/a")), "changed");
+    // The missing and the changed file are copied again; the whole one and the folder are skipped.
+    EXPECT_EQ(copy("a.zlib"), "processed 4 2 2 0");
+    EXPECT_EQ(readFile(storagePath("help/a")), "1");
+    EXPECT_EQ(readFile(storagePath("help/stale")), "changed");
 
     EXPECT_EQ(copy("a.zlib", true), "processed 4 3 1 0");
     EXPECT_EQ(readFile(storagePath("help/a")), "1");

@@ -11,6 +11,7 @@
 #include "platform/runtime/window/application.h"
 #include "platform/runtime/window/graphics.h"
 #include "services/lang/language.h"
+#include "services/lang/term.h"
 #include "shell/lumetra.h"
 #include "shell/menubar/lumetra_tab_bar.h"
 #include "shell/navigation/screen_manager.h"
@@ -111,16 +112,22 @@ TEST_F(StartUp, ReopensWhereItWasClosedAndInTheLanguageChosen) {
     EXPECT_EQ(User::getInstance().language()->abbreviation, "es");
 }
 
-TEST_F(StartUp, ReplacesTheAssetsOfAnotherVersionOnly) {
-    const QString help = storagePath("help/help_en.pdf");
+TEST_F(StartUp, CopiesAgainTheAssetsThatDifferFromTheInstalledOnesAndThoseOfAnotherVersion) {
+    const QString help = storagePath("help/help_en.pdf"), otherHelp = storagePath("help/help_de.pdf");
     startWith<SampleModule>();
-    runtime::writeFile(help, "edited");
-    startAgain();
-    EXPECT_EQ(stored("help/help_en.pdf"), "edited");
+    const QByteArray whole = runtime::readFile(help);
+    const auto modified = runtime::fileFacts(otherHelp).modified;
+    // Emptied, cut, and the same size with other bytes.
+    for (const QByteArray& damaged : {QByteArray(), whole.chopped(100), QByteArray(whole).replace("%PDF", "%XXX")}) {
+        runtime::writeFile(help, damaged);
+        startAgain();
+        EXPECT_EQ(runtime::readFile(help), whole) << damaged.size();
+    }
+    EXPECT_EQ(runtime::fileFacts(otherHelp).modified, modified) << "a whole file stays as it is";
 
     runtime::writeFile(storagePath("version.txt"), "1.4.0");
     startAgain();
-    EXPECT_TRUE(runtime::readFile(help).startsWith("%PDF"));
+    EXPECT_EQ(runtime::readFile(help), whole);
     EXPECT_EQ(stored("version.txt"), "1.5.892");
 }
 
@@ -133,6 +140,59 @@ TEST_F(StartUp, KeepsTheOldVersionWhenAnAssetCouldNotBeCopied) {
     }
     finishStartUp();
     EXPECT_EQ(stored("version.txt"), "1.4.0");
+}
+
+TEST_F(StartUp, FoldersInTheirFilesPlacesAreSetAsideAndSaidSo) {
+    for (const char* file : {"version.txt", "settings/store.key", "help/help_en.pdf", "screen"})
+        runtime::makeDirectory(storagePath(file) + "/inside");
+    EXPECT_TRUE(startWith<SampleModule>().cubes);
+    const QString notice = visibleTexts(stage()).join(' ');
+    for (const char* file : {"version.txt", "settings/store.key"}) {
+        EXPECT_TRUE(runtime::isDirectory(storagePath(file) + ".damaged/inside")) << file;
+        EXPECT_TRUE(notice.contains(storagePath(file) + ".damaged")) << file;
+    }
+    EXPECT_EQ(stored("version.txt"), "1.5.892");
+    // The copy of another version's assets makes their folders anew.
+    EXPECT_TRUE(runtime::readFile(storagePath("help/help_en.pdf")).startsWith("%PDF"));
+    EXPECT_THAT(stored("settings/store.key").toStdString(), MatchesRegex("[0-9a-f]{32}"));
+    press(Key::Enter);
+    EXPECT_FALSE(Modal::current());
+
+    window().requestClose();
+    EXPECT_TRUE(runtime::readFile(storagePath("screen")).startsWith("{"));
+    startAgain();
+    EXPECT_FALSE(Modal::current()) << "nothing is left to set aside";
+}
+
+TEST_F(StartUp, ADiskThatRunsFullIsToldOnceInTheUsersLanguage) {
+    runtime::device().language = "de";
+    launchSample();
+    {
+        // Room for the probe of the folder, but for no help file.
+        const FullDisk disk(4500);
+        finishStartUp();
+    }
+    const QString told = term("STORAGE_NOT_WRITABLE_$", runtime::storagePath());
+    EXPECT_TRUE(told.startsWith("Lumetras kann")) << told.toStdString();
+    EXPECT_THAT(visibleTexts(stage()), Contains(told));
+    press(Key::Enter);
+    EXPECT_FALSE(Modal::current());
+    {
+        const FullDisk disk(1);
+        Config::setAutoLogin(true);
+        advance(1s);
+    }
+    EXPECT_FALSE(Modal::current()) << "once a run";
+}
+
+TEST_F(StartUp, AWriteThatFailsAfterTheStartIsToldToo) {
+    startWith<SampleModule>();
+    EXPECT_FALSE(Modal::current());
+    const FullDisk disk(1);
+    Config::setAutoLogin(true);
+    advance(1s);
+    EXPECT_THAT(visibleTexts(stage()), Contains(term("STORAGE_NOT_WRITABLE_$", runtime::storagePath())));
+    EXPECT_TRUE(term("STORAGE_NOT_WRITABLE_$").startsWith("Lumetras cannot"));
 }
 
 TEST_F(StartUp, RunsAddedStepsInTheirPlacesAndSurvivesOneThatFails) {

@@ -6,6 +6,7 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
 #include "platform/runtime/settings.h"
+#include "platform/runtime/storage_faults.h"
 
 namespace lm {
 namespace {
@@ -17,6 +18,7 @@ QByteArray findOrMakeKey() {
     if (const QString& setting = runtime::settings().storeKey; !setting.isEmpty())
         return codec::lowBytes(setting);
     const QString path = runtime::storagePath("settings/store.key");
+    runtime::storageFaults().clearTheWay(path);
     if (const QString kept = runtime::tryReadText(path).value_or("").trimmed(); !kept.isEmpty())
         return codec::lowBytes(kept);
 
@@ -25,6 +27,7 @@ QByteArray findOrMakeKey() {
         runtime::writeFile(path, key, runtime::FileAccess::OwnerOnly);
     } catch (const Error& error) {
         Log::error("StoreCipher.findOrMakeKey()", error.message(), true);
+        runtime::storageFaults().noteWriteFailure(path, error.message());
     }
     return key;
 }

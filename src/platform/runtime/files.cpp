@@ -1,6 +1,7 @@
 #include "platform/runtime/files.h"
 
 #include "platform/core/errors.h"
+#include "platform/runtime/storage_faults.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,9 @@ QString decodeText(const QByteArray& bytes) {
 
 void writeFile(const QString& path, const QByteArray& bytes, FileAccess access) {
     prepareToWrite(path);
+    // A folder in a file's place would stop every later write of it.
+    if (isDirectory(path))
+        storageFaults().clearTheWay(path);
     QSaveFile file(path);
     // Without the flush, a full disk would go unnoticed for content that fits the buffer.
     if (!file.open(QIODevice::WriteOnly) || !applyAccess(file, access) || file.write(bytes) != bytes.size() ||

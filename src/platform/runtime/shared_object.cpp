@@ -4,6 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
+#include "platform/runtime/storage_faults.h"
 
 namespace lm::runtime {
 
@@ -50,6 +51,7 @@ bool SharedObject::flush() const {
         return true;
     } catch (const Error& error) {
         problems().warn("SharedObject.flush()", error.message());
+        storageFaults().noteWriteFailure(_path, error.message());
         return false;
     }
 }

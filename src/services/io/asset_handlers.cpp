@@ -1,10 +1,12 @@
 #include "services/io/asset_handlers.h"
 
 #include "foundation/util/log.h"
+#include "platform/codec/digests.h"
 #include "platform/codec/zip_archive.h"
 #include "platform/core/global.h"
 #include "platform/runtime/file_jobs.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/storage_faults.h"
 
 #include <QDir>
 
@@ -36,6 +38,7 @@ void GenericAsset::onRead(const QByteArray& bytes) {
     try {
         runtime::writeFile(destination(), bytes);
     } catch (const Error& error) {
+        runtime::storageFaults().noteWriteFailure(destination(), error.message());
         return onReadError(error.message());
     }
     setProgress(1);
@@ -96,14 +99,39 @@ ZipAsset::Outcome ZipAsset::extract(const codec::ZipEntry& entry) const {
         const auto path = runtime::pathInside(runtime::parentPath(destination()), QDir::cleanPath(entry.name));
         if (!path)
             throw Error("The entry \"" + entry.name + "\" does not lie inside the target folder.");
-        if (entry.size == 0 || (!forceUpdate && runtime::exists(*path)))
+        if (entry.size == 0)
             return Outcome::Skipped;
-        runtime::writeFile(*path, _archive->read(entry));
+        // A file that is there already is kept only while it is whole: a cut or emptied one is copied again.
+        if (!forceUpdate && runtime::exists(*path) && isWhole(*path, entry))
+            return Outcome::Skipped;
+        try {
+            runtime::writeFile(*path, _archive->read(entry));
+        } catch (const Error& error) {
+            runtime::storageFaults().noteWriteFailure(*path, error.message());
+            throw;
+        }
         return Outcome::Extracted;
     } catch (const Error& error) {
         Log::error("ZipAsset.onWriteError(event)", error.message(), true);
         return Outcome::Failed;
     }
+}
+
+// The size settles most cases without reading either copy.
+bool ZipAsset::isWhole(const QString& path, const codec::ZipEntry& entry) const {
+    if (runtime::isDirectory(path) || runtime::fileFacts(path).size != entry.size) {
+        Log::warning("ZipAsset.isWhole()", path + " differs from the installed copy and is copied again");
+        return false;
+    }
+    try {
+        if (codec::sha256(runtime::readFile(path)) == codec::sha256(_archive->read(entry)))
+            return true;
+    } catch (const Error& error) {
+        Log::warning("ZipAsset.isWhole()", error.message());
+        return false;
+    }
+    Log::warning("ZipAsset.isWhole()", path + " differs from the installed copy and is copied again");
+    return false;
 }
 
 void ZipAsset::count(Outcome outcome) {

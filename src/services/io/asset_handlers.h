@@ -58,9 +58,10 @@ private:
     void onReadError(const QString& message) override;
 };
 
-/// Unpacks a ZIP archive into the folder that its destination lies in. Files that exist are skipped unless
-/// `forceUpdate` is set, which also deletes the archive's top-level folders first. An entry whose name leads out of the
-/// folder is an error file, and an unreadable archive counts as one.
+/// Unpacks a ZIP archive into the folder that its destination lies in. Files that exist are skipped while they hold
+/// what the archive does (the same size and digest), and copied again when they do not. `forceUpdate` replaces them all
+/// and deletes the archive's top-level folders first. An entry whose name leads out of the folder is an error file,
+/// and an unreadable archive counts as one.
 class ZipAsset final : public IAssetHandler {
 public:
     using IAssetHandler::IAssetHandler;
@@ -79,6 +80,7 @@ private:
     void deleteTopLevelFolders() const;
     void extractSome();
     Outcome extract(const codec::ZipEntry& entry) const;
+    bool isWhole(const QString& path, const codec::ZipEntry& entry) const;
     void count(Outcome outcome);
 
     Ref<codec::ZipArchive> _archive;

@@ -3,6 +3,7 @@
 #include "foundation/util/log.h"
 #include "model/config/config.h"
 #include "model/records/user.h"
+#include "platform/runtime/storage_faults.h"
 #include "services/io/assets_copier.h"
 #include "services/io/text_file_handler.h"
 #include "services/kiln_zephyr_wrappers/file_handler.h"
@@ -30,6 +31,8 @@ CMDCopyFilesAndFolders::CMDCopyFilesAndFolders(Callback<> successHandler, Callba
 
 void CMDCopyFilesAndFolders::execute() {
     holdSelf();
+    // A version file that cannot be read is set aside, and the copy that follows writes it anew.
+    runtime::storageFaults().clearTheWay(versionFile());
     const bool isForced = TextFileHandler::readContent(versionFile()) != Config::VERSION;
     QStringList archives{"lumetras_assets.zlib"};
     if (Config::IS_ONLINE_VERSION())
