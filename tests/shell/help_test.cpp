@@ -5,6 +5,7 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/web_view.h"
+#include "services/lang/term.h"
 #include "shell/help/help_html.h"
 #include "shell/help/help_panel.h"
 #include "shell/hosting_harness.h"
@@ -39,7 +40,21 @@ TEST_F(HelpKey, OfflineItOpensAPdfInTheUsersLanguage) {
     EXPECT_EQ(pressF1(), storagePath("help/org.example.sample_pt_br.pdf"));
     runtime::removePath(storagePath("help"));
     EXPECT_EQ(pressF1(), "");
-    EXPECT_TRUE(dialogText().contains("A ajuda"));
+    EXPECT_TRUE(
+        dialogText().startsWith("A ajuda não pode ser exibida: o arquivo " + storagePath("help/help_pt_br.pdf")));
+}
+
+TEST_F(HelpKey, WhenNothingShowsThePdfItSaysSoInTheUsersLanguageAndNamesTheFile) {
+    fakeDesktop().takes = false;
+    for (const QString language : {"en", "de"}) {
+        User::getInstance().setLanguageByAbbreviation(language);
+        const QString file = storagePath("help/help_" + language + ".pdf");
+        EXPECT_EQ(pressF1(), file);
+        advance(10ms);
+        EXPECT_TRUE(dialogText().startsWith(term("HELP_NOT_SHOWN_$", file)));
+        EXPECT_TRUE(dialogText().startsWith(language == "en" ? "The help cannot" : "Die Hilfe kann"));
+        press(Key::Enter);
+    }
 }
 
 TEST_F(HelpKey, OnlineItOpensAWebPageAndNothingElse) {

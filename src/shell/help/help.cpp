@@ -29,21 +29,29 @@ bool openPage(const QString& address, const Callback<>& failed) {
     return (scheme == "http" || scheme == "https") && runtime::desktop().openUrl(address, failed);
 }
 
-bool openPdf(const QString& name) {
+/// In the user's language; empty for a name that leads out of the folder.
+QString helpPdf(const QString& name) {
     const auto& language = User::getInstance().language();
     const QString suffix = language ? language->abbreviation2().toLower() : "en";
-    const auto file =
-        runtime::pathInside(FileHandler::applicationStorageDirectory("help"), name + '_' + suffix + ".pdf");
+    return runtime::pathInside(FileHandler::applicationStorageDirectory("help"), name + '_' + suffix + ".pdf")
+        .value_or(QString());
+}
+
+bool openPdf(const QString& name) {
+    const QString file = helpPdf(name);
     const auto viewer = PDFHandlerFactory::getPdfHandler();
-    if (!viewer || !file || !FileHandler::fileExists(*file))
+    if (!viewer || file.isEmpty() || !FileHandler::fileExists(file))
         return false;
-    viewer->open(*file, [] { Modal::alert(term("IT_WAS_NOT_POSSIBLE_TO_OPEN_PDF_FILE")); });
+    // The user can still open the file by hand, so the notice names it.
+    viewer->open(file, {Owner::none(), [file] { Modal::alert(term("HELP_NOT_SHOWN_$", file)); }});
     return true;
 }
 
 void openOfflineHelp() {
-    if (!openPdf("help"))
-        Modal::alert(term("NO_OFFLINE_HELP_AVAILABLE"));
+    if (openPdf("help"))
+        return;
+    const bool hasViewer = PDFHandlerFactory::getPdfHandler() != nullptr;
+    Modal::alert(hasViewer ? term("HELP_FILE_MISSING_$", helpPdf("help")) : term("NO_OFFLINE_HELP_AVAILABLE"));
 }
 
 void onKeyDown(const display::KeyboardEvent& event) {
