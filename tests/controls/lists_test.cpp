@@ -41,7 +41,7 @@ TEST_F(Focus, OnlyTheControlOnWhichItRestsIsSpokenAndVeiled) {
     advance(499ms);
     EXPECT_THAT(takeSpoken(), IsEmpty());
     advance(1ms);
-    EXPECT_THAT(takeSpoken(), ElementsAre("B"));
+    EXPECT_THAT(takeSpoken(), ElementsAre("B, button"));
     EXPECT_THAT(colorAt({20, 20}), test::IsColor(0xB72323));
     EXPECT_THAT(colorAt({820, 20}), test::IsColor(0xDB9112));
 }
@@ -99,7 +99,7 @@ TEST_F(Lists, InAMenuKeysMoveOnlyTheFocusAndSpaceSelects) {
     EXPECT_THAT(walk({Key::Tab, Key::Down, Key::Down, Key::Home, Key::End}), ElementsAre(-1, 0, 1, 0, 49));
     EXPECT_EQ(list->selectedIndex(), -1);
     advance(2s);
-    EXPECT_THAT(takeSpoken(), ElementsAre("Use the arrow keys to move through the list.", "Item 49"));
+    EXPECT_THAT(takeSpoken(), ElementsAre("Use the arrow keys to move through the list.", "Item 49, list item"));
 
     walk({Key::Space});
     EXPECT_EQ(list->selectedIndex(), 49);

@@ -5,7 +5,11 @@
 #include "model/records/tool_tip_properties.h"
 #include "platform/display/quad.h"
 #include "platform/kit/buttons/button.h"
+#include "platform/kit/buttons/tab_bar.h"
+#include "platform/kit/buttons/toggles.h"
+#include "platform/kit/lists/list.h"
 #include "platform/kit/scrolling/scroll_container.h"
+#include "platform/kit/text/text_input.h"
 #include "support/accessibility_harness.h"
 
 namespace lm {
@@ -50,14 +54,14 @@ TEST_F(ScreenReader, AClickIsSpokenAtOnceUnlessThatIsSwitchedOff) {
     switchReaderOn();
     FocusManagerHelper::announceFocus(*button("A"), false);
     FocusManagerHelper::announceFocus(*button("B"), true);
-    EXPECT_THAT(takeSpoken(), ElementsAre("B"));
+    EXPECT_THAT(takeSpoken(), ElementsAre("B, button"));
     advance(1s);
 
     Accessibility::setSpeakOnButtonClickFocus(false);
     FocusManagerHelper::announceFocus(*button("C"), false);
     FocusManagerHelper::announceFocus(*button("D"), true);
     advance(1s);
-    EXPECT_THAT(takeSpoken(), ElementsAre("C"));
+    EXPECT_THAT(takeSpoken(), ElementsAre("C, button"));
 }
 
 TEST_F(ScreenReader, PrefersSpeechToTooltipToLabel) {
@@ -70,7 +74,34 @@ TEST_F(ScreenReader, PrefersSpeechToTooltipToLabel) {
     FocusManagerHelper::announceFocus(*target, true);
     target->setIsSpeechEnabled(false);
     FocusManagerHelper::announceFocus(*target, true);
-    EXPECT_THAT(takeSpoken(), ElementsAre("tooltip", "speech"));
+    // A name with a spoken form gets the role as a spoken form of its own.
+    EXPECT_THAT(takeSpoken(), ElementsAre("tooltip", "speech, button"));
+}
+
+TEST_F(ScreenReader, SaysWhatKindOfControlHasTheFocusInTheUsersLanguage) {
+    switchReaderOn();
+    const auto check = show(make<kit::Check>());
+    check->setLabel("Never ask again");
+    const auto field = show(make<kit::TextInput>());
+    field->setSpeech("Name");
+    const auto tabs = show(make<kit::TabBar>());
+    const auto entries = make<kit::ListCollection>();
+    entries->addItem(make<kit::TabItem>());
+    entries->itemAt<kit::TabItem>(0)->speech = "Elements";
+    tabs->setDataProvider(entries);
+    advanceFrames();
+    const auto nameless = show(make<kit::List>());
+
+    const std::pair<const char*, QStringList> languages[] = {
+        {"en", {"Never ask again, check box", "Name, text field", "Elements, tab", "list"}},
+        {"de", {"Never ask again, Kontrollkästchen", "Name, Eingabefeld", "Elements, Registerkarte", "Liste"}}};
+    for (const auto& [language, expected] : languages) {
+        useLanguage(language);
+        for (kit::Control* control : {(kit::Control*)check.get(), (kit::Control*)field.get(),
+                                      (kit::Control*)tabs->tabs().front().get(), (kit::Control*)nameless.get()})
+            FocusManagerHelper::announceFocus(*control, true);
+        EXPECT_EQ(takeSpoken(), expected) << language;
+    }
 }
 
 TEST_F(ScreenReader, BannersReplaceEachOtherAndGiveTheFocusBack) {

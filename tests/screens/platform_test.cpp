@@ -291,10 +291,10 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
         advance(100ms);
         return texts;
     };
-    EXPECT_THAT(spoken(), ElementsAre(term("accessibility_text_reader_on"), "E-mail address"));
+    EXPECT_THAT(spoken(), ElementsAre(term("accessibility_text_reader_on"), "E-mail address, text field"));
     type(LocalService::User);
     press(Key::Tab);
-    EXPECT_THAT(spoken(), ElementsAre("Password"));
+    EXPECT_THAT(spoken(), ElementsAre("Password, text field"));
     type(LocalService::Password);
     press(Key::Enter);
     ASSERT_TRUE(awaitPage("tou")) << shown().toStdString() << " " << dialogText();
@@ -306,18 +306,18 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
         press(Key::Tab);
         focused << spoken();
     }
-    EXPECT_THAT(focused, ElementsAre("Terms of use", "Privacy policy", "Terms of use",
-                                     "I accept the terms of use and the privacy policy"));
+    EXPECT_THAT(focused, ElementsAre("Terms of use, button", "Privacy policy, button", "Terms of use",
+                                     "I accept the terms of use and the privacy policy, check box"));
     press(Key::Space);
     press(Key::Tab);
-    EXPECT_THAT(spoken(), ElementsAre("OK"));
+    EXPECT_THAT(spoken(), ElementsAre("OK, button"));
     press(Key::Space);
 
     ASSERT_TRUE(awaitPage("apps"));
     spoken();
     press(Key::Tab);
     press(Key::Right);
-    EXPECT_THAT(spoken(), ElementsAre(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"), "RevedizaVarez"));
+    EXPECT_THAT(spoken(), ElementsAre(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"), "RevedizaVarez, list item"));
     press(Key::Space);
     ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }, 60s));
     EXPECT_EQ(MainWindow::title(), "Lumetras : RevedizaVarez");

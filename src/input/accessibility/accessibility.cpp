@@ -1,6 +1,7 @@
 #include "input/accessibility/accessibility.h"
 
 #include "foundation/globals/globals.h"
+#include "foundation/globals/session.h"
 #include "input/accessibility/accessibility_hint.h"
 #include "input/accessibility/lumetras_event_type.h"
 #include "input/speech/text_to_speech.h"
@@ -10,6 +11,14 @@
 #include "platform/core/property_table.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/kit/buttons/button.h"
+#include "platform/kit/buttons/slider.h"
+#include "platform/kit/buttons/tab_bar.h"
+#include "platform/kit/buttons/toggle_switch.h"
+#include "platform/kit/buttons/toggles.h"
+#include "platform/kit/lists/list.h"
+#include "platform/kit/lists/list_row.h"
+#include "platform/kit/lists/picker_list.h"
+#include "platform/kit/text/text_input.h"
 #include "services/lang/term.h"
 
 namespace lm {
@@ -39,6 +48,51 @@ QString speechOf(const display::DisplayObject& object) {
     return object.properties().find("label") ? getProperty(object, "label").toString() : QString();
 }
 
+template <class Kind>
+bool is(const display::DisplayObject& object) {
+    return dynamic_cast<const Kind*>(&object) != nullptr;
+}
+
+bool isTab(const display::DisplayObject& object) {
+    return is<kit::Button>(object) && object.parent() && is<kit::TabBar>(*object.parent());
+}
+
+/// A chooser shows its choice on a button of its own.
+bool opensChoices(const display::DisplayObject& object) {
+    return is<kit::PickerList>(object) || (object.parent() && is<kit::PickerList>(*object.parent()));
+}
+
+/// What kind of control it is, said after its name. The narrower kinds come first.
+QString roleOf(const display::DisplayObject& object) {
+    static const std::pair<bool (*)(const display::DisplayObject&), const char*> roles[] = {
+        {&is<kit::Check>, termKey("ROLE_CHECK_BOX")},
+        {&is<kit::Radio>, termKey("ROLE_RADIO_BUTTON")},
+        {&isTab, termKey("ROLE_TAB")},
+        {&opensChoices, termKey("ROLE_DROP_DOWN")},
+        {&is<kit::ListRow>, termKey("ROLE_LIST_ITEM")},
+        {&is<kit::Button>, termKey("ROLE_BUTTON")},
+        {&is<kit::ToggleSwitch>, termKey("ROLE_SWITCH")},
+        {&is<kit::TextInput>, termKey("ROLE_TEXT_FIELD")},
+        {&is<kit::PickerList>, termKey("ROLE_DROP_DOWN")},
+        {&is<kit::Slider>, termKey("ROLE_SLIDER")},
+        {&is<kit::List>, termKey("ROLE_LIST")},
+    };
+    for (const auto& [fits, role] : roles)
+        if (fits(object))
+            return term(role);
+    return {};
+}
+
+/// A name with spoken forms is spoken as those alone, so the role joins it as one more. A control without a name is at
+/// least said to be there.
+QString withRole(const QString& name, const QString& role) {
+    if (role.isEmpty() || name.isEmpty())
+        return name.isEmpty() ? role : name;
+    if (name.contains("@speak(", Qt::CaseInsensitive))
+        return name + " @speak(" + session().languageTag.toLower().replace('-', '_') + ':' + role + ')';
+    return name + ", " + role;
+}
+
 class ScreenReader : public Object {
 public:
     bool isEnabled = false;
@@ -53,7 +107,7 @@ public:
         const auto* target = focus.target.get();
         if (!isEnabled || (focus.isClickFocus && !speaksClickFocus) || !target || !target->isSpeechEnabled())
             return;
-        const QString text = speechOf(*target);
+        const QString text = withRole(speechOf(*target), roleOf(*target));
         if (text.isEmpty())
             return;
         _pending.cancel();

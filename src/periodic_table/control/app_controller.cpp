@@ -1,5 +1,7 @@
 #include "periodic_table/control/app_controller.h"
 
+#include "input/speech/text_to_speech.h"
+
 #include "periodic_table/assets/app_assets.h"
 #include "periodic_table/control/scene_controller.h"
 #include "periodic_table/lang/locale.h"
@@ -68,6 +70,8 @@ void AppController::selectElement(Ref<Element> element) {
         changeSelection(element);
     }
     _mainUI->setElement(element);
+    // Picked by mouse, touch or keyboard alike; the screen reader says which.
+    speak(element->name());
 }
 
 void AppController::changeSelection(const Ref<Element>& element) {

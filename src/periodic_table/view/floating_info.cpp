@@ -8,6 +8,7 @@
 #include "periodic_table/view/title_text.h"
 #include "platform/display/filters.h"
 #include "platform/display/sliced_image.h"
+#include "services/lang/term.h"
 #include "theme/textures.h"
 
 namespace lm::kelvorn {
@@ -49,6 +50,7 @@ FloatingInfo::FloatingInfo(double stageWidth)
     const auto button = glowing->addChild(make<FloatInfoButton>());
     button->setPosition(-ButtonRadius * s, -ButtonRadius * s);
     button->on(kit::Button::TRIGGERED, this, [this] { dispatch(SHOW_INFO); });
+    button->setSpeech(term("CALLOUT_SHOW_INFO"));
 
     _description = _container->addChild(make<LMLabel>(DESCR_FONTSIZE * s, AppColors::FLOATPANEL_TEXT, true));
     _description->setY(px(8, s));

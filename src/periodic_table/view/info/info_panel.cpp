@@ -12,6 +12,7 @@
 #include "periodic_table/view/title_text.h"
 #include "platform/display/image.h"
 #include "platform/gestures/recognizers.h"
+#include "services/lang/term.h"
 
 namespace lm::kelvorn {
 
@@ -99,13 +100,18 @@ void InfoPanel::createButtons() {
     const double s = _localScale;
     const double side = px(ButtonSide, s);
     _closeButton = addButton(PANEL_CLOSED, "close", {width() - side, 0, side, side}, true);
+    _closeButton->setSpeech(term("INFO_PANEL_CLOSE"));
     _closeButton->editIcons().normal = AppAssets::getImage(AppAssets::Icon_CloseClass, s);
 
     const double atom = AtomSide * s;
-    addButton(TOGGLE_SHELLBEND, "atom", {(width() - atom) / 2, (height() - atom) / 2, atom, atom})->removeSkin();
+    const auto atomButton =
+        addButton(TOGGLE_SHELLBEND, "atom", {(width() - atom) / 2, (height() - atom) / 2, atom, atom});
+    atomButton->removeSkin();
+    atomButton->setSpeech(term("INFO_PANEL_ATOM"));
 
-    const auto addArrow = [&](InfoPanelAction action, const QString& name, double x) {
+    const auto addArrow = [&](InfoPanelAction action, const QString& name, double x, const QString& speech) {
         const auto button = addButton(action, name, {roundHalfUp(x), _elementBox->y(), side, px(BoxSide, s)});
+        button->setSpeech(speech);
         const auto arrow = make<display::Sprite>();
         const auto image = arrow->addChild(AppAssets::getImage(AppAssets::Icon_NavArrowClass, s));
         if (action == TRIGGERED_PREV) {
@@ -115,8 +121,8 @@ void InfoPanel::createButtons() {
         button->removeSkin();
         button->editIcons().normal = arrow;
     };
-    addArrow(TRIGGERED_PREV, "previous", -0.75 * side);
-    addArrow(TRIGGERED_NEXT, "next", width() - 0.25 * side);
+    addArrow(TRIGGERED_PREV, "previous", -0.75 * side, term("INFO_PANEL_PREVIOUS"));
+    addArrow(TRIGGERED_NEXT, "next", width() - 0.25 * side, term("INFO_PANEL_NEXT"));
 }
 
 Ref<InfoPanelButton> InfoPanel::addButton(InfoPanelAction action, const QString& name, const QRectF& place,

@@ -9,6 +9,7 @@
 #include "platform/kit/lists/default_item_renderer.h"
 #include "platform/kit/lists/grouped_list.h"
 #include "platform/kit/scrolling/scroll_bar.h"
+#include "services/lang/word.h"
 #include "theme/lumetras_fonts.h"
 
 namespace lm::kelvorn {
@@ -82,6 +83,7 @@ InfoPanel_PropertyListBox::InfoPanel_PropertyListBox(QSizeF size, double localSc
     _list->setItemRendererFactory(
         [scale = std::max(localScale, 0.5)] { return make<InfoPanel_PropertyListItemRenderer>(scale); });
     _list->setIsSelectable(false);
+    _list->setSpeech(Word::PROPERTIES());
     _list->setVerticalScrollStep(80 * localScale);
     _list->setHorizontalScrollPolicy(kit::ScrollPolicy::Off);
     _list->on(kit::Control::BEGIN_INTERACTION, this, [this] { _isInteracting = true; });

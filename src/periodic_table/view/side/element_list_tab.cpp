@@ -6,6 +6,7 @@
 #include "periodic_table/view/side/panel_controls.h"
 #include "platform/display/quad.h"
 #include "platform/kit/lists/default_item_renderer.h"
+#include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "theme/lumetras_fonts.h"
 
@@ -102,6 +103,7 @@ ElementListTab::ElementListTab()
     layout->setHorizontalAlign(kit::HAlign::Justify);
     _list->setLayout(layout);
     _list->setItemRendererType<ElementListItemRenderer>();
+    _list->setSpeech(term("TAB_ELEMENTS"));
     _list->setHeaderRendererType<ElementListHeaderRenderer>();
     _list->on(CHANGE, this, &ElementListTab::onRowChosen);
 }

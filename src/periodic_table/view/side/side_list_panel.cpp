@@ -11,6 +11,7 @@
 #include "platform/display/animation/tween.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/sliced_image.h"
+#include "services/lang/term.h"
 
 namespace lm::kelvorn {
 
@@ -54,8 +55,10 @@ SideListPanel::SideListPanel(bool isWebViewerEnabled)
 
 void SideListPanel::createTabs() {
     const auto entries = make<kit::ListCollection>();
-    const auto add = [&](const QString& id, AppAssets::Picture icon, Ref<DisplayObject> screen) {
+    // The tabs show only their icons, so the screen reader needs their names.
+    const auto add = [&](const QString& id, AppAssets::Picture icon, Ref<DisplayObject> screen, const char* name) {
         const auto entry = make<kit::TabItem>();
+        entry->speech = term(name);
         entry->icons = {.normal = AppAssets::getImage(icon, uiScale()),
                         .selected = AppAssets::getImage(icon, uiScale())};
         entry->icons.normal->setAlpha(0.5);
@@ -63,11 +66,11 @@ void SideListPanel::createTabs() {
         _navigator->addScreen(id, make<kit::ScreenNavigatorItem>(std::move(screen)));
         _tabIds << id;
     };
-    add(TAB_ID_ELEMENTS, AppAssets::Icon_ListClass, _elementsTab);
-    add(TAB_ID_TABLE, AppAssets::Icon_GearsClass, _tableTab);
+    add(TAB_ID_ELEMENTS, AppAssets::Icon_ListClass, _elementsTab, termKey("TAB_ELEMENTS"));
+    add(TAB_ID_TABLE, AppAssets::Icon_GearsClass, _tableTab, termKey("TAB_TABLE"));
     if (_wikipediaTab)
-        add(TAB_ID_WIKIPEDIA, AppAssets::Icon_WikipediaClass, _wikipediaTab);
-    add(TAB_ID_APPINFO, AppAssets::Icon_InfoClass, _appInfoTab);
+        add(TAB_ID_WIKIPEDIA, AppAssets::Icon_WikipediaClass, _wikipediaTab, termKey("TAB_WIKIPEDIA"));
+    add(TAB_ID_APPINFO, AppAssets::Icon_InfoClass, _appInfoTab, termKey("TAB_INFO"));
     _tabBar->setDataProvider(entries);
 }
 

@@ -70,6 +70,7 @@ void TabBar::rebuildTabs() {
         if (const auto item = _data->itemAt<TabItem>(index)) {
             tab->setLabel(item->label);
             tab->editIcons() = item->icons;
+            tab->setSpeech(item->speech);
         }
         _tabs.push_back(addChild(tab));
     }

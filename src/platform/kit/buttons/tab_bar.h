@@ -10,6 +10,8 @@ class TabItem : public Object {
 public:
     QString label;
     Button::Pictures icons;
+    /// What a screen reader says for the tab, where the label is empty or says too little.
+    QString speech;
 };
 
 /// A row or column of toggle buttons, one for each `TabItem`, with at most one selected. The buttons are made when the
