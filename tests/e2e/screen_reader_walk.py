@@ -1,0 +1,95 @@
+"""The periodic table by keyboard alone with the screen reader on, in English and German. A stand-in for the speech
+program on the PATH notes what it is asked to say; each step of the tour must have been said, once."""
+
+import os
+import subprocess
+import time
+
+import desktop
+
+SPEAKER = """#!/bin/sh
+printf '%s\\n' "$*" >> "$SPEECH_LOG"
+"""
+
+# Each key, and what the reader says after it; an empty text for nothing.
+TOUR = {
+    "en": [
+        ("F10", "Screen reader on"),
+        ("Tab", "Element list, tab"),
+        ("space", ""),
+        ("Tab", "Table settings, tab"),
+        ("Tab", "About the table, tab"),
+        ("Tab", "Atomic Number, drop-down list"),
+        ("Tab", "Element list, list"),
+        ("Down", "Hydrogen"),
+        ("Down", "Helium"),
+        ("Tab", "Element information, button"),
+        ("space", "Helium"),
+        ("Tab", "Properties, list"),
+        ("Tab", "Close, button"),
+        ("Tab", "Electron shells, button"),
+        ("Tab", "Previous element, button"),
+        ("space", "Hydrogen"),
+        ("Tab", "Next element, button"),
+        ("space", "Helium"),
+    ],
+    "de": [
+        ("F10", "Vorlesefunktion eingeschaltet"),
+        ("Tab", "Elementliste, Registerkarte"),
+        ("space", ""),
+        ("Tab", "Tabelleneinstellungen, Registerkarte"),
+        ("Tab", "Über das Periodensystem, Registerkarte"),
+        ("Tab", "Ordnungszahl, Aufklappliste"),
+        ("Tab", "Elementliste, Liste"),
+        ("Down", "Wasserstoff"),
+        ("Down", "Helium"),
+        ("Tab", "Elementinformationen, Schaltfläche"),
+        ("space", "Helium"),
+        ("Tab", "Eigenschaften, Liste"),
+        ("Tab", "Schließen, Schaltfläche"),
+        ("Tab", "Elektronenschalen, Schaltfläche"),
+        ("Tab", "Vorheriges Element, Schaltfläche"),
+        ("space", "Wasserstoff"),
+        ("Tab", "Nächstes Element, Schaltfläche"),
+        ("space", "Helium"),
+    ],
+}
+
+
+class ScreenReader(desktop.Walk):
+    maxDiff = None
+
+    def tour(self, language):
+        speaker = self.home / "speaker" / "espeak-ng"
+        speaker.parent.mkdir()
+        speaker.write_text(SPEAKER)
+        speaker.chmod(0o755)
+        log = self.home / "speech.txt"
+        log.touch()
+        self.env.update(LANGUAGE=language, PATH=f"{speaker.parent}:{self.env['PATH']}", SPEECH_LOG=str(log))
+        self.launch(desktop.BIN / "lumetras-table", stderr=subprocess.DEVNULL)
+        self.await_window()
+        self.wait("the table", lambda picture: not picture.patch(desktop.PROGRESS_BAR, 2000) and "no bar", seconds=120)
+        # The table flies in after the splash has gone.
+        time.sleep(4)
+
+        heard = []
+        for key, expected in TOUR[language]:
+            said = len(log.read_text().splitlines())
+            self.press(key)
+            # The reader waits for the focus to rest, and a pick moves the camera first.
+            time.sleep(2.5)
+            lines = log.read_text().splitlines()[said:]
+            heard.append((key, [line.split(" -- ", 1)[-1] for line in lines]))
+        if folder := os.environ.get("LUMETRAS_SHOTS"):
+            (desktop.pathlib.Path(folder) / f"speech-{language}.txt").write_text(log.read_text())
+        self.assertEqual(heard, [(key, [text] if text else []) for key, text in TOUR[language]])
+        # Every text in the interface's language, and with its voice.
+        voice = {"en": "-v en-us", "de": "-v de"}[language]
+        self.assertTrue(all(voice in line for line in log.read_text().splitlines()), log.read_text())
+
+    def test_english(self):
+        self.tour("en")
+
+    def test_german(self):
+        self.tour("de")
