@@ -167,6 +167,23 @@ TEST_F(AppLog, AnObjectArgumentIsASnapshotOfItsProperties) {
     EXPECT_EQ(events.back().second->subMessages->size(), 1);
 }
 
+TEST_F(AppLog, InformationIsCountedOnItsButton) {
+    info("one");
+    info("two");
+    const auto& button = AppLogger::getInstance().levelButtons()[4];
+    EXPECT_EQ(button->label(), "info 2");
+    EXPECT_EQ(button->cell(0).labelField()->text(), "info 2");
+    advance(1600ms);
+    info("three");
+    advance(1600ms);
+    EXPECT_EQ(button->cell(0).labelField()->text(), "info 3");
+    const auto clip = button->cell(0).labelField()->clipRect();
+    ASSERT_TRUE(clip);
+    // The clip follows the label as it grows.
+    EXPECT_GE(clip->width(), button->cell(0).labelField()->localBounds().width());
+    EXPECT_GT(button->textWidth(), 25);
+}
+
 TEST_F(AppLog, F3HidesTheConsoleWhileItKeepsCounting) {
     error("one");
     AppLogger& console = AppLogger::getInstance();

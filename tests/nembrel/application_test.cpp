@@ -99,6 +99,7 @@ TEST_F(Framework, TheStartSceneShowsItsCopyAndFollowsTheLanguage) {
     EXPECT_EQ(scene->title->format().align, display::TextAlign::Left);
     EXPECT_EQ(app->language(), "pt-br");
     EXPECT_EQ(PageConfig::getCopy("test.Nothing", "title", "en"), "no copy text available");
+    EXPECT_THAT(AppLogger::getInstance().levelButtons()[4]->label().toStdString(), testing::StartsWith("info "));
 }
 
 TEST_F(Framework, OnlyTheLastRequestDuringTheWayOutComesIn) {

@@ -27,7 +27,9 @@ TEST_F(Widgets, AButtonKeepsItsStoredSizeInTextOnlyMode) {
     button->setOnlyText(true);
     EXPECT_EQ(button->width(), 100);
     EXPECT_LT(button->textWidth(), 50);
-    EXPECT_EQ(button->cell(0).shape()->width(), int(button->cell(0).labelField()->width()));
+    EXPECT_EQ(button->cell(0).shape()->width(), int(std::ceil(button->cell(0).labelField()->localBounds().width())));
+    button->setLabel("a much longer label");
+    EXPECT_GT(button->textWidth(), 60);
 
     button->setSize(-1, 30);
     EXPECT_EQ(button->width(), 100);

@@ -86,6 +86,8 @@ LabelButton::LabelButton(QString kind) : _kind(std::move(kind)), _label(make<dis
 
 void LabelButton::construct() {
     FormComponent::construct();
+    // A click anywhere on the button is the button's, so that actions find it by its name.
+    _label->setTouchable(false);
     addChild(_label);
     on(display::MouseEvent::CLICK, this, [this] {
         if (_kind != "Button")

@@ -69,6 +69,9 @@ void Scrollbar::buildParts() {
     _hasFixedHeight = false;
     _isBuilt = true;
     wireParts();
+    // An object given before the parts existed gets its bar now, shown or hidden by the rule.
+    if (_textField || _content)
+        invalidate();
 }
 
 void Scrollbar::wireParts() {

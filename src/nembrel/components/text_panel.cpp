@@ -26,6 +26,8 @@ void TextPanel::construct() {
     _tf->on(ScrollTextField::SCROLL, this, [this] { dispatch(ScrollTextField::SCROLL); });
     addChild(_tf);
     addChild(_scrollbar);
+    // The bar's parts exist from its first arrival on the stage; then the text area makes room for them.
+    _scrollbar->once(ADDED_TO_STAGE, this, &TextPanel::draw);
     _tf->setType("input");
     _tf->setWordWrap(true);
     _tf->setMultiline(true);

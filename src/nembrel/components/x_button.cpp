@@ -24,8 +24,9 @@ void ButtonCell::construct() {
 void ButtonCell::sizeShape() {
     XButton* button = _button.get();
     if (button && button->onlyText()) {
-        _shape->setWidth(_label->width());
-        _shape->setHeight(_label->height());
+        // The label's own size: its bounds are cut by the clip, which follows this size.
+        _shape->setWidth(std::ceil(_label->localBounds().width()));
+        _shape->setHeight(std::ceil(_label->localBounds().height()));
     } else {
         _shape->setWidth(_width);
         _shape->setHeight(_height);
@@ -41,11 +42,12 @@ void ButtonCell::placeLabel() {
         return;
     const QString align = _format.align.value_or("left");
     if (align == "center")
-        _label->setPosition((_shape->width() - _label->width()) / 2, (_shape->height() - _label->height()) / 2);
+        _label->setPosition((_shape->width() - _label->localBounds().width()) / 2,
+                            (_shape->height() - _label->localBounds().height()) / 2);
     else if (align == "left")
         _label->setPosition(0, 0);
     else if (align == "right")
-        _label->setPosition(_shape->width() - _label->width(), 0);
+        _label->setPosition(_shape->width() - _label->localBounds().width(), 0);
     _label->setClipRect(
         QRectF(_shape->x() - _label->x(), _shape->y() - _label->y(), _shape->width(), _shape->height()));
 }
@@ -117,11 +119,11 @@ void XButton::setOnlyText(bool onlyText) {
 }
 
 double XButton::textWidth() const {
-    return cell(0).labelField()->width() + cell(0).format().leftMargin + cell(0).format().rightMargin;
+    return cell(0).labelField()->localBounds().width() + cell(0).format().leftMargin + cell(0).format().rightMargin;
 }
 
 double XButton::textHeight() const {
-    return cell(0).labelField()->height();
+    return cell(0).labelField()->localBounds().height();
 }
 
 double XButton::width() const {
