@@ -235,6 +235,13 @@ class ServiceTest(unittest.TestCase):
                 self.assertIn("service.sqlite" if not content else "not a database", run.stderr)
             self.assertEqual(store.read_bytes(), content)
         store.unlink()
+
+        # Programs that find it missing together make one new service between them.
+        runs = [subprocess.Popen([SERVICE, "add-user", "--data", self.data, name], stdout=subprocess.DEVNULL)
+                for name in ("ada", "bob", "cy", "dee", "eve", "fay")]
+        self.assertEqual([run.wait(timeout=60) for run in runs], [0] * len(runs))
+        with sqlite3.connect(store) as created:
+            self.assertEqual(created.execute("SELECT count(*) FROM users").fetchone(), (len(runs),))
         self.start()
 
     def test_a_port_must_be_a_number_within_range(self):

@@ -3,10 +3,10 @@
 #include "platform/codec/digests.h"
 #include "refusal.h"
 
+#include <condition_variable>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <semaphore>
 
 namespace lm::service {
 namespace {
@@ -20,13 +20,44 @@ unsigned char* bytesOf(QByteArray& bytes) {
     return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
-/// As many hashes as there are processors; the other requests wait for one to end.
-std::counting_semaphore<1024>& hashTurns() {
-    static std::counting_semaphore<1024> turns(std::clamp<int>(int(std::thread::hardware_concurrency()), 2, 1024));
+/// As many hashes as there are processors but one, which is left to the other requests. The others wait their turn
+/// in the order they came, so that no login waits much longer than the rest.
+class HashTurns {
+public:
+    HashTurns() : _admitted(std::clamp<int>(int(std::thread::hardware_concurrency()) - 1, 2, 1024)) {}
+
+    void acquire() {
+        std::unique_lock lock(_mutex);
+        const std::uint64_t ticket = _next++;
+        _turnChanged.wait(lock, [&] { return ticket < _admitted; });
+    }
+    void release() {
+        {
+            const std::scoped_lock lock(_mutex);
+            ++_admitted;
+        }
+        _turnChanged.notify_all();
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _turnChanged;
+    std::uint64_t _next = 0;
+    std::uint64_t _admitted; ///< Tickets below this may hash.
+};
+
+HashTurns& hashTurns() {
+    static HashTurns turns;
     return turns;
 }
 
+std::atomic<int> hashesWanted = 0;
+
 QByteArray slowHash(const QString& digest, QByteArray salt) {
+    // Beyond so many, a login would wait longer than a client does; and each one that waits holds a worker.
+    const auto leave = qScopeGuard([] { --hashesWanted; });
+    if (++hashesWanted > Accounts::MostHashesWanted)
+        throw Refusal{Refusal::Busy, "busy"};
     hashTurns().acquire();
     const auto release = qScopeGuard([] { hashTurns().release(); });
     const QByteArray secret = digest.toUtf8();

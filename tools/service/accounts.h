@@ -22,6 +22,8 @@ struct Profile {
 class Accounts {
 public:
     static constexpr std::int64_t DefaultSessionLifetime = 30 * 24 * 3600;
+    /// How many requests may want a hash at once, running or waiting; more are refused as `Refusal::Busy`.
+    static constexpr int MostHashesWanted = 224;
 
     explicit Accounts(Database& database) : _database(database) {}
 

@@ -4,6 +4,7 @@
 #include "platform/runtime/files.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace lm::service {
 namespace {
@@ -71,13 +72,28 @@ Value columnValue(sqlite3_stmt* statement, int column) {
     return type == SQLITE_BLOB ? Value(bytes) : Value(QString::fromUtf8(bytes));
 }
 
+/// Made aside and put in place whole, so that no empty or half-made file ever stands for the service, and one of two
+/// programs that start together wins.
+void create(const QString& path) {
+    const QString aside = path + ".new-" + QString::number(getpid());
+    runtime::writeFile(aside, {}, runtime::FileAccess::OwnerOnly);
+    const auto removeAside = qScopeGuard([&] { runtime::tryRemovePath(aside); });
+    sqlite3* connection = nullptr;
+    const int status = sqlite3_open_v2(QFile::encodeName(aside), &connection, SQLITE_OPEN_READWRITE, nullptr);
+    const Ref<sqlite3> owner(connection, sqlite3_close);
+    if (status != SQLITE_OK || sqlite3_exec(connection, Schema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Error(QString("Database: ") + sqlite3_errmsg(connection));
+    if (link(QFile::encodeName(aside), QFile::encodeName(path)) != 0 && errno != EEXIST)
+        throw Error("Database: " + path + " could not be created");
+}
+
 } // namespace
 
 Database::Database(const QString& folder) : _path(QFile::encodeName(runtime::resolvePath(folder, "service.sqlite"))) {
     const QString path = QFile::decodeName(_path);
     if (!runtime::exists(path))
-        runtime::writeFile(path, {}, runtime::FileAccess::OwnerOnly);
-    else if (QFileInfo(path).size() == 0)
+        create(path);
+    if (QFileInfo(path).size() == 0)
         throw Error("Database: " + path + " is empty. It holds no accounts or files, and would be taken for a new " +
                     "service; restore it from a backup, or remove it to start anew");
 
@@ -101,7 +117,9 @@ sqlite3* Database::connection() {
         check(opened, status);
         // Writers take turns; `add-user` may also run beside the server.
         sqlite3_busy_timeout(opened, 10'000);
-        check(opened, sqlite3_exec(opened, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr));
+        // Many workers have a connection each; the system keeps the file's pages in memory for all of them.
+        check(opened,
+              sqlite3_exec(opened, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -256", nullptr, nullptr, nullptr));
     }
     return connection.get();
 }

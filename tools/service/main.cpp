@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <csignal>
 #include <iostream>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <thread>
 
@@ -47,6 +48,8 @@ void serve(Server& server, const QCommandLineParser& options) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Hundreds of workers would otherwise each keep an allocator's arena, and the memory freed in it.
+    mallopt(M_ARENA_MAX, 4);
     // Every client that waits holds a file.
     if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
         files.rlim_cur = files.rlim_max;

@@ -15,7 +15,8 @@ struct Refusal {
         TooLarge = 413,
         Invalid = 422,
         TooMany = 429,
-        Failed = 500
+        Failed = 500,
+        Busy = 503
     };
 
     Status status;

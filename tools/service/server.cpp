@@ -241,7 +241,8 @@ void Server::bind(int port) {
 }
 
 void Server::run() {
-    const int workers = std::max(16, 2 * int(std::thread::hardware_concurrency()));
+    // Logins that wait for a turn to hash hold workers; enough stay free for every other request.
+    const int workers = Accounts::MostHashesWanted + 32;
     _connections =
         std::make_unique<Connections>(workers, [this](Connection& connection) { return _http->serve(connection); });
     accounts.sweepSessions();

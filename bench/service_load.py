@@ -1,0 +1,383 @@
+"""The local service under load, slow clients and abuse, measured from outside over the loopback address: many clients
+going through login, list, upload, download and logout; slow and idle connections held open; large bodies from nobody
+known; a burst of error reports. Each scenario prints its figures. Every request goes to 127.0.0.1 only, and every
+scenario is bounded in count and time.
+
+    python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|reports ...]
+
+BIN_FOLDER holds lumetras-service, build/release/bin by default. LOAD_CLIENTS, LOAD_SECONDS and LOAD_PAUSE (the most
+seconds a client rests between two rounds, 0 for none) change the load scenario."""
+
+import hashlib
+import http.client
+import json
+import multiprocessing
+import os
+import pathlib
+import queue
+import random
+import signal
+import socket
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+HOST = "127.0.0.1"
+
+
+def digest(password):
+    return hashlib.md5(password.encode()).hexdigest()
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))] if ordered else float("nan")
+
+
+def resident(pid):
+    """The process's resident memory in MB."""
+    for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) / 1024
+    return 0.0
+
+
+class Service:
+    def __init__(self, binary, data):
+        self.binary, self.data = binary, data
+
+    def add_users(self, count):
+        def add(index):
+            subprocess.run([self.binary, "add-user", "--data", self.data, f"u{index}", "--password-stdin"],
+                           input=f"pw{index}\n", text=True, check=True, capture_output=True)
+        with ThreadPoolExecutor(8) as pool:
+            list(pool.map(add, range(count)))
+
+    def start(self):
+        self.process = subprocess.Popen([self.binary, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True)
+        self.port = int(self.process.stdout.readline().strip().rsplit(":", 1)[1])
+        return self
+
+    def memory(self):
+        return resident(self.process.pid)
+
+    def stop(self):
+        """Seconds from SIGTERM to the end of the process."""
+        began = time.monotonic()
+        self.process.send_signal(signal.SIGTERM)
+        self.process.wait(timeout=60)
+        return time.monotonic() - began
+
+
+def fetch(port, method, path, headers=None, body=None, timeout=60):
+    connection = http.client.HTTPConnection(HOST, port, timeout=timeout)
+    try:
+        connection.request(method, path, body=body, headers=headers or {})
+        answer = connection.getresponse()
+        return answer.status, answer.read()
+    finally:
+        connection.close()
+
+
+def multipart(fields, files):
+    boundary = "lumetras" + os.urandom(8).hex()
+    parts = []
+    for name, value in fields.items():
+        parts.append(f'--{boundary}\r\nContent-Disposition: form-data; name="{name}"\r\n\r\n{value}\r\n'.encode())
+    for name, content in files.items():
+        parts.append(f'--{boundary}\r\nContent-Disposition: form-data; name="{name}"; filename="{name}.bin"\r\n'
+                     f"Content-Type: application/octet-stream\r\n\r\n".encode() + content + b"\r\n")
+    return b"".join(parts) + f"--{boundary}--\r\n".encode(), f"multipart/form-data; boundary={boundary}"
+
+
+def ask(port, method, path, token="", body=None, form=None):
+    headers = {"Api-Token": token} if token else {}
+    if body is not None:
+        body, headers["Content-Type"] = json.dumps(body).encode(), "application/json"
+    if form is not None:
+        body, headers["Content-Type"] = multipart(*form)
+    status, content = fetch(port, method, path, headers, body)
+    return status, json.loads(content)
+
+
+# Many clients at once.
+
+def log_in(port, user):
+    return ask(port, "POST", "/api/users/login", body={"login": f"u{user}", "password": digest(f"pw{user}")})
+
+
+def client_round(port, user, uploads):
+    """One round of a client; answers the login's seconds, or raises with what went wrong."""
+    began = time.monotonic()
+    status, answer = log_in(port, user)
+    login_time = time.monotonic() - began
+    assert status == 200 and answer["code"] == 0, f"login: {status} {answer}"
+    token = answer["profile"]["apiToken"]
+    status, listing = ask(port, "GET", "/api/files?moduleId=7", token)
+    assert status == 200 and listing["code"] == 0, f"list: {status} {listing}"
+    content = os.urandom(random.randint(4, 64) * 1024)
+    status, saved = ask(port, "POST", "/api/files", token,
+                        form=({"moduleId": 7, "name": f"round {time.time()}"}, {"file": content, "thumb": b"t"}))
+    assert status == 200 and saved["code"] == 0, f"upload: {status} {saved}"
+    file_hash = saved["file"]["file_hash"]
+    uploads.append((user, file_hash, hashlib.sha256(content).hexdigest()))
+    address = listing["data"]["path"]["files_url"].split(str(port), 1)[1] + file_hash
+    status, fetched = fetch(port, "GET", address)
+    assert status == 200 and fetched == content, f"download: {status}, {len(fetched)} of {len(content)} bytes"
+    status, answer = ask(port, "POST", "/api/users/logout", token)
+    assert status == 200 and answer["code"] == 0, f"logout: {status} {answer}"
+    return login_time
+
+
+def run_clients(port, users, seconds, pause, results):
+    deadline = time.monotonic() + seconds
+    logins, errors, uploads = [], [], []
+
+    def run(user):
+        rounds = random.Random(user)
+        time.sleep(rounds.uniform(0, max(pause, 1)))
+        while time.monotonic() < deadline:
+            try:
+                logins.append(client_round(port, user, uploads))
+            except Exception as error:  # noqa: BLE001 - every failure is counted and shown
+                errors.append(f"u{user}: {error!r}"[:300])
+            if pause:
+                time.sleep(rounds.uniform(0, pause))
+
+    threads = [threading.Thread(target=run, args=(user,)) for user in users]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    results.put((logins, errors, uploads))
+
+
+def run_pings(port, stop, results, every=0.02):
+    times = []
+    while not stop.is_set():
+        began = time.monotonic()
+        try:
+            status, _ = fetch(port, "GET", "/ping.php", timeout=30)
+            times.append(time.monotonic() - began if status == 200 else float("inf"))
+        except OSError:
+            times.append(float("inf"))
+        time.sleep(every)
+    results.put(times)
+
+
+def verify(port, users, uploads):
+    """How many acknowledged uploads are missing or differ."""
+    expected = {}
+    for user, file_hash, checksum in uploads:
+        expected.setdefault(user, {})[file_hash] = checksum
+    faults = 0
+    for user in users:
+        token = log_in(port, user)[1]["profile"]["apiToken"]
+        listing = ask(port, "GET", "/api/files?moduleId=7", token)[1]["data"]
+        prefix = listing["path"]["files_url"].split(str(port), 1)[1]
+        stored = {file["file_hash"] for file in listing["files"]}
+        for file_hash, checksum in expected.get(user, {}).items():
+            if file_hash not in stored:
+                faults += 1
+                continue
+            status, content = fetch(port, "GET", prefix + file_hash)
+            faults += status != 200 or hashlib.sha256(content).hexdigest() != checksum
+    return faults
+
+
+def load(service):
+    clients = int(os.environ.get("LOAD_CLIENTS", 200))
+    seconds = float(os.environ.get("LOAD_SECONDS", 60))
+    pause = float(os.environ.get("LOAD_PAUSE", 0))
+    service.add_users(clients)
+    service.start()
+    before = service.memory()
+    context = multiprocessing.get_context("fork")
+    results, pings, stop = context.Queue(), context.Queue(), context.Event()
+    pinger = context.Process(target=run_pings, args=(service.port, stop, pings))
+    pinger.start()
+    groups = [list(range(clients))[index::8] for index in range(8)]
+    workers = [context.Process(target=run_clients, args=(service.port, group, seconds, pause, results))
+               for group in groups]
+    for worker in workers:
+        worker.start()
+    memory, logins, errors, uploads, done = [], [], [], [], 0
+    # The results are taken as they come: a process does not end before its own are taken.
+    while done < len(workers):
+        memory.append(service.memory())
+        try:
+            more = results.get(timeout=0.5)
+        except queue.Empty:
+            continue
+        done += 1
+        logins += more[0]
+        errors += more[1]
+        uploads += more[2]
+    for worker in workers:
+        worker.join()
+    stop.set()
+    ping_times = pings.get()
+    pinger.join()
+    memory.append(service.memory())
+    after = service.memory()
+    faults = verify(service.port, range(clients), uploads)
+    warm = memory[min(len(memory) - 1, 10)]
+    print(f"load: {clients} clients for {seconds:.0f} s, resting up to {pause:g} s between rounds")
+    print(f"  rounds {len(logins)}, errors {len(errors)}, acknowledged uploads {len(uploads)}, missing or damaged {faults}")
+    for error in errors[:5]:
+        print("   ", error)
+    print(f"  login   p50 {percentile(logins, 0.5) * 1000:7.0f} ms   p99 {percentile(logins, 0.99) * 1000:7.0f} ms   "
+          f"max {max(logins, default=0) * 1000:7.0f} ms")
+    print(f"  ping    p50 {percentile(ping_times, 0.5) * 1000:7.1f} ms   p99 {percentile(ping_times, 0.99) * 1000:7.1f} ms"
+          f"   max {max(ping_times, default=0) * 1000:7.1f} ms   ({len(ping_times)} pings)")
+    print(f"  memory  idle {before:.0f} MB, after 5 s {warm:.0f} MB, peak {max(memory):.0f} MB, at the end {after:.0f} MB"
+          f" ({(after - warm) / warm * 100:+.1f}% of the 5 s figure)")
+    print(f"  stop    {service.stop():.2f} s")
+
+
+# Slow and idle connections.
+
+def slow(service, count=50, seconds=20):
+    service.start()
+    stop = threading.Event()
+    reopened = [0]
+
+    def hold_forever(trickles):
+        # A closed connection is opened again at once, so that the count holds.
+        while not stop.is_set():
+            try:
+                hold_once(trickles)
+            except OSError:
+                pass
+            reopened[0] += 1
+
+    def hold_once(trickles):
+        with socket.create_connection((HOST, service.port), timeout=30) as connection:
+            connection.setblocking(False)
+            if trickles:
+                connection.sendall(b"GET /ping.php HTTP/1.1\r\nHost: x\r\n")
+            while not stop.is_set():
+                if trickles:
+                    connection.sendall(b"X")
+                try:
+                    if connection.recv(1) == b"":
+                        return
+                except BlockingIOError:
+                    pass
+                time.sleep(0.5)
+
+    threads = [threading.Thread(target=hold_forever, args=(index < count,)) for index in range(2 * count)]
+    for thread in threads:
+        thread.start()
+    time.sleep(1)
+    times = []
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        began = time.monotonic()
+        status, _ = fetch(service.port, "GET", "/ping.php", timeout=30)
+        times.append(time.monotonic() - began if status == 200 else float("inf"))
+        time.sleep(0.02)
+    stopping = service.stop()
+    stop.set()
+    for thread in threads:
+        thread.join()
+    print(f"slow: {count} trickling and {count} idle connections held for {seconds} s ({reopened[0]} closed by the service"
+          f" and opened again)")
+    print(f"  ping    p50 {percentile(times, 0.5) * 1000:7.1f} ms   p99 {percentile(times, 0.99) * 1000:7.1f} ms   "
+          f"max {max(times) * 1000:7.1f} ms   ({len(times)} pings)")
+    print(f"  stop with all of them open: {stopping:.2f} s")
+
+
+# Large bodies from nobody known.
+
+def bodies(service, count=14, size=63 * 1024 * 1024, rounds=3):
+    service.add_users(1)
+    service.start()
+    chunk = b"x" * (1024 * 1024)
+    before = service.memory()
+    peak = [before]
+    sampling = threading.Event()
+
+    def sample():
+        while not sampling.is_set():
+            peak[0] = max(peak[0], service.memory())
+            time.sleep(0.01)
+
+    def post(path):
+        """Sends the head, waits for the answer before any of the body, then sends the body anyway."""
+        with socket.create_connection((HOST, service.port), timeout=30) as connection:
+            connection.sendall(f"POST {path} HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                               f"Content-Length: {size}\r\n\r\n".encode())
+            answer = connection.recv(4096)
+            sent = 0
+            try:
+                while sent < size:
+                    connection.sendall(chunk)
+                    sent += len(chunk)
+            except OSError:
+                pass
+            return answer.split(b" ", 2)[1].decode() if answer else "none", sent
+
+    sampler = threading.Thread(target=sample)
+    sampler.start()
+    statuses = []
+    for _ in range(rounds):
+        with ThreadPoolExecutor(count) as pool:
+            statuses += list(pool.map(post, ["/api/files"] * count))
+    sampling.set()
+    sampler.join()
+    after = service.memory()
+    answered = sorted({status for status, _ in statuses})
+    print(f"bodies: {rounds} rounds of {count} concurrent {size // 2**20} MB posts without a session")
+    print(f"  answers {answered}, each before its body was sent; memory {before:.0f} MB before, "
+          f"peak {peak[0]:.0f} MB (+{peak[0] - before:.0f} MB), {after:.0f} MB after")
+    service.stop()
+
+
+# A burst of error reports.
+
+def reports(service, count=1000, senders=50):
+    """Once from a single client, then spread over many sessions, which the limit per client lets through."""
+    service.add_users(senders)
+    service.start()
+    store = pathlib.Path(service.data) / "service.sqlite"
+
+    def size():
+        wal = store.with_name(store.name + "-wal")
+        return store.stat().st_size + (wal.stat().st_size if wal.exists() else 0)
+
+    report = {"title": "Somewhere.method()", "screen": "Login", "message": "x" * 60000}
+    tokens = [log_in(service.port, user)[1]["profile"]["apiToken"] for user in range(senders)]
+    start = size()
+    for name, token_of in (("one client", lambda _: ""), (f"{senders} sessions", lambda index: tokens[index % senders])):
+        before = size()
+        began = time.monotonic()
+        with ThreadPoolExecutor(16) as pool:
+            statuses = list(pool.map(lambda index: ask(service.port, "POST", "/log/error", token_of(index), report)[0],
+                                     range(count)))
+        took = time.monotonic() - began
+        kept = sqlite3.connect(store).execute("SELECT count(*), sum(length(message)) FROM error_reports").fetchone()
+        print(f"reports from {name}: {count} error reports of 60 kB in {took:.1f} s: {statuses.count(200)} stored, "
+              f"{statuses.count(429)} refused as too many")
+        print(f"  kept {kept[0]} reports, {(kept[1] or 0) / 2**20:.2f} MB of text; the files grew by "
+              f"{(size() - before) / 2**20:.2f} MB, with the write-ahead log")
+    service.stop()
+    print(f"  after the stop, which empties the log, the database has grown by {(size() - start) / 2**20:.2f} MB in all")
+
+
+def main():
+    arguments = sys.argv[1:]
+    folder = pathlib.Path(arguments.pop(0)) if arguments and "/" in arguments[0] else ROOT / "build/release/bin"
+    scenarios = arguments or ["load", "slow", "bodies", "reports"]
+    for name in scenarios:
+        with tempfile.TemporaryDirectory() as data:
+            globals()[name](Service(folder / "lumetras-service", data))
+
+
+if __name__ == "__main__":
+    main()
