@@ -33,12 +33,16 @@ Value required(const Value& object, const QString& name) {
 
 WebCommand::WebCommand(ErrorHandler error) : _errorHandler(std::move(error)) {
     request.method = "POST";
+    // A broken or hostile service must not fill the memory.
+    request.largestAnswer = LargestParsedAnswer;
     using runtime::HttpLoader;
     _loader->on(HttpLoader::COMPLETE, this, [this] { finish([this] { return onRequestEnd(); }); });
     _loader->on(HttpLoader::IO_ERROR, this,
                 [this](const QString& text) { finish([&] { return onRequestError(text); }); });
-    _loader->on(HttpLoader::PROGRESS, this,
-                [this](const runtime::HttpProgress& progress) { progressHandler(progress.fraction()); });
+    _loader->on(HttpLoader::PROGRESS, this, [this](const runtime::HttpProgress& progress) {
+        onData();
+        progressHandler(progress.fraction());
+    });
 }
 
 void WebCommand::addVariable(const QString& name, const Value& value) {

@@ -20,6 +20,11 @@ using ErrorHandler = Callback<QString>;
 /// user gets one alert and only `onOffline` runs.
 class WebCommand : public ACommand {
 public:
+    /// What an answer that is read whole may hold, unless a command says otherwise.
+    static constexpr qint64 LargestParsedAnswer = 8 * 1024 * 1024;
+    /// What a file that is held whole may hold: as much as the service takes.
+    static constexpr qint64 LargestFile = 64 * 1024 * 1024;
+
     void execute(Callback<> = {}) override;
     /// Replaces a field of the same name.
     void addVariable(const QString& name, const Value& value);
@@ -53,6 +58,10 @@ protected:
 
     static bool isKnownOffline();
     const QByteArray& body() const { return _loader->data(); }
+    /// Hands over what has arrived of the answer, for a command that streams it.
+    QByteArray takeBody() { return _loader->takeData(); }
+    /// As bytes of the answer arrive, before `progressHandler`.
+    virtual void onData() {}
     /// Logs under the command's name, with tokens and session ids blanked out.
     void logError(const QString& place, const QString& text) const;
     void onDispose() override;

@@ -114,5 +114,20 @@ TEST_F(FailingService, NothingIsWrittenOutsideItsPlaceOrHalfway) {
     EXPECT_EQ(runtime::readFile(storagePath("plain")), "old");
 }
 
+TEST_F(FailingService, AnOverlongAnswerFailsWhileADownloadOfAnyLengthStreamsToItsFile) {
+    const QByteArray padding(WebCommand::LargestParsedAnswer, ' ');
+    server.answer("/api/users/login", {.body = R"({"code":0,"profile":{"apiToken":"x"}})" + padding});
+    EXPECT_THAT(run(make<CMDUserLogin>("ada", "x", done, failed)), ElementsAre(Message::SERVICE_CONNECTION_FAILED()));
+
+    QByteArray archive(3 * WebCommand::LargestParsedAnswer, 'x');
+    archive[archive.size() / 2] = 'y';
+    server.answer("/terms.zip", {.body = archive, .contentType = "application/zip"});
+    EXPECT_THAT(run(make<CMDDownloadBinary>(server.url("/terms.zip"), storagePath("terms.zip"), done, failed)),
+                ElementsAre("done"));
+    EXPECT_TRUE(runtime::readFile(storagePath("terms.zip")) == archive);
+    for (const auto& entry : runtime::listDirectory(storagePath()))
+        EXPECT_FALSE(entry.endsWith(".part")) << entry.toStdString();
+}
+
 } // namespace
 } // namespace lm::test

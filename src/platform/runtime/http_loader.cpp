@@ -107,6 +107,7 @@ void HttpLoader::load(const HttpRequest& request) {
     _status = 0;
     _bytesLoaded = 0;
     _data.clear();
+    _largestAnswer = request.largestAnswer;
     try {
         send(request);
     } catch (const Error& error) {
@@ -163,12 +164,18 @@ void HttpLoader::receive() {
         if (_status == 0 || !notify(OPEN) || !notify(RESPONSE_STATUS, _status))
             return;
     }
-    if (reply.bytesAvailable() == 0)
-        return;
-    const QByteArray bytes = reply.readAll();
-    _data += bytes;
-    _bytesLoaded += bytes.size();
-    notify(PROGRESS, HttpProgress{_bytesLoaded, announcedLength(reply)});
+    // What is kept stays within bounds, whatever the server announced or sends: it is read as far as there is room, and
+    // a listener to PROGRESS may make more.
+    while (reply.bytesAvailable() > 0) {
+        const qint64 room = _largestAnswer > 0 ? _largestAnswer - _data.size() : reply.bytesAvailable();
+        if (room <= 0)
+            return finish(QStringLiteral("The answer is longer than %1 bytes.").arg(_largestAnswer));
+        const QByteArray bytes = reply.read(std::min(room, reply.bytesAvailable()));
+        _data += bytes;
+        _bytesLoaded += bytes.size();
+        if (!notify(PROGRESS, HttpProgress{_bytesLoaded, announcedLength(reply)}))
+            return;
+    }
 }
 
 void HttpLoader::onFinished() {

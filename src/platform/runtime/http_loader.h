@@ -21,6 +21,9 @@ struct HttpRequest {
     NamedTexts form;
     /// Whether the cookies of this run are sent and kept.
     bool manageCookies = true;
+    /// The most bytes of the answer that may wait in `data()`, after which the request fails; 0 for no limit. A caller
+    /// that streams, taking the data as it comes, only needs room for what arrives between two PROGRESS events.
+    qint64 largestAnswer = 0;
 };
 
 struct HttpProgress {
@@ -89,6 +92,7 @@ private:
     bool notify(const A&... event);
 
     ErrorStatus _errorStatus;
+    qint64 _largestAnswer = 0;
     std::unique_ptr<Transfer> _transfer;
     Timer _timeout;
     int _generation = 0;

@@ -16,20 +16,52 @@ CMDGetBinary::CMDGetBinary(const QString& address, Callback<QByteArray> success,
     : CMDAPI("GET", {}, std::move(error)), _success(std::move(success)) {
     apiDomain = address;
     progressHandler = std::move(progress);
+    request.largestAnswer = LargestFile;
 }
 
 CMDDownloadBinary::CMDDownloadBinary(const QString& address, QString destination, Callback<> success,
                                      ErrorHandler error, Callback<double> progress)
-    : CMDGetBinary(address, success, std::move(error), std::move(progress)), _destination(std::move(destination)) {}
+    : CMDGetBinary(address, success, std::move(error), std::move(progress)), _destination(std::move(destination)) {
+    // Only what arrives between two progress events waits in memory.
+    request.largestAnswer = LargestParsedAnswer;
+}
+
+CMDDownloadBinary::~CMDDownloadBinary() = default;
+
+void CMDDownloadBinary::onData() {
+    const QByteArray bytes = takeBody();
+    if (!_fault.isEmpty())
+        return;
+    try {
+        if (!_part) {
+            runtime::removePath(partPath());
+            _part = std::make_unique<runtime::FileAppender>(partPath());
+        }
+        _part->append(bytes);
+    } catch (const Error& error) {
+        _fault = error.message();
+    }
+}
 
 Callback<> CMDDownloadBinary::onRequestEnd() {
+    onData();
     try {
-        runtime::writeFile(_destination, body());
+        if (!_fault.isEmpty())
+            throw Error(_fault);
+        _part.reset();
+        runtime::moveFile(partPath(), _destination);
     } catch (const Error& error) {
         logError("onRequestEnd(event)", error.message());
         return failure(error.message());
     }
     return CMDGetBinary::onRequestEnd();
+}
+
+void CMDDownloadBinary::onDispose() {
+    // After success the part is gone already.
+    _part.reset();
+    runtime::tryRemovePath(partPath());
+    CMDGetBinary::onDispose();
 }
 
 CMDDownloadFile::CMDDownloadFile(QString url, const QString& saveAs, const QString& extension)

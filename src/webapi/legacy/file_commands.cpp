@@ -117,6 +117,7 @@ WSCMDLoadBinary::WSCMDLoadBinary(const QString& url, Callback<QByteArray> succes
     : CMDWebService({}, std::move(error)), _success(std::move(success)) {
     service = url;
     progressHandler = std::move(progress);
+    request.largestAnswer = LargestFile;
 }
 
 } // namespace lm

@@ -93,6 +93,19 @@ TEST_F(Network, AStreamIsHandedOverInPiecesAsItArrives) {
     EXPECT_TRUE(first + loader->data() == body);
 }
 
+TEST_F(Network, WhatWaitsUnreadStaysWithinItsLimit) {
+    server.answer("/", {.body = QByteArray(300000, 'x')});
+    EXPECT_EQ(fetch({.url = server.url("/"), .largestAnswer = 300000}), "complete");
+    EXPECT_EQ(fetch({.url = server.url("/"), .largestAnswer = 299999}), "ioError");
+    EXPECT_LE(loader->data().size(), 299999);
+
+    // Taken as it comes, the answer may be longer than the limit.
+    qint64 taken = 0;
+    loader->on(HttpLoader::PROGRESS, Owner::none(), [&] { taken += loader->takeData().size(); });
+    EXPECT_EQ(fetch({.url = server.url("/"), .largestAnswer = 200000}), "complete");
+    EXPECT_EQ(taken, 300000);
+}
+
 TEST_F(Network, WhatIsNoWebRequestNeverLeavesTheProgram) {
     for (const char* url : {"", "/ping.php", "file:///etc/passwd"}) {
         fetch({.url = url});
