@@ -12,7 +12,8 @@ struct SceneFormatSettings {
     QString documentNamespace = "https://lumetras.example/ns/scene/";
     /// How many bytes a compressed body or block may grow to. Real lessons stay far below it.
     qsizetype maxExpandedSize = 512 * 1024 * 1024;
-    /// The folder below which the external images of texture blocks are looked up; empty refuses them all.
+    /// The folder below which the paths of external pictures ("textures/…") are looked up, after their percent
+    /// escapes are undone; empty refuses them all.
     QString texturesFolder;
 };
 

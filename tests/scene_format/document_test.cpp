@@ -7,6 +7,7 @@
 #include "platform/engine/defaults.h"
 #include "platform/engine/light.h"
 #include "platform/engine/mesh.h"
+#include "platform/engine/methods.h"
 #include "platform/engine/primitives.h"
 #include "platform/engine/view.h"
 #include "platform/engine/wireframes.h"
@@ -152,6 +153,54 @@ TEST_F(Documents, RebuildTheWritersOptions) {
               std::tuple("Precision", "Precision", "Size", "LZMA"));
     EXPECT_EQ(options.nameSpace, GlobalOptionsVO().nameSpace);
     EXPECT_TRUE(options.includeNormal && options.embedTextures);
+}
+
+TEST_F(Documents, KeepTheNumbersOfTheirShadingMethods) {
+    auto wrapped = make<ColorMaterial>(0x808080);
+    auto wrap = make<WrapDiffuseMethod>();
+    wrap->wrapFactor = 0.5;
+    wrapped->diffuseMethod = wrap;
+    auto fresnel = make<FresnelSpecularMethod>();
+    fresnel->fresnelPower = 0.5;
+    wrapped->specularMethod = fresnel;
+    auto scattering = make<ColorMaterial>(0x404040);
+    auto skin = make<SubsurfaceScatteringDiffuseMethod>();
+    skin->scatterColor = 0x00FF00;
+    scattering->diffuseMethod = skin;
+    view->scene()->addChild(make<Mesh>(make<CubeGeometry>(), wrapped));
+    view->scene()->addChild(make<Mesh>(make<SphereGeometry>(), scattering));
+
+    const Ref<SceneDocument> document = played(recorded());
+    document->addDocumentToScene();
+    const auto& meshes = document->container()->children();
+    ASSERT_EQ(meshes.size(), 2u);
+    const auto first = as<Mesh>(meshes[0])->material(), second = as<Mesh>(meshes[1])->material();
+    ASSERT_TRUE(as<WrapDiffuseMethod>(first->diffuseMethod));
+    EXPECT_EQ(as<WrapDiffuseMethod>(first->diffuseMethod)->wrapFactor, 0.5);
+    ASSERT_TRUE(as<FresnelSpecularMethod>(first->specularMethod));
+    EXPECT_EQ(as<FresnelSpecularMethod>(first->specularMethod)->fresnelPower, 0.5);
+    ASSERT_TRUE(as<SubsurfaceScatteringDiffuseMethod>(second->diffuseMethod));
+    EXPECT_EQ(as<SubsurfaceScatteringDiffuseMethod>(second->diffuseMethod)->scatterColor, 0x00FF00u);
+}
+
+TEST_F(Documents, TakeTheNamespaceOfAStreamedFile) {
+    auto document = make<SceneDocument>(*view);
+    document->loadSceneToDocument();
+    DocumentModel model(document->document());
+    model.globalOptions()->compression = "LZMA";
+    model.globalOptions()->streaming = true;
+    model.globalOptions()->nameSpace = "https://example.org/lesson";
+    QByteArray bytes;
+    make<LM_AWDEncoder>()->encode(model, bytes);
+    auto loader = make<AWDLoader>();
+    bool complete = false;
+    loader->on(AWDLoader::LOAD_COMPLETE, Owner::none(), [&] { complete = true; });
+    loader->loadData(bytes);
+    for (int step = 0; step < 1000 && !complete; ++step)
+        time.advance(1ms);
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(loader->globalOptions()->nameSpace, "https://example.org/lesson");
+    EXPECT_EQ(loader->globalOptions()->compression, "UNCOMPRESSED") << "the header of a streamed file says none";
 }
 
 TEST_F(Documents, ReportAFileThatCannotBeRead) {

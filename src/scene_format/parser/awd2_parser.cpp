@@ -53,12 +53,28 @@ double LM_AWD2Parser::LM_getCurrentProgress() {
 }
 
 double LM_AWD2Parser::progress() const {
-    if (!_body || _bodyLength == 0)
+    if (_stream)
+        return _stream->progress();
+    if (!_body || data().isEmpty())
         return 0;
     // For an uncompressed file the position counts the whole file, header included.
-    if (_decompressed.isNull())
-        return double(_bodyOffset + _position) / double(data().size());
-    return double(_position) / double(_bodyLength);
+    return double(_bodyOffset + _position) / double(data().size());
+}
+
+QByteArrayView LM_AWD2Parser::nextBodyBytes(qsizetype count) {
+    if (_stream) {
+        _streamed.clear();
+        try {
+            _stream->read(_streamed, count);
+        } catch (const codec::FormatError& error) {
+            throw Error(QString("AWD2 data cannot be decompressed: %1").arg(QString::fromUtf8(error.what())));
+        }
+        return _streamed;
+    }
+    const qsizetype taken = std::min(count, _bodyLength - _position);
+    const QByteArrayView bytes(_body + _position, taken);
+    _position += taken;
+    return bytes;
 }
 
 engine::Parser::Step LM_AWD2Parser::proceed() {
@@ -66,12 +82,12 @@ engine::Parser::Step LM_AWD2Parser::proceed() {
         currentParser = Weak<LM_AWD2Parser>(this);
     if (!_header && !readHeader())
         return Step::Done;
-    while (_position < _bodyLength && !isPaused() && error().isNull()) {
+    while (!_ended && !isPaused() && error().isNull()) {
         parseNextBlock();
         if (!hasTime())
             break;
     }
-    if ((_position < _bodyLength || isPaused()) && error().isNull())
+    if ((!_ended || isPaused()) && error().isNull())
         return Step::MoreToDo;
     if (currentParser.get().get() == this)
         currentParser = Weak<LM_AWD2Parser>();
@@ -112,9 +128,9 @@ bool LM_AWD2Parser::readHeader() {
         break;
     case DEFLATE:
     case LZMA:
-        _decompressed = decompressed(rest, header.compression == LZMA);
-        _body = _decompressed.constData();
-        _bodyLength = _decompressed.size();
+        _stream = std::make_unique<codec::StreamDecompressor>(
+            rest.toByteArray(), header.compression == LZMA ? codec::Compression::Lzma : codec::Compression::Zlib,
+            sceneFormatSettings->maxExpandedSize);
         break;
     default: reportError(QString("AWD2 compression %1 is not known").arg(header.compression)); return false;
     }
@@ -122,28 +138,37 @@ bool LM_AWD2Parser::readHeader() {
 }
 
 void LM_AWD2Parser::parseNextBlock() {
-    if (_bodyLength - _position < BLOCK_HEADER_SIZE) {
-        reportError("AWD2 block length is bigger than the bytes that are available!");
-        _position = _bodyLength;
+    const QByteArrayView head = nextBodyBytes(BLOCK_HEADER_SIZE);
+    if (head.isEmpty()) {
+        _ended = true;
         return;
     }
-    const char* at = _body + _position;
+    if (head.size() < BLOCK_HEADER_SIZE) {
+        reportError("AWD2 block length is bigger than the bytes that are available!");
+        _ended = true;
+        return;
+    }
+    const char* at = head.data();
     const auto id = qFromLittleEndian<std::uint32_t>(at);
     const auto nameSpace = std::uint8_t(at[4]), type = std::uint8_t(at[5]), flags = std::uint8_t(at[6]);
     const auto length = qFromLittleEndian<std::uint32_t>(at + 7);
-    _position += BLOCK_HEADER_SIZE;
-    if (length > static_cast<std::uint64_t>(_bodyLength - _position)) {
+    if (!_stream && length > static_cast<std::uint64_t>(_bodyLength - _position)) {
         reportError("AWD2 block length is bigger than the bytes that are available!");
-        _position = _bodyLength;
+        _ended = true;
         return;
     }
-    const qsizetype blockEnd = _position + length;
+    const QByteArrayView stored = nextBodyBytes(length);
+    if (stored.size() < qsizetype(length)) {
+        reportError("AWD2 block length is bigger than the bytes that are available!");
+        _ended = true;
+        return;
+    }
     // Uncompressed content is read where it stands; a compressed block gets a buffer of its own.
     QByteArray content;
-    const char* contentData = _body + _position;
-    qsizetype contentLength = length;
+    const char* contentData = stored.data();
+    qsizetype contentLength = stored.size();
     if (testFlags(flags, BLOCK_COMPRESSED)) {
-        content = decompressed(QByteArrayView(contentData, length), testFlags(flags, BLOCK_LZMA));
+        content = decompressed(stored, testFlags(flags, BLOCK_LZMA));
         contentData = content.constData();
         contentLength = content.size();
     }
@@ -196,7 +221,6 @@ void LM_AWD2Parser::parseNextBlock() {
     } catch (const BlockEnded& ended) {
         record->addError(QString::fromUtf8(ended.what()));
     }
-    _position = blockEnd;
 }
 
 std::pair<bool, Ref<engine::Asset>> LM_AWD2Parser::getAssetByID(std::uint32_t id, std::initializer_list<Kind> kinds) {

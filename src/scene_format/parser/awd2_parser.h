@@ -10,6 +10,7 @@
 
 #include "scene_format/parser/value_readers.h"
 
+#include "platform/codec/stream_decompressor.h"
 #include "platform/engine/asset_loading.h"
 #include "platform/engine/vertex_data.h"
 
@@ -163,11 +164,18 @@ private:
     bool _version21 = false;
     bool _streaming = false;
     bool _accuracyMatrix = false, _accuracyGeo = false, _accuracyProps = false;
-    /// The blocks: the file's own bytes behind the header, or the decompressed body.
-    QByteArray _decompressed;
+    /// The next bytes of the body, which are the file's own or decompressed a piece at a time: a view that lasts
+    /// until the next call, shorter only at the body's end.
+    QByteArrayView nextBodyBytes(qsizetype count);
+
+    /// An uncompressed body is read where it stands in the file.
     const char* _body = nullptr;
     qsizetype _bodyLength = 0;
     qsizetype _position = 0;
+    /// A compressed one is decompressed block by block, so that it is never held whole.
+    std::unique_ptr<codec::StreamDecompressor> _stream;
+    QByteArray _streamed;
+    bool _ended = false;
     /// The file position at which the body starts, for the progress of an uncompressed file.
     qsizetype _bodyOffset = 0;
     std::uint32_t _cur_block_id = 0;

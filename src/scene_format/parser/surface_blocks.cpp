@@ -9,6 +9,7 @@
 #include "platform/engine/sky_box.h"
 #include "platform/engine/texture_projector.h"
 
+#include <QUrl>
 #include <glm/gtc/quaternion.hpp>
 
 namespace lm::scene {
@@ -222,7 +223,7 @@ void LM_AWD2Parser::parseTexture(BlockReader& reader) {
     const QByteArray bytes = reader.bytes(length);
     engine::Dependency dependency{key, {}, {}};
     if (storage == 0)
-        dependency.path = QString::fromUtf8(bytes);
+        dependency.path = QUrl::fromPercentEncoding(bytes); // the writer stores a space as "%20"
     else
         dependency.data = bytes;
     addDependency(std::move(dependency));
@@ -243,7 +244,7 @@ void LM_AWD2Parser::parseCubeTexture(BlockReader& reader) {
         const QByteArray bytes = reader.bytes(length);
         engine::Dependency dependency{key + "#" + QString::number(face), {}, {}};
         if (storage == 0)
-            dependency.path = QString::fromUtf8(bytes);
+            dependency.path = QUrl::fromPercentEncoding(bytes); // the writer stores a space as "%20"
         else
             dependency.data = bytes;
         faces.push_back(std::move(dependency));

@@ -1,0 +1,98 @@
+#include "platform/codec/stream_decompressor.h"
+
+#include <lzma.h>
+#define ZLIB_CONST
+#include <zlib.h>
+
+namespace lm::codec {
+
+struct StreamDecompressor::State {
+    QByteArray input;
+    Compression method;
+    qsizetype limit;
+    qsizetype produced = 0;
+    lzma_stream lzma = LZMA_STREAM_INIT;
+    z_stream zlib{};
+
+    ~State() {
+        if (method == Compression::Lzma)
+            lzma_end(&lzma);
+        else
+            inflateEnd(&zlib);
+    }
+
+    std::size_t consumed() const {
+        return method == Compression::Lzma ? std::size_t(lzma.total_in) : std::size_t(zlib.total_in);
+    }
+};
+
+StreamDecompressor::StreamDecompressor(QByteArray input, Compression method, qsizetype limit)
+    : _state(std::make_unique<State>()) {
+    if (!std::in_range<unsigned>(input.size()))
+        throw FormatError("Compression: the data is too large");
+    _state->input = std::move(input);
+    _state->method = method;
+    _state->limit = limit;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(_state->input.constData());
+    const auto size = static_cast<unsigned>(_state->input.size());
+    if (method == Compression::Lzma) {
+        // The header names the dictionary's size, which the decoder would otherwise allocate unasked.
+        if (lzma_alone_decoder(&_state->lzma, std::uint64_t(std::min(limit, MaxExpandedSize))) != LZMA_OK)
+            throw std::bad_alloc();
+        _state->lzma.next_in = data;
+        _state->lzma.avail_in = size;
+    } else {
+        if (inflateInit2(&_state->zlib, method == Compression::Zlib ? MAX_WBITS : -MAX_WBITS) != Z_OK)
+            throw std::bad_alloc();
+        _state->zlib.next_in = data;
+        _state->zlib.avail_in = size;
+    }
+}
+
+StreamDecompressor::~StreamDecompressor() = default;
+
+qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
+    static constexpr qsizetype STEP = 256 * 1024;
+    State& state = *_state;
+    qsizetype read = 0;
+    while (read < count && !_finished) {
+        const qsizetype want = std::min(count - read, STEP);
+        if (want > state.limit - state.produced)
+            throw FormatError("Compression: the data expands beyond the limit");
+        const qsizetype start = into.size();
+        into.resize(start + want);
+        auto* out = reinterpret_cast<std::uint8_t*>(into.data() + start);
+        qsizetype made = 0;
+        bool ended = false, failed = false;
+        if (state.method == Compression::Lzma) {
+            state.lzma.next_out = out;
+            state.lzma.avail_out = std::size_t(want);
+            const lzma_ret status = lzma_code(&state.lzma, LZMA_FINISH);
+            made = want - qsizetype(state.lzma.avail_out);
+            ended = status == LZMA_STREAM_END;
+            failed = status != LZMA_OK && !ended;
+        } else {
+            state.zlib.next_out = out;
+            state.zlib.avail_out = static_cast<unsigned>(want);
+            const int status = inflate(&state.zlib, Z_NO_FLUSH);
+            made = want - qsizetype(state.zlib.avail_out);
+            ended = status == Z_STREAM_END;
+            failed = status != Z_OK && !ended;
+            // Input used up without the stream's end: the data is cut short.
+            failed = failed || (!ended && made == 0 && state.zlib.avail_in == 0);
+        }
+        into.resize(start + made);
+        if (failed)
+            throw FormatError("Compression: the data is damaged or incomplete");
+        read += made;
+        state.produced += made;
+        _finished = ended;
+    }
+    return read;
+}
+
+double StreamDecompressor::progress() const {
+    return _state->input.isEmpty() ? 1 : double(_state->consumed()) / double(_state->input.size());
+}
+
+} // namespace lm::codec
