@@ -3,6 +3,7 @@
 #include "scene_format/scene_document.h"
 
 #include "platform/core/time_sources.h"
+#include "platform/engine/animation_data.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/defaults.h"
 #include "platform/engine/light.h"
@@ -181,6 +182,44 @@ TEST_F(Documents, KeepTheNumbersOfTheirShadingMethods) {
     EXPECT_EQ(as<FresnelSpecularMethod>(first->specularMethod)->fresnelPower, 0.5);
     ASSERT_TRUE(as<SubsurfaceScatteringDiffuseMethod>(second->diffuseMethod));
     EXPECT_EQ(as<SubsurfaceScatteringDiffuseMethod>(second->diffuseMethod)->scatterColor, 0x00FF00u);
+}
+
+TEST_F(Documents, HandOnTheirVertexAnimations) {
+    auto mesh = make<Mesh>(make<PlaneGeometry>(), make<ColorMaterial>());
+    auto clip = make<VertexClipNode>();
+    clip->setName("wave");
+    for (const float lift : {0.0F, 5.0F}) {
+        auto pose = make<PlaneGeometry>();
+        const SubGeometry& part = *pose->subGeometries().front();
+        std::vector<float> positions(*part.positions());
+        for (std::size_t at = 1; at < positions.size(); at += 3)
+            positions[at] += lift;
+        pose->subGeometries().front()->setPositions(share(std::move(positions)));
+        clip->frames.push_back(pose);
+        clip->durations.push_back(40);
+    }
+    auto set = make<VertexAnimationSet>();
+    set->animations.push_back(clip);
+    mesh->setAnimator(make<VertexAnimator>(set));
+    view->scene()->addChild(mesh);
+
+    const Ref<SceneDocument> document = played(recorded());
+    document->addDocumentToScene();
+    const auto loaded = as<Mesh>(document->container()->children().front());
+    ASSERT_TRUE(loaded && loaded->animator());
+    const auto loadedSet = as<VertexAnimationSet>(loaded->animator()->animationSet);
+    ASSERT_TRUE(loadedSet);
+    ASSERT_EQ(loadedSet->animations.size(), 1u);
+    const auto loadedClip = as<VertexClipNode>(loadedSet->animations.front());
+    ASSERT_TRUE(loadedClip);
+    EXPECT_EQ(loadedClip->name(), "wave");
+    EXPECT_EQ(loadedClip->durations, std::vector<double>({40, 40}));
+    ASSERT_EQ(loadedClip->frames.size(), 2u);
+    const SubGeometry& raised = *loadedClip->frames[1]->subGeometries().front();
+    EXPECT_EQ(raised.vertex(0).y, mesh->geometry()->subGeometries().front()->vertex(0).y + 5);
+    EXPECT_EQ(raised.indices(), loaded->geometry()->subGeometries().front()->indices());
+    EXPECT_TRUE(raised.normals());
+    EXPECT_EQ(document->getAnimatedMeshes().size(), 1u);
 }
 
 TEST_F(Documents, TakeTheNamespaceOfAStreamedFile) {

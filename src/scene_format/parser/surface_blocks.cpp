@@ -32,6 +32,31 @@ ExpectedTypes methodTypes(std::uint8_t real, bool withMatrix) {
     return types;
 }
 
+/// Vertex normals from the triangles around each vertex, so that a pose is lit by its own shape.
+Floats normalsOf(const std::vector<float>& positions, const Indices& indices) {
+    if (!indices)
+        return nullptr;
+    const std::size_t vertices = positions.size() / 3;
+    std::vector<Vector3> sums(vertices);
+    const auto at = [&](std::uint32_t index) {
+        return Vector3(positions[index * 3], positions[index * 3 + 1], positions[index * 3 + 2]);
+    };
+    for (std::size_t corner = 0; corner + 2 < indices->size(); corner += 3) {
+        const std::uint32_t a = (*indices)[corner], b = (*indices)[corner + 1], c = (*indices)[corner + 2];
+        if (a >= vertices || b >= vertices || c >= vertices)
+            continue;
+        const Vector3 face = glm::cross(at(b) - at(a), at(c) - at(a));
+        sums[a] += face, sums[b] += face, sums[c] += face;
+    }
+    std::vector<float> normals;
+    normals.reserve(vertices * 3);
+    for (const Vector3& sum : sums) {
+        const Vector3 unit = glm::length(sum) > 0 ? glm::normalize(sum) : Vector3();
+        normals.insert(normals.end(), {float(unit.x), float(unit.y), float(unit.z)});
+    }
+    return share(std::move(normals));
+}
+
 std::uint32_t idAt(const AWDProperties& keys, std::uint16_t key) {
     return toUint32(keys.get(key, 0));
 }
@@ -556,14 +581,14 @@ void LM_AWD2Parser::parseMeshPoseAnimation(BlockReader& reader, bool poseOnly) {
             while (element.remaining() >= width)
                 positions.push_back(float(element.readNumber(_accuracyGeo)));
             auto sub = make<SubGeometry>();
-            sub->setPositions(share(std::move(positions)));
             if (part < uvs.size())
                 sub->setUvs(uvs[part]);
             if (part < target->subGeometries().size()) {
-                const Ref<SubGeometry>& original = target->subGeometries()[part];
-                sub->setIndices(original->indices());
-                sub->setNormals(original->normals());
+                const Indices& indices = target->subGeometries()[part]->indices();
+                sub->setIndices(indices);
+                sub->setNormals(normalsOf(positions, indices));
             }
+            sub->setPositions(share(std::move(positions)));
             pose->addSubGeometry(sub);
         }
         clip->frames.push_back(pose);
