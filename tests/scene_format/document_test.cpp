@@ -10,6 +10,7 @@
 #include "platform/engine/mesh.h"
 #include "platform/engine/methods.h"
 #include "platform/engine/primitives.h"
+#include "platform/engine/sky_box.h"
 #include "platform/engine/view.h"
 #include "platform/engine/wireframes.h"
 
@@ -220,6 +221,97 @@ TEST_F(Documents, HandOnTheirVertexAnimations) {
     EXPECT_EQ(raised.indices(), loaded->geometry()->subGeometries().front()->indices());
     EXPECT_TRUE(raised.normals());
     EXPECT_EQ(document->getAnimatedMeshes().size(), 1u);
+}
+
+TEST_F(Documents, WriteBackEveryEffectAndShadowTheyHold) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto texture = make<Texture>(picture);
+    texture->setName("red");
+    auto cube = make<CubeTexture>(std::array<QImage, 6>{picture, picture, picture, picture, picture, picture});
+    cube->setName("room");
+    auto sun = make<DirectionalLight>();
+    auto mapper = make<CascadeShadowMapper>();
+    mapper->numCascades = 4;
+    mapper->depthMapSize = 1024;
+    sun->setShadowMapper(mapper);
+    sun->setCastsShadows(true);
+    view->scene()->addChild(sun);
+
+    auto material = make<TextureMaterial>(texture);
+    auto matrix = make<ColorMatrixMethod>();
+    matrix->matrix[6] = 0.5;
+    auto transform = make<ColorTransformMethod>();
+    transform->redOffset = 255, transform->alphaOffset = 128, transform->blueMultiplier = 0.25;
+    auto envMap = make<EnvMapMethod>();
+    envMap->envMap = cube, envMap->mask = texture, envMap->alpha = 0.5;
+    auto lightMap = make<LightMapMethod>();
+    lightMap->texture = texture, lightMap->blendMode = "add";
+    auto rim = make<RimLightMethod>();
+    rim->strength = 0.7;
+    auto mask = make<AlphaMaskMethod>();
+    mask->texture = texture, mask->useSecondaryUV = true;
+    auto refraction = make<RefractionEnvMapMethod>();
+    refraction->envMap = cube, refraction->dispersionB = 0.5, refraction->alpha = 0.25;
+    auto outline = make<OutlineMethod>();
+    outline->outlineColor = 0x00FF00, outline->showInnerLines = false;
+    auto fresnel = make<FresnelEnvMapMethod>();
+    fresnel->envMap = cube;
+    auto fog = make<FogMethod>();
+    fog->maxDistance = 500, fog->fogColor = 0x112233;
+    material->effectMethods = {matrix, transform, envMap, lightMap, rim, mask, refraction, outline, fresnel, fog};
+    auto soft = make<SoftShadowMapMethod>();
+    soft->samples = 9;
+    soft->setCastingLight(sun);
+    auto cascade = make<CascadeShadowMapMethod>();
+    cascade->baseMethod = soft;
+    cascade->setCastingLight(sun);
+    material->shadowMethod = cascade;
+    material->setLightPicker(make<LightPicker>(std::vector<Ref<Light>>{sun}));
+    view->scene()->addChild(make<Mesh>(make<CubeGeometry>(), material));
+
+    const Ref<SceneDocument> document = played(recorded());
+    document->addDocumentToScene();
+    const auto loaded = as<TextureMaterial>(as<Mesh>(document->container()->children().front())->material());
+    ASSERT_TRUE(loaded);
+    std::vector<QString> kinds;
+    for (const Ref<EffectMethod>& effect : loaded->effectMethods)
+        kinds.push_back(effect->kind());
+    EXPECT_THAT(kinds, ElementsAre("ColorMatrixMethod", "ColorTransformMethod", "EnvMapMethod", "LightMapMethod",
+                                   "RimLightMethod", "AlphaMaskMethod", "RefractionEnvMapMethod", "OutlineMethod",
+                                   "FresnelEnvMapMethod", "FogMethod"));
+    ASSERT_EQ(kinds.size(), 10u);
+    const auto& effects = loaded->effectMethods;
+    EXPECT_EQ(as<ColorMatrixMethod>(effects[0])->matrix[6], 0.5);
+    const auto readTransform = as<ColorTransformMethod>(effects[1]);
+    EXPECT_EQ(std::tuple(readTransform->redOffset, readTransform->alphaOffset, readTransform->blueMultiplier),
+              std::tuple(255.0, 128.0, 0.25));
+    const auto readEnvMap = as<EnvMapMethod>(effects[2]);
+    EXPECT_EQ(readEnvMap->envMap->name(), "room");
+    EXPECT_EQ(readEnvMap->mask->name(), "red");
+    EXPECT_EQ(readEnvMap->alpha, 0.5);
+    EXPECT_EQ(as<LightMapMethod>(effects[3])->blendMode, "add");
+    EXPECT_FLOAT_EQ(float(as<RimLightMethod>(effects[4])->strength), 0.7F);
+    EXPECT_TRUE(as<AlphaMaskMethod>(effects[5])->useSecondaryUV);
+    EXPECT_EQ(
+        std::tuple(as<RefractionEnvMapMethod>(effects[6])->dispersionB, as<RefractionEnvMapMethod>(effects[6])->alpha),
+        std::tuple(0.5, 0.25));
+    EXPECT_EQ(std::tuple(as<OutlineMethod>(effects[7])->outlineColor, as<OutlineMethod>(effects[7])->showInnerLines),
+              std::tuple(0x00FF00u, false));
+    EXPECT_EQ(std::tuple(as<FogMethod>(effects[9])->maxDistance, as<FogMethod>(effects[9])->fogColor),
+              std::tuple(500.0, 0x112233u));
+
+    const auto readCascade = as<CascadeShadowMapMethod>(loaded->shadowMethod);
+    ASSERT_TRUE(readCascade);
+    const auto readSoft = as<SoftShadowMapMethod>(readCascade->baseMethod);
+    ASSERT_TRUE(readSoft);
+    EXPECT_EQ(readSoft->samples, 9);
+    const auto readSun = as<DirectionalLight>(readCascade->castingLight());
+    ASSERT_TRUE(readSun);
+    const auto readMapper = as<CascadeShadowMapper>(readSun->shadowMapper());
+    ASSERT_TRUE(readMapper);
+    EXPECT_EQ(std::tuple(readMapper->numCascades, readMapper->depthMapSize), std::tuple(4.0, 1024.0));
+    EXPECT_EQ(loaded->lightPicker()->lights().front(), readSun);
 }
 
 TEST_F(Documents, TakeTheNamespaceOfAStreamedFile) {
