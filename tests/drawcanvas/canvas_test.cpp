@@ -124,3 +124,55 @@ TEST_F(Canvas, FitsARecordingOfAnotherSizeAndRealignsOnReset) {
 
 } // namespace
 } // namespace lm::drawcanvas
+
+namespace lm::drawcanvas {
+namespace {
+
+struct Mementos : test::CanvasHarness {};
+
+TEST_F(Mementos, AMementoKeepsItsPictureWhateverComesAfter) {
+    canvas->action()->setColor(0x2266AA, 0.5);
+    line(100);
+    line(200);
+    const auto memento = as<CanvasMemento>(vector().getMemento());
+    line(300);
+    ASSERT_TRUE(memento->renderStates);
+    EXPECT_EQ(memento->renderStates->size(), 2u);
+    EXPECT_EQ(memento->bounds, QRectF(0, 0, 2048, 2048));
+
+    const QImage before = vector().canvasTexture().pixels().copy();
+    vector().clear();
+    EXPECT_TRUE(vector().isEmpty());
+    vector().restoreFromMemento(memento);
+    EXPECT_TRUE(vector().isEmpty());
+    EXPECT_EQ(vector().renderStates().size(), 2u);
+    EXPECT_NE(vector().canvasTexture().pixels(), before);
+
+    // Two opaque neighbours of one blend mode come back as one.
+    RenderState opaque;
+    opaque.alpha = 0.999;
+    opaque.blendMode = "normal";
+    opaque.add({10, 10, 0, 1, 0, 0, 1, 10, 10, 90, 10, 0, 1, 0, 0, 1, 90, 10, 10, 90, 0, 1, 0, 0, 1, 10, 90},
+               {0, 1, 2});
+    auto twice = make<CanvasMemento>();
+    twice->renderStates = RenderStateList({opaque, opaque});
+    vector().restoreFromMemento(twice);
+    ASSERT_EQ(vector().renderStates().size(), 1u);
+    EXPECT_EQ(vector().renderStates().back().indices(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(Mementos, TheExportIsTheStageAreaFromCanvasZeroWithoutTheStrokeInProgress) {
+    line(100);
+    mouseMove({50, 500});
+    mouseDown({50, 500});
+    mouseMove({400, 500});
+    advanceFrames();
+    const QImage exported = canvas->getBitmapData();
+    EXPECT_EQ(exported.size(), QSize(1280, 720));
+    EXPECT_NE(qAlpha(exported.pixel(200, 100)), 0);
+    EXPECT_EQ(qAlpha(exported.pixel(200, 500)), 0);
+    mouseUp({400, 500});
+}
+
+} // namespace
+} // namespace lm::drawcanvas

@@ -1,36 +1,38 @@
 #include "drawcanvas/canvas/vector_render_canvas.h"
-#include "drawcanvas/draw_canvas.h"
+#include "drawcanvas/commands/commands.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "drawcanvas/p2p/pipe.h"
-#include "foundation/designpatterns/notification_center.h"
+#include "drawcanvas/remote/remote_manager.h"
 #include "fuzz/targets.h"
 #include "platform/codec/amf3.h"
-#include "platform/codec/json.h"
+#include "platform/display/triangle_mesh.h"
+
+#include <QPainter>
 
 namespace lm::test {
 namespace {
 
 using namespace drawcanvas;
 
-/// A small canvas, so that each run stays quick; it names its parts as the real one does.
-Ref<DrawCanvas> smallCanvas() {
-    return make<DrawCanvas>(64);
-}
-
-void closeCanvas(const Ref<DrawCanvas>& canvas) {
-    canvas->dispose();
-    NotificationCenter::dispatchEvent({}, DrawCanvasNotificationType::DISPOSE_ALL);
-}
-
+/// A stored canvas drawing: read, merged as a restore merges it, drawn and written again.
 void readCanvasMemento(const QByteArray& input) {
     try {
         const auto memento = CanvasMemento::fromValue(codec::decodeAmf3(input));
-        if (!memento)
+        if (!memento || !memento->renderStates)
             return;
-        const auto canvas = smallCanvas();
-        canvas->canvas()->restoreFromMemento(memento);
+        const RenderStateList merged = VectorRenderCanvas::copyRenderStates(*memento->renderStates);
+        QImage picture(64, 64, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.scale(0.03, 0.03);
+        const auto mesh = make<display::TriangleMesh>();
+        merged.forEach([&](const RenderState& state) {
+            mesh->setVertices(state.vertices());
+            mesh->setIndices(state.indices());
+            mesh->render(painter);
+        });
+        painter.end();
         codec::encodeAmf3(memento->toValue());
-        closeCanvas(canvas);
     } catch (const Error&) {
     }
 }
@@ -51,10 +53,12 @@ QByteArrayList canvasMementoSeeds() {
     return {codec::encodeAmf3(memento.toValue()), codec::encodeAmf3(empty.toValue())};
 }
 
+/// A command from a peer, read as the pipe reads it. Without a canvas root nothing runs it: this is the reading.
 void readPeerCommand(const QByteArray& input) {
-    const auto canvas = smallCanvas();
+    registerCommandTypes();
     Pipe::receiveCommand(input);
-    closeCanvas(canvas);
+    Pipe::receiveCommand(input);
+    RemoteManager::removeAll();
 }
 
 QByteArrayList peerCommandSeeds() {
@@ -67,6 +71,7 @@ QByteArrayList peerCommandSeeds() {
         R"({"type":"CMDClearCanvas","id":"c","canvasId":"DrawCanvas_1","disposeStoredCommands":true})",
         R"({"type":"CMDUndo","drawCanvasId":"DrawCanvas_1"})",
         R"({"type":"CMDMousePointerMove","x":10,"y":20})",
+        R"({"type":"DrawVectorMacro","id":"m2","commands":[{"type":"CMDDrawVector","to":{"x":1,"y":2}}],"timeStamps":[{"offset":1,"startTime":1}],"positions":[1,2],"totalTime":5})",
     };
 }
 

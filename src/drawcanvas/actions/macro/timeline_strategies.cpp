@@ -100,6 +100,9 @@ void TimedMacroTimelineStrategy3::onFrame() {
                 continue;
             _executed->push_back(command);
             executeCommand(command, false, start);
+            // A command may end the recording, and with it this player.
+            if (isDisposed())
+                return;
         }
         onExecEnd();
         return;
@@ -107,6 +110,8 @@ void TimedMacroTimelineStrategy3::onFrame() {
     for (const auto& strategy : std::vector(_drawStrategies))
         if (const auto player = strategy.lock(); player && !player->isDisposed())
             player->onFrame();
+    if (isDisposed())
+        return;
     // What a seek already played is not played again.
     if (_playedBySeek && *_playedBySeek == _actualIndex && _actualIndex < count)
         ++_actualIndex;
@@ -127,6 +132,8 @@ void TimedMacroTimelineStrategy3::onFrame() {
         if (command && !command->isDisposed()) {
             _executed->push_back(command);
             executeCommand(command, false, stamp.startTime);
+            if (isDisposed())
+                return;
         }
         if (_actualIndex < count - 2 && isUndoOrRedo(_timeStamps[std::size_t(_actualIndex + 1)].command)) {
             ++_actualIndex;
@@ -272,6 +279,8 @@ void TimedMacroTimelineStrategy3::seekTo(Millis target) {
                 lastCompleted->execute();
             if (pendingStart)
                 pendingStart->execute();
+            if (isDisposed())
+                return;
             lastCompleted = nullptr;
             pendingStart = nullptr;
             stroke->setPosition(target - stamp.startTime);
@@ -282,6 +291,8 @@ void TimedMacroTimelineStrategy3::seekTo(Millis target) {
         }
         if (!as<CMDStopDrawVectorMacro>(command) && !pendingStart)
             executeCommand(command, true, stamp.startTime);
+        if (isDisposed())
+            return;
     }
     if (end == count) {
         // Past the last stamp the timeline stands at the target, as far as its length goes.
