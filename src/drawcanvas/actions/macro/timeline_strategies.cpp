@@ -23,6 +23,309 @@ Millis timelineClock() {
     return Millis(std::floor(Clock::now().count()));
 }
 
+// --- the older player, which ticks itself ---
+
+void TimedMacroTimelineStrategy2::setOwner(TimedMacro* owner) {
+    _owner = owner;
+    _ownerIsStroke = dynamic_cast<DrawVectorMacro*>(owner) != nullptr;
+}
+
+void TimedMacroTimelineStrategy2::bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd) {
+    if (_executed)
+        return;
+    _timeStamps = std::move(stamps);
+    _runEndCallback = std::move(onEnd);
+    _executed.emplace();
+}
+
+void TimedMacroTimelineStrategy2::init(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) {
+    bind(stamps, onEnd);
+    reset();
+    _state = STOPPED;
+}
+
+void TimedMacroTimelineStrategy2::start(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) {
+    bind(stamps, onEnd);
+    reset();
+    _state = RUNNING;
+    listen(true);
+}
+
+void TimedMacroTimelineStrategy2::listen(bool on) {
+    if (on == _isListening)
+        return;
+    _isListening = on;
+    if (on)
+        frames().on(Frames::ENTER_FRAME, this, &TimedMacroTimelineStrategy2::onTick);
+    else
+        frames().off(Frames::ENTER_FRAME, this, &TimedMacroTimelineStrategy2::onTick);
+}
+
+void TimedMacroTimelineStrategy2::reset() {
+    _actualIndex = 0;
+    _startTime = timelineClock();
+    _elapsedTime = 0ms;
+    for (const auto& stamp : std::vector<MacroTimeStamp>(_timeStamps))
+        if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
+            stroke->setPosition(0ms);
+}
+
+bool TimedMacroTimelineStrategy2::isStopped() const {
+    return _elapsedTime == 0ms || (maxTime > 0ms && _elapsedTime >= maxTime);
+}
+
+bool TimedMacroTimelineStrategy2::atEnd() const {
+    return _actualIndex >= int(_timeStamps.size()) || (maxTime > 0ms && _elapsedTime >= maxTime);
+}
+
+CanvasHistory* TimedMacroTimelineStrategy2::currentHistory() const {
+    if (const auto root = canvasRoot.lock())
+        return root->history();
+    if (const auto* recording = dynamic_cast<const Recording*>(_owner.get()))
+        return recording->commandHistory();
+    return nullptr;
+}
+
+void TimedMacroTimelineStrategy2::onTick() {
+    const auto self = ref(this);
+    _elapsedTime = timelineClock() - _startTime;
+    _actualMacro = nullptr;
+    const int count = int(_timeStamps.size());
+    if (maxTime > 0ms && _elapsedTime >= maxTime) {
+        _elapsedTime = maxTime;
+        while (_actualIndex < count) {
+            const MacroTimeStamp stamp = _timeStamps[std::size_t(_actualIndex++)];
+            if (!stamp.command || stamp.command->isDisposed())
+                continue;
+            _executed->push_back(stamp.command);
+            executeCommand(stamp.command, false, stamp.startTime);
+            if (isDisposed())
+                return;
+        }
+        onExecEnd();
+        return;
+    }
+    while (_actualIndex < count) {
+        const MacroTimeStamp stamp = _timeStamps[std::size_t(_actualIndex)];
+        if (stamp.startTime > _elapsedTime + LookAhead)
+            return;
+        if (stamp.command && !stamp.command->isDisposed()) {
+            _executed->push_back(stamp.command);
+            executeCommand(stamp.command, false, stamp.startTime);
+            if (isDisposed())
+                return;
+        }
+        ++_actualIndex;
+        if (_actualIndex < count - 1 && isUndoOrRedo(_timeStamps[std::size_t(_actualIndex)].command))
+            return;
+    }
+}
+
+void TimedMacroTimelineStrategy2::executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart) {
+    const Callback<> onEnd{this, &TimedMacroTimelineStrategy2::onExecEnd};
+    if (isUndoOrRedo(command))
+        return command->execute(onEnd);
+    const auto stroke = as<DrawVectorMacro>(command);
+    if (command->isUndoable() && !stroke)
+        if (auto* target = currentHistory())
+            target->add(command);
+    if (stroke) {
+        if (stampStart + stroke->totalTime() <= _elapsedTime)
+            return stroke->execute(onEnd);
+        if (stroke->position() > 0ms && !stroke->isStopped())
+            return forced ? stroke->execute(onEnd) : stroke->resumeExecution();
+    }
+    if (command->isRunnable() && !forced)
+        command->run(onEnd);
+    else
+        command->execute(onEnd);
+}
+
+void TimedMacroTimelineStrategy2::onExecEnd() {
+    // A timeline that has ended does not end again: at its length the last command and the check after it would
+    // both report it.
+    if (isDisposed() || _state == STOPPED)
+        return;
+    if (_actualIndex >= int(_timeStamps.size()) - 1 && (maxTime == 0ms || _elapsedTime >= maxTime)) {
+        const auto self = ref(this);
+        _runEndCallback();
+        listen(false);
+        _state = STOPPED;
+        execEndCallback();
+    }
+}
+
+void TimedMacroTimelineStrategy2::pause() {
+    if (_state == PAUSED)
+        return;
+    _state = PAUSED;
+    if (_executed)
+        for (const auto& command : std::vector(*_executed))
+            if (const auto macro = as<TimedMacro>(command); macro && macro->isRunning()) {
+                macro->pauseExecution();
+                _actualMacro = macro;
+            }
+    listen(false);
+}
+
+void TimedMacroTimelineStrategy2::resume() {
+    if (_state == RUNNING)
+        return;
+    _state = RUNNING;
+    if (atEnd()) {
+        if (isMainTimeline) {
+            if (const auto recording = Weak<Recording>(dynamic_cast<Recording*>(_owner.get())).lock()) {
+                recording->setPosition(0ms);
+                recording->resumeExecution();
+            }
+            return;
+        }
+        reset();
+    } else {
+        _startTime = timelineClock() - _elapsedTime;
+        if (const auto macro = _actualMacro.lock())
+            macro->resumeExecution();
+    }
+    listen(true);
+}
+
+void TimedMacroTimelineStrategy2::stop() {
+    if (_state == STOPPED)
+        return;
+    _state = STOPPED;
+    listen(false);
+    _actualMacro = nullptr;
+    _elapsedTime = 0ms;
+    _actualIndex = 0;
+    if (_executed) {
+        for (const auto& stamp : std::vector(_timeStamps))
+            if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
+                stroke->stopExecution();
+        _executed->clear();
+    }
+}
+
+void TimedMacroTimelineStrategy2::setPosition(Millis target) {
+    const auto self = ref(this);
+    if (_ownerIsStroke) {
+        // One stroke is drawn again from its first segment: its picture from before, then segment by segment.
+        const auto stroke = Weak<DrawVectorMacro>(dynamic_cast<DrawVectorMacro*>(_owner.get())).lock();
+        if (_elapsedTime > 0ms && stroke)
+            stroke->undo();
+        else
+            reset();
+        if (target > 0ms) {
+            if (stroke)
+                stroke->prepareForDrawing();
+            seekForward(target);
+        }
+        return;
+    }
+    if (target > _elapsedTime)
+        seekForward(target);
+    else
+        seekBackward(target);
+}
+
+void TimedMacroTimelineStrategy2::seekForward(Millis target) {
+    if (_timeStamps.empty())
+        return;
+    _actualMacro = nullptr;
+    const int count = int(_timeStamps.size());
+    int end = count;
+    for (int i = 0; i < count; ++i) {
+        const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
+        const auto& command = stamp.command;
+        if (stamp.startTime > target) {
+            _elapsedTime = target;
+            end = i;
+            break;
+        }
+        if (!command || command->isDisposed())
+            continue;
+        const auto stroke = as<DrawVectorMacro>(command);
+        if ((!stroke && stamp.startTime < _elapsedTime) || (stroke && stroke->position() >= stroke->totalTime()))
+            continue;
+        if (stroke && stamp.startTime + stroke->totalTime() > target) {
+            stroke->undo();
+            stroke->setPosition(target - stamp.startTime);
+            _elapsedTime = target;
+            _actualMacro = stroke;
+            end = i;
+            break;
+        }
+        _elapsedTime = stamp.startTime;
+        executeCommand(command, true, stamp.startTime);
+        if (isDisposed())
+            return;
+        if (stroke && !isMainTimeline)
+            _elapsedTime += stroke->totalTime();
+    }
+    if (end == count)
+        _elapsedTime = maxTime > 0ms ? std::min(target, maxTime) : target;
+    _actualIndex = std::max(0, end - 1);
+    _startTime = timelineClock() - _elapsedTime;
+}
+
+void TimedMacroTimelineStrategy2::seekBackward(Millis target) {
+    if (_timeStamps.empty())
+        return;
+    for (const auto& stamp : std::vector(_timeStamps))
+        if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
+            stroke->stopExecution();
+    _actualMacro = nullptr;
+    bool found = false;
+    int end = -1;
+    for (int i = int(_timeStamps.size()) - 1; i >= 0; --i) {
+        const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
+        if (stamp.startTime > _elapsedTime || !stamp.command || stamp.command->isDisposed())
+            continue;
+        const auto& command = stamp.command;
+        const auto stroke = as<DrawVectorMacro>(command);
+        if (!found && (as<TimedMacro>(command) || stamp.startTime >= target)) {
+            command->undo();
+            _elapsedTime = stamp.startTime;
+        }
+        if (_elapsedTime > target)
+            continue;
+        if (stroke && stamp.startTime + stroke->totalTime() > target) {
+            stroke->setPosition(target - stamp.startTime);
+            _actualMacro = stroke;
+            _actualIndex = i;
+            _elapsedTime = target;
+            end = i;
+            break;
+        }
+        if (stroke)
+            executeCommand(stroke, true, target);
+        if (!found) {
+            found = true;
+            _elapsedTime = target;
+            _actualIndex = i;
+        }
+    }
+    if (isMainTimeline && _actualIndex > 0) {
+        const int at = std::min(_actualIndex, int(_timeStamps.size()) - 1);
+        if (target < _timeStamps[std::size_t(at)].startTime)
+            _elapsedTime = target;
+    }
+    _startTime = timelineClock() - _elapsedTime;
+    _actualIndex = end >= 0 ? std::max(0, end - 1) : 0;
+}
+
+void TimedMacroTimelineStrategy2::onDispose() {
+    listen(false);
+    _actualMacro = nullptr;
+    _timeStamps.clear();
+    _executed.reset();
+    _runEndCallback = nullptr;
+    _owner = nullptr;
+    execEndCallback = nullptr;
+    ITimedMacroRunStrategy::onDispose();
+}
+
+// --- the player in use ---
+
 void TimedMacroTimelineStrategy3::bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd) {
     if (_executed)
         return;
@@ -164,7 +467,7 @@ void TimedMacroTimelineStrategy3::executeCommand(const Ref<ICommand>& command, b
 }
 
 void TimedMacroTimelineStrategy3::onExecEnd() {
-    if (isDisposed())
+    if (isDisposed() || _state == STOPPED)
         return;
     if (_actualIndex >= int(_timeStamps.size()) - 1 && (maxTime == 0ms || _elapsedTime >= maxTime)) {
         const auto self = ref(this);
