@@ -228,13 +228,16 @@ TEST(Parser, ResolvesTexturesOnlyBelowItsFolder) {
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     picture.save(folder.filePath("red.png"));
+    picture.save(folder.filePath("dark red.png"));
     const Ref<engine::AssetLibrary> library = engine::AssetLibrary::instance("parser tests");
     library->picturesFolder = folder.path();
     for (const auto& [path, found] : {std::pair{"red.png", true},
                                       {"../red.png", false},
                                       {"/etc/passwd", false},
                                       {"file:red.png", false},
-                                      {"sub/../red.png", false}}) {
+                                      {"sub/../red.png", false},
+                                      {"dark%20red.png", true},
+                                      {"%2e%2e/red.png", false}}) {
         Bytes data;
         data.name("t").u8(0).u32(std::uint32_t(strlen(path))).raw(path).empty().empty();
         const ParsedScene scene = parse(sceneFile(0, {{1, 0, 82, 0, data.bytes}}));
