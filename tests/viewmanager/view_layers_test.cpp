@@ -1,3 +1,4 @@
+#include "model/events/camera_controller_event.h"
 #include "platform/display/quad.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/primitives.h"
@@ -151,6 +152,13 @@ TEST_F(Layers, NothingSteersOverAControlOrWhileGesturesAreOff) {
     View3DManager::enable();
     panel->setTouchable(false);
     EXPECT_TRUE(anyInputSteersAt({200, 200}));
+}
+
+TEST_F(Layers, ACameraLockHoldsEveryWayToSteerUntilItIsReleased) {
+    nativeStage().dispatchEvent(CameraControllerEvent(CameraControllerEvent::LOCK));
+    EXPECT_FALSE(anyInputSteersAt(middle));
+    nativeStage().dispatchEvent(CameraControllerEvent(CameraControllerEvent::UNLOCK));
+    EXPECT_TRUE(anyInputSteersAt(middle));
 }
 
 TEST_F(Layers, TheRootViewsDrawersAreNoControl) {

@@ -1,5 +1,6 @@
 #include "viewmanager/gestures/view_3d_gesture_handler.h"
 
+#include "model/events/camera_controller_event.h"
 #include "platform/display/native_stage.h"
 #include "platform/engine/view.h"
 #include "viewmanager/gestures/gesture_handler.h"
@@ -35,6 +36,8 @@ View3DGestureHandler::View3DGestureHandler(const Ref<engine::View>& view)
     _zoomGesture->on(gestures::Gesture::CHANGED, this, [this] { raiseStepOf(*_zoomGesture); });
     _panGesture->on(gestures::Gesture::CHANGED, this, [this] { raiseStepOf(*_panGesture); });
     setIsEnabled(false);
+    display::nativeStage().on(CameraControllerEvent::LOCK, this, [this] { _isBlocked = true; });
+    display::nativeStage().on(CameraControllerEvent::UNLOCK, this, [this] { _isBlocked = false; });
 }
 
 void View3DGestureHandler::onDispose() {
@@ -67,6 +70,8 @@ void View3DGestureHandler::setIsEnabled(bool enabled) {
 }
 
 void View3DGestureHandler::raiseStepOf(const gestures::Gesture& gesture) {
+    if (_isBlocked)
+        return;
     dispatchEvent(ContinuousGestureEvent(ContinuousGestureEvent::GESTURE_TRIGGERED, &gesture));
 }
 
@@ -77,7 +82,7 @@ bool View3DGestureHandler::isOverBareSpace(const MouseEvent& event) const {
 }
 
 void View3DGestureHandler::onWheel(const MouseEvent& event) {
-    if (!isOverBareSpace(event))
+    if (_isBlocked || !isOverBareSpace(event))
         return;
     ContinuousGestureEvent step(ContinuousGestureEvent::GESTURE_TRIGGERED);
     step.scale = event.delta > 0 ? WHEEL_FORWARD_SCALE : WHEEL_BACK_SCALE;
@@ -85,7 +90,7 @@ void View3DGestureHandler::onWheel(const MouseEvent& event) {
 }
 
 void View3DGestureHandler::beginRightDrag(const MouseEvent& event) {
-    if (!_view->stage() || !isOverBareSpace(event))
+    if (_isBlocked || !_view->stage() || !isOverBareSpace(event))
         return;
     _lastDragPosition = event.stagePosition;
     _dragStage = _view->stage();
@@ -95,6 +100,8 @@ void View3DGestureHandler::beginRightDrag(const MouseEvent& event) {
 }
 
 void View3DGestureHandler::continueRightDrag(const MouseEvent& event) {
+    if (_isBlocked)
+        return endRightDrag();
     const QPointF offset = event.stagePosition - std::exchange(_lastDragPosition, event.stagePosition);
     ContinuousGestureEvent step(ContinuousGestureEvent::GESTURE_TRIGGERED, nullptr, true);
     step.offsetX = offset.x();

@@ -34,7 +34,8 @@ public:
 };
 
 /// Watches a 3D view for drags, pinches, right-button drags and the wheel, and raises each of their steps as
-/// `GESTURE_TRIGGERED`. None of them starts on a 2D control. It starts disabled.
+/// `GESTURE_TRIGGERED`. None of them starts on a 2D control. It starts disabled. Between a camera lock ("block" on the
+/// native stage) and its release ("unblock") it raises nothing.
 class View3DGestureHandler : public EventDispatcher {
 public:
     explicit View3DGestureHandler(const Ref<engine::View>& view);
@@ -43,6 +44,7 @@ public:
     const Ref<StagePanGesture>& panGesture() const { return _panGesture; }
 
     bool isEnabled() const { return _isEnabled; }
+    bool isBlocked() const { return _isBlocked; }
     void enable();
     void disable();
     void destroy() { dispose(); }
@@ -68,6 +70,7 @@ private:
     Weak<display::Stage> _dragStage;
     QPointF _lastDragPosition;
     bool _isEnabled = false;
+    bool _isBlocked = false;
 };
 
 } // namespace lm
