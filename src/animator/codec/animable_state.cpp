@@ -51,11 +51,14 @@ void AnimableState::setFlag(std::uint16_t flag, bool on) {
 void AnimableState::getProperties(engine::Node& target, const QStringList& properties) {
     setFlag(FLAG_VISIBLE, target.visible());
     transform = target.transform();
+    const QString strategy = strategyOf(target);
+    if ((!properties.isEmpty() || !strategy.isEmpty()) && !extras.isMap())
+        extras = Value::map();
     for (const auto& name : properties)
         if (const auto* found = target.properties().find(name); found && found->get)
             extras.set(name, found->get(target));
-    if (const QString id = strategyOf(target); !id.isEmpty())
-        if (const auto getter = PropertiesControllerStrategy::getGetter(id))
+    if (!strategy.isEmpty())
+        if (const auto getter = PropertiesControllerStrategy::getGetter(strategy))
             getter(extras, ref(&target));
 
     const auto* animator = animatorOf(target);
@@ -106,7 +109,11 @@ const PropertyTable& AnimableState::properties() const {
             property("aniNode", &AnimableState::aniNode),
             property("stateReference", &AnimableState::stateReference),
             property("aniTime", &AnimableState::aniTime),
-            {"extras", [](const Object& object) { return static_cast<const AnimableState&>(object).extras; },
+            {"extras",
+             [](const Object& object) {
+                 const Value& extras = static_cast<const AnimableState&>(object).extras;
+                 return extras.isMap() ? extras : Value::map();
+             },
              [](Object& object, const Value& value) {
                  static_cast<AnimableState&>(object).extras = value.isMap() ? value : Value::map();
              }},

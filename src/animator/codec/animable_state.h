@@ -33,8 +33,8 @@ public:
     /// Only carried in the object form.
     Ref<AnimableState> stateReference;
     std::int32_t aniTime = 0;
-    /// Property name to value; always a map.
-    Value extras = Value::map();
+    /// Property name to value: a map, or undefined while there is nothing in it (most states, so none is made).
+    Value extras;
 };
 
 /// Module code that records and restores further properties of chosen objects. An object names its strategy by id in

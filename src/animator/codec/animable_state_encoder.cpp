@@ -13,6 +13,9 @@ constexpr int ScaleSteps = 32767;
 
 Global<bool> preciseMatrix;
 
+/// The AMF3 form of an empty anonymous object, which nearly every state's extras are.
+const QByteArray EmptyExtras = QByteArray::fromHex("0a0b0101");
+
 } // namespace
 
 bool& AnimableStateEncoder::forcePreciseMatrix() {
@@ -78,7 +81,10 @@ QByteArray AnimableStateEncoder::encode(const AnimableState& state) const {
         for (int axis = 0; axis < 3; ++axis)
             output.write<std::int16_t>(compressScale(placement.scale[axis]));
     }
-    output.writeValue(state.extras.isMap() ? state.extras : Value::map());
+    if (state.extras.isMap() && state.extras.asMap()->size() > 0)
+        output.writeValue(state.extras);
+    else
+        output.writeBytes(EmptyExtras);
     if (flags & AnimableState::FLAG_ISANIMATED) {
         output.writeText(state.aniNode);
         output.write<std::int32_t>(state.aniTime);
@@ -106,8 +112,13 @@ Ref<AnimableState> AnimableStateEncoder::decode(const QByteArray& bytes) const {
             placement.scale[axis] = uncompressScale(input.read<std::int16_t>());
         state->transform = engine::compose(placement);
     }
-    const Value extras = input.readValue();
-    state->extras = extras.isMap() ? extras : Value::map();
+    if (QByteArrayView(bytes).sliced(input.position()).startsWith(EmptyExtras)) {
+        input.readBytes(EmptyExtras.size());
+    } else {
+        const Value extras = input.readValue();
+        if (extras.isMap())
+            state->extras = extras;
+    }
     if (state->getFlag(AnimableState::FLAG_ISANIMATED)) {
         state->aniNode = input.readText();
         state->aniTime = input.read<std::int32_t>();

@@ -4,6 +4,7 @@
 #include "platform/core/global.h"
 
 #include <QMap>
+#include <QtEndian>
 
 namespace lm::animator {
 namespace {
@@ -79,10 +80,11 @@ void IAnimationHandler::readEntries(codec::ByteReader& input, const AnimableStat
             continue;
         }
         const auto length = input.read<std::uint32_t>();
-        const QByteArray record = input.readBytes(static_cast<qsizetype>(length));
+        const QByteArrayView record = input.readView(static_cast<qsizetype>(length));
         if (tag - 1u > states.size())
             throw codec::FormatError("IAnimationHandler: frame " + QString::number(tag - 1) + " skips frames");
-        store(tag - 1, encoder.decode(record));
+        // The decoder copies what it keeps, so it may read the block in place.
+        store(tag - 1, encoder.decode(QByteArray::fromRawData(record.data(), record.size())));
     }
 }
 
@@ -91,6 +93,8 @@ void FrameByFrameAnimationHandler::saveState(int frame) {
     const auto state = capture();
     if (!state)
         return;
+    timeline(); // a read block's states first become states of their own
+    _stored.clear();
     const auto index = static_cast<std::size_t>(frame);
     if (index < _timeline.size())
         _timeline[index] = state;
@@ -103,8 +107,32 @@ void FrameByFrameAnimationHandler::saveState(int frame) {
 Ref<AnimableState> FrameByFrameAnimationHandler::stateAt(int frame) const {
     if (_timeline.empty())
         return nullptr;
-    return frame >= 0 && static_cast<std::size_t>(frame) < _timeline.size() ? _timeline[static_cast<std::size_t>(frame)]
-                                                                            : _timeline.back();
+    const bool within = frame >= 0 && static_cast<std::size_t>(frame) < _timeline.size();
+    return materialize(within ? static_cast<std::size_t>(frame) : _timeline.size() - 1);
+}
+
+const Ref<AnimableState>& FrameByFrameAnimationHandler::materialize(std::size_t frame) const {
+    auto& state = _timeline[frame];
+    if (!state && frame < _stored.size()) {
+        const Stored& stored = _stored[frame];
+        if (stored.source != frame)
+            state = materialize(stored.source);
+        else
+            state = _encoder.decode(QByteArray::fromRawData(_block.constData() + stored.offset, stored.length));
+    }
+    return state;
+}
+
+const std::vector<Ref<AnimableState>>& FrameByFrameAnimationHandler::timeline() const {
+    for (std::size_t frame = 0; frame < _timeline.size(); ++frame)
+        materialize(frame);
+    return _timeline;
+}
+
+void FrameByFrameAnimationHandler::clearStates() {
+    _timeline.clear();
+    _stored.clear();
+    _block.clear();
 }
 
 void FrameByFrameAnimationHandler::restoreState(int frame) {
@@ -134,7 +162,7 @@ void FrameByFrameAnimationHandler::tweenToFrame(int frame, double seconds, const
 
 QByteArray FrameByFrameAnimationHandler::getSerializedData() const {
     engine::Vector3 min(Infinity), max(-Infinity);
-    for (const auto& state : _timeline) {
+    for (const auto& state : timeline()) {
         const engine::Vector3 position = engine::positionOf(state->transform);
         min = glm::min(min, position);
         max = glm::max(max, position);
@@ -148,21 +176,63 @@ QByteArray FrameByFrameAnimationHandler::getSerializedData() const {
     return output.bytes();
 }
 
+namespace {
+
+/// Whether a frame record has the layout of a state without extras, to its last byte, so that it will decode.
+bool isPlainRecord(QByteArrayView record) {
+    static const QByteArray emptyExtras = QByteArray::fromHex("0a0b0101");
+    if (record.size() < 2)
+        return false;
+    const auto flags = qFromBigEndian<std::uint16_t>(record.data());
+    qsizetype at = 2 + (flags & AnimableState::FLAG_PRECISE_MATRIX ? 64 : 18);
+    if (record.size() < at + 4 || record.sliced(at, 4) != emptyExtras)
+        return false;
+    at += 4;
+    if (flags & AnimableState::FLAG_ISANIMATED) {
+        if (record.size() < at + 2)
+            return false;
+        at += 2 + qFromBigEndian<std::uint16_t>(record.data() + at) + 4;
+    }
+    return at == record.size();
+}
+
+} // namespace
+
 void FrameByFrameAnimationHandler::setSerializedData(const QByteArray& bytes) {
-    _timeline.clear();
+    clearStates();
     codec::ByteReader input(bytes);
     for (double& bound : _encoder.boundary)
         bound = input.read<double>();
     std::vector<Ref<AnimableState>> timeline;
-    readEntries(input, _encoder, timeline, [&](int frame, const Ref<AnimableState>& state) {
-        if (static_cast<std::size_t>(frame) == timeline.size())
-            timeline.push_back(state);
-        else
-            timeline[static_cast<std::size_t>(frame)] = state;
+    std::vector<Stored> stored;
+    while (input.remaining() > 0) {
+        const auto tag = input.read<std::uint16_t>();
+        if (tag == 0) {
+            const auto repeated = input.read<std::uint16_t>();
+            if (repeated >= timeline.size())
+                throw codec::FormatError("FrameByFrameAnimationHandler: a repeat names frame " +
+                                         QString::number(repeated) + ", which was not read before");
+            stored.push_back({0, 0, stored[repeated].source});
+            timeline.push_back(timeline[repeated]);
+        } else {
+            const auto length = input.read<std::uint32_t>();
+            const qsizetype offset = input.position();
+            const QByteArrayView record = input.readView(static_cast<qsizetype>(length));
+            const auto frame = static_cast<std::size_t>(tag - 1);
+            if (frame != timeline.size())
+                throw codec::FormatError("FrameByFrameAnimationHandler: frame " + QString::number(frame) +
+                                         " is out of order");
+            // A plain record waits until it is shown; any other is read now, so that damage shows at once.
+            timeline.push_back(isPlainRecord(record) ? nullptr
+                                                     : _encoder.decode(QByteArray(record.data(), record.size())));
+            stored.push_back({offset, record.size(), frame});
+        }
         if (timeline.size() > MaxFrames)
             throw codec::FormatError("FrameByFrameAnimationHandler: the timeline is too long");
-    });
+    }
+    _block = bytes;
     _timeline = std::move(timeline);
+    _stored = std::move(stored);
 }
 
 void KeyframeAnimationHandler::saveState(int frame) {

@@ -54,14 +54,26 @@ public:
     void tweenToFrame(int frame, double seconds, const QString& easing) override;
     QByteArray getSerializedData() const override;
     void setSerializedData(const QByteArray& bytes) override;
-    void clearStates() override { _timeline.clear(); }
+    void clearStates() override;
 
-    const std::vector<Ref<AnimableState>>& timeline() const { return _timeline; }
+    const std::vector<Ref<AnimableState>>& timeline() const;
 
 private:
-    Ref<AnimableState> stateAt(int frame) const;
+    /// Where a frame read from a block, and not asked for yet, lies in it; a repeat names its full frame.
+    struct Stored {
+        qsizetype offset = 0;
+        qsizetype length = 0;
+        std::size_t source = 0;
+    };
 
-    std::vector<Ref<AnimableState>> _timeline;
+    Ref<AnimableState> stateAt(int frame) const;
+    const Ref<AnimableState>& materialize(std::size_t frame) const;
+
+    /// A read block keeps its states in their records until each is first asked for; the records were checked when
+    /// the block was read. Null where a state waits in `_block`.
+    mutable std::vector<Ref<AnimableState>> _timeline;
+    std::vector<Stored> _stored;
+    QByteArray _block;
 };
 
 /// Keyframes at chosen frames. It stores no translation range, so its states are written with their whole matrix.

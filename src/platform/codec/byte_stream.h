@@ -47,6 +47,8 @@ public:
     requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>) T read() { return qFromBigEndian<T>(take(sizeof(T))); }
     QByteArray readBytes(qsizetype count) { return {take(count), count}; }
     QByteArray readRest() { return readBytes(remaining()); }
+    /// The next bytes without a copy; valid while the reader lives.
+    QByteArrayView readView(qsizetype count) { return {take(count), count}; }
     QString readText();
 
     qsizetype position() const { return _position; }
