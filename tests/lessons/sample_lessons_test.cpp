@@ -2,6 +2,8 @@
 #include "animator/lang/locale.h"
 #include "lessons/catalogue/taxonomy.h"
 #include "platform/display/texture/texture_atlas.h"
+#include "platform/engine/light.h"
+#include "platform/engine/shared_context.h"
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
 #include "support/harness.h"
@@ -42,7 +44,7 @@ TEST_F(SampleLessons, TheAtomHasItsFramesStructureWordsIconsLabelsAndSubtitles) 
     for (const auto& layer : elements->layersGroup()->children())
         EXPECT_TRUE(layer->icon) << layer->id.toStdString();
     EXPECT_TRUE(elements->model()->getElement("BondMirror")->sceneMesh());
-    EXPECT_TRUE(elements->model()->getElement("ShellMiddle")->hideWhenNotSelected);
+    EXPECT_TRUE(elements->model()->getElement("Halo")->hideWhenNotSelected);
     EXPECT_FALSE(elements->model()->getElement("Halo")->isSelectable());
     EXPECT_EQ(elements->model()->getElement("Electron")->linker(), elements->model()->getElement("ShellInner"));
     EXPECT_TRUE(elements->model()->getElement("undefined_0")) << "an object that the structure omits";
@@ -83,6 +85,45 @@ TEST_F(SampleLessons, TheAppDataListsVersionsAndATaxonomyOfOneTree) {
     ASSERT_EQ(taxonomy.rootNode()->children().size(), 1u);
     EXPECT_EQ(taxonomy.itemNodes().size(), 6u);
     EXPECT_EQ(taxonomy.getNodePathNames("praxel.female.atom"), "Matter/Atoms/Atom");
+}
+
+TEST_F(SampleLessons, TheAtomShowsItsLayersFadingFromTheOutside) {
+    const auto context = make<engine::SharedContext>(nativeStage());
+    context->setBackgroundColor(0xF2F5F8);
+    context->on(engine::SharedContext::ENTER_FRAME, Owner::none(), [this] { view->render(); });
+    nativeStage().addChild(view);
+    view->setContext(context);
+    view->setShareContext(true);
+    view->setSize(1280, 720);
+    view->camera()->moveTo(0, 10, -24);
+    view->camera()->lookAt({0, 0, 0});
+    ASSERT_EQ(decode("praxel.female.atom"), "");
+    lesson->show();
+    const auto& layers = lesson->sceneElements()->layersGroup();
+    const auto alphas = [&] {
+        std::vector<double> values;
+        for (const auto& layer : layers->children())
+            values.push_back(std::round(layer->alpha() * 100) / 100);
+        return values;
+    };
+    const auto outer = lesson->sceneElements()->model()->getElement("ShellOuter")->sceneMesh();
+    const auto atOuter = [&] {
+        const auto point = view->project(outer->scenePosition() + engine::Vector3(8, 0, 0));
+        return QPointF(point.x, point.y);
+    };
+    advanceFrames(2);
+    const Rgb before = colorAt(atOuter());
+    saveShot("praxel-atom");
+
+    layers->setAlpha(0.5);
+    EXPECT_THAT(alphas(), testing::ElementsAre(0, 0, 1, 1));
+    advanceFrames(2);
+    EXPECT_NE(colorAt(atOuter()), before) << "the outer shell is gone";
+    saveShot("praxel-atom-layers-0.5");
+    layers->setGroupedAlpha(0.6);
+    EXPECT_THAT(alphas(), testing::ElementsAre(0, 0.4, 1, 1));
+    advanceFrames(2);
+    saveShot("praxel-atom-layers-0.6");
 }
 
 } // namespace

@@ -209,11 +209,11 @@ QByteArray atom() {
         <element id="Nucleus" wkey="nucleus" icon_id="icon_nucleus" focus='{"pan":30,"tilt":10,"distance":12}'>
           <data key="charge" value="+6"/></element>
         <element id="ShellInner" wkey="shell_inner" icon_id="icon_shell"/>
-        <element id="ShellMiddle" wkey="shell_middle" icon_id="icon_shell" useXRay="false"/>
+        <element id="ShellMiddle" wkey="shell_middle" icon_id="icon_shell"/>
         <element id="ShellOuter" wkey="shell_outer" icon_id="icon_shell"/>
         <element id="Electron" wkey="electron" icon_id="icon_electron" link="ShellInner"/>
         <element id="Bond" wkey="bond" icon_id="icon_bond"><mirror id="BondMirror" wkey="bond"/></element>
-        <element id="Halo" wkey="halo" selectable="false" alpha="0.3"/>
+        <element id="Halo" wkey="halo" selectable="false" useXRay="false" alpha="0.3"/>
       </elements>
       <groups>
         <group id="systems" wkey="atom" focus='{"pan":20,"tilt":15,"distance":30}'>

@@ -65,13 +65,20 @@ Ref<Element> makeElement(const codec::XmlElement& node, unsigned idx) {
 /// A copy of the source's mesh on the other side of x = 0, with materials of its own.
 void buildMirror(const Ref<Element>& mirror, const Ref<engine::Mesh>& source) {
     auto clone = make<engine::Mesh>(source->geometry());
-    if (const auto& material = source->material()) {
-        if (as<engine::TextureMaterial>(material) || as<engine::ColorMaterial>(material))
-            clone->setMaterial(engine::cloneMaterial(*material));
-        else
-            clone->setMaterial(material);
-        clone->material()->setBothSides(true);
-    }
+    const auto own = [](const Ref<engine::Material>& material) -> Ref<engine::Material> {
+        if (!material)
+            return nullptr;
+        auto copy = as<engine::TextureMaterial>(material) || as<engine::ColorMaterial>(material)
+                        ? engine::cloneMaterial(*material)
+                        : material;
+        copy->setBothSides(true); // the negated scale turns its faces inside out
+        return copy;
+    };
+    clone->setMaterial(own(source->material()));
+    const auto& parts = source->subMeshes();
+    for (std::size_t i = 0; i < parts.size() && i < clone->subMeshes().size(); ++i)
+        if (parts[i]->material())
+            clone->subMeshes()[i]->setMaterial(own(parts[i]->material()));
     clone->setTransform(source->transform());
     clone->setX(-source->x());
     clone->setScaleX(-source->scaleX());
