@@ -237,6 +237,8 @@ def load(service):
           f"   max {max(ping_times, default=0) * 1000:7.1f} ms   ({len(ping_times)} pings)")
     print(f"  memory  idle {before:.0f} MB, after 5 s {warm:.0f} MB, peak {max(memory):.0f} MB, at the end {after:.0f} MB"
           f" ({(after - warm) / warm * 100:+.1f}% of the 5 s figure)")
+    curve = ", ".join(f"{memory[min(len(memory) - 1, int(at * 2))]:.0f}" for at in range(0, int(seconds) + 1, 10))
+    print(f"  memory every 10 s: {curve} MB")
     print(f"  stop    {service.stop():.2f} s")
 
 

@@ -278,6 +278,19 @@ class ServiceTest(unittest.TestCase):
             answer.sendall(head.encode())
             self.assertTrue(answer.recv(4096).startswith(f"HTTP/1.1 {status}".encode()), length)
 
+    def test_few_bodies_of_senders_not_yet_known_are_read_at_once(self):
+        # Legacy clients name their session in the body, so a large one is read before it can be refused.
+        head = (b"POST /Files/save HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+                b"Content-Length: 1000000\r\nExpect: 100-continue\r\n\r\n")
+        answers = []
+        for _ in range(3):
+            upload = self.connect()
+            upload.sendall(head)
+            answers.append(upload.recv(4096))
+        self.assertEqual([answer.split(b"\r\n")[0] for answer in answers],
+                         [b"HTTP/1.1 100 Continue"] * 2 + [b"HTTP/1.1 200 OK"])
+        self.assertEqual(json.loads(answers[2].split(b"\r\n\r\n", 1)[1])["status"], 503)
+
     def test_reports_are_limited_by_client(self):
         token = self.token("ada")
         codes = [self.ask("/log/error", "POST", token, body={"message": "x"})["code"] for _ in range(30)]

@@ -168,9 +168,10 @@ void Connections::stop() {
             shutdown(socket, SHUT_RDWR);
         _ready.clear();
         _arrivals.clear();
+        for (Idle* idle : _idle)
+            idle->woken.notify_one();
         wake();
     }
-    _readyChanged.notify_all();
     _threads.clear();
 }
 
@@ -201,14 +202,8 @@ void Connections::runWatcher() {
             }
             return now >= entry.deadline;
         });
-        if (!heads.empty()) {
-            {
-                const std::scoped_lock lock(_mutex);
-                for (auto& connection : heads)
-                    _ready.push_back(std::move(connection));
-            }
-            _readyChanged.notify_all();
-        }
+        for (auto& connection : heads)
+            dispatch(std::move(connection));
 
         auto soonest = now + std::chrono::seconds(1);
         polls.assign(1, {_wakePipe[0], POLLIN, 0});
@@ -247,16 +242,35 @@ void Connections::runWatcher() {
     }
 }
 
+void Connections::dispatch(std::unique_ptr<Connection> connection) {
+    const std::scoped_lock lock(_mutex);
+    if (_idle.empty())
+        return _ready.push_back(std::move(connection));
+    Idle* idle = _idle.back();
+    _idle.pop_back();
+    idle->connection = std::move(connection);
+    idle->woken.notify_one();
+}
+
 void Connections::runWorker() {
+    Idle self;
     for (;;) {
         std::unique_ptr<Connection> connection;
         {
             std::unique_lock lock(_mutex);
-            _readyChanged.wait(lock, [this] { return _isStopping || !_ready.empty(); });
+            if (!_isStopping && _ready.empty()) {
+                _idle.push_back(&self);
+                self.woken.wait(lock, [&] { return _isStopping || self.connection; });
+                std::erase(_idle, &self);
+            }
             if (_isStopping)
                 return;
-            connection = std::move(_ready.front());
-            _ready.pop_front();
+            if (self.connection) {
+                connection = std::move(self.connection);
+            } else {
+                connection = std::move(_ready.front());
+                _ready.pop_front();
+            }
             _busySockets.insert(connection->socket());
         }
         Next next = Next::Close;

@@ -78,7 +78,16 @@ private:
         std::size_t drained = 0;
     };
 
+    /// A worker that waits for a request of its own.
+    struct Idle {
+        std::condition_variable woken;
+        std::unique_ptr<Connection> connection;
+    };
+
     void watch(std::unique_ptr<Connection> connection, Next next);
+    /// Hands the connection to the worker that became idle last, so that the same few do the work while there is
+    /// little, and the others keep no memory warm.
+    void dispatch(std::unique_ptr<Connection> connection);
     void runWatcher();
     void runWorker();
     void wake();
@@ -88,8 +97,8 @@ private:
     bool _isStopping = false;
     std::vector<Watched> _arrivals;
     std::deque<std::unique_ptr<Connection>> _ready;
+    std::vector<Idle*> _idle;
     std::set<int> _busySockets;
-    std::condition_variable _readyChanged;
     int _wakePipe[2] = {-1, -1};
     std::vector<std::jthread> _threads;
 };

@@ -87,7 +87,34 @@ void create(const QString& path) {
         throw Error("Database: " + path + " could not be created");
 }
 
+/// The transactions that the thread is in, with their connections.
+thread_local std::vector<std::pair<const Database*, sqlite3*>> transactions;
+
 } // namespace
+
+class Database::Use {
+public:
+    explicit Use(Database& database) : _database(database) {
+        for (const auto& [owner, connection] : transactions)
+            if (owner == &database)
+                _connection = connection;
+        if (!_connection)
+            _connection = _lent = database.borrow();
+    }
+    ~Use() {
+        if (_lent)
+            _database.giveBack(_lent);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    sqlite3* get() const { return _connection; }
+
+private:
+    Database& _database;
+    sqlite3* _connection = nullptr;
+    sqlite3* _lent = nullptr;
+};
 
 Database::Database(const QString& folder) : _path(QFile::encodeName(runtime::resolvePath(folder, "service.sqlite"))) {
     const QString path = QFile::decodeName(_path);
@@ -97,35 +124,46 @@ Database::Database(const QString& folder) : _path(QFile::encodeName(runtime::res
         throw Error("Database: " + path + " is empty. It holds no accounts or files, and would be taken for a new " +
                     "service; restore it from a backup, or remove it to start anew");
 
-    sqlite3* first = connection();
-    check(first, sqlite3_exec(first, Schema, nullptr, nullptr, nullptr));
+    script(Schema);
     if (firstRow("SELECT 1 AS found FROM pragma_table_info('sessions') WHERE name = 'last_used'").isNull())
-        transaction([&] { check(first, sqlite3_exec(first, Upgrade, nullptr, nullptr, nullptr)); });
-    check(first, sqlite3_exec(first, Indexes, nullptr, nullptr, nullptr));
+        transaction([&] { script(Upgrade); });
+    script(Indexes);
+}
+
+void Database::script(const char* sql) {
+    const Use connection(*this);
+    check(connection.get(), sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr));
 }
 
 Database::~Database() = default;
 
-sqlite3* Database::connection() {
-    const std::scoped_lock lock(_connectionsMutex);
-    auto& connection = _connections[std::this_thread::get_id()];
-    if (!connection) {
-        sqlite3* opened = nullptr;
-        const int status =
-            sqlite3_open_v2(_path.constData(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        connection = {opened, sqlite3_close};
-        check(opened, status);
-        // Writers take turns; `add-user` may also run beside the server.
-        sqlite3_busy_timeout(opened, 10'000);
-        // Many workers have a connection each; the system keeps the file's pages in memory for all of them.
-        check(opened,
-              sqlite3_exec(opened, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -256", nullptr, nullptr, nullptr));
+sqlite3* Database::borrow() {
+    const std::scoped_lock lock(_poolMutex);
+    if (!_idle.empty()) {
+        sqlite3* connection = _idle.back();
+        _idle.pop_back();
+        return connection;
     }
-    return connection.get();
+    sqlite3* opened = nullptr;
+    const int status =
+        sqlite3_open_v2(_path.constData(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    _opened.emplace_back(opened, sqlite3_close);
+    check(opened, status);
+    // Writers take turns; `add-user` may also run beside the server.
+    sqlite3_busy_timeout(opened, 10'000);
+    check(opened,
+          sqlite3_exec(opened, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -512", nullptr, nullptr, nullptr));
+    return opened;
+}
+
+void Database::giveBack(sqlite3* connection) {
+    const std::scoped_lock lock(_poolMutex);
+    _idle.push_back(connection);
 }
 
 std::vector<Value> Database::rows(const char* sql, Parameters parameters) {
-    sqlite3* connection = this->connection();
+    const Use use(*this);
+    sqlite3* connection = use.get();
     sqlite3_stmt* statement = nullptr;
     check(connection, sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr));
     const Ref<sqlite3_stmt> cleanUp(statement, sqlite3_finalize);
@@ -149,16 +187,19 @@ Value Database::firstRow(const char* sql, Parameters parameters) {
 }
 
 int Database::changes() {
-    return sqlite3_changes(connection());
+    return sqlite3_changes(Use(*this).get());
 }
 
 void Database::transaction(const std::function<void()>& work, Lock lock) {
-    sqlite3* connection = this->connection();
-    if (!sqlite3_get_autocommit(connection))
+    if (std::ranges::any_of(transactions, [this](const auto& entry) { return entry.first == this; }))
         return work();
+    sqlite3* connection = borrow();
+    const auto returnConnection = qScopeGuard([&] { giveBack(connection); });
     std::unique_lock turn(_writer, std::defer_lock);
     if (lock == Lock::Immediate)
         turn.lock();
+    transactions.emplace_back(this, connection);
+    const auto leave = qScopeGuard([] { transactions.pop_back(); });
     run(lock == Lock::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
     try {
         work();

@@ -3,9 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/value.h"
 
-#include <map>
 #include <mutex>
-#include <thread>
 
 struct sqlite3;
 
@@ -17,8 +15,9 @@ public:
     using Error::Error;
 };
 
-/// The service's SQLite file, in write-ahead mode so that readers do not wait for the writer. Each thread has a
-/// connection of its own. Statements are literals and values are always bound, so input cannot become SQL.
+/// The service's SQLite file, in write-ahead mode so that readers do not wait for the writer. Each transaction, and
+/// each statement outside one, borrows a connection of its own from a pool, which grows to as many as are used at once.
+/// Statements are literals and values are always bound, so input cannot become SQL.
 class Database {
 public:
     using Parameters = std::initializer_list<Value>;
@@ -36,21 +35,29 @@ public:
     /// Undefined when there is none.
     Value firstRow(const char* sql, Parameters parameters = {});
     void run(const char* sql, Parameters parameters = {}) { rows(sql, parameters); }
-    /// How many rows the last change of this thread touched.
+    /// Within a transaction: how many rows its last change touched.
     int changes();
 
     /// Runs the work as a whole or, when it throws, not at all. Inside another transaction it becomes part of that one.
     void transaction(const std::function<void()>& work, Lock lock = Lock::Deferred);
 
 private:
-    sqlite3* connection();
+    /// The connection of the calling thread's transaction, or one lent for a statement.
+    class Use;
+
+    /// Several statements, none of them with values.
+    void script(const char* sql);
+    /// The connection that has been idle for the shortest time, or a new one.
+    sqlite3* borrow();
+    void giveBack(sqlite3* connection);
     void check(sqlite3* connection, int status) const;
 
     QByteArray _path;
     /// Writers of this process take turns here rather than in SQLite, which would have them poll for the lock.
     std::mutex _writer;
-    std::mutex _connectionsMutex;
-    std::map<std::thread::id, Ref<sqlite3>> _connections;
+    std::mutex _poolMutex;
+    std::vector<Ref<sqlite3>> _opened;
+    std::vector<sqlite3*> _idle;
 };
 
 } // namespace lm::service

@@ -18,8 +18,14 @@ constexpr std::size_t LargestAnonymousBody = 256 * 1024;
 constexpr int MostRequestsPerConnection = 100;
 constexpr int MostAttempts = 5;
 
+/// Legacy clients name their session in the body, which must be read before anyone knows who sends it; so few such
+/// bodies may be under way at once.
+constexpr int MostUnknownBodies = 2;
+
 /// Whether the request was answered from its head, leaving its body unread.
 thread_local bool isAnsweredEarly = false;
+/// Whether the request holds one of the places of `MostUnknownBodies`.
+thread_local bool holdsUnknownBody = false;
 
 /// Runs the work of accepting in the accepting thread, which only hands each socket over.
 class InPlace final : public httplib::TaskQueue {
@@ -41,6 +47,8 @@ public:
         bool isClosed = false;
         isAnsweredEarly = false;
         const bool isWhole = process_request(connection, isLast, isClosed, nullptr);
+        if (std::exchange(holdsUnknownBody, false))
+            --_owner._unknownBodies;
         if (isAnsweredEarly)
             return Connections::Next::Drain;
         return isWhole && !isClosed && !isLast ? Connections::Next::Keep : Connections::Next::Close;
@@ -179,8 +187,14 @@ void Server::addRoutes(Dialect dialect, std::initializer_list<Route> routes) {
 }
 
 bool Server::admit(const httplib::Request& request, httplib::Response& response) {
+    const bool hasSessionInBody = std::ranges::any_of(
+        _sessionInBody, [&](const std::regex& pattern) { return std::regex_match(request.path, pattern); });
     const auto refuse = [&](const Refusal& refusal) {
-        Call(request, response, Dialect::Current, accounts).refuse(refusal, content);
+        Call(request, response, hasSessionInBody ? Dialect::Legacy : Dialect::Current, accounts)
+            .refuse(refusal, content);
+        // Legacy clients read their refusal out of a successful answer.
+        if (response.status < 0)
+            response.status = 200;
         response.set_header("Connection", "close");
         isAnsweredEarly = true;
         return false;
@@ -192,10 +206,17 @@ bool Server::admit(const httplib::Request& request, httplib::Response& response)
         const auto length = std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10);
         if (length > LargestRequest)
             return refuse({Refusal::TooLarge, "too_large"});
-        const bool hasSessionInBody = std::ranges::any_of(
-            _sessionInBody, [&](const std::regex& pattern) { return std::regex_match(request.path, pattern); });
-        if (length > LargestAnonymousBody && !hasSessionInBody)
+        if (length <= LargestAnonymousBody)
+            return true;
+        if (!hasSessionInBody) {
             accounts.userOfToken(QString::fromStdString(request.get_header_value("Api-Token")));
+        } else if (!holdsUnknownBody) {
+            if (++_unknownBodies > MostUnknownBodies) {
+                --_unknownBodies;
+                return refuse({Refusal::Busy, "busy"});
+            }
+            holdsUnknownBody = true;
+        }
         return true;
     } catch (const Refusal& refusal) {
         return refuse(refusal);

@@ -109,6 +109,7 @@ private:
     std::unique_ptr<Listener> _http;
     std::unique_ptr<Connections> _connections;
     std::vector<std::regex> _sessionInBody;
+    std::atomic<int> _unknownBodies = 0;
     QString _address;
 };
 
