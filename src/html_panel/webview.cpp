@@ -80,6 +80,7 @@ void Webview::construct() {
     _view->on(runtime::WebView::COMPLETE, this, &Webview::onComplete);
     _view->on(runtime::WebView::LOAD_ERROR, this, [this](const QString& error) {
         logger("webview", {"[ERROR]", error});
+        dispatch(LOAD_ERROR, error);
     });
     _view->on(runtime::WebView::LOCATION_CHANGING, this, &Webview::onLocationChanging);
     _view->on(runtime::WebView::SCRIPT_MESSAGE, this, &Webview::onPageMessage);
@@ -358,6 +359,10 @@ void Webview::takeSnapshot() {
         return;
     _snapshot->setTexture(display::Texture::fromImage(picture));
     _snapshot->readjustSize();
+}
+
+QImage Webview::pagePicture() const {
+    return _view ? _view->snapshot() : QImage();
 }
 
 void Webview::refresh() {

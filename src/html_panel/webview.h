@@ -34,6 +34,9 @@ class Webview : public display::Sprite {
 public:
     using PageCallback = std::function<void(const std::vector<Value>& arguments)>;
 
+    /// Carries why a page did not load.
+    static constexpr EventType<QString> LOAD_ERROR{"loadError"};
+
     /// "tuoba:", or "#tuoba:" on Windows.
     static QString sendingProtocol();
 
@@ -88,6 +91,8 @@ public:
     bool debugWebView() const { return _logChannels.value("webview"); }
     void setDebugWebView(bool on) { _logChannels["webview"] = on; }
 
+    /// What the page shows now, or showed when it was last seen; null before.
+    QImage pagePicture() const;
     /// The page's rectangle in stage pixels, as last placed.
     QRectF webviewBounds() const { return _bounds; }
     /// Places the native view, if anything changed since the last time. Runs at every frame on the stage.

@@ -1,6 +1,7 @@
 #include "screens/wiring.h"
 
 #include "model/records/screen_data.h"
+#include "screens/connect/connect_screen.h"
 #include "screens/developer/developer_overlay.h"
 #include "screens/legal/tou_screen.h"
 #include "screens/login/login_screen.h"
@@ -19,6 +20,7 @@ void connectScreens() {
     ScreenData::FILES()->screenClass = &make<FilesScreen>;
     ScreenData::TEMPLATES()->screenClass = &make<TemplatesScreen>;
     ScreenData::USER_SETTINGS()->screenClass = &make<UserSettings>;
+    ScreenData::CONNECT()->screenClass = &make<ConnectScreen>;
     shellHooks().createDeveloperOverlay = &make<DeveloperOverlay>;
 }
 

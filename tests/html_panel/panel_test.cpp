@@ -5,11 +5,15 @@
 #include "html_panel/free_port.h"
 #include "html_panel/html_editor.h"
 #include "html_panel/html_panel.h"
+#include "model/records/user.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/runtime/sockets.h"
+#include "services/lang/language.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
+
 #include "support/find.h"
+#include <QPainter>
 
 namespace lm {
 namespace {
@@ -145,6 +149,54 @@ TEST_F(Panel, DrawingToolsHideAShownPanelAndBringItBack) {
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->x(), 0);
 }
+
+} // namespace
+} // namespace lm
+
+namespace lm {
+namespace {
+
+/// What the window shows with the page over it, as the user sees it: the window's own capture paints no native view.
+QImage composed(test::Harness& harness, const HTMLPanel& panel, const QImage& page) {
+    QImage shot = harness.capture();
+    QPainter(&shot).drawImage(panel.editor()->webviewBounds().topLeft(), page);
+    return shot;
+}
+
+class PanelLooks : public Panel, public WithParamInterface<const char*> {};
+
+TEST_P(PanelLooks, TheRealPageShowsInTheUsersLanguage) {
+    const QString language = GetParam();
+    Language::forAbbreviation(language)->activate();
+    User::getInstance().setLanguageByAbbreviation(language);
+    window().setVisible(true);
+    const auto panel = open(1500);
+    panel->setContent("<h2>Ferro</h2><p>Metal de transição, número atómico <b>26</b>. Überall — ¿verdad?</p>"
+                      "<ul><li>Dichte 7,87 g/cm³</li><li>Schmelzpunkt 1538 °C</li></ul>");
+    slide(panel);
+    bool joined = false;
+    panel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { joined = true; });
+    ASSERT_TRUE(waitUntil([&] { return joined; }, 60s));
+    QImage page;
+    ASSERT_TRUE(waitUntil([&] {
+        advanceFrames();
+        page = panel->editor()->pagePicture();
+        // The document's heading is drawn dark on white, below the toolbar.
+        if (page.isNull())
+            return false;
+        for (int y = 90; y < std::min(page.height(), 200); ++y)
+            for (int x = 10; x < std::min(page.width(), 120); ++x)
+                if (qGray(page.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    }));
+    EXPECT_EQ(page.size(), panel->editor()->webviewBounds().size().toSize());
+    if (const QString folder = qEnvironmentVariable("LUMETRAS_SHOTS"); !folder.isEmpty())
+        EXPECT_TRUE(QDir().mkpath(folder) &&
+                    composed(*this, *panel, page).save(folder + "/html_panel_" + language + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PanelLooks, Values("en", "pt-br", "de", "es"));
 
 } // namespace
 } // namespace lm

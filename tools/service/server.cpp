@@ -160,6 +160,7 @@ Server::Server(const QString& dataFolder, const QString& installedContent)
     addAccountRoutes(*this);
     addFileRoutes(*this);
     addContentRoutes(*this);
+    addConnectRoutes(*this);
     addLegacyRoutes(*this);
 
     const Handler unknown = [](Server&, Call&) { throw Refusal::notFound(); };

@@ -116,6 +116,7 @@ private:
 void addAccountRoutes(Server& server);
 void addFileRoutes(Server& server);
 void addContentRoutes(Server& server);
+void addConnectRoutes(Server& server);
 void addLegacyRoutes(Server& server);
 
 /// The user as the legacy login and the profile update describe them.

@@ -1,0 +1,166 @@
+#include "lists/share/share_panel.h"
+
+#include "controls/widgets/fa_spinner.h"
+#include "dialogs/modals/modal.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/globals/globals.h"
+#include "foundation/globals/path.h"
+#include "foundation/tween/tween_object.h"
+#include "foundation/tween/tween_util.h"
+#include "foundation/util/system.h"
+#include "html_panel/webview.h"
+#include "model/records/lm_file.h"
+#include "model/records/user.h"
+#include "platform/core/frames.h"
+#include "platform/core/global.h"
+#include "platform/display/gpu_stage.h"
+#include "platform/display/quad.h"
+#include "services/lang/term.h"
+
+#include <cmath>
+
+namespace lm {
+namespace {
+
+using NC = NotificationCenter;
+
+Global<Weak<SharePanel>> openPanel;
+
+} // namespace
+
+void SharePanel::show(const std::vector<Ref<LMFile>>& files, const std::vector<Ref<LMFile>>&) {
+    if (instance())
+        return;
+    std::vector<int> ids;
+    for (const auto& file : files)
+        if (file)
+            ids.push_back(file->id);
+    const auto panel = make<SharePanel>(std::move(ids));
+    openPanel = panel;
+    stelkStage().addChild(panel);
+    panel->slideIn();
+}
+
+Ref<SharePanel> SharePanel::instance() {
+    return openPanel.get().lock();
+}
+
+SharePanel::SharePanel(std::vector<int> fileIds) : _fileIds(std::move(fileIds)) {}
+
+void SharePanel::construct() {
+    Sprite::construct();
+    _background = addChild(make<display::Quad>(1, 1, 0xFFFFFF));
+    _background->setTouchable(true);
+    _spinner = addChild(make<FaSpinner>());
+    _spinner->show();
+    _webview = addChild(make<Webview>());
+    _webview->expectsKTBridge = false;
+    _webview->opensExternalLinks = false;
+    _webview->setDebugWebView(false);
+    _webview->setVisible(false);
+    _webview->on(WebviewEvent::ON_READY, this, &SharePanel::onReady);
+    _webview->on(Webview::LOAD_ERROR, this, &SharePanel::onLoadError);
+    layOut();
+    setPosition(0, stelkStage().stageHeight());
+    stelkStage().on(display::Stage::RESIZE, this, &SharePanel::layOut);
+    NC::addEventListener(NC::ON_HTML_ACTION_EVENT, this, &SharePanel::onAction);
+}
+
+QString SharePanel::address() const {
+    QStringList ids;
+    for (const int id : _fileIds)
+        ids << QString::number(id);
+    return Path::DOMAIN_SERVICES() + "/connect/api/" + User::getInstance().apiToken() + "/" + System::OS() +
+           "?files=" + ids.join(u',');
+}
+
+void SharePanel::slideIn() {
+    const auto arrived = [this](const Ref<Object>&) {
+        _slide = nullptr;
+        _isOnStage = true;
+        if (_webview)
+            _webview->loadURL(address());
+    };
+    _slide = TweenUtil::moveTo(Weak<Object>(this), 0, 0, SlideSeconds, {this, arrived}, 0ms, "easeInOut");
+}
+
+void SharePanel::onReady() {
+    // A page that gets ready while the panel leaves changes nothing any more.
+    if (_isClosing)
+        return;
+    if (_spinner) {
+        _spinner->hide();
+        disposeAndClear(_spinner);
+    }
+    _isContentLoaded = true;
+    layOut();
+    _rememberedFrameRate = frames().rate();
+    if (!System::isMac())
+        frames().setRate(FrameRate);
+}
+
+void SharePanel::onLoadError() {
+    if (_isClosing)
+        return;
+    // Only the page could close the panel otherwise, which leaves the user no way out.
+    Modal::alert(term("SERVICE_CONNECTION_FAILED"));
+    close();
+}
+
+void SharePanel::onAction(const NotificationEvent& event) {
+    const QString* action = event.data<QString>();
+    if (action && (*action == "closeEditor" || *action == "closeConnect" || *action == "onRequestEnd"))
+        close();
+}
+
+void SharePanel::close() {
+    if (_isClosing)
+        return;
+    _isClosing = true;
+    setTouchable(false);
+    if (_webview) {
+        _webview->setFreezed(true);
+        _webview->setAlpha(0.5);
+    }
+    _background->setColor(0x000000);
+    if (_slide)
+        _slide->destroy();
+    after(RestoreDelay, [this] {
+        if (const auto rate = std::exchange(_rememberedFrameRate, std::nullopt))
+            frames().setRate(*rate);
+        const auto gone = [this](const Ref<Object>&) {
+            _slide = nullptr;
+            dispose();
+        };
+        _slide = TweenUtil::moveTo(Weak<Object>(this), 0, stelkStage().stageHeight(), SlideSeconds, {this, gone}, 0ms,
+                                   "easeInOut");
+    });
+}
+
+void SharePanel::layOut() {
+    const double width = stelkStage().stageWidth();
+    const double height = stelkStage().stageHeight();
+    _background->setSize(width, height);
+    if (_spinner)
+        _spinner->setPosition(std::round(width / 2), std::round(height / 2));
+    if (_isContentLoaded && _isOnStage && _webview) {
+        _webview->setVisible(true);
+        _webview->setPosition(0, 0);
+        _webview->setSize(width, height);
+        _webview->renderWebview();
+    }
+}
+
+void SharePanel::onDispose() {
+    if (const auto open = openPanel.get().lock(); !open || open.get() == this)
+        openPanel = Weak<SharePanel>();
+    if (const auto rate = std::exchange(_rememberedFrameRate, std::nullopt))
+        frames().setRate(*rate);
+    if (_slide)
+        _slide->destroy();
+    NC::removeEventListener(NC::ON_HTML_ACTION_EVENT, this);
+    disposeAndClear(_webview);
+    Sprite::onDispose();
+}
+
+} // namespace lm

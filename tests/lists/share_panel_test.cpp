@@ -1,0 +1,103 @@
+#include "dialogs/dialog_fixture.h"
+#include "foundation/globals/path.h"
+#include "html_panel/webview.h"
+#include "lists/share/share_panel.h"
+#include "model/records/lm_file.h"
+#include "platform/core/frames.h"
+#include "platform/runtime/web_view.h"
+#include "services/lang/term.h"
+
+namespace lm::test {
+namespace {
+
+using namespace testing;
+using NC = NotificationCenter;
+
+/// A web view that loads every page at once, or fails them all.
+struct Page final : runtime::WebView {
+    void loadUrl(const QString& url) override {
+        loaded << url;
+        after(0ms, [this] {
+            if (fails)
+                dispatch(LOAD_ERROR, "refused");
+            else
+                dispatch(COMPLETE);
+        });
+    }
+    void loadString(const QString&, const QString&) override {}
+
+    QStringList loaded;
+    bool fails = false;
+};
+
+struct Share : DialogFixture {
+    Share() {
+        Path::setDomainServices("http://127.0.0.1:9");
+        runtime::webViewFactory() = [this] { return page; };
+        frames().setRate(30);
+    }
+
+    static std::vector<Ref<LMFile>> files(std::initializer_list<int> ids) {
+        std::vector<Ref<LMFile>> result;
+        for (const int id : ids) {
+            result.push_back(make<LMFile>());
+            result.back()->id = id;
+        }
+        return result;
+    }
+    void action(const QString& text) { NC::dispatchEvent({}, NC::ON_HTML_ACTION_EVENT, text); }
+
+    Ref<Page> page = make<Page>();
+};
+
+TEST_F(Share, SlidesUpLoadsThePageOfTheFilesAndDrawsOneFrameASecondWhileReady) {
+    SharePanel::show(files({12, 34}));
+    const auto panel = SharePanel::instance();
+    ASSERT_NE(panel, nullptr);
+    SharePanel::show(files({56}));
+    EXPECT_EQ(SharePanel::instance(), panel) << "one at a time";
+    EXPECT_EQ(panel->y(), stage().stageHeight());
+
+    ASSERT_TRUE(advanceUntil([&] { return !page->loaded.isEmpty(); }));
+    EXPECT_EQ(panel->y(), 0);
+    EXPECT_TRUE(page->loaded.front().endsWith("?files=12,34"));
+    EXPECT_TRUE(page->loaded.front().startsWith("http://127.0.0.1:9/connect/api/"));
+    ASSERT_TRUE(advanceUntil([&] { return frames().rate() == 1; }));
+
+    // The page says it is done: the panel freezes, restores the rate a moment later and slides away, once.
+    action("closeConnect");
+    action("onRequestEnd");
+    EXPECT_TRUE(panel->isClosing());
+    EXPECT_EQ(frames().rate(), 1);
+    advance(SharePanel::RestoreDelay);
+    EXPECT_EQ(frames().rate(), 30);
+    ASSERT_TRUE(advanceUntil([&] { return SharePanel::instance() == nullptr; }));
+    EXPECT_TRUE(panel->isDisposed());
+    EXPECT_EQ(panel->parent(), nullptr);
+    EXPECT_EQ(frames().rate(), 30);
+}
+
+TEST_F(Share, APageThatFailsToLoadIsReportedAndTheUserIsNotTrapped) {
+    page->fails = true;
+    SharePanel::show();
+    ASSERT_TRUE(advanceUntil([&] { return !page->loaded.isEmpty(); }));
+    EXPECT_TRUE(page->loaded.front().endsWith("?files="));
+    ASSERT_TRUE(advanceUntil([&] { return SharePanel::instance() == nullptr; }));
+    EXPECT_THAT(visibleTexts(stage()), Contains(term("SERVICE_CONNECTION_FAILED")));
+    EXPECT_EQ(frames().rate(), 30) << "never lowered";
+}
+
+TEST_F(Share, APageReadyOnlyAfterTheCloseLeavesTheRateAlone) {
+    SharePanel::show(files({1}));
+    const auto panel = SharePanel::instance();
+    // Closed while it still slides in, before the page is loaded.
+    action("closeEditor");
+    ASSERT_TRUE(advanceUntil([&] { return SharePanel::instance() == nullptr; }));
+    advance(1s);
+    EXPECT_EQ(frames().rate(), 30);
+    action("other");
+    EXPECT_TRUE(panel->isDisposed());
+}
+
+} // namespace
+} // namespace lm::test
