@@ -6,6 +6,7 @@
 #include "platform/engine/shared_context.h"
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
+#include "projects/format/project_serializer.h"
 #include "support/harness.h"
 
 namespace lm::lessons {
@@ -14,7 +15,11 @@ namespace {
 using namespace animator;
 
 struct SampleLessons : test::Harness {
-    static QByteArray model(const QString& id) { return runtime::readFile(SAMPLE_LESSONS "/models/" + id + ".lpl"); }
+    /// The lesson payload in a model's file.
+    static QByteArray model(const QString& id) {
+        return AnimationSerializer::deserialize(runtime::readFile(SAMPLE_LESSONS "/models/" + id + ".lpl"))
+            ->serialized->data;
+    }
 
     /// The one answer of decoding a model's file.
     QString decode(const QString& id) {
@@ -22,7 +27,7 @@ struct SampleLessons : test::Harness {
         std::shared_ptr<LPLData> payload;
         try {
             payload = std::make_shared<LPLData>(model(id));
-        } catch (const codec::FormatError& error) {
+        } catch (const Error& error) {
             return "unreadable: " + error.message();
         }
         lesson->decodeFromLPL(payload, {Owner::none(), [&](const QString& message) { answers << message; }});

@@ -8,6 +8,7 @@
 #include "platform/engine/primitives.h"
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
+#include "projects/format/project_serializer.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -363,6 +364,17 @@ QString appData() {
                    {"empty", {"Empty", "Vazia", "Leer", "Vacía"}}}));
 }
 
+/// A lesson model's file: a recording file whose state is the payload.
+QByteArray recordingFile(const QByteArray& payload) {
+    auto state = make<SerializedObject>();
+    state->version = LPLData(payload).encoder_id;
+    state->moduleName = "praxel";
+    state->data = payload;
+    const auto file = make<AnimationFile>(state);
+    file->setName("praxel");
+    return AnimationSerializer::serialize(*file);
+}
+
 } // namespace
 
 bool makeSampleLessons(const QString& folder, QTextStream& err) {
@@ -370,13 +382,16 @@ bool makeSampleLessons(const QString& folder, QTextStream& err) {
         const QByteArray crystalBytes = crystal();
         LPLData unknown(crystalBytes);
         unknown.encoder_id = "XYZ_9.9";
+        const QByteArray crystalFile = recordingFile(crystalBytes);
+        auto emptyState = make<SerializedObject>();
+        emptyState->moduleName = "praxel";
         const std::pair<QString, QByteArray> models[] = {
-            {SampleModels::ATOM, atom()},
-            {SampleModels::MOLECULE, molecule()},
-            {SampleModels::CRYSTAL, crystalBytes},
-            {SampleModels::UNKNOWN, unknown.getConsolidatedData()},
-            {SampleModels::TRUNCATED, crystalBytes.left(crystalBytes.size() / 2)},
-            {SampleModels::EMPTY, QByteArray("")},
+            {SampleModels::ATOM, recordingFile(atom())},
+            {SampleModels::MOLECULE, recordingFile(molecule())},
+            {SampleModels::CRYSTAL, crystalFile},
+            {SampleModels::UNKNOWN, recordingFile(unknown.getConsolidatedData())},
+            {SampleModels::TRUNCATED, crystalFile.left(crystalFile.size() / 2)},
+            {SampleModels::EMPTY, AnimationSerializer::serialize(*make<AnimationFile>(emptyState))},
         };
         runtime::makeDirectory(folder + "/models");
         for (const auto& [id, bytes] : models)

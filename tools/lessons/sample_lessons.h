@@ -16,8 +16,8 @@ struct SampleModels {
     static inline const QString EMPTY = "praxel.empty";
 };
 
-/// Writes the sample lesson module "praxel" into `folder`: "app-data.xml" and one "models/<id>.lpl" lesson payload
-/// per model. False, with the reason on `err`, when a file cannot be written.
+/// Writes the sample lesson module "praxel" into `folder`: "app-data.xml" and one "models/<id>.lpl" recording file
+/// per model, whose state is the lesson payload. False, with the reason on `err`, when a file cannot be written.
 bool makeSampleLessons(const QString& folder, QTextStream& err);
 
 } // namespace lm::tools

@@ -20,11 +20,7 @@ using codec::Compression;
 constexpr auto FormatVersion = "0.1.0";
 
 /// Signs the record as the user's work, and makes a file of it.
-QByteArray writeFile(const Ref<ProjectFile>& record) {
-    const auto modifier = make<Author>();
-    modifier->parse(User::getInstance());
-    record->addModifier(modifier);
-
+QByteArray writeRecord(const Ref<ProjectFile>& record) {
     codec::ByteWriter file;
     file.writeText(record->extension());
     file.writeText(FormatVersion);
@@ -32,6 +28,13 @@ QByteArray writeFile(const Ref<ProjectFile>& record) {
     file.writeBytes(
         codec::compress(codec::compress(codec::encodeAmf3(record), Compression::Deflate), Compression::Zlib));
     return file.bytes();
+}
+
+QByteArray writeFile(const Ref<ProjectFile>& record) {
+    const auto modifier = make<Author>();
+    modifier->parse(User::getInstance());
+    record->addModifier(modifier);
+    return writeRecord(record);
 }
 
 Ref<ProjectFile> readPayload(const QByteArray& payload) {
@@ -110,6 +113,10 @@ QByteArray ProjectSerializer::withDescription(const QByteArray& bytes, const QSt
         throw Error(Message::READ_FILE_ERROR());
     record->setDescription(description);
     return writeFile(record);
+}
+
+QByteArray AnimationSerializer::serialize(const AnimationFile& recording) {
+    return writeRecord(recording.clone());
 }
 
 Ref<AnimationFile> AnimationSerializer::deserialize(const QByteArray& bytes) {

@@ -32,6 +32,9 @@ struct AnimationSerializer {
 
     /// The recording as it was stored. Throws for anything but a recording file with its header.
     static Ref<AnimationFile> deserialize(const QByteArray& bytes);
+    /// The file of a recording as it stands, for content made outside a running program: no modifier and no camera
+    /// are added.
+    static QByteArray serialize(const AnimationFile& recording);
 };
 
 } // namespace lm
