@@ -8,6 +8,7 @@
 #include "model/records/module_info.h"
 #include "platform/display/native_stage.h"
 #include "platform/kit/buttons/button.h"
+#include "services/lang/term.h"
 #include "shell/lumetra.h"
 #include "theme/lumetra_theme.h"
 
@@ -18,6 +19,7 @@ AppsList::AppsList()
       _edge(addChild(TextureManager::getColorImage())), _list(addChild(make<LMList>())) {
     _background->setAlpha(0.2);
     _list->setItemRendererType<ModulesListItemRenderer>();
+    _list->setSpeech(term("MODULES"));
     _list->setSelectChildOnKeyDownOrUp(false);
     _list->verticalScrollBar().thumb().addStyleName(ScrollbarThemeNames::SCROLLBAR_TRANSPARENT_ON_DARK_BACKGROUND);
     once(ADDED_TO_STAGE, this, &AppsList::fill);

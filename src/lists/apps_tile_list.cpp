@@ -10,6 +10,7 @@
 #include "platform/display/gpu_stage.h"
 #include "platform/kit/base/focus_manager.h"
 #include "services/lang/message.h"
+#include "services/lang/term.h"
 
 namespace lm {
 
@@ -17,6 +18,7 @@ void AppsTileList::build(const std::vector<Ref<ModuleInfo>>& modules) {
     destroy();
     _list = make<TileGrid>([] { return make<ModulesTileListItemRenderer>(); },
                            Callback<kit::Item>(this, &AppsTileList::open));
+    _list->setSpeech(term("MODULES"));
     _list->rows().setHorizontalAlign(kit::HAlign::Center);
     _list->useWhiteScrollBar();
     _list->setDataProvider(make<kit::ListCollection>(modules));

@@ -12,6 +12,7 @@
 #include "model/monitoring/tracking.h"
 #include "model/records/local_storage_file.h"
 #include "platform/display/gpu_stage.h"
+#include "services/lang/term.h"
 
 namespace lm {
 
@@ -19,6 +20,7 @@ FilesTileList::FilesTileList(Callback<Ref<ProjectFile>> onSelect, bool useWhiteS
     : _onSelect(std::move(onSelect)), _gap(toInt(gap * uiScale())), _tileSize(tileSize * uiScale()) {
     _list = make<TileGrid>([tileSize] { return make<FileTileListItemRenderer>(tileSize); },
                            Callback<kit::Item>(this, &FilesTileList::pick));
+    _list->setSpeech(term("FILES"));
     _list->rows().setTileHorizontalAlign(kit::HAlign::Left);
     _list->setDataProvider(make<kit::ListCollection>());
     if (useWhiteScroll)

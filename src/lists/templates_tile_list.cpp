@@ -5,6 +5,7 @@
 #include "lists/tiles/tile_grid.h"
 #include "model/monitoring/tracking.h"
 #include "model/records/module_info.h"
+#include "services/lang/term.h"
 #include "shell/modules/module_templates.h"
 
 namespace lm {
@@ -16,6 +17,7 @@ TemplatesTileList::TemplatesTileList(Callback<Ref<ProjectFile>> onTemplateSelect
         onTemplateSelect(as<ProjectFile>(item));
     });
     _list = make<TileGrid>([tileSize] { return make<TemplateTileListItemRenderer>(tileSize); }, pick);
+    _list->setSpeech(term("TEMPLATES"));
     _list->rows().setGap(gap * uiScale());
     _list->rows().setPadding({.bottom = 60 * uiScale()});
     if (useWhiteScroll)

@@ -5,6 +5,7 @@
 #include "model/config/config.h"
 #include "model/records/screen_data.h"
 #include "model/records/user.h"
+#include "platform/kit/base/focus_manager.h"
 #include "platform/kit/base/image_loader.h"
 #include "platform/runtime/device.h"
 #include "platform/runtime/files.h"
@@ -321,6 +322,77 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
     press(Key::Space);
     ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }, 60s));
     EXPECT_EQ(MainWindow::title(), "Lumetras : RevedizaVarez");
+}
+
+/// Every page that the keyboard reaches, walked with Tab while the reader is on: each step names a control.
+class EveryPageSpeaks : public PlatformFixture {
+public:
+    /// What each of a round of Tabs made the reader say, once the focus rested.
+    QStringList tabThrough(const QString& page, int steps = 14) {
+        settle();
+        (void)waitUntil([] { return false; }, 700ms);
+        for (const auto& process : std::exchange(fakeProcesses(), {}))
+            process->endWithExit(0);
+        QStringList said;
+        for (int step = 0; step < steps; ++step) {
+            const auto* before = kit::FocusManager::focusedControl();
+            press(Key::Tab);
+            (void)waitUntil([] { return false; }, 700ms);
+            QStringList texts;
+            for (const auto& process : std::exchange(fakeProcesses(), {})) {
+                texts << process->command.arguments.last();
+                process->endWithExit(0);
+            }
+            // A grid tells how to move through it as well.
+            texts.removeAll(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"));
+            const bool hasMoved = kit::FocusManager::focusedControl() != before;
+            EXPECT_EQ(texts.size(), hasMoved ? 1 : 0) << page.toStdString() << ": " << texts.join(" | ").toStdString();
+            said << texts;
+        }
+        for (const QString& text : said)
+            EXPECT_TRUE(text.contains(", ") || !roles().contains(text))
+                << page.toStdString() << ": a control without a name, \"" << text.toStdString() << '"';
+        return said;
+    }
+    static QStringList roles() {
+        QStringList all;
+        for (const char* key : {"ROLE_BUTTON", "ROLE_CHECK_BOX", "ROLE_TAB", "ROLE_TEXT_FIELD", "ROLE_DROP_DOWN",
+                                "ROLE_LIST", "ROLE_LIST_ITEM", "ROLE_SWITCH", "ROLE_SLIDER", "ROLE_RADIO_BUTTON"})
+            all << term(key);
+        return all;
+    }
+};
+
+TEST_F(EveryPageSpeaks, TabNamesEachControlOfEachPageInTheUsersLanguage) {
+    runtime::device().language = "de";
+    startOnline();
+    fakeProcesses();
+    press(Key::F10);
+    advance(2s);
+    fakeProcesses().clear();
+    EXPECT_THAT(tabThrough("login", 6), testing::Contains("Passwort, Eingabefeld"));
+    logIn(LocalService::User, LocalService::Password);
+    ASSERT_TRUE(awaitPage("tou"));
+    ASSERT_TRUE(waitUntil([this] { return find<TOU>(stage()) != nullptr; }));
+    tabThrough("terms", 6);
+    acceptTerms();
+    ASSERT_TRUE(awaitPage("apps"));
+    tabThrough("apps");
+    click(bar().btnCloud());
+    ASSERT_TRUE(awaitPage("files"));
+    chooseModule("Sample");
+    ASSERT_TRUE(awaitFiles(0));
+    tabThrough("files");
+    click(filesHeader().btnOpen());
+    ASSERT_TRUE(awaitPage("templates"));
+    tabThrough("templates");
+    click(bar().btnBack());
+    ASSERT_TRUE(awaitPage("files"));
+    click(bar().btnSettings());
+    settle();
+    click(findButton(stage(), Word::USER_SETTINGS()));
+    ASSERT_TRUE(awaitPage("user_settings"));
+    tabThrough("profile");
 }
 
 /// Every page of the platform edition in both sizes of window and two languages. With LUMETRAS_SHOTS set, each leaves a

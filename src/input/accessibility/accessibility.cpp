@@ -43,8 +43,11 @@ QString speechOf(const display::DisplayObject& object) {
         return object.speech();
     if (const auto& tooltip = object.tooltipProperties(); tooltip && !tooltip->tooltipSpeech().isEmpty())
         return tooltip->tooltipSpeech();
-    if (const auto* button = dynamic_cast<const kit::Button*>(&object))
+    if (const auto* button = dynamic_cast<const kit::Button*>(&object); button && !button->label().isEmpty())
         return button->label();
+    // A button that shows only an icon is named by its tooltip.
+    if (!object.tooltip().isEmpty())
+        return object.tooltip();
     return object.properties().find("label") ? getProperty(object, "label").toString() : QString();
 }
 
