@@ -1,6 +1,7 @@
 #include "animator/data/lpl_data.h"
 
 #include "animator/records/byte_array_helper.h"
+#include "animator/records/class_aliases.h"
 #include "platform/codec/amf3.h"
 
 namespace lm::animator {
@@ -24,6 +25,7 @@ bool LPLData::parse(const QByteArray& bytes) {
         if (extras.isEmpty()) {
             _extras = nullptr;
         } else {
+            registerAnimatorClassAliases(); // the label dump's records
             codec::Amf3Reader reader(extras);
             reader.refusesUnknownAliases = true;
             _extras = reader.readValue();

@@ -1,0 +1,267 @@
+#include "lessons/controller/lpl_controller.h"
+
+#include "model/events/lpl_event.h"
+#include "platform/core/global.h"
+#include "projects/format/project_serializer.h"
+#include "services/io/resource.h"
+#include "viewmanager/cameracontroller/controller_state.h"
+#include "viewmanager/cameracontroller/lm_camera_controller.h"
+#include "viewmanager/view_3d_layer.h"
+
+#include <algorithm>
+
+namespace lm::lessons {
+namespace {
+
+using namespace animator;
+
+Global<unsigned> maxCachedModels;
+
+/// The payload inside a model's file, with the model's own extras over the file's.
+std::shared_ptr<LPLData> payloadOf(const Ref<ILPLAsset>& asset) {
+    const auto file = AnimationSerializer::deserialize(asset->lplData());
+    if (!file->serialized)
+        throw Error("The lesson file holds no lesson.");
+    auto payload = std::make_shared<LPLData>(file->serialized->data);
+    for (const auto& [key, value] : asset->extras())
+        payload->addExtraData(key, value);
+    return payload;
+}
+
+} // namespace
+
+unsigned& LPLController::MAX_CACHED_MODELS() {
+    return *maxCachedModels;
+}
+
+LPLController::LPLController(Ref<View3DLayer> layer) : _layer(std::move(layer)) {}
+
+Ref<SceneAnimation> LPLController::currentAni() const {
+    const auto found = std::ranges::find(_decoded, _current, &decltype(_decoded)::value_type::first);
+    return found == _decoded.end() ? nullptr : found->second;
+}
+
+bool LPLController::loadLPL(const Ref<ILPLAsset>& asset) {
+    if (_isLoading) {
+        problems().warn("LPLController.loadLPL()", "A lesson is still loading");
+        return false;
+    }
+    _isLoading = true;
+    _progressBase = 0;
+    if (!asset->lplData().isEmpty()) {
+        decode(asset);
+        return true;
+    }
+    _fetching = asset;
+    Ref<Resource> resource;
+    try {
+        // The id comes from downloaded app data; the resource refuses one that is no plain file name.
+        resource = make<Resource>(asset->id(), "none", asset->majorVersion(), asset->minorVersion());
+    } catch (const Error& error) {
+        _fetching = nullptr;
+        fail(error.message());
+        return true;
+    }
+    resource
+        ->onLoadProgress({this,
+                          [this](double progress) {
+                              dispatch(LPLEvent::LPL_LOADING, progress * REMOTE_LPL_LOADING_PROGRESS_FACTOR);
+                          }})
+        .onLoadComplete({this,
+                         [this](const QByteArray& bytes, Resource* loaded) {
+                             const auto model = std::exchange(_fetching, nullptr);
+                             if (!model)
+                                 return;
+                             model->setLplData(bytes);
+                             model->updateMinorVersion(loaded->minor());
+                             _progressBase = REMOTE_LPL_LOADING_PROGRESS_FACTOR;
+                             decode(model);
+                         }})
+        .onLoadError({this, [this](const QString& message) {
+                          _fetching = nullptr;
+                          problems().warn("LPLController.loadLPL()", message);
+                          fail(message);
+                      }});
+    resource->load();
+    return true;
+}
+
+void LPLController::fail(const QString& message) {
+    _isLoading = false;
+    fitCamera = true;
+    dispatch(LPLEvent::LPL_LOAD_ERROR, message);
+}
+
+void LPLController::decode(const Ref<ILPLAsset>& asset) {
+    if (MAX_CACHED_MODELS() > 0) {
+        if (std::ranges::find(_order, asset) != _order.end()) {
+            std::erase(_order, asset);
+        } else if (_order.size() >= MAX_CACHED_MODELS()) {
+            const auto oldest = _order.front();
+            _order.erase(_order.begin());
+            if (oldest != _current)
+                release(oldest);
+        }
+        _order.push_back(asset);
+    }
+    const auto previous = _current;
+    const auto shown = currentAni();
+    if (shown && previous != asset && shown->isLoaded()) {
+        shown->hide();
+        if (shown->sceneElements()->model())
+            LPLAssetHelper::pushTextureCache(previous, shown->sceneElements()->model()->getMaterials());
+    }
+
+    const auto cached = std::ranges::find(_decoded, asset, &decltype(_decoded)::value_type::first);
+    if (cached != _decoded.end()) {
+        _current = asset;
+        LPLAssetHelper::popTextureCache(asset);
+        return onDecoded(asset, "");
+    }
+
+    std::shared_ptr<LPLData> payload;
+    try {
+        payload = payloadOf(asset);
+    } catch (const Error& error) {
+        return onDecoded(asset, error.message());
+    }
+    _status = STATUS_LOADING;
+    dispatch(LPLEvent::LPL_LOAD, Ref<Object>(asset));
+    auto animation = make<SceneAnimation>(_layer->view());
+    animation->sceneElements()->on(ElementEvent::FIT_TRIGGERED, this, &LPLController::fit);
+    animation->sceneElements()->on(ElementEvent::FOCUS_TRIGGERED, this, &LPLController::focus);
+    _decoded.emplace_back(asset, animation);
+    const double base = _progressBase;
+    animation->decodeFromLPL(
+        payload,
+        {this,
+         [this, weak = Weak<ILPLAsset>(asset)](const QString& message) {
+             if (const auto model = weak.lock())
+                 onDecoded(model, message);
+         }},
+        {this, [this, base](double progress) { dispatch(LPLEvent::LPL_LOADING, base + progress * (1 - base)); }});
+}
+
+void LPLController::onDecoded(const Ref<ILPLAsset>& asset, const QString& message) {
+    if (!message.isEmpty()) {
+        // Nothing of the failed model stays: its next request decodes again, and the one shown before stays current.
+        release(asset);
+        std::erase(_order, asset);
+        _status = _current ? _status : STATUS_UNLOADED;
+        if (const auto shown = currentAni()) {
+            shown->show();
+            LPLAssetHelper::popTextureCache(_current);
+            _status = STATUS_READY;
+        }
+        return fail(message);
+    }
+    _current = asset;
+    const auto animation = currentAni();
+    if (const auto& container = animation->sceneContainer(); container && _layer->controller())
+        _layer->controller()->setInterestContainerBounds(container, true);
+    updateLens();
+    if (fitCamera)
+        resetCamera();
+    _status = STATUS_READY;
+    animation->show();
+    _isLoading = false;
+    fitCamera = true;
+    dispatch(LPLEvent::LPL_LOADED, Ref<Object>(asset));
+}
+
+void LPLController::updateLens() {
+    const auto animation = currentAni();
+    if (!animation || !animation->sceneContainer())
+        return;
+    const engine::Box bounds = animation->sceneContainer()->sceneBounds();
+    if (bounds.isEmpty())
+        return;
+    const double diagonal = glm::length(bounds.size()) * std::sqrt(3.0);
+    const auto& lens = _layer->view()->camera()->lens();
+    lens->setNearPlane(diagonal * 0.002);
+    lens->setFarPlane(diagonal * 4);
+}
+
+void LPLController::resetCamera() {
+    const auto animation = currentAni();
+    const auto& camera = _layer->controller();
+    if (!animation || !camera)
+        return;
+    const auto& systems = animation->sceneElements()->systemsGroup();
+    if (systems && systems->focusState)
+        camera->setStateFrom(*systems->focusState);
+    else
+        camera->fitToObject(animation->sceneContainer(), 1, Unset, 20);
+}
+
+void LPLController::fit(const Ref<ElementBase>& element) {
+    const auto& camera = _layer->controller();
+    const auto animation = currentAni();
+    if (!camera || !animation)
+        return;
+    if (const auto single = as<Element>(element)) {
+        camera->fitToObject(single->sceneObject(), 1);
+    } else if (const auto group = as<ElementGroup>(element)) {
+        std::vector<Ref<engine::Node>> objects;
+        for (const auto& member : group->elements())
+            if (member->sceneObject())
+                objects.push_back(member->sceneObject());
+        camera->fitToEntities(objects, 1);
+    } else {
+        camera->fitToObject(animation->sceneContainer(), 1);
+    }
+}
+
+void LPLController::focus(const Ref<ElementBase>& element) {
+    if (element && element->focusState && _layer->controller())
+        _layer->controller()->setStateFrom(*element->focusState);
+}
+
+void LPLController::release(const Ref<ILPLAsset>& asset) {
+    LPLAssetHelper::disposeTextureCache(asset);
+    asset->setLplData({});
+    const auto found = std::ranges::find(_decoded, asset, &decltype(_decoded)::value_type::first);
+    if (found == _decoded.end())
+        return;
+    const auto animation = found->second;
+    _decoded.erase(found);
+    animation->sceneElements()->offAll(this);
+    const auto container = animation->sceneContainer();
+    animation->destroy(true);
+    if (container) {
+        container->removeFromParent();
+        container->dispose();
+    }
+    if (_current == asset)
+        _current = nullptr;
+}
+
+void LPLController::unloadLPL() {
+    dispatch(LPLEvent::LPL_UNLOAD);
+    _status = STATUS_UNLOADED;
+    dispatch(LPLEvent::LPL_UNLOADED);
+}
+
+void LPLController::resetLPLs() {
+    for (const auto& [asset, animation] : _decoded)
+        animation->resetState();
+    _status = STATUS_UNLOADED;
+}
+
+void LPLController::destroy() {
+    _fetching = nullptr;
+    for (const auto& asset : std::vector(_order))
+        release(asset);
+    while (!_decoded.empty())
+        release(_decoded.front().first);
+    _order.clear();
+    _current = nullptr;
+    _status = STATUS_READY;
+}
+
+void LPLController::onDispose() {
+    destroy();
+    EventDispatcher::onDispose();
+}
+
+} // namespace lm::lessons
