@@ -41,6 +41,7 @@ void AWDLoader::loadData(const QByteArray& bytes) {
         return;
     _library->enableParser(&LM_AWD2Parser::supportsData, &LM_AWD2Parser::create);
     _library->picturesFolder = sceneFormatSettings->texturesFolder;
+    _library->maxPictureBytes = std::min(qsizetype(8192) * 8192 * 4, sceneFormatSettings->maxExpandedSize);
     _loaderToken = _library->load(bytes, _namespace);
     if (!_loaderToken) {
         after(1ms, [this] { failed("The data is not a scene file"); });

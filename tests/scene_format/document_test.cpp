@@ -1,6 +1,7 @@
 #include "scene_format/encoder.h"
 #include "scene_format/scene_bytes.h"
 #include "scene_format/scene_document.h"
+#include "scene_format/settings.h"
 
 #include "platform/core/time_sources.h"
 #include "platform/engine/animation_data.h"
@@ -13,6 +14,8 @@
 #include "platform/engine/sky_box.h"
 #include "platform/engine/view.h"
 #include "platform/engine/wireframes.h"
+
+#include <QBuffer>
 
 namespace lm::scene {
 namespace {
@@ -332,6 +335,21 @@ TEST_F(Documents, TakeTheNamespaceOfAStreamedFile) {
     ASSERT_TRUE(complete);
     EXPECT_EQ(loader->globalOptions()->nameSpace, "https://example.org/lesson");
     EXPECT_EQ(loader->globalOptions()->compression, "UNCOMPRESSED") << "the header of a streamed file says none";
+}
+
+TEST_F(Documents, RefusePicturesLargerThanTheLimit) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(32, 32, QImage::Format_RGB32).save(&buffer, "PNG");
+    const QByteArray file = test::sceneFile(
+        0,
+        {{1, 0, 82, 0, test::Bytes().name("big").u8(1).u32(std::uint32_t(png.size())).raw(png).empty().empty().bytes}});
+    for (const qsizetype limit : {qsizetype(1) << 20, qsizetype(32 * 32 * 4 - 1)}) {
+        sceneFormatSettings->maxExpandedSize = limit;
+        const Ref<SceneDocument> document = played(file);
+        EXPECT_EQ(document->document()->textures->size(), limit > 32 * 32 * 4 ? 1u : 0u) << limit;
+    }
 }
 
 TEST_F(Documents, ReportAFileThatCannotBeRead) {

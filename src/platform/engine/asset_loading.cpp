@@ -174,7 +174,8 @@ QImage AssetLibrary::decode(const Dependency& dependency) const {
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > MAX_PICTURE_SIDE || size.height() > MAX_PICTURE_SIDE)
+    if (!size.isValid() || size.width() > MAX_PICTURE_SIDE || size.height() > MAX_PICTURE_SIDE ||
+        qsizetype(size.width()) * size.height() * 4 > maxPictureBytes)
         return {};
     return reader.read();
 }

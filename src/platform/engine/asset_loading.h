@@ -111,6 +111,8 @@ public:
 
     /// Where external pictures are looked up. Empty refuses every external picture.
     QString picturesFolder;
+    /// The most memory that one decoded picture may take; larger ones are refused before they are decoded.
+    qsizetype maxPictureBytes = qsizetype(8192) * 8192 * 4;
     /// How long one slice of parsing may take, in milliseconds.
     double sliceMilliseconds = 15;
 
