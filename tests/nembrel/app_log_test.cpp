@@ -132,6 +132,7 @@ TEST_F(AppLog, RecordsShowTheirFieldsAndCollapseAndExpandByTheirLinks) {
     EXPECT_THAT(before.toStdString(), HasSubstr("|---name:\"Tom & Jerry\""));
     EXPECT_THAT(before.toStdString(), HasSubstr("|---count:3"));
     EXPECT_THAT(before.toStdString(), Not(HasSubstr("deep")));
+    EXPECT_THAT(before.toStdString(), Not(HasSubstr("<span>")));
 
     const auto link = QString("$logExplainObj_%1").arg(id);
     shown.getTextfield()->dispatch(display::ScrollTextField::LINK, link);

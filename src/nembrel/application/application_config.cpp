@@ -150,6 +150,8 @@ void ApplicationConfig::construct() {
     once(ADDED_TO_STAGE, this, &ApplicationConfig::onAddedToStage);
     if (display::NativeStage* known = StageUtil::STAGE.get().get())
         known->addChild(ref(this));
+    if (_path.isEmpty())
+        return;
     Fetch::bytes(_path, {this, &ApplicationConfig::process},
                  {this, [](const QString& message) { trace("ApplicationConfig:: ioErrorHandler: " + message); }});
 }
@@ -281,7 +283,6 @@ std::shared_ptr<ActionGroup> ApplicationConfig::createActionGroups(const codec::
             record->isMenu = true;
             record->visible = !child.hasAttribute("visible") || child.attribute("visible") == "true";
             record->menu = createActionGroups(child, group);
-            record->panel = createMenuList(record->menu);
         }
         if (!record)
             continue;
@@ -414,6 +415,9 @@ void ApplicationConfig::onMenuButton(display::DisplayObject& button, const std::
         return;
     while (auto open = holder->childByName("panel"))
         holder->removeChild(open);
+    // A menu's list is made when it is first opened, so that reading a configuration lays out no text.
+    if (record->isMenu && !record->panel && record->menu)
+        record->panel = createMenuList(record->menu);
     if (record->panel) {
         holder->addChild(record->panel);
         if (holder == _bar.get()) {

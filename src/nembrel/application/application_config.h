@@ -22,7 +22,7 @@ struct ActionRecord {
     bool isMenu = false;
     bool visible = true;
     std::shared_ptr<ActionGroup> menu;
-    /// The menu's button list.
+    /// The menu's button list, made when it is first opened.
     Ref<display::VectorSprite> panel;
 };
 

@@ -109,6 +109,11 @@ void TextPanel::appendText(const QString& text) {
     draw();
 }
 
+void TextPanel::appendHtml(const QString& html) {
+    _tf->appendHtml(html);
+    draw();
+}
+
 void TextPanel::highlightText(const QString& text, const QStringList& more) {
     if (text.isEmpty())
         return;

@@ -47,6 +47,8 @@ public:
     QString text() const { return _tf->plainText(); }
     void setText(const QString& text);
     void appendText(const QString& text);
+    /// HTML that holds its own tags, laid out apart from what came before; lays the panel out again.
+    void appendHtml(const QString& html);
     QString htmlText() const { return _tf->htmlText(); }
     void setHtmlText(const QString& html) { _tf->setHtmlText(html); }
     int scrollV() const { return _tf->scrollV(); }

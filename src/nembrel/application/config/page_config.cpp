@@ -118,6 +118,8 @@ Copy::Copy(QString clipClass, QString fileUrl, Callback<> callBack)
 
 void Copy::construct() {
     Object::construct();
+    if (_file.isEmpty())
+        return;
     FileHandler::loadXMLFile(_file,
                              {this,
                               [this](const codec::XmlElement& document) {

@@ -208,6 +208,7 @@ void AppLogger::makeView() {
     auto view = _bar->addChild(make<TextPanel>(100, 100, _panelBackground1, _panelBackground2));
     view->setVisible(false);
     view->setStyleSheet(styleSheet());
+    view->setHtmlText("");
     view->getTextfield()->setSelectable(false);
     const Weak<TextPanel> weakView = view;
     view->on(display::ScrollTextField::LINK, this, [this, weakView](const QString& link) {
@@ -295,8 +296,9 @@ void AppLogger::show(const ApplicationLogEvent& event) {
         button->startAnimation();
     layoutRow();
     const auto& view = _panels[level];
-    view->setHtmlText(view->htmlText() + "<font face='Courier New' size='11' color='#FFFFFF'>" + message->getMessage() +
-                      "</font><br /><br />");
+    // Appended apart, so that a message costs the same however many came before.
+    view->appendHtml("<font face='Courier New' size='11' color='#FFFFFF'>" + message->getMessage() +
+                     "</font><br /><br />");
     view->setScrollV(view->maxScrollV());
     view->setStyleSheet(styleSheet());
 }

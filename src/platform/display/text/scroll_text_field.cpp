@@ -18,7 +18,11 @@ void ScrollTextField::construct() {
             setScrollV(scrollV() - event.delta);
     });
     on(MouseEvent::CLICK, this, [this](const MouseEvent& event) {
-        const QString href = linkAt(event.localPosition() + QPointF(0, scrollOffset()));
+        const QPointF at = event.localPosition() + QPointF(0, scrollOffset());
+        const Lines& all = lines();
+        const auto part = std::upper_bound(all.partTops.begin(), all.partTops.end(), at.y()) - all.partTops.begin() - 1;
+        const QString href =
+            part < 0 ? layout().linkAt(at) : partLayout(_parts[part]).linkAt(at - QPointF(0, all.partTops[part]));
         if (href.startsWith("event:", Qt::CaseInsensitive))
             dispatch(LINK, href.mid(6));
         if (_type == "input")
@@ -33,8 +37,94 @@ void ScrollTextField::construct() {
     });
 }
 
+QString ScrollTextField::layoutKey() const {
+    const TextFormat& f = format();
+    return QString("%1|%2|%3|%4|%5|%6|%7|%8|%9|")
+               .arg(localBounds().width())
+               .arg(wordWrap())
+               .arg(f.font)
+               .arg(f.size)
+               .arg(f.color)
+               .arg(int(f.align))
+               .arg(f.bold)
+               .arg(isHtml())
+               .arg(text().size()) +
+           styleSheet();
+}
+
+const TextLayout& ScrollTextField::partLayout(const Part& part) const {
+    if (!part.layout) {
+        const TextBox box{localBounds().width(), wordWrap()};
+        part.layout.emplace(part.isHtml ? StyledText::fromHtml(part.source, format(), styleSheet())
+                                        : StyledText::plain(part.source, format()),
+                            box);
+    }
+    return *part.layout;
+}
+
+const ScrollTextField::Lines& ScrollTextField::lines() const {
+    const QString key = layoutKey();
+    if (key != _lines.key) {
+        _lines = {};
+        _lines.key = key;
+        for (const Part& part : _parts)
+            part.layout.reset();
+        // An empty text with appended parts shows the parts alone.
+        if (!(text().isEmpty() && !_parts.empty())) {
+            const TextLayout& main = layout();
+            for (std::size_t i = 0; i < main.lines().size(); ++i) {
+                _lines.metrics.push_back(main.lines()[i]);
+                _lines.tops.push_back(i == 0 ? 0 : main.lines()[i].bounds.top());
+            }
+            _lines.height = main.size().height();
+            _lines.width = main.size().width();
+            _lines.chars = int(main.text().size());
+        }
+    }
+    for (; _lines.parts < int(_parts.size()); ++_lines.parts) {
+        const TextLayout& laid = partLayout(_parts[_lines.parts]);
+        const double top = _lines.height;
+        _lines.partTops.push_back(top);
+        _lines.partFirstLine.push_back(int(_lines.metrics.size()));
+        _lines.partFirstChar.push_back(_lines.chars);
+        for (std::size_t i = 0; i < laid.lines().size(); ++i) {
+            LineMetrics line = laid.lines()[i];
+            line.start += _lines.chars;
+            line.bounds.translate(0, top);
+            _lines.metrics.push_back(line);
+            _lines.tops.push_back(top + (i == 0 ? 0 : laid.lines()[i].bounds.top()));
+        }
+        _lines.height += laid.size().height();
+        _lines.width = std::max(_lines.width, laid.size().width());
+        _lines.chars += int(laid.text().size());
+    }
+    return _lines;
+}
+
+void ScrollTextField::clearParts() {
+    _parts.clear();
+    _lines = {};
+}
+
+QString ScrollTextField::htmlText() const {
+    if (!isHtml())
+        return plainText().toHtmlEscaped();
+    QString html = text();
+    for (const Part& part : _parts)
+        html += part.isHtml ? part.source : part.source.toHtmlEscaped();
+    return html;
+}
+
+QString ScrollTextField::plainText() const {
+    QString shown = text().isEmpty() && !_parts.empty() ? QString() : layout().text();
+    for (const Part& part : _parts)
+        shown += partLayout(part).text();
+    return shown;
+}
+
 void ScrollTextField::setHtmlText(const QString& html) {
     const int before = scrollV();
+    clearParts();
     setIsHtml(true);
     setText(html);
     checkScroll(before);
@@ -42,43 +132,59 @@ void ScrollTextField::setHtmlText(const QString& html) {
 
 void ScrollTextField::setPlainText(const QString& text) {
     const int before = scrollV();
+    clearParts();
     setIsHtml(false);
     setText(text);
     checkScroll(before);
 }
 
 void ScrollTextField::appendText(const QString& text) {
+    appendHtml(isHtml() ? text.toHtmlEscaped() : text);
+}
+
+void ScrollTextField::appendHtml(const QString& html) {
+    if (html.isEmpty())
+        return;
     const int before = scrollV();
-    setText(this->text() + (isHtml() ? text.toHtmlEscaped() : text));
+    _parts.push_back({html, isHtml(), std::nullopt});
+    requestRedraw();
     checkScroll(before);
 }
 
+double ScrollTextField::textHeight() const {
+    return lines().height;
+}
+
+double ScrollTextField::textWidth() const {
+    return lines().width;
+}
+
+int ScrollTextField::numLines() const {
+    return std::max(1, int(lines().metrics.size()));
+}
+
 double ScrollTextField::lineTop(int line) const {
-    const auto& lines = layout().lines();
-    if (line <= 0 || lines.empty())
+    const Lines& all = lines();
+    if (line <= 0 || all.tops.empty())
         return 0;
-    line = std::min(line, int(lines.size()) - 1);
-    // The first line's box starts at the top of the text; the others where the one before ends.
-    return lines[line - 1].bounds.bottom() + (lines[line].bounds.top() - lines[line - 1].bounds.bottom());
+    return all.tops[std::min<std::size_t>(line, all.tops.size() - 1)];
 }
 
 int ScrollTextField::maxScrollV() const {
-    const double total = textHeight();
-    const double view = localBounds().height();
-    const int count = numLines();
-    for (int line = 0; line < count; ++line)
-        if (total - lineTop(line) <= view + 0.5)
-            return line + 1;
-    return count;
+    const Lines& all = lines();
+    const double view = localBounds().height() + 0.5;
+    // The first line from which all that follows fits the box.
+    const auto first = std::lower_bound(all.tops.begin(), all.tops.end(), all.height - view);
+    return std::max(1, int(first - all.tops.begin()) + 1);
 }
 
 int ScrollTextField::scrollV() const {
-    return std::clamp(_scrollV, 1, std::max(1, maxScrollV()));
+    return std::clamp(_scrollV, 1, maxScrollV());
 }
 
 void ScrollTextField::setScrollV(int line) {
     const int before = scrollV();
-    _scrollV = std::clamp(line, 1, std::max(1, maxScrollV()));
+    _scrollV = std::clamp(line, 1, maxScrollV());
     if (_scrollV != before) {
         requestRedraw();
         dispatch(SCROLL);
@@ -91,20 +197,28 @@ void ScrollTextField::checkScroll(int before) {
 }
 
 int ScrollTextField::bottomScrollV() const {
-    const double bottom = scrollOffset() + localBounds().height();
-    const auto& lines = layout().lines();
+    const Lines& all = lines();
+    const double bottom = scrollOffset() + localBounds().height() + 0.5;
     int last = scrollV();
-    for (int line = scrollV(); line < int(lines.size()); ++line)
-        if (lines[line].bounds.bottom() <= bottom + 0.5)
+    for (int line = scrollV(); line < int(all.metrics.size()) && all.tops[line] < bottom; ++line)
+        if (all.metrics[line].bounds.bottom() <= bottom)
             last = line + 1;
     return last;
 }
 
+std::pair<int, int> ScrollTextField::locate(int index) const {
+    const Lines& all = lines();
+    const auto part =
+        std::upper_bound(all.partFirstChar.begin(), all.partFirstChar.end(), index) - all.partFirstChar.begin() - 1;
+    return {int(part), part < 0 ? index : index - all.partFirstChar[part]};
+}
+
 std::optional<QRectF> ScrollTextField::charBoundaries(int index) const {
-    auto box = layout().charBounds(index);
+    const auto [part, local] = locate(index);
+    auto box = part < 0 ? layout().charBounds(local) : partLayout(_parts[part]).charBounds(local);
     if (!box)
         return std::nullopt;
-    box->translate(textOrigin() - QPointF(0, scrollOffset()));
+    box->translate(textOrigin() + QPointF(0, (part < 0 ? 0 : lines().partTops[part]) - scrollOffset()));
     const QRectF view = localBounds();
     if (box->bottom() <= view.top() || box->top() >= view.bottom())
         return std::nullopt;
@@ -112,41 +226,48 @@ std::optional<QRectF> ScrollTextField::charBoundaries(int index) const {
 }
 
 int ScrollTextField::charIndexAtPoint(QPointF localPoint) const {
-    return layout().caretIndexAt(localPoint + QPointF(0, scrollOffset()) - textOrigin());
+    const QPointF at = localPoint + QPointF(0, scrollOffset()) - textOrigin();
+    const Lines& all = lines();
+    const auto part = std::upper_bound(all.partTops.begin(), all.partTops.end(), at.y()) - all.partTops.begin() - 1;
+    if (part < 0)
+        return layout().caretIndexAt(at);
+    return all.partFirstChar[part] + partLayout(_parts[part]).caretIndexAt(at - QPointF(0, all.partTops[part]));
 }
 
 int ScrollTextField::lineIndexAtPoint(QPointF localPoint) const {
-    return layout().lineAt(charIndexAtPoint(localPoint));
+    return lineIndexOfChar(charIndexAtPoint(localPoint));
 }
 
 int ScrollTextField::lineIndexOfChar(int index) const {
-    return layout().lineAt(index);
+    const auto [part, local] = locate(index);
+    if (part < 0)
+        return layout().lineAt(local);
+    return lines().partFirstLine[part] + partLayout(_parts[part]).lineAt(local);
 }
 
 int ScrollTextField::lineOffset(int line) const {
-    const auto& lines = layout().lines();
-    return line >= 0 && line < int(lines.size()) ? lines[line].start : -1;
+    const Lines& all = lines();
+    return line >= 0 && line < int(all.metrics.size()) ? all.metrics[line].start : -1;
 }
 
 int ScrollTextField::lineLength(int line) const {
-    const auto& lines = layout().lines();
-    if (line < 0 || line >= int(lines.size()))
+    const Lines& all = lines();
+    if (line < 0 || line >= int(all.metrics.size()))
         return -1;
     // With its break, as the line takes up that much of the text.
-    const int end = line + 1 < int(lines.size()) ? lines[line + 1].start : int(plainText().size());
-    return end - lines[line].start;
+    const int end = line + 1 < int(all.metrics.size()) ? all.metrics[line + 1].start : all.chars;
+    return end - all.metrics[line].start;
 }
 
 QString ScrollTextField::lineText(int line) const {
-    const auto& lines = layout().lines();
-    if (line < 0 || line >= int(lines.size()))
+    if (lineLength(line) < 0)
         return {};
-    return plainText().mid(lines[line].start, lineLength(line));
+    return plainText().mid(lineOffset(line), lineLength(line));
 }
 
 LineMetrics ScrollTextField::lineMetrics(int line) const {
-    const auto& lines = layout().lines();
-    return line >= 0 && line < int(lines.size()) ? lines[line] : LineMetrics{};
+    const Lines& all = lines();
+    return line >= 0 && line < int(all.metrics.size()) ? all.metrics[line] : LineMetrics{};
 }
 
 int ScrollTextField::firstCharInParagraph(int index) const {
@@ -166,10 +287,19 @@ int ScrollTextField::paragraphLength(int index) const {
 }
 
 void ScrollTextField::paint(QPainter& painter) const {
+    const Lines& all = lines();
+    const double offset = scrollOffset();
+    const double view = localBounds().height();
     painter.save();
     painter.setClipRect(localBounds(), Qt::IntersectClip);
-    painter.translate(0, -scrollOffset());
-    TextField::paint(painter);
+    painter.translate(0, -offset);
+    if (!(text().isEmpty() && !_parts.empty()))
+        TextField::paint(painter);
+    // Only the parts in view are drawn.
+    auto part = std::upper_bound(all.partTops.begin(), all.partTops.end(), offset) - all.partTops.begin() - 1;
+    for (part = std::max<decltype(part)>(0, part); part < int(_parts.size()) && all.partTops[part] < offset + view;
+         ++part)
+        partLayout(_parts[part]).paint(painter, QPointF(0, all.partTops[part]), snapToPixels());
     painter.restore();
 }
 
