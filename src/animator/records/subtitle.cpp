@@ -3,29 +3,44 @@
 #include "platform/core/property_table.h"
 
 namespace lm::animator {
+namespace {
+
+/// Stored frames may be anything: sums of them stay within the range of a frame.
+int frameOf(std::int64_t frame) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(frame, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
 
 Subtitle::Subtitle(QString text, int frameStart, int frameEnd, Rgb color)
-    : text(std::move(text)), _frameStart(frameStart), _frameEnd(frameEnd == 0 ? frameStart + DEFAULT_LENGTH : frameEnd),
-      _color(color) {}
+    : text(std::move(text)), _frameStart(frameStart),
+      _frameEnd(frameEnd == 0 ? frameOf(std::int64_t(frameStart) + DEFAULT_LENGTH) : frameEnd), _color(color) {}
+
+int Subtitle::length() const {
+    return frameOf(std::int64_t(_frameEnd) - _frameStart);
+}
 
 void Subtitle::setFrameStart(int frame) {
-    const int oldLength = length();
+    const std::int64_t oldLength = length();
     _frameStart = frame;
     if (!_hasExplicitEnd)
-        _frameEnd = frame + oldLength;
+        _frameEnd = frameOf(frame + oldLength);
     inform("frameStart");
 }
 
 void Subtitle::setFrameEnd(int frame) {
     _hasExplicitEnd = true;
-    _frameEnd = frame - _frameStart < MINIMUM_FRAMES_LENGTH ? _frameStart + MINIMUM_FRAMES_LENGTH : frame;
+    _frameEnd = std::int64_t(frame) - _frameStart < MINIMUM_FRAMES_LENGTH
+                    ? frameOf(std::int64_t(_frameStart) + MINIMUM_FRAMES_LENGTH)
+                    : frame;
     inform("frameEnd");
 }
 
 void Subtitle::moveToFrame(int frame) {
-    const int oldLength = length();
+    const std::int64_t oldLength = length();
     _frameStart = frame;
-    _frameEnd = frame + oldLength;
+    _frameEnd = frameOf(frame + oldLength);
     inform("frameEnd");
     inform("frameStart");
 }

@@ -24,7 +24,7 @@ public:
     void setFrameStart(int frame);
     int frameEnd() const { return _frameEnd; }
     void setFrameEnd(int frame);
-    int length() const { return _frameEnd - _frameStart; }
+    int length() const;
     Rgb color() const { return _color; }
     void setColor(Rgb color) { _color = color; }
 
