@@ -4,6 +4,7 @@
 #include "drawcanvas/actions/canvas_command_manager.h"
 #include "drawcanvas/actions/canvas_history.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
+#include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/canvas_mouse_pointer.h"
 #include "drawcanvas/commands/commands.h"
@@ -42,6 +43,7 @@ void DrawCanvas::construct() {
     RemoteManager::registerRemoteType(
         "BrushController", [] { return Ref<Object>(BrushController::getInstance()); }, RemoteManager::Kind::Part);
     RemoteManager::registerRemoteType<VectorRenderCanvas>("VectorRenderCanvas", RemoteManager::Kind::Part);
+    RemoteManager::registerRemoteType<RenderCanvas>("RenderCanvas", RemoteManager::Kind::Part);
     registerCommandTypes();
     RemoteManager::registerRemoteType<Recording>("Recording", RemoteManager::Kind::Part);
     Pipe::init(*this);
@@ -186,9 +188,10 @@ void DrawCanvas::createCanvas(bool useBitmapRenderCanvas) {
         old->removeFromParent();
         old->dispose();
     }
-    // The bitmap canvas of the oldest recordings is not part of this program: their strokes go to a vector canvas.
-    (void)useBitmapRenderCanvas;
-    _renderCanvas = make<VectorRenderCanvas>(_canvasSize);
+    if (useBitmapRenderCanvas)
+        _renderCanvas = make<RenderCanvas>(_canvasSize);
+    else
+        _renderCanvas = make<VectorRenderCanvas>(_canvasSize);
     _renderCanvas->setId("mainCanvas_" + _canvasId);
     _renderCanvas->setName("canvas_" + _canvasId);
     addChild(_renderCanvas);

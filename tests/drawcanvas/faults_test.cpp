@@ -39,6 +39,8 @@ TEST_F(CanvasInput, AnOpenStrokeEndsWhenDrawingStopsOrTheCanvasChanges) {
         {"disabled", [](CanvasInput& t) { t.canvas->setIsDrawEnabled(false); }},
         {"cleared", [](CanvasInput& t) { t.canvas->action()->clear(false); }},
         {"undone", [](CanvasInput& t) { t.canvas->action()->undo(); }},
+        // Nothing is left to redo once the open stroke entered the history: the stroke still ends first.
+        {"redone", [](CanvasInput& t) { t.canvas->action()->redo(); }},
     };
     for (const auto& [what, interrupt] : cases) {
         canvas->setIsDrawEnabled(true);

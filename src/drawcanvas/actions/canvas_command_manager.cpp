@@ -1,6 +1,7 @@
 #include "drawcanvas/actions/canvas_command_manager.h"
 
 #include "drawcanvas/actions/canvas_history.h"
+#include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/draw_canvas.h"
@@ -32,7 +33,8 @@ void CanvasCommandManager::run(const Ref<ICommand>& command, Callback<> callback
     const auto self = ref(this);
     auto* remote = dynamic_cast<IRemoteCommand*>(command.get());
     const auto stroke = as<DrawVectorMacro>(command);
-    const bool isSegment = bool(as<CMDDrawVector>(command));
+    const auto bitmapStroke = as<DrawMacro>(command);
+    const bool isSegment = as<CMDDrawVector>(command) || as<CMDDraw>(command);
     const bool isStop = bool(as<CMDStopRecord>(command));
 
     if (auto* recorder = canvas->recorder(); recorder && recorder->isRecording() && !isSegment && !isStop)
@@ -47,6 +49,14 @@ void CanvasCommandManager::run(const Ref<ICommand>& command, Callback<> callback
         if (history && stroke->isUndoable() && (!latestRemote || latestRemote->remoteId() != stroke->id()))
             history->add(stroke);
         stroke->startRecording();
+        return;
+    }
+    if (bitmapStroke) {
+        const auto latest = history ? history->getLatest() : nullptr;
+        const auto* latestRemote = dynamic_cast<const IRemoteObject*>(latest.get());
+        if (history && (!latestRemote || latestRemote->remoteId() != bitmapStroke->id()))
+            history->add(bitmapStroke);
+        bitmapStroke->startRecording();
         return;
     }
     if (command->isUndoable() && history)

@@ -3,6 +3,7 @@
 #include "drawcanvas/actions/canvas_actions.h"
 #include "drawcanvas/actions/canvas_command_manager.h"
 #include "drawcanvas/actions/canvas_history.h"
+#include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
 #include "drawcanvas/canvas_mouse_pointer.h"
@@ -419,6 +420,105 @@ void CMDStopDrawVectorMacro::deserialize(const Value& form) {
     totalTime = millisFrom(form["totalTime"]);
 }
 
+void CMDDraw::execute(Callback<> callback) {
+    const auto canvas = RemoteManager::get<BaseRenderCanvas>(canvasId);
+    const auto brush = RemoteManager::get<BrushController>(brushControllerId);
+    if (canvas && brush)
+        canvas->drawFromTo(from, to, brush->brushShape());
+    callback();
+}
+
+Value CMDDraw::serialize() {
+    Value form = ARemoteCommand::serialize();
+    const auto parent = std::dynamic_pointer_cast<DrawMacro>(parentMacro());
+    form.set("from", pointValue(from));
+    form.set("to", pointValue(to));
+    form.set("parentMacroId", parent ? Value(parent->id()) : Value(nullptr));
+    form.set("timeStamp", Value::map({{"offset", millisValue(offset)}, {"startTime", millisValue(startTime)}}));
+    form.set("canvasId", canvasId);
+    form.set("brushControllerId", brushControllerId);
+    return form;
+}
+
+void CMDDraw::deserialize(const Value& form) {
+    canvasId = form["canvasId"].toString();
+    brushControllerId = form["brushControllerId"].toString();
+    from = pointFrom(form["from"]).value_or(QPointF());
+    to = pointFrom(form["to"]).value_or(from);
+    startTime = millisFrom(form["timeStamp"]["startTime"]);
+    offset = millisFrom(form["timeStamp"]["offset"]);
+    if (const auto parent = RemoteManager::get<DrawMacro>(form["parentMacroId"].toString()))
+        setParentMacro(parent);
+}
+
+void CMDStartDrawMacro::createMacro() {
+    _macro = make<DrawMacro>();
+    _macro->setCanvasId(canvasId);
+    _macro->setBrushControllerId(brushControllerId);
+    _macro->setIsSender(_isSender);
+    if (!_macroId.isEmpty())
+        _macro->setId(_macroId);
+    else
+        _macroId = _macro->id();
+}
+
+void CMDStartDrawMacro::execute(Callback<> callback) {
+    if (!_macro)
+        _macro = RemoteManager::get<DrawMacro>(_macroId);
+    if (!_macro || _macro->isDisposed())
+        createMacro();
+    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_BEGIN);
+    CanvasCommandManager::execute(_macro);
+    callback();
+}
+
+Value CMDStartDrawMacro::serialize() {
+    Value form = ARemoteCommand::serialize();
+    form.set("macroId", _macro ? Value(_macro->id()) : Value(_macroId));
+    form.set("canvasId", canvasId);
+    form.set("brushControllerId", brushControllerId);
+    form.set("macro", _macro && !_macro->isDisposed() ? _macro->serialize() : Value(nullptr));
+    return form;
+}
+
+void CMDStartDrawMacro::deserialize(const Value& form) {
+    readId(*this, form);
+    _macroId = form["macroId"].toString();
+    canvasId = form["canvasId"].toString();
+    brushControllerId = form["brushControllerId"].toString();
+}
+
+void CMDStartDrawMacro::onDispose() {
+    _macro = nullptr;
+    SelfDisposingCommand::onDispose();
+}
+
+Ref<DrawMacro> CMDStopDrawMacro::macro() const {
+    return RemoteManager::get<DrawMacro>(macroId);
+}
+
+void CMDStopDrawMacro::execute(Callback<> callback) {
+    if (const auto stroke = macro(); stroke && !stroke->isDisposed()) {
+        stroke->stopRecording();
+        totalTime = stroke->totalTime();
+    }
+    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_END);
+    callback();
+}
+
+Value CMDStopDrawMacro::serialize() {
+    Value form = ARemoteCommand::serialize();
+    form.set("macroId", macroId);
+    form.set("totalTime", millisValue(totalTime));
+    return form;
+}
+
+void CMDStopDrawMacro::deserialize(const Value& form) {
+    readId(*this, form);
+    macroId = form["macroId"].toString();
+    totalTime = millisFrom(form["totalTime"]);
+}
+
 // --- the pointer ---
 
 void AMouseCommand::applyLook() {
@@ -502,6 +602,10 @@ void registerCommandTypes() {
     RemoteManager::registerRemoteType<CMDStartDrawVectorMacro>("CMDStartDrawVectorMacro", Kind::Command);
     RemoteManager::registerRemoteType<CMDStopDrawVectorMacro>("CMDStopDrawVectorMacro", Kind::Command);
     RemoteManager::registerRemoteType<DrawVectorMacro>("DrawVectorMacro", Kind::StrokeMacro);
+    RemoteManager::registerRemoteType<CMDDraw>("CMDDraw", Kind::Segment);
+    RemoteManager::registerRemoteType<CMDStartDrawMacro>("CMDStartDrawMacro", Kind::Command);
+    RemoteManager::registerRemoteType<CMDStopDrawMacro>("CMDStopDrawMacro", Kind::Command);
+    RemoteManager::registerRemoteType<DrawMacro>("DrawMacro", Kind::StrokeMacro);
     RemoteManager::registerRemoteType<CMDMousePointerMove>("CMDMousePointerMove", Kind::Command);
     RemoteManager::registerRemoteType<CMDMousePointerShape>("CMDMousePointerShape", Kind::Command);
     RemoteManager::registerRemoteType<CMDMousePointerHide>("CMDMousePointerHide", Kind::Command);

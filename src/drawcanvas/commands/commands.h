@@ -8,6 +8,7 @@
 namespace lm::drawcanvas {
 
 class DrawCanvas;
+class DrawMacro;
 class DrawVectorMacro;
 
 /// The family of canvas commands. Each is made without arguments, given its fields, marked as a sender when the local
@@ -219,6 +220,59 @@ public:
     QString canvasId;
     QPointF from, to;
     Millis startTime{}, offset{};
+};
+
+/// One segment of a bitmap stroke: stamps the brush's shape along the line from `from` to `to`.
+class CMDDraw final : public SelfDisposingCommand {
+public:
+    QString remoteType() const override { return "CMDDraw"; }
+    bool isExecutable() const override { return true; }
+    void execute(Callback<> callback = {}) override;
+    Value serialize() override;
+    void deserialize(const Value& form) override;
+
+    QString canvasId, brushControllerId;
+    QPointF from, to;
+    Millis startTime{}, offset{};
+};
+
+/// Starts a bitmap stroke; only stored and received forms make these.
+class CMDStartDrawMacro final : public SelfDisposingCommand {
+public:
+    QString remoteType() const override { return "CMDStartDrawMacro"; }
+    bool isExecutable() const override { return true; }
+    void execute(Callback<> callback = {}) override;
+    Value serialize() override;
+    void deserialize(const Value& form) override;
+
+    void createMacro();
+    const Ref<DrawMacro>& macro() const { return _macro; }
+    void setMacro(Ref<DrawMacro> macro) { _macro = std::move(macro); }
+    const QString& macroId() const { return _macroId; }
+
+    QString canvasId, brushControllerId;
+
+protected:
+    void onDispose() override;
+
+private:
+    Ref<DrawMacro> _macro;
+    QString _macroId;
+};
+
+class CMDStopDrawMacro final : public SelfDisposingCommand {
+public:
+    QString remoteType() const override { return "CMDStopDrawMacro"; }
+    bool isExecutable() const override { return true; }
+    void execute(Callback<> callback = {}) override;
+    Value serialize() override;
+    void deserialize(const Value& form) override;
+
+    /// The bitmap stroke registered under `macroId`, or null.
+    Ref<DrawMacro> macro() const;
+
+    QString macroId;
+    Millis totalTime{};
 };
 
 class CMDStartDrawVectorMacro final : public SelfDisposingCommand {

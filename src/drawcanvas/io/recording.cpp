@@ -4,6 +4,7 @@
 #include "drawcanvas/actions/canvas_history.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/draw/path_shape.h"
+#include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/canvas_mouse_pointer.h"
 #include "drawcanvas/commands/commands.h"
@@ -424,9 +425,13 @@ void RecordManager::chooseCanvas(const Value& form) {
     auto* canvas = _canvas.get();
     if (!canvas || !(number >= 0))
         return;
-    // Strokes of every version are drawn on the vector canvas here.
-    if (!dynamic_cast<VectorRenderCanvas*>(canvas->canvas()))
+    // The first form's strokes are stamped pictures; every later one is drawn as meshes.
+    if (number == 0) {
+        if (!dynamic_cast<RenderCanvas*>(canvas->canvas()))
+            canvas->createCanvas(true);
+    } else if (!dynamic_cast<VectorRenderCanvas*>(canvas->canvas())) {
         canvas->createCanvas();
+    }
 }
 
 void RecordManager::startRecording() {

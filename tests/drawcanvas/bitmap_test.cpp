@@ -1,0 +1,176 @@
+#include "canvas_harness.h"
+
+#include "drawcanvas/actions/macro/draw_macro.h"
+#include "drawcanvas/canvas/render_canvas.h"
+#include "platform/core/errors.h"
+#include "platform/display/image.h"
+
+namespace lm::drawcanvas {
+namespace {
+
+struct BitmapCanvas : test::CanvasHarness {
+    BitmapCanvas() { canvas->createCanvas(true); }
+
+    RenderCanvas& bitmapCanvas() { return dynamic_cast<RenderCanvas&>(*canvas->canvas()); }
+    const QImage& texturePixels() { return bitmapCanvas().canvasTexture().pixels(); }
+    int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
+
+    /// A bitmap stroke as a peer or a stored recording brings it: start command, stamped segments, stop command.
+    Ref<DrawMacro> stampedStroke(const std::vector<QPointF>& points) {
+        const auto start = make<CMDStartDrawMacro>();
+        start->canvasId = bitmapCanvas().remoteId();
+        start->brushControllerId = brush().remoteId();
+        CanvasCommandManager::execute(start);
+        const auto stroke = start->macro();
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            advance(20ms);
+            stroke->drawFromTo(points[i - 1], points[i]);
+        }
+        const auto stop = make<CMDStopDrawMacro>();
+        stop->macroId = stroke->id();
+        CanvasCommandManager::execute(stop);
+        return stroke;
+    }
+};
+
+TEST_F(BitmapCanvas, TheFirstRecordingFormGetsTheBitmapCanvasAndLaterOnesTheVectorCanvas) {
+    struct Case {
+        Value version;
+        bool bitmap;
+    };
+    for (const auto& [version, bitmap] : std::vector<Case>{{0, true}, {1, false}, {2, false}, {nullptr, false}}) {
+        canvas->createCanvas(!bitmap);
+        canvas->recorder()->load(Value::map({{"version", version}}));
+        EXPECT_EQ(dynamic_cast<RenderCanvas*>(canvas->canvas()) != nullptr, bitmap) << version.toNumber();
+        canvas->recorder()->unload();
+    }
+    // A negative version leaves the canvas as it is.
+    canvas->createCanvas(true);
+    auto* before = canvas->canvas();
+    canvas->recorder()->load(Value::map({{"version", -1}}));
+    EXPECT_EQ(canvas->canvas(), before);
+    EXPECT_EQ(bitmapCanvas().serialize()["type"].toString(), "RenderCanvas");
+}
+
+TEST_F(BitmapCanvas, UndoingOneStampedStrokeKeepsTheOthers) {
+    const auto first = stampedStroke({{100, 100}, {300, 100}});
+    const auto second = stampedStroke({{100, 400}, {300, 400}});
+    ASSERT_GT(alphaAt(texturePixels(), 200, 100), 0);
+    ASSERT_GT(alphaAt(texturePixels(), 200, 400), 0);
+    // Both strokes went into the picture that mementos copy, so each undo gives back what lay under it alone.
+    EXPECT_EQ(history().getLatest(), second);
+    history().undo();
+    EXPECT_GT(alphaAt(texturePixels(), 200, 100), 0);
+    EXPECT_EQ(alphaAt(texturePixels(), 200, 400), 0);
+    history().redo();
+    EXPECT_GT(alphaAt(texturePixels(), 200, 400), 0);
+    history().undo();
+    history().undo();
+    EXPECT_EQ(alphaAt(texturePixels(), 200, 100), 0);
+    history().redo();
+    EXPECT_GT(alphaAt(texturePixels(), 200, 100), 0);
+    EXPECT_EQ(alphaAt(texturePixels(), 200, 400), 0);
+    EXPECT_EQ(first->drawedBounds(), QRectF(100 - brush().size() - 20, 100 - brush().size() - 20,
+                                            200 + 2 * (brush().size() + 20), 2 * (brush().size() + 20)));
+}
+
+TEST_F(BitmapCanvas, AStrokeIsSmoothedIntoThePictureWhenItEnds) {
+    auto& target = bitmapCanvas();
+    target.startVectorDrawing({200, 200});
+    // The start is marked with a point one unit to its right, then the start itself.
+    EXPECT_EQ(target.drawPositions(), (std::vector<QPointF>{{201, 200}, {200, 200}}));
+    for (const QPointF point : {QPointF(260, 240), QPointF(330, 220), QPointF(400, 260)})
+        target.drawVectorTo(point);
+    EXPECT_TRUE(target.isDrawing());
+    // While it lasts it is a line on the native stage, not yet in the picture.
+    EXPECT_EQ(alphaAt(target.bitmapData(), 330, 220), 0);
+    EXPECT_FALSE(target.shape().isEmpty());
+    target.stopVectorDrawing();
+    EXPECT_FALSE(target.isDrawing());
+    EXPECT_TRUE(target.shape().isEmpty());
+    EXPECT_GT(alphaAt(target.bitmapData(), 330, 220), 0);
+    EXPECT_GT(alphaAt(texturePixels(), 330, 220), 0);
+
+    // Held back, strokes reach the texture all at once.
+    target.lockBitmap();
+    target.drawVectorFromPoints({{100, 600}, {200, 600}, {300, 600}});
+    EXPECT_GT(alphaAt(target.bitmapData(), 200, 600), 0);
+    EXPECT_EQ(alphaAt(texturePixels(), 200, 600), 0);
+    target.unlockBitmap();
+    EXPECT_GT(alphaAt(texturePixels(), 200, 600), 0);
+}
+
+TEST_F(BitmapCanvas, AnEraseStrokeShowsThePictureOnTheNativeStageWhileItLasts) {
+    auto& target = bitmapCanvas();
+    target.drawVectorFromPoints({{100, 300}, {500, 300}});
+    canvas->action()->setEraseMode();
+    target.startVectorDrawing({300, 250});
+    EXPECT_TRUE(target.isErasing());
+    EXPECT_TRUE(target.bitmap().visible());
+    advance(10ms);
+    EXPECT_FALSE(target.canvasImage().visible());
+    target.drawVectorTo({300, 350});
+    // The erasing works on the picture at once.
+    EXPECT_EQ(alphaAt(target.bitmapData(), 300, 300), 0);
+    EXPECT_GT(alphaAt(target.bitmapData(), 150, 300), 0);
+    target.stopVectorDrawing();
+    EXPECT_TRUE(target.canvasImage().visible());
+    EXPECT_EQ(alphaAt(texturePixels(), 300, 300), 0);
+    advance(100ms);
+    EXPECT_FALSE(target.bitmap().visible());
+}
+
+TEST_F(BitmapCanvas, TheFakeShapeGivesBackTheShapesVisibility) {
+    auto& target = bitmapCanvas();
+    for (const bool visible : {true, false}) {
+        target.setShowShape(visible);
+        target.showFakeShape();
+        EXPECT_FALSE(target.showShape());
+        target.hideFakeShape();
+        EXPECT_EQ(target.showShape(), visible);
+    }
+}
+
+TEST_F(BitmapCanvas, AStoredStampedStrokeReadsBackTakingOnlyItsOwnSegments) {
+    const auto live = stampedStroke({{100, 100}, {200, 150}, {300, 120}});
+    Value form = live->serialize();
+    EXPECT_EQ(form["type"].toString(), "DrawMacro");
+    EXPECT_EQ(form["commands"].items().size(), 2u);
+    EXPECT_FALSE(form.contains("positions"));
+    // A segment of the other kind is left out with its stamp.
+    auto commands = std::make_shared<ValueList>(*form["commands"].asList());
+    auto stamps = std::make_shared<ValueList>(*form["timeStamps"].asList());
+    commands->items.push_back(Value::map({{"type", "CMDDrawVector"}, {"to", Value::map({{"x", 1}, {"y", 1}})}}));
+    stamps->items.push_back(Value::map({{"offset", 5}, {"startTime", 45}}));
+    form.set("commands", Value(commands));
+    form.set("timeStamps", Value(stamps));
+    form.set("id", "stored-stroke");
+    const auto read = make<DrawMacro>();
+    read->deserialize(form);
+    EXPECT_EQ(RemoteManager::getRemoteObjectById("stored-stroke"), read);
+    ASSERT_EQ(read->timeStamps().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(read->timeStamps()[i].startTime, live->timeStamps()[i].startTime);
+        EXPECT_TRUE(as<CMDDraw>(read->timeStamps()[i].command));
+    }
+    EXPECT_EQ(read->totalTime(), live->totalTime());
+    EXPECT_EQ(read->drawedBounds(), live->drawedBounds());
+    EXPECT_EQ(read->serialize()["commands"].items()[1]["to"]["x"].toNumber(), 300);
+    EXPECT_THROW(read->setRunStrategy(make<TimedMacroTimelineStrategy3>()), Error);
+}
+
+TEST_F(BitmapCanvas, ResumingAStampedStrokeCompletesItAtOnce) {
+    const auto live = stampedStroke({{100, 700}, {200, 700}, {300, 700}, {400, 700}});
+    const auto read = make<DrawMacro>();
+    read->deserialize(live->serialize());
+    history().undo();
+    ASSERT_EQ(alphaAt(texturePixels(), 350, 700), 0);
+    read->run();
+    read->pauseExecution();
+    EXPECT_EQ(alphaAt(texturePixels(), 350, 700), 0);
+    read->resumeExecution();
+    EXPECT_GT(alphaAt(texturePixels(), 350, 700), 0);
+}
+
+} // namespace
+} // namespace lm::drawcanvas
