@@ -5,12 +5,17 @@
 #include "nembrel/application/log/app_logger.h"
 #include "nembrel/components/forms.h"
 #include "nembrel/components/text_panel.h"
+#include "nembrel/log/loggers/loggers.h"
 #include "platform/core/frames.h"
 #include "platform/core/global.h"
 #include "platform/core/time_sources.h"
 #include "platform/display/native_stage.h"
+#include "platform/runtime/settings.h"
+#include "platform/runtime/sockets.h"
 #include "platform/runtime/window/application.h"
+
 #include "platform/runtime/window/window.h"
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -94,6 +99,36 @@ void sceneFrames(benchmark::State& state) {
     resetGlobals();
 }
 BENCHMARK(sceneFrames)->Iterations(120)->Unit(benchmark::kMicrosecond);
+
+/// A message sent by the log receiver's sink while the receiver reads (`range(0)` 1) or never does (0): the sink
+/// only queues, so a stalled receiver does not slow the frame that logs.
+void socketSinkMessage(benchmark::State& state) {
+    VirtualTime time;
+    auto listener = make<runtime::TcpListener>();
+    runtime::settings().logReceiverPort = listener->listenOnFirstFree(42000, 500);
+    std::vector<Ref<runtime::TcpConnection>> accepted;
+    qint64 read = 0;
+    listener->on(runtime::TcpListener::CONNECTION, Owner::none(), [&](const Ref<runtime::TcpConnection>& connection) {
+        accepted.push_back(connection);
+        if (state.range(0))
+            connection->on(runtime::TcpConnection::DATA, Owner::none(),
+                           [&](const QByteArray& bytes) { read += bytes.size(); });
+    });
+    Log::addLogger("SocketLogger");
+    for (int i = 0; i < 200 && !SocketLogger::getInstance()->isConnected(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QString text(16 * 1024, 'x');
+    for (auto _ : state) {
+        Log::addMessage(text, Log::INFO);
+        if (state.range(0))
+            QCoreApplication::processEvents();
+    }
+    state.counters["connected"] = SocketLogger::getInstance()->isConnected();
+    listener->dispose();
+    accepted.clear();
+    resetGlobals();
+}
+BENCHMARK(socketSinkMessage)->Arg(1)->Arg(0)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
