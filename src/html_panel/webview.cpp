@@ -361,6 +361,11 @@ void Webview::takeSnapshot() {
     _snapshot->readjustSize();
 }
 
+void Webview::runPageScript(const QString& script) {
+    if (_view)
+        _view->runScript(script);
+}
+
 QImage Webview::pagePicture() const {
     return _view ? _view->snapshot() : QImage();
 }

@@ -91,6 +91,8 @@ public:
     bool debugWebView() const { return _logChannels.value("webview"); }
     void setDebugWebView(bool on) { _logChannels["webview"] = on; }
 
+    /// Runs a script of the program's own in the page that is loaded, outside the bridge.
+    void runPageScript(const QString& script);
     /// What the page shows now, or showed when it was last seen; null before.
     QImage pagePicture() const;
     /// The page's rectangle in stage pixels, as last placed.
