@@ -5,6 +5,7 @@
 #include "foundation/util/log.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
+#include "platform/core/frames.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/display/image.h"
 #include "platform/display/input/mouse_event.h"
@@ -62,10 +63,13 @@ Webview::Webview() {
     on(REMOVED_FROM_STAGE, this, [this] {
         if (std::exchange(_isWatchingPresses, false))
             display::nativeStage().off(display::MouseEvent::MOUSE_DOWN, this);
+        // The stage still answers while the object leaves it.
         _isDirty = true;
-        renderWebview();
+        if (_view)
+            _view->setIsOnStage(false);
     });
-    on(ENTER_FRAME, this, &Webview::renderWebview);
+    // From the frame clock, not from the tree: a hidden branch has no frames, and its page must still be parked.
+    frames().on(Frames::ENTER_FRAME, this, &Webview::renderWebview);
 }
 
 void Webview::construct() {

@@ -1,0 +1,134 @@
+// What a 2 MiB document costs on its way from the editor page to the program's handler over the local message server,
+// beside what the same bytes cost through a bare pair of loopback sockets in the same run. The page's own work (its
+// JSON and the frames' masks) is done once beforehand; what is measured is the transfer, the server's framing, the
+// joining of the chunks and the call.
+
+#include "html_panel/kilnserver/frame.h"
+#include "html_panel/kilnserver/kiln_socket_server.h"
+#include "platform/codec/json.h"
+#include "platform/core/global.h"
+#include "platform/core/time_sources.h"
+#include "platform/runtime/sockets.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace lm;
+using namespace lm::kilnserver;
+
+constexpr qsizetype DocumentSize = 2 * 1024 * 1024;
+constexpr qsizetype PieceLength = 131072;
+
+void serveUntil(const std::function<bool()>& condition) {
+    while (!condition())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+quint16 freePort() {
+    for (;;) {
+        const auto port = quint16(QRandomGenerator::global()->bounded(20000, 30000));
+        if (make<runtime::TcpListener>()->listen(port))
+            return port;
+    }
+}
+
+QByteArray masked(const QByteArray& payload) {
+    KilnWebSocketFrame frame;
+    frame.fin = true;
+    frame.opcode = KilnWebSocketOpcode::TEXT_FRAME;
+    frame.mask = true;
+    frame.binaryPayload = payload;
+    return frame.send();
+}
+
+/// The page's "onChange" with a document of that many bytes, in chunks as the page sends it.
+QByteArray changeFrames(const QString& channel) {
+    QString document = "<p>";
+    while (document.size() < DocumentSize / 2)
+        document += QStringLiteral("Größe ÿ %1 ").arg(document.size());
+    document += "</p>";
+    const QString arguments = codec::jsonText(Value::list({document}));
+    const qsizetype count = (arguments.size() + PieceLength - 1) / PieceLength;
+    QByteArray frames;
+    for (qsizetype index = 0; index < count; ++index) {
+        const Value data = Value::map({{"chunk", int(index)},
+                                       {"numChunks", int(count)},
+                                       {"data", arguments.mid(index * PieceLength, PieceLength)},
+                                       {"remoteMethod", "onChange"}});
+        frames +=
+            masked(codec::jsonText(Value::map({{"command", "CHUNK"}, {"channel", channel}, {"data", data}})).toUtf8());
+    }
+    return frames;
+}
+
+void ChangeThroughTheServer(benchmark::State& state) {
+    VirtualTime time;
+    const auto server = make<KilnSocketServer>(freePort());
+    qsizetype received = 0;
+    server->addRemoteMethod("onChange", "c", Owner::none(), [&](const std::vector<Value>& arguments) {
+        received += arguments.front().toString().size();
+        return Value("ok");
+    });
+    server->connect();
+    time.advance(30ms);
+    serveUntil([&] { return server->usedPort() != 0; });
+
+    const auto page = make<runtime::TcpConnection>();
+    QByteArray answers;
+    page->on(runtime::TcpConnection::DATA, Owner::none(), [&](const QByteArray& bytes) { answers += bytes; });
+    page->connectTo(runtime::Loopback, server->usedPort());
+    page->write("GET /" + server->token().toUtf8() +
+                " HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                "Sec-WebSocket-Version: 13\r\n\r\n");
+    page->write(masked(R"({"command":"ADD_TO_CHANNEL","channel":"c","data":{}})"));
+    serveUntil([&] { return answers.contains("MESSAGE_RECEIVED"); });
+
+    const QByteArray frames = changeFrames("c");
+    for (auto _ : state) {
+        answers.clear();
+        received = 0;
+        page->write(frames);
+        serveUntil([&] { return received > 0 && answers.contains("\"ok\""); });
+    }
+    state.SetBytesProcessed(state.iterations() * frames.size());
+    server->dispose();
+}
+
+void SameBytesThroughABareSocketPair(benchmark::State& state) {
+    const auto listener = make<runtime::TcpListener>();
+    listener->listen(freePort());
+    Ref<runtime::TcpConnection> far;
+    qsizetype received = 0;
+    listener->on(runtime::TcpListener::CONNECTION, Owner::none(), [&](const Ref<runtime::TcpConnection>& connection) {
+        far = connection;
+        far->on(runtime::TcpConnection::DATA, Owner::none(),
+                [&](const QByteArray& bytes) { received += bytes.size(); });
+    });
+    const auto near = make<runtime::TcpConnection>();
+    near->connectTo(runtime::Loopback, listener->port());
+    serveUntil([&] { return far != nullptr; });
+
+    const QByteArray frames = changeFrames("c");
+    for (auto _ : state) {
+        received = 0;
+        near->write(frames);
+        serveUntil([&] { return received >= frames.size(); });
+    }
+    state.SetBytesProcessed(state.iterations() * frames.size());
+}
+
+BENCHMARK(ChangeThroughTheServer)->Unit(benchmark::kMillisecond);
+BENCHMARK(SameBytesThroughABareSocketPair)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    resetGlobals();
+}
