@@ -1,6 +1,8 @@
 #include "canvas_harness.h"
 
 #include "platform/display/image.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/folders.h"
 
 namespace lm::drawcanvas {
 namespace {
@@ -48,6 +50,27 @@ TEST_F(Recordings, AStrokeIsStoredAsItsStartItsStrokeAndItsStop) {
     const auto macroForm = form["commands"].items()[storedTypes().indexOf("DrawVectorMacro")];
     EXPECT_EQ(macroForm["commands"].items().size(), 3u);
     EXPECT_EQ(macroForm["timeStamps"].items().size(), 3u);
+}
+
+TEST_F(Recordings, TheDevelopmentFileTakesARecordingOutAndBackIn) {
+    RecordManager::writeRecording();
+    EXPECT_FALSE(runtime::exists(runtime::desktopPath("record.lpl")));
+    record();
+    stroke({{100, 100}, {200, 140}, {300, 120}});
+    line(300);
+    stopRecording();
+    RecordManager::writeRecording();
+    ASSERT_TRUE(runtime::exists(runtime::desktopPath("record.lpl")));
+    const QStringList written = storedTypes();
+    const Millis length = recording().totalTime();
+
+    canvas->recorder()->loadRecording();
+    ASSERT_TRUE(advanceUntil([&] { return !recording().isAnalysing(); }));
+    EXPECT_EQ(storedTypes(), written);
+    EXPECT_EQ(recording().totalTime(), length);
+    EXPECT_EQ(history().getLatest(), nullptr);
+    playToTheEnd();
+    EXPECT_EQ(states().size(), 1u);
 }
 
 TEST_F(Recordings, AReplayFromTheStartDrawsWhatWasDrawnLive) {

@@ -14,9 +14,13 @@
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/designpatterns/unique_id.h"
 #include "foundation/util/log.h"
+#include "platform/codec/amf3.h"
+#include "platform/codec/json.h"
 #include "platform/core/errors.h"
 #include "platform/core/global.h"
 #include "platform/display/native_stage.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/folders.h"
 #include "platform/runtime/window/window.h"
 #include "projects/pictures/picture_commands.h"
 #include "services/lang/term.h"
@@ -462,13 +466,57 @@ void RecordManager::pause() {
 }
 
 void RecordManager::load(const Value& form) {
-    if (const auto old = std::exchange(*currentRecording, nullptr))
+    if (const auto old = std::exchange(*currentRecording, nullptr)) {
+        // A root left on the history of the recording that goes would have none: it gets its own back.
+        if (auto* canvas = _canvas.get(); canvas && canvas->history() == old->commandHistory())
+            canvas->restoreOriginalHistory();
         old->dispose();
+    }
     chooseCanvas(form);
     const auto recording = make<Recording>();
     *currentRecording = recording;
     recording->setDrawCanvas(_canvas.get());
     recording->deserialize(form);
+}
+
+namespace {
+
+const QString DevelopmentFile = "record.lpl";
+
+} // namespace
+
+void RecordManager::writeRecording() {
+    if (!*currentRecording)
+        return;
+    const Value form = (*currentRecording)->serialize();
+    const QString path = runtime::desktopPath(DevelopmentFile);
+    try {
+        runtime::makeDirectory(runtime::folders().desktop);
+        runtime::writeFile(path, codec::encodeAmf3(form));
+    } catch (const Error& error) {
+        Log::warning("RecordManager", "the recording was not written: " + error.message());
+        return;
+    }
+    Log::info("RecordManager", codec::jsonText(form));
+}
+
+void RecordManager::loadRecording() {
+    const QString path = runtime::desktopPath(DevelopmentFile);
+    Value form;
+    try {
+        if (!runtime::exists(path))
+            return;
+        form = codec::decodeAmf3(runtime::readFile(path));
+    } catch (const Error& error) {
+        Log::warning("RecordManager", "the recording was not read: " + error.message());
+        return;
+    }
+    if (!form.isMap())
+        return;
+    if (auto* canvas = _canvas.get())
+        if (auto* history = canvas->history())
+            history->clear(true);
+    load(form);
 }
 
 void RecordManager::play(Callback<> callback) {

@@ -117,6 +117,13 @@ public:
     void play(Callback<> callback = {});
     void unload();
 
+    /// A development aid: the current recording's plain form into "record.lpl" on the desktop, and as JSON into the
+    /// log. Nothing without a current recording.
+    static void writeRecording();
+    /// A development aid: reads "record.lpl" from the desktop into a new current recording bound to this recorder's
+    /// canvas root, after emptying the root's current history. A missing or unreadable file changes nothing.
+    void loadRecording();
+
     bool hasRecord() const;
     Recording* actualRecording() const;
     bool isRecording() const;
