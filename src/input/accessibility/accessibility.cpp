@@ -76,7 +76,6 @@ QString roleOf(const display::DisplayObject& object) {
         {&is<kit::Button>, termKey("ROLE_BUTTON")},
         {&is<kit::ToggleSwitch>, termKey("ROLE_SWITCH")},
         {&is<kit::TextInput>, termKey("ROLE_TEXT_FIELD")},
-        {&is<kit::PickerList>, termKey("ROLE_DROP_DOWN")},
         {&is<kit::Slider>, termKey("ROLE_SLIDER")},
         {&is<kit::List>, termKey("ROLE_LIST")},
     };
