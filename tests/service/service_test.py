@@ -36,6 +36,24 @@ class ServiceTest(unittest.TestCase):
         self.address = self.process.stdout.readline().strip()
         self.port = int(self.address.rsplit(":", 1)[1])
 
+    @staticmethod
+    def read_answer(connection):
+        """The head of an answer, and its body when it has one rather than a 100 Continue."""
+        answer = b""
+        while b"\r\n\r\n" not in answer:
+            answer += connection.recv(4096)
+        head, body = answer.split(b"\r\n\r\n", 1)
+        status = head.split(b"\r\n")[0]
+        lengths = [int(line.split(b":")[1]) for line in head.split(b"\r\n")
+                   if line.lower().startswith(b"content-length:")]
+        # Without a length, the body ends with the connection.
+        while not status.endswith(b"100 Continue") and (len(body) < lengths[0] if lengths else True):
+            more = connection.recv(4096)
+            if not more:
+                break
+            body += more
+        return status, body
+
     def connect(self):
         connection = socket.create_connection(("127.0.0.1", self.port), timeout=10)
         self.addCleanup(connection.close)
@@ -46,11 +64,17 @@ class ServiceTest(unittest.TestCase):
         self.process.communicate()
         self.assertEqual(self.process.returncode, 0)
 
-    def fetch(self, path, method="GET", token="", form=None, body=None):
+    def fetch(self, path, method="GET", token="", form=None, body=None, files=None):
         headers = {"Api-Token": token}
         data = None if method == "GET" else urllib.parse.urlencode(form or {}).encode()
         if body is not None:
             data, headers["Content-Type"] = json.dumps(body).encode(), "application/json"
+        if files is not None:
+            parts = [f'--b\r\nContent-Disposition: form-data; name="{name}"\r\n\r\n{value}\r\n'.encode()
+                     for name, value in (form or {}).items()]
+            parts += [f'--b\r\nContent-Disposition: form-data; name="{name}"; filename="{name}.bin"\r\n\r\n'.encode()
+                      + content + b"\r\n" for name, content in files.items()]
+            data, headers["Content-Type"] = b"".join(parts) + b"--b--\r\n", "multipart/form-data; boundary=b"
         url = path if path.startswith("http") else self.address + path
         try:
             with OPENER.open(urllib.request.Request(url, data, headers, method=method)) as answer:
@@ -204,6 +228,21 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(store.execute("SELECT query FROM analytics").fetchall(), [("action_name=Login&idsite=1",)])
 
 
+    def test_a_multipart_upload_arrives_whole_in_either_dialect(self):
+        token = self.token("ada")
+        form = {"sessionId": self.ask("/Users/login", "POST", form={"login": "ada", "password": digest(
+            self.passwords["ada"])})["data"]["sessionId"], "moduleId": 7, "extensionId": 7, "name": "Large"}
+        contents = [os.urandom(3 * 1024 * 1024 + 17), os.urandom(100)]
+        answers = [self.ask("/api/files", "POST", token, form, files={"file": contents[0], "thumb": b"t"}),
+                   self.ask("/Files/save", "POST", form=form, files={"file": contents[1], "thumb": b"t"})]
+        self.assertEqual([answer.get("code", answer.get("status")) for answer in answers], [0, 0])
+        files = self.files(token)
+        self.assertEqual(len(files["files"]), 2)
+        fetched = [self.fetch(files["path"]["files_url"] + file["file_hash"])[1] for file in files["files"]]
+        self.assertCountEqual(fetched, contents)
+        thumb = self.fetch(files["path"]["files_thumbs_url"].replace("{hash}", files["files"][0]["file_hash"]))
+        self.assertEqual(thumb, (200, b"t"))
+
     def test_sessions_end_after_a_time_of_disuse_and_are_swept(self):
         kept, ended = self.token("ada"), self.token("ada")
         store = sqlite3.connect(self.data / "service.sqlite", timeout=10)
@@ -271,12 +310,12 @@ class ServiceTest(unittest.TestCase):
         upload = self.connect()
         upload.sendall(b"POST /api/files HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
                        b"Content-Length: 66060288\r\nExpect: 100-continue\r\n\r\n")
-        self.assertTrue(upload.recv(4096).startswith(b"HTTP/1.1 401"))
+        self.assertEqual(self.read_answer(upload)[0], b"HTTP/1.1 401 Unauthorized")
         for length, status in ((10**12, 413), (300_000, 401)):
             head = f"POST /api/files HTTP/1.1\r\nHost: x\r\nApi-Token: none\r\nContent-Length: {length}\r\n\r\n"
             answer = self.connect()
             answer.sendall(head.encode())
-            self.assertTrue(answer.recv(4096).startswith(f"HTTP/1.1 {status}".encode()), length)
+            self.assertTrue(self.read_answer(answer)[0].startswith(f"HTTP/1.1 {status}".encode()), length)
 
     def test_few_bodies_of_senders_not_yet_known_are_read_at_once(self):
         # Legacy clients name their session in the body, so a large one is read before it can be refused.
@@ -286,10 +325,9 @@ class ServiceTest(unittest.TestCase):
         for _ in range(3):
             upload = self.connect()
             upload.sendall(head)
-            answers.append(upload.recv(4096))
-        self.assertEqual([answer.split(b"\r\n")[0] for answer in answers],
-                         [b"HTTP/1.1 100 Continue"] * 2 + [b"HTTP/1.1 200 OK"])
-        self.assertEqual(json.loads(answers[2].split(b"\r\n\r\n", 1)[1])["status"], 503)
+            answers.append(self.read_answer(upload))
+        self.assertEqual([line for line, _ in answers], [b"HTTP/1.1 100 Continue"] * 2 + [b"HTTP/1.1 200 OK"])
+        self.assertEqual(json.loads(answers[2][1])["status"], 503)
 
     def test_reports_are_limited_by_client(self):
         token = self.token("ada")

@@ -138,7 +138,10 @@ void Database::script(const char* sql) {
 Database::~Database() = default;
 
 sqlite3* Database::borrow() {
-    const std::scoped_lock lock(_poolMutex);
+    std::unique_lock lock(_poolMutex);
+    // Each connection keeps a cache; a few more than there are processors serve everyone, and the rest wait.
+    const std::size_t most = std::max(8u, 2 * std::thread::hardware_concurrency());
+    _connectionReturned.wait(lock, [&] { return !_idle.empty() || _opened.size() < most; });
     if (!_idle.empty()) {
         sqlite3* connection = _idle.back();
         _idle.pop_back();
@@ -157,8 +160,11 @@ sqlite3* Database::borrow() {
 }
 
 void Database::giveBack(sqlite3* connection) {
-    const std::scoped_lock lock(_poolMutex);
-    _idle.push_back(connection);
+    {
+        const std::scoped_lock lock(_poolMutex);
+        _idle.push_back(connection);
+    }
+    _connectionReturned.notify_one();
 }
 
 std::vector<Value> Database::rows(const char* sql, Parameters parameters) {
@@ -188,6 +194,25 @@ Value Database::firstRow(const char* sql, Parameters parameters) {
 
 int Database::changes() {
     return sqlite3_changes(Use(*this).get());
+}
+
+void Database::fillBlob(const char* table, const char* column, std::int64_t row, const QString& path) {
+    constexpr qint64 Piece = 1024 * 1024;
+    const Use use(*this);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error("Database: " + path + " cannot be read");
+    sqlite3_blob* blob = nullptr;
+    check(use.get(), sqlite3_blob_open(use.get(), "main", table, column, row, 1, &blob));
+    const Ref<sqlite3_blob> closeBlob(blob, sqlite3_blob_close);
+    if (sqlite3_blob_bytes(blob) != file.size())
+        throw Error("Database: " + path + " changed while it was stored");
+    for (qint64 offset = 0; offset < file.size(); offset += Piece) {
+        const QByteArray piece = file.read(Piece);
+        if (piece.isEmpty())
+            throw Error("Database: " + path + " cannot be read");
+        check(use.get(), sqlite3_blob_write(blob, piece.constData(), int(piece.size()), int(offset)));
+    }
 }
 
 void Database::transaction(const std::function<void()>& work, Lock lock) {

@@ -3,7 +3,9 @@
 #include "platform/core/errors.h"
 #include "platform/core/value.h"
 
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 struct sqlite3;
 
@@ -16,7 +18,8 @@ public:
 };
 
 /// The service's SQLite file, in write-ahead mode so that readers do not wait for the writer. Each transaction, and
-/// each statement outside one, borrows a connection of its own from a pool, which grows to as many as are used at once.
+/// each statement outside one, borrows a connection of its own from a pool, which grows to as many as are used at once,
+/// up to a bound.
 /// Statements are literals and values are always bound, so input cannot become SQL.
 class Database {
 public:
@@ -37,6 +40,9 @@ public:
     void run(const char* sql, Parameters parameters = {}) { rows(sql, parameters); }
     /// Within a transaction: how many rows its last change touched.
     int changes();
+    /// Within a transaction: copies a file, piece by piece, into a blob that already has its length. The table and the
+    /// column are literals.
+    void fillBlob(const char* table, const char* column, std::int64_t row, const QString& path);
 
     /// Runs the work as a whole or, when it throws, not at all. Inside another transaction it becomes part of that one.
     void transaction(const std::function<void()>& work, Lock lock = Lock::Deferred);
@@ -56,6 +62,7 @@ private:
     /// Writers of this process take turns here rather than in SQLite, which would have them poll for the lock.
     std::mutex _writer;
     std::mutex _poolMutex;
+    std::condition_variable _connectionReturned;
     std::vector<Ref<sqlite3>> _opened;
     std::vector<sqlite3*> _idle;
 };

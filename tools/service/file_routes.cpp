@@ -49,7 +49,7 @@ FileStore::Details details(const Call& call) {
 
 FileStore::Upload project(const Call& call) {
     return {FileStore::Project, call.number("moduleId"), call.number("creatorId"),
-            details(call),      call.bytes("file"),      call.bytes("thumb")};
+            details(call),      call.upload("file"),     call.bytes("thumb")};
 }
 
 void confirmSaved(Server& server, Call& call, const Value& file) {
@@ -74,7 +74,7 @@ void editProject(Server& server, Call& call) {
 void addImage(Server& server, Call& call) {
     const int module = call.number("creatorId");
     confirmSaved(server, call,
-                 server.files.add(call.user(), {FileStore::Image, module, module, details(call), call.bytes("image"),
+                 server.files.add(call.user(), {FileStore::Image, module, module, details(call), call.upload("image"),
                                                 call.bytes("thumb")}));
 }
 
@@ -94,16 +94,17 @@ void download(Server& server, Call& call) {
 
 void addFileRoutes(Server& server) {
     using enum Server::Method;
-    server.addRoutes(Dialect::Current, {
-                                           {Get, "/api/files", listProjects},
-                                           {Get, "/api/images", listImages},
-                                           {Post, "/api/files", addProject},
-                                           {Post, "/api/images", addImage},
-                                           {Post, R"(/api/files/(\w+))", replaceProject},
-                                           {Put, R"(/api/files/(\w+)/edit)", editProject},
-                                           {Delete, "/api/(files|images)", removeFiles},
-                                           {Get, "/download/(content|thumb)", download},
-                                       });
+    server.addRoutes(Dialect::Current,
+                     {
+                         {Get, "/api/files", listProjects},
+                         {Get, "/api/images", listImages},
+                         {Post, "/api/files", addProject, Server::Transaction::Whole, true},
+                         {Post, "/api/images", addImage, Server::Transaction::Whole, true},
+                         {Post, R"(/api/files/(\w+))", replaceProject, Server::Transaction::Whole, true},
+                         {Put, R"(/api/files/(\w+)/edit)", editProject},
+                         {Delete, "/api/(files|images)", removeFiles},
+                         {Get, "/download/(content|thumb)", download},
+                     });
     server.addRoutes(Dialect::Legacy, {{Post, "/download/(content|thumb)", download}});
 }
 

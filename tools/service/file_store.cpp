@@ -1,6 +1,7 @@
 #include "file_store.h"
 
 #include "accounts.h"
+#include "platform/runtime/files.h"
 #include "refusal.h"
 
 namespace lm::service {
@@ -21,6 +22,17 @@ void require(const char* field, bool isGiven) {
 }
 
 } // namespace
+
+qint64 FileStore::Blob::size() const {
+    return path.isEmpty() ? bytes.size() : runtime::fileFacts(path).size;
+}
+
+void FileStore::store(const Value& id, const Blob& content) {
+    if (content.path.isEmpty())
+        return _database.run("UPDATE files SET content = ? WHERE id = ?", {content.bytes, id});
+    _database.run("UPDATE files SET content = zeroblob(?) WHERE id = ?", {content.size(), id});
+    _database.fillBlob("files", "content", toInt64(id.toNumber()), content.path);
+}
 
 std::vector<Value> FileStore::list(const Value& user, const Query& query) {
     auto files =
@@ -44,17 +56,21 @@ std::vector<Value> FileStore::list(const Value& user, const Query& query) {
 Value FileStore::add(const Value& user, const Upload& upload) {
     const auto& [name, description, version, info1, info2] = upload.details;
     require("name", !name.isEmpty());
-    require("file", !upload.content.isEmpty());
-    return _database.firstRow("INSERT INTO files VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, unixepoch(), unixepoch(), "
-                              "?, ?) RETURNING " FILE_COLUMNS,
-                              {randomText(), upload.kind, user["id"], upload.moduleId, upload.originId, name,
-                               description, version, info1, info2, upload.thumb, upload.content});
+    require("file", upload.content.size() > 0);
+    const Value file = _database.firstRow(
+        "INSERT INTO files VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, unixepoch(), unixepoch(), ?, X'') "
+        "RETURNING " FILE_COLUMNS,
+        {randomText(), upload.kind, user["id"], upload.moduleId, upload.originId, name, description, version, info1,
+         info2, upload.thumb});
+    store(file["id"], upload.content);
+    return file;
 }
 
 Value FileStore::replace(const Value& user, const QString& hash, const Upload& upload) {
     const Value file = edit(user, hash, upload.details);
-    require("file", !upload.content.isEmpty());
-    _database.run("UPDATE files SET thumb = ?, content = ? WHERE id = ?", {upload.thumb, upload.content, file["id"]});
+    require("file", upload.content.size() > 0);
+    _database.run("UPDATE files SET thumb = ? WHERE id = ?", {upload.thumb, file["id"]});
+    store(file["id"], upload.content);
     return file;
 }
 

@@ -17,12 +17,19 @@ public:
         QString info1;
         QString info2;
     };
+    /// A file's bytes: held, or waiting in a file on disk, from where they go into the database piece by piece.
+    struct Blob {
+        QByteArray bytes;
+        QString path; ///< Where the bytes are, unless empty.
+
+        qint64 size() const;
+    };
     struct Upload {
         const char* kind;
         int moduleId;
         int originId;
         Details details;
-        QByteArray content;
+        Blob content;
         QByteArray thumb;
     };
     struct Query {
@@ -50,6 +57,8 @@ public:
     Value bytesOf(const Value& user, const QString& hash);
 
 private:
+    void store(const Value& id, const Blob& content);
+
     Database& _database;
 };
 

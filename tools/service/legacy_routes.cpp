@@ -88,7 +88,7 @@ FileStore::Details details(const Call& call) {
 void saveProject(Server& server, Call& call) {
     const Value user = call.user();
     const FileStore::Upload upload{FileStore::Project, call.number("extensionId"), call.number("origin"),
-                                   details(call),      call.bytes("file"),         call.bytes("thumb")};
+                                   details(call),      call.upload("file"),        call.bytes("thumb")};
     const int id = call.number("id");
     confirmSaved(server, call,
                  id > 0 ? server.files.replace(user, server.files.findProjectById(user, id)["hash"].toString(), upload)
@@ -98,7 +98,7 @@ void saveProject(Server& server, Call& call) {
 void saveImage(Server& server, Call& call) {
     const int module = call.number("extension");
     confirmSaved(server, call,
-                 server.files.add(call.user(), {FileStore::Image, module, module, details(call), call.bytes("image"),
+                 server.files.add(call.user(), {FileStore::Image, module, module, details(call), call.upload("image"),
                                                 call.bytes("thumb")}));
 }
 
@@ -131,8 +131,8 @@ void addLegacyRoutes(Server& server) {
                                           {Post, "/Users/login", logIn, Server::Transaction::Own},
                                           {Post, "/Users/logout", logOut},
                                           {Post, "/(Files|Templates|Images)/getBy(Extension|NameOrDescription)", list},
-                                          {Post, "/Files/save", saveProject},
-                                          {Post, "/Images/save", saveImage},
+                                          {Post, "/Files/save", saveProject, Server::Transaction::Whole, true},
+                                          {Post, "/Images/save", saveImage, Server::Transaction::Whole, true},
                                           {Post, "/Files/saveDescription", saveDescription},
                                           {Post, "/(Files|Images)/delete", removeFiles},
                                           {Post, "/ModulesVersion/getFile", sendModule},

@@ -101,7 +101,7 @@ void addTemplate(Server& server, const QString& file, const QString& thumbnail, 
                           module,
                           module,
                           {options.value("name"), options.value("description")},
-                          runtime::readFile(file),
+                          {{}, QFileInfo(file).absoluteFilePath()},
                           runtime::readFile(thumbnail)});
 }
 

@@ -3,6 +3,7 @@
 #include "connections.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
+#include "platform/runtime/files.h"
 #include "refusal.h"
 
 #include <httplib.h>
@@ -33,6 +34,57 @@ public:
     void enqueue(std::function<void()> work) override { work(); }
     void shutdown() override {}
 };
+
+} // namespace
+
+/// The files of a multipart body, each in a temporary file of its own while the request lasts.
+class Uploads {
+public:
+    Uploads() = default;
+    Uploads(const Uploads&) = delete;
+    Uploads& operator=(const Uploads&) = delete;
+    ~Uploads() {
+        for (const auto& path : std::as_const(paths))
+            runtime::tryRemovePath(path);
+    }
+
+    QHash<QString, QString> paths;
+};
+
+namespace {
+
+/// Reads a body: small fields into the request, as the library would, and the files of a multipart body to disk.
+bool readBody(httplib::Request& request, const httplib::ContentReader& reader, Uploads& uploads) {
+    if (!request.is_multipart_form_data()) {
+        const bool isRead = reader([&](const char* data, std::size_t length) {
+            request.body.append(data, length);
+            return true;
+        });
+        if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+            httplib::detail::parse_query_text(request.body, request.params);
+        return isRead;
+    }
+    std::unique_ptr<QFile> file;
+    httplib::MultipartFormData* field = nullptr;
+    return reader(
+        [&](const httplib::MultipartFormData& part) {
+            file.reset();
+            field = nullptr;
+            if (part.filename.empty()) {
+                field = &request.files.emplace(part.name, part)->second;
+                return true;
+            }
+            const QString path = runtime::createTemporaryFile();
+            uploads.paths.insert(QString::fromStdString(part.name), path);
+            file = std::make_unique<QFile>(path);
+            return file->open(QIODevice::WriteOnly);
+        },
+        [&](const char* data, std::size_t length) {
+            if (field)
+                return field->content.append(data, length).size() <= LargestAnonymousBody;
+            return file && file->write(data, qint64(length)) == qint64(length);
+        });
+}
 
 } // namespace
 
@@ -79,7 +131,15 @@ QString Call::pathPart(int index) const {
     return QString::fromStdString(_request.matches[static_cast<std::size_t>(index)]);
 }
 
+FileStore::Blob Call::upload(const char* field) const {
+    if (_uploads && _uploads->paths.contains(field))
+        return {{}, _uploads->paths.value(field)};
+    return {bytes(field), {}};
+}
+
 QByteArray Call::bytes(const char* field) const {
+    if (_uploads && _uploads->paths.contains(field))
+        return runtime::readFile(_uploads->paths.value(field));
     return QByteArray::fromStdString(_request.has_file(field) ? _request.get_file_value(field).content
                                                               : _request.get_param_value(field));
 }
@@ -178,6 +238,18 @@ void Server::addRoutes(Dialect dialect, std::initializer_list<Route> routes) {
         // Legacy clients send their session among the fields.
         if (dialect == Dialect::Legacy)
             _sessionInBody.emplace_back(route.pattern);
+        if (route.streamsFiles) {
+            _http->Post(route.pattern, [=, this](const httplib::Request& request, httplib::Response& response,
+                                                 const httplib::ContentReader& reader) {
+                httplib::Request whole = request;
+                Uploads uploads;
+                if (readBody(whole, reader, uploads))
+                    handle(route, Call(whole, response, dialect, accounts, &uploads));
+                else
+                    Call(whole, response, dialect, accounts).refuse({Refusal::BadRequest, "bad_request"}, content);
+            });
+        }
+        // Also for a request without a body, which the library does not hand to a reader.
         switch (route.method) {
         case Method::Get: _http->Get(route.pattern, serve); break;
         case Method::Post: _http->Post(route.pattern, serve); break;

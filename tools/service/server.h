@@ -16,6 +16,7 @@ struct Response;
 namespace lm::service {
 
 struct Refusal;
+class Uploads;
 
 /// The two generations of the interface differ in where the token travels and in how a refusal looks.
 enum class Dialect { Current, Legacy };
@@ -23,8 +24,9 @@ enum class Dialect { Current, Legacy };
 /// One request and its answer.
 class Call {
 public:
-    Call(const httplib::Request& request, httplib::Response& response, Dialect dialect, Accounts& accounts)
-        : _request(request), _response(response), _dialect(dialect), _accounts(accounts) {}
+    Call(const httplib::Request& request, httplib::Response& response, Dialect dialect, Accounts& accounts,
+         const Uploads* uploads = nullptr)
+        : _request(request), _response(response), _dialect(dialect), _accounts(accounts), _uploads(uploads) {}
 
     /// A bracketed part of the route's pattern, counted from 1.
     QString pathPart(int index) const;
@@ -32,6 +34,8 @@ public:
     QByteArray bytes(const char* field) const;
     QString text(const char* field) const { return QString::fromUtf8(bytes(field)).trimmed(); }
     int number(const char* field) const { return text(field).toInt(); }
+    /// A file of a multipart body, which may be waiting on disk.
+    FileStore::Blob upload(const char* field) const;
     /// The body, which must be a JSON object.
     Value json() const;
     QString query() const;
@@ -55,6 +59,7 @@ private:
     httplib::Response& _response;
     Dialect _dialect;
     Accounts& _accounts;
+    const Uploads* _uploads;
 };
 
 class Connections;
@@ -74,6 +79,8 @@ public:
         const char* pattern;
         Handler handler;
         Transaction transaction = Transaction::Whole;
+        /// Whether the files of a multipart body go to disk as they arrive, rather than into memory.
+        bool streamsFiles = false;
     };
 
     Server(const QString& dataFolder, const QString& installedContent);
