@@ -10,6 +10,7 @@
 #include "drawcanvas/io/recording.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/designpatterns/notification_center.h"
+#include "platform/codec/amf3.h"
 #include "platform/core/frames.h"
 #include "platform/core/global.h"
 #include "platform/core/time_sources.h"
@@ -110,7 +111,19 @@ void recordingMemory(benchmark::State& state) {
         recording->stopRecording();
         while (recording->isAnalysing())
             time.advance(10ms);
-        state.counters["MB"] = double(heapInUse() - before) / (1 << 20);
+        const std::size_t after = heapInUse();
+        state.counters["MB"] = double(after - before) / (1 << 20);
+        // Where it goes: the geometry of the strokes as drawn, and the plain form that the recording keeps.
+        std::size_t geometry = 0;
+        dynamic_cast<VectorRenderCanvas&>(*drawing.canvas->canvas()).renderStates().forEach([&](const RenderState& s) {
+            geometry += s.vertexNumberCount() * sizeof(double) + s.indexCount() * sizeof(std::uint32_t);
+        });
+        state.counters["geometry MB"] = double(geometry) / (1 << 20);
+        {
+            const std::size_t beforeForm = heapInUse();
+            const Value copy = codec::deepClone(recording->serialize());
+            state.counters["form as values MB"] = double(heapInUse() - beforeForm) / (1 << 20);
+        }
     }
 }
 BENCHMARK(recordingMemory)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "canvas_harness.h"
 
+#include "platform/codec/json.h"
 #include "platform/display/image.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
@@ -50,6 +51,10 @@ TEST_F(Recordings, AStrokeIsStoredAsItsStartItsStrokeAndItsStop) {
     const auto macroForm = form["commands"].items()[storedTypes().indexOf("DrawVectorMacro")];
     EXPECT_EQ(macroForm["commands"].items().size(), 3u);
     EXPECT_EQ(macroForm["timeStamps"].items().size(), 3u);
+    // The form is fixed when the analysis ends: a later stage size does not change it.
+    resize(900, 700);
+    advanceFrames();
+    EXPECT_EQ(codec::jsonText(recording().serialize()), codec::jsonText(form));
 }
 
 TEST_F(Recordings, TheDevelopmentFileTakesARecordingOutAndBackIn) {

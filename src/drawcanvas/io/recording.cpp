@@ -179,6 +179,8 @@ void Recording::setPosition(Millis position) {
 Value Recording::serialize() {
     if (!_serialized.isNull())
         return _serialized;
+    if (!_serializedBytes.isEmpty())
+        return codec::decodeAmf3(_serializedBytes);
     if (const auto* stage = _canvas ? _canvas->stage() : nullptr)
         _bounds = QRectF(0, 0, stage->stageWidth(), stage->stageHeight());
     else
@@ -193,16 +195,19 @@ Value Recording::serialize() {
         stamps->items.push_back(
             Value::map({{"offset", double(stamp.offset.count())}, {"startTime", double(stamp.startTime.count())}}));
     }
-    _serialized = Value::map({{"type", "Recording"},
-                              {"id", _id},
-                              {"version", Version},
-                              {"commands", Value(commands)},
-                              {"timeStamps", Value(stamps)},
-                              {"brushSettings", _brushMemento ? _brushMemento->toStoredObject() : Value(nullptr)},
-                              {"mouseMemento", _mouseMemento ? _mouseMemento->toObject() : Value(nullptr)},
-                              {"totalTime", double(totalTime().count())},
-                              {"bounds", rectValue(_bounds)}});
-    return _serialized;
+    const Value form = Value::map({{"type", "Recording"},
+                                   {"id", _id},
+                                   {"version", Version},
+                                   {"commands", Value(commands)},
+                                   {"timeStamps", Value(stamps)},
+                                   {"brushSettings", _brushMemento ? _brushMemento->toStoredObject() : Value(nullptr)},
+                                   {"mouseMemento", _mouseMemento ? _mouseMemento->toObject() : Value(nullptr)},
+                                   {"totalTime", double(totalTime().count())},
+                                   {"bounds", rectValue(_bounds)}});
+    // The form of a recording made here is kept as its stored bytes: as plain values it would take many times the
+    // memory of the strokes themselves.
+    _serializedBytes = codec::encodeAmf3(form);
+    return form;
 }
 
 void Recording::refuse(const QString& why) {

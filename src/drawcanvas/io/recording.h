@@ -75,6 +75,7 @@ private:
 
     Weak<DrawCanvas> _drawCanvas;
     Value _serialized;
+    QByteArray _serializedBytes;
     Value _form;
     std::size_t _readIndex = 0;
     std::size_t _totalCountParseSteps = 0;
