@@ -1,5 +1,6 @@
 #include "nembrel/application/log/app_logger.h"
 
+#include "nembrel/fonts.h"
 #include "nembrel/stage.h"
 #include "platform/display/input/keyboard_event.h"
 #include "platform/display/input/mouse_event.h"
@@ -123,6 +124,7 @@ QString AppLogger::styleSheet() {
 
 void AppLogger::construct() {
     VectorSprite::construct();
+    registerFrameworkFonts();
     once(ADDED_TO_STAGE, this, [this] {
         buildBar();
         display::NativeStage& stage = frameworkStage();

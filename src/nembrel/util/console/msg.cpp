@@ -1,5 +1,6 @@
 #include "nembrel/util/console/msg.h"
 
+#include "nembrel/fonts.h"
 #include "nembrel/stage.h"
 #include "platform/display/drag.h"
 #include "platform/display/input/mouse_event.h"
@@ -98,6 +99,7 @@ void Msg::setDefaultSize(double width, double height) {
 
 void Msg::construct() {
     VectorSprite::construct();
+    registerFrameworkFonts();
     setPosition(*DEFAULT_X, *DEFAULT_Y);
     _width = *WIDTH;
     _height = *HEIGHT;
