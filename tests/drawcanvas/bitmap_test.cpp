@@ -100,6 +100,21 @@ TEST_F(BitmapCanvas, AStrokeIsSmoothedIntoThePictureWhenItEnds) {
     EXPECT_GT(alphaAt(texturePixels(), 200, 600), 0);
 }
 
+TEST_F(BitmapCanvas, StrokesDrawnWithTheMouseAreUndoneOneByOne) {
+    canvas->action()->setColor(0x2266AA, 1);
+    stroke({{100, 200}, {250, 260}, {400, 220}, {550, 280}});
+    stroke({{100, 450}, {300, 500}, {500, 450}});
+    const QImage both = capture();
+    saveShot("bitmap-canvas-two-strokes");
+    EXPECT_EQ(lm::test::colorOf(both, 250, 262) & 0xF0F0F0, 0x2060A0u);
+    EXPECT_EQ(lm::test::colorOf(both, 300, 500) & 0xF0F0F0, 0x2060A0u);
+    canvas->action()->undo();
+    advanceFrames();
+    const QImage first = capture();
+    EXPECT_EQ(lm::test::colorOf(first, 250, 262) & 0xF0F0F0, 0x2060A0u);
+    EXPECT_NE(lm::test::colorOf(first, 300, 500) & 0xF0F0F0, 0x2060A0u);
+}
+
 TEST_F(BitmapCanvas, AnEraseStrokeShowsThePictureOnTheNativeStageWhileItLasts) {
     auto& target = bitmapCanvas();
     target.drawVectorFromPoints({{100, 300}, {500, 300}});

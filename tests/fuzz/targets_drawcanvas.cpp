@@ -72,6 +72,10 @@ QByteArrayList peerCommandSeeds() {
         R"({"type":"CMDUndo","drawCanvasId":"DrawCanvas_1"})",
         R"({"type":"CMDMousePointerMove","x":10,"y":20})",
         R"({"type":"DrawVectorMacro","id":"m2","commands":[{"type":"CMDDrawVector","to":{"x":1,"y":2}}],"timeStamps":[{"offset":1,"startTime":1}],"positions":[1,2],"totalTime":5})",
+        R"({"type":"CMDStartDrawMacro","id":"s1","macroId":"b1","canvasId":"mainCanvas_1","brushControllerId":"mainBrush_1"})",
+        R"({"type":"CMDDraw","parentMacroId":"b1","canvasId":"mainCanvas_1","brushControllerId":"mainBrush_1","from":{"x":5,"y":6},"to":{"x":90,"y":40},"timeStamp":{"offset":3,"startTime":3}})",
+        R"({"type":"CMDStopDrawMacro","id":"t1","macroId":"b1","totalTime":40})",
+        R"({"type":"DrawMacro","id":"b2","commands":[{"type":"CMDDraw","from":{"x":0,"y":0},"to":{"x":1,"y":2}}],"timeStamps":[{"offset":1,"startTime":1}],"drawedBounds":{"x":0,"y":0,"width":40,"height":40},"totalTime":5})",
     };
 }
 
