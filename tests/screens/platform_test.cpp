@@ -283,7 +283,7 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
     advance(2s);
     // Focus is spoken once it has rested for a moment. Meanwhile the service answers the network monitor.
     const auto spoken = [this] {
-        (void)waitUntil([] { return false; }, 800ms);
+        waitFor(800ms);
         QStringList texts;
         for (const auto& process : std::exchange(fakeProcesses(), {})) {
             texts << process->command.arguments.last();
@@ -330,14 +330,14 @@ public:
     /// What each of a round of Tabs made the reader say, once the focus rested.
     QStringList tabThrough(const QString& page, int steps = 14) {
         settle();
-        (void)waitUntil([] { return false; }, 700ms);
+        waitFor(700ms);
         for (const auto& process : std::exchange(fakeProcesses(), {}))
             process->endWithExit(0);
         QStringList said;
         for (int step = 0; step < steps; ++step) {
             const auto* before = kit::FocusManager::focusedControl();
             press(Key::Tab);
-            (void)waitUntil([] { return false; }, 700ms);
+            waitFor(700ms);
             QStringList texts;
             for (const auto& process : std::exchange(fakeProcesses(), {})) {
                 texts << process->command.arguments.last();

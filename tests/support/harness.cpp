@@ -118,6 +118,11 @@ bool Harness::waitUntil(const std::function<bool()>& condition, Millis realLimit
     return true;
 }
 
+void Harness::waitFor(Millis duration) {
+    const Millis end = time.now() + duration;
+    (void)waitUntil([&] { return time.now() >= end; }, std::max(duration, Millis(60s)));
+}
+
 void Harness::keyDown(Key key, Modifiers modifiers) {
     window().handleInput(keyInput(true, key, modifiers));
 }

@@ -49,6 +49,8 @@ public:
     /// For what comes from outside (sockets, processes): serves Qt's events until the condition holds, while virtual
     /// time passes no faster than real time. False when it does not within that much real time.
     [[nodiscard]] bool waitUntil(const std::function<bool()>& condition, Millis realLimit = 20s);
+    /// Serves Qt's events while this much virtual time passes, which on a busy machine takes longer in real time.
+    void waitFor(Millis duration);
 
     void keyDown(Key key, Modifiers modifiers = {});
     void keyUp(Key key, Modifiers modifiers = {});
