@@ -3,7 +3,7 @@ going through login, list, upload, download and logout; slow and idle connection
 known; a burst of error reports. Each scenario prints its figures. Every request goes to 127.0.0.1 only, and every
 scenario is bounded in count and time.
 
-    python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|reports ...]
+    python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|uploads|reports ...]
 
 BIN_FOLDER holds lumetras-service, build/release/bin by default. LOAD_CLIENTS, LOAD_SECONDS and LOAD_PAUSE (the most
 seconds a client rests between two rounds, 0 for none) change the load scenario."""
@@ -341,6 +341,47 @@ def bodies(service, count=14, size=63 * 1024 * 1024, rounds=3):
     service.stop()
 
 
+# Large uploads from users who are signed in.
+
+def uploads(service, count=14, size=63 * 1024 * 1024):
+    service.add_users(count)
+    service.start()
+    tokens = [log_in(service.port, user)[1]["profile"]["apiToken"] for user in range(count)]
+    content = os.urandom(size)
+    body, kind = multipart({"moduleId": 7, "name": "Large"}, {"file": content, "thumb": b"t"})
+    before = service.memory()
+    peak = [before]
+    sampling = threading.Event()
+
+    def sample():
+        while not sampling.is_set():
+            peak[0] = max(peak[0], service.memory())
+            time.sleep(0.01)
+
+    def post(token):
+        status, answer = fetch(service.port, "POST", "/api/files", {"Api-Token": token, "Content-Type": kind}, body,
+                               timeout=240)
+        return status, json.loads(answer).get("file", {}).get("file_hash")
+
+    sampler = threading.Thread(target=sample)
+    sampler.start()
+    began = time.monotonic()
+    with ThreadPoolExecutor(count) as pool:
+        answers = list(pool.map(post, tokens))
+    took = time.monotonic() - began
+    sampling.set()
+    sampler.join()
+    whole = 0
+    for token, (_, file_hash) in zip(tokens, answers):
+        listing = ask(service.port, "GET", "/api/files?moduleId=7", token)[1]["data"]
+        address = listing["path"]["files_url"].split(str(service.port), 1)[1] + file_hash
+        whole += fetch(service.port, "GET", address, timeout=240)[1] == content
+    print(f"uploads: {count} concurrent {size // 2**20} MB uploads by signed-in users in {took:.1f} s: "
+          f"statuses {sorted({status for status, _ in answers})}, {whole} of {count} read back whole")
+    print(f"  memory {before:.0f} MB before, peak {peak[0]:.0f} MB (+{peak[0] - before:.0f} MB) while they were stored")
+    service.stop()
+
+
 # A burst of error reports.
 
 def reports(service, count=1000, senders=50):
@@ -375,7 +416,7 @@ def reports(service, count=1000, senders=50):
 def main():
     arguments = sys.argv[1:]
     folder = pathlib.Path(arguments.pop(0)) if arguments and "/" in arguments[0] else ROOT / "build/release/bin"
-    scenarios = arguments or ["load", "slow", "bodies", "reports"]
+    scenarios = arguments or ["load", "slow", "bodies", "uploads", "reports"]
     for name in scenarios:
         with tempfile.TemporaryDirectory() as data:
             globals()[name](Service(folder / "lumetras-service", data))
