@@ -1,5 +1,6 @@
 #include "entry/wiring.h"
 
+#include "animator/records/class_aliases.h"
 #include "dialogs/feedback/toast.h"
 #include "dialogs/modals/authentication_panel.h"
 #include "dialogs/modals/modal.h"
@@ -50,6 +51,7 @@ void connectShell() {
 void wireLibraries() {
     connectDialogs();
     shellHooks().createHtmlPanel = [] { return Ref<IHTMLPanel>(make<HTMLPanel>()); };
+    shellHooks().registerLessonAliases.emplace_back(&animator::registerLessonClassAliases);
     connectWebApi();
     connectShell();
     connectMenus();

@@ -62,9 +62,10 @@ struct ShellHooks {
     std::function<Ref<IHTMLPanel>()> createHtmlPanel;
     std::function<Ref<ICanvasPanel>(int toolbarLayout)> createCanvasPanel;
     std::function<Ref<IRemoteIdPanel>()> createRemoteIdPanel;
-    /// Class aliases: those of scene animations precede the model's, those of slides and drawings follow them.
-    Callback<> registerAnimationAliases;
-    Callback<> registerLessonAliases;
+    /// Class aliases, which each library adds to: those of scene animations precede the model's, those of slides,
+    /// lessons and drawings follow them.
+    std::vector<Callback<>> registerAnimationAliases;
+    std::vector<Callback<>> registerLessonAliases;
 };
 
 ShellHooks& shellHooks();

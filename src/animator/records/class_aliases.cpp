@@ -1,5 +1,6 @@
 #include "animator/records/class_aliases.h"
 
+#include "animator/project/lpl_project.h"
 #include "animator/records/assets.h"
 #include "animator/records/label_data.h"
 #include "animator/records/slide_data.h"
@@ -23,6 +24,11 @@ void registerAnimatorClassAliases() {
     registerClassAlias<RectangleRecord>("Rectangle");
     registerClassAlias<AssetBase>("lpl.AssetBase");
     registerClassAlias<AudioAsset>("lpl.AudioAsset");
+}
+
+void registerLessonClassAliases() {
+    registerAnimatorClassAliases();
+    codec::registerClassAlias<LPLProject>("LPLProject");
 }
 
 } // namespace lm::animator

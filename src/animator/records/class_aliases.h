@@ -6,5 +6,7 @@ namespace lm::animator {
 /// "SlideData" until an animation encoder registers its own), labels, assets and the model's records. Later calls
 /// cost nothing.
 void registerAnimatorClassAliases();
+/// The same, with the lesson project state: the shell's start-up list takes this one.
+void registerLessonClassAliases();
 
 } // namespace lm::animator

@@ -15,9 +15,11 @@
 namespace lm {
 
 void ClassesAndClassAliases::init() {
-    shellHooks().registerAnimationAliases();
+    for (const auto& registration : shellHooks().registerAnimationAliases)
+        registration();
     registerModelClassAliases();
-    shellHooks().registerLessonAliases();
+    for (const auto& registration : shellHooks().registerLessonAliases)
+        registration();
     setProgress(1);
     after(100ms, &Initializer::completeWithSuccess);
 }
