@@ -5,6 +5,7 @@
 #include "platform/engine/shared_context.h"
 #include "platform/engine/view.h"
 #include "support/harness.h"
+#include "viewmanager/gestures/gesture_handler.h"
 
 namespace lm::animator {
 namespace {
@@ -274,6 +275,33 @@ TEST_F(Selections, AfterAResetSelectingAnElementStillReachesTheController) {
     EXPECT_EQ(fits, 1);
     controller->enableSelection();
     EXPECT_TRUE(controller->isSelectionEnabled());
+}
+
+TEST_F(Selections, RealTapsSelectAfterTheDoubleTapWaitAndADoubleTapFits) {
+    GestureHandler::init(nativeStage(), &stage());
+    const auto shell = controller->model()->getElement("shell1");
+    shell->setSelectable(true);
+    controller->disableSelection();
+    controller->enableSelection();
+    int fits = 0;
+    controller->on(ElementEvent::FIT_TRIGGERED, Owner::none(), [&] { ++fits; });
+    const QPointF point = at(shell->sceneMesh());
+
+    tap(point);
+    advance(50ms);
+    tap(point);
+    advance(300ms);
+    EXPECT_EQ(fits, 1);
+    EXPECT_THAT(states(), ElementsAre(0, 0)) << "a double tap selects nothing";
+
+    tap(point);
+    advance(100ms);
+    EXPECT_THAT(states(), ElementsAre(0, 0)) << "still waiting for a second tap";
+    advance(150ms);
+    EXPECT_THAT(states(), ElementsAre(1, 2));
+    tap(point);
+    advance(300ms);
+    EXPECT_THAT(states(), ElementsAre(0, 0));
 }
 
 } // namespace
