@@ -7,6 +7,8 @@
 #include "platform/core/errors.h"
 #include "platform/engine/animation_data.h"
 
+#include "foundation/util/log.h"
+
 #include <QBuffer>
 #include <QtEndian>
 
@@ -227,6 +229,11 @@ bool LM_AWDEncoder::encode(const DocumentModel& document, QByteArray& output, bo
         (_geometryPrecision ? GEOMETRY_PRECISION : 0) | (_propertyPrecision ? PROPERTY_PRECISION : 0) |
         (_attributePrecision ? ATTRIBUTE_PRECISION : 0) | (options.includeNormal ? NORMALS_OPTION : 0) |
         (options.includeTangent ? TANGENTS_OPTION : 0) | (_embedTextures ? EMBEDDED_TEXTURES : 0);
+    trace(QString("encode: compression %1, block compression %2, flags 0x%3, textures %4")
+              .arg(_compression)
+              .arg(_blockCompress)
+              .arg(flags, 4, 16, QChar('0'))
+              .arg(_embedTextures ? "embedded" : "external"));
 
     const std::array assetLists{document.textures(), document.lights(), document.materials(), document.geometry(),
                                 document.animations()};
@@ -253,9 +260,11 @@ bool LM_AWDEncoder::encode(const DocumentModel& document, QByteArray& output, bo
         finishBlock();
     }
 
+    trace("scene walk");
     for (const Ref<AssetVO>& object : *document.scene())
         encodeChild(object, 0);
 
+    trace("completion of the asset lists");
     for (const Collection<AssetVO>& list : assetLists) {
         for (const Ref<AssetVO>& asset : *list) {
             if (const auto set = as<AnimationSetVO>(asset)) {
@@ -275,6 +284,10 @@ bool LM_AWDEncoder::encode(const DocumentModel& document, QByteArray& output, bo
     file.u8(_compression);
     file.u32(static_cast<std::uint32_t>(body.size()));
     file.bytes.append(body);
+    trace(QString("encode: %1 blocks, body %2 bytes, file %3 bytes")
+              .arg(_blockId)
+              .arg(body.size())
+              .arg(file.bytes.size()));
     output.append(file.bytes);
     _body.reset();
     _blockBody.reset();
@@ -293,6 +306,7 @@ void LM_AWDEncoder::registerAsset(const Ref<AssetVO>& given) {
         asset = shared->linkedAsset();
     if (!asset || asset->isDefault())
         return;
+    trace("register " + asset->toString());
     if (const auto light = as<LightVO>(asset)) {
         for (const Ref<ShadowMethodVO>& method : *light->shadowMethods)
             _shadowMethodsToLights[method.get()] = light;
@@ -320,8 +334,11 @@ std::uint32_t LM_AWDEncoder::blockIdOf(const Ref<AssetVO>& given) {
         _held.push_back(asset);
     if (record->second >= 0)
         return static_cast<std::uint32_t>(record->second);
+    trace("write " + asset->toString());
     const std::uint32_t id = writeAsset(asset);
     _blockCache[asset.get()] = id;
+    if (id == 0)
+        trace("no block for " + asset->toString());
     return id;
 }
 
@@ -358,6 +375,8 @@ std::uint32_t LM_AWDEncoder::writeAsset(const Ref<AssetVO>& asset) {
 }
 
 void LM_AWDEncoder::encodeChild(const Ref<AssetVO>& object, std::uint32_t parent) {
+    if (object)
+        trace(QString("scene object %1 under %2").arg(object->toString()).arg(parent));
     std::uint32_t written = 0;
     bool walked = false;
     if (const auto light = as<LightVO>(object)) {
@@ -380,6 +399,7 @@ void LM_AWDEncoder::encodeChild(const Ref<AssetVO>& object, std::uint32_t parent
         written = encodeSkyBox(*sky);
     } else if (const auto mesh = as<MeshVO>(object)) {
         if (const Ref<AnimatorVO>& animator = mesh->animator) {
+            trace(QString("mesh %1 has the animator %2").arg(mesh->toString(), animator->id), true);
             _animatorToMeshes[animator->id].push_back(mesh);
             if (const Ref<AnimationSetVO>& set = animator->animationSet) {
                 _animationSetToMesh[set->id] = mesh;
@@ -399,6 +419,8 @@ void LM_AWDEncoder::encodeChild(const Ref<AssetVO>& object, std::uint32_t parent
         written = encodeContainer(*container, parent);
         walked = true;
     } else {
+        if (object)
+            trace("no block for the scene object " + object->toString());
         return;
     }
     _held.push_back(object);
@@ -409,8 +431,14 @@ void LM_AWDEncoder::encodeChild(const Ref<AssetVO>& object, std::uint32_t parent
     }
 }
 
+void LM_AWDEncoder::trace(const QString& line, bool always) const {
+    if (always || _debug)
+        Log::print("LM_AWDEncoder: " + line);
+}
+
 void LM_AWDEncoder::beginBlock(std::uint8_t type, std::uint8_t nameSpace) {
     ++_blockId;
+    _blockType = type;
     _body->u32(_blockId);
     _body->u8(nameSpace);
     _body->u8(type);
@@ -425,6 +453,7 @@ std::uint32_t LM_AWDEncoder::finishBlock() {
     _body->u32(static_cast<std::uint32_t>(data.size()));
     _body->bytes.append(data);
     _blockBody.reset();
+    trace(QString("block %1: type %2, %3 bytes").arg(_blockId).arg(_blockType).arg(data.size()));
     return _blockId;
 }
 
@@ -1228,6 +1257,8 @@ std::uint32_t LM_AWDEncoder::encodeEffectMethod(const EffectVO& effect) {
 std::uint32_t LM_AWDEncoder::encodeShadowMethod(const Ref<ShadowMethodVO>& shadow) {
     const auto mapped = _shadowMethodsToLights.find(shadow.get());
     const std::uint32_t light = mapped != _shadowMethodsToLights.end() ? blockIdOf(mapped->second) : 0;
+    if (mapped == _shadowMethodsToLights.end())
+        trace("unexpected error, could not find light for Shadowmethod", true);
     Method method{0, {}};
     const QString& type = shadow->type;
     if (type == ShadowMethodVO::FILTERED_SHADOW_MAP_METHOD || type == ShadowMethodVO::HARD_SHADOW_MAP_METHOD) {
@@ -1376,8 +1407,10 @@ std::uint32_t LM_AWDEncoder::encodeAnimationSet(const AnimationSetVO& set) {
 
 std::uint32_t LM_AWDEncoder::encodeAnimator(const AnimatorVO& animator) {
     const bool skeletal = animator.type == "SkeletonAnimator";
-    if (!skeletal && animator.type != "VertexAnimator")
+    if (!skeletal && animator.type != "VertexAnimator") {
+        trace("can not export unsupported Animation-Type", true);
         return 0;
+    }
     const std::uint32_t set = animator.animationSet ? blockIdOf(animator.animationSet) : 0;
     std::vector<std::uint32_t> meshes;
     if (const auto known = _animatorToMeshes.find(animator.id); known != _animatorToMeshes.end()) {
@@ -1387,6 +1420,10 @@ std::uint32_t LM_AWDEncoder::encodeAnimator(const AnimatorVO& animator) {
         }
     }
     meshes.resize(std::min<std::size_t>(meshes.size(), 0xFFFF));
+    QStringList meshIds;
+    for (const std::uint32_t mesh : meshes)
+        meshIds << QString::number(mesh);
+    trace(QString("animator %1 drives the mesh blocks [%2]").arg(animator.id, meshIds.join(", ")), true);
     const std::uint32_t skeleton = skeletal && animator.skeleton ? blockIdOf(animator.skeleton) : 0;
     beginBlock(ANIMATOR);
     _blockBody->shortString(animator.name);

@@ -43,6 +43,11 @@ public:
     bool encode(const DocumentModel& document, QByteArray& output, bool useWebRestriction = false) override;
     void dispose() override;
 
+    /// When set, every step of the writing prints a line to the diagnostic console. The file is the same either way;
+    /// the few lines about assets that cannot be written as they stand are printed always.
+    void setDebug(bool on) { _debug = on; }
+    bool debug() const { return _debug; }
+
     /// The picture's bytes, PNG when it has an alpha channel and JPEG at quality 80 otherwise, and that flag.
     static std::pair<QByteArray, bool> _encodeBitmap(const QImage& bitmap);
 
@@ -58,6 +63,9 @@ private:
     std::uint32_t blockIdOf(const Ref<AssetVO>& asset);
     std::uint32_t writeAsset(const Ref<AssetVO>& asset);
     void encodeChild(const Ref<AssetVO>& object, std::uint32_t parent);
+
+    /// A line for the diagnostic console, printed only in debug mode unless `always`.
+    void trace(const QString& line, bool always = false) const;
 
     // Frame.
     void beginBlock(std::uint8_t type, std::uint8_t nameSpace = 0);
@@ -100,10 +108,12 @@ private:
     std::uint32_t encodeAnimationSet(const AnimationSetVO& set);
     std::uint32_t encodeAnimator(const AnimatorVO& animator);
 
+    bool _debug = false;
     std::unique_ptr<SceneBytes> _body;
     std::unique_ptr<SceneBytes> _blockBody;
     std::unordered_map<const AssetVO*, std::int64_t> _blockCache;
     std::uint32_t _blockId = 0;
+    std::uint8_t _blockType = 0;
     std::uint8_t _compression = 0;
     std::uint8_t _blockCompress = 0;
     bool _matrixPrecision = false, _geometryPrecision = false, _propertyPrecision = false, _attributePrecision = false;

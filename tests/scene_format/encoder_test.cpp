@@ -249,3 +249,86 @@ TEST(Encoder, HoldsColourOffsetsWithinTheirByte) {
 
 } // namespace
 } // namespace lm::scene
+
+namespace lm::scene {
+namespace {
+
+/// Collects what is printed to the diagnostic console while it lives.
+struct Console {
+    Console() { lines().clear(); }
+    ~Console() { qInstallMessageHandler(former); }
+    static QStringList& lines() {
+        static QStringList printed;
+        return printed;
+    }
+    QtMessageHandler former =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
+};
+
+TEST(Encoder, TracesEveryStepOnlyInDebugModeAndWritesTheSameFile) {
+    const auto fill = [](DocumentModel& document) {
+        auto geometry = triangles(3);
+        geometry->id = "g";
+        auto material = make<MaterialVO>();
+        material->id = "m";
+        auto mesh = meshOver(geometry, material);
+        mesh->id = "mesh";
+        document.scene()->push_back(mesh);
+        document.geometry()->push_back(geometry);
+        document.materials()->push_back(material);
+    };
+    DocumentModel first, second;
+    fill(first);
+    fill(second);
+    QByteArray quiet, traced;
+    QStringList lines;
+    {
+        Console console;
+        make<LM_AWDEncoder>()->encode(first, quiet);
+        EXPECT_THAT(Console::lines(), ElementsAre()) << "nothing is printed outside debug mode";
+        auto encoder = make<LM_AWDEncoder>();
+        encoder->setDebug(true);
+        encoder->encode(second, traced);
+        lines = Console::lines();
+    }
+    // The metadata block holds the time of writing; everything after it must be the same.
+    EXPECT_EQ(traced.size(), quiet.size());
+    EXPECT_TRUE(lines.contains("LM_AWDEncoder: scene object [asset MeshVO(mesh)] under 0"));
+    EXPECT_TRUE(lines.contains("LM_AWDEncoder: write [asset GeometryVO(triangles)]"));
+    EXPECT_TRUE(lines.contains("LM_AWDEncoder: block 1: type 255, " + QString::number(blocksOf(quiet)[0].data.size()) +
+                               " bytes"));
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const QString& line) { return line.contains("6 blocks"); }))
+        << lines.join('\n').toStdString();
+}
+
+TEST(Encoder, TracesAssetsItCannotWriteAsTheyStandEvenOutsideDebugMode) {
+    DocumentModel model;
+    auto orphan = make<ShadowMethodVO>();
+    orphan->type = ShadowMethodVO::HARD_SHADOW_MAP_METHOD;
+    auto set = make<AnimationSetVO>();
+    auto animator = make<AnimatorVO>();
+    animator->id = "spin";
+    animator->type = "ParticleAnimator";
+    animator->animationSet = set;
+    auto mesh = meshOver(triangles(3), make<MaterialVO>());
+    mesh->animator = animator;
+    model.scene()->push_back(mesh);
+    model.lights()->push_back(orphan);
+    model.animations()->push_back(animator);
+    Console console;
+    const std::vector<Block> blocks = blocksOf(encoded(model));
+    EXPECT_THAT(Console::lines(), testing::IsSupersetOf({
+                                      "LM_AWDEncoder: mesh [asset MeshVO(mesh)] has the animator spin",
+                                      "LM_AWDEncoder: unexpected error, could not find light for Shadowmethod",
+                                      "LM_AWDEncoder: can not export unsupported Animation-Type",
+                                  }));
+    const std::vector<std::uint8_t> types = typesOf(blocks);
+    EXPECT_EQ(std::ranges::count(types, 122), 0) << "the unsupported animator writes no block";
+    const auto shadow = std::ranges::find(types, 92);
+    ASSERT_NE(shadow, types.end());
+    EXPECT_EQ(numberAt<std::uint32_t>(blocks[std::size_t(shadow - types.begin())].data, 2 + 9), 0u)
+        << "a shadow method without its light names none";
+}
+
+} // namespace
+} // namespace lm::scene
