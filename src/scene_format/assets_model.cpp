@@ -3,6 +3,7 @@
 #include "platform/engine/defaults.h"
 #include "platform/engine/methods.h"
 #include "platform/engine/node.h"
+#include "platform/engine/properties.h"
 #include "platform/engine/sky_box.h"
 
 #include <QUuid>
@@ -60,11 +61,18 @@ void AssetsModel::updateAssets() {
         updateAsset(asset, object);
 }
 
-std::vector<Ref<Asset>> AssetsModel::GetObjectsByType(const std::function<bool(const Asset&)>& isOfKind) const {
+std::vector<Ref<Asset>> AssetsModel::GetObjectsByType(const std::function<bool(const Asset&)>& isOfKind,
+                                                      const QString& propertyName, const Value& value) const {
     std::vector<Ref<Asset>> found;
     for (const auto& [object, asset] : _pairs) {
-        if (isOfKind(*object))
-            found.push_back(object);
+        if (!isOfKind(*object))
+            continue;
+        if (!propertyName.isEmpty()) {
+            const std::optional<Value> present = engine::readProperty(*object, propertyName);
+            if (!present || !(*present == value))
+                continue;
+        }
+        found.push_back(object);
     }
     return found;
 }

@@ -32,9 +32,11 @@ public:
 
     /// Fills every value object again from its engine object.
     void updateAssets();
-    /// Paired objects of the kind or a kind derived from it, by the engine's kind text of the exact class or a
-    /// test that the caller gives.
-    std::vector<Ref<engine::Asset>> GetObjectsByType(const std::function<bool(const engine::Asset&)>& isOfKind) const;
+    /// Paired objects, in pairing order, that pass the kind test (the kind or a kind derived from it); with a
+    /// property name, only those whose property of that name (see `engine::readProperty`) equals the value. An
+    /// object without that property is left out.
+    std::vector<Ref<engine::Asset>> GetObjectsByType(const std::function<bool(const engine::Asset&)>& isOfKind,
+                                                     const QString& propertyName = {}, const Value& value = {}) const;
     Ref<engine::Asset> getObjectByName(const QString& name) const;
     void RemoveObject(const Ref<engine::Asset>& object);
     void ReplaceObject(const Ref<engine::Asset>& former, const Ref<engine::Asset>& replacement);

@@ -381,3 +381,56 @@ TEST_F(Documents, KeepEachLoadsObjectsApart) {
 
 } // namespace
 } // namespace lm::scene
+
+namespace lm::scene {
+namespace {
+
+using namespace engine;
+
+TEST(AssetsModels, ChooseObjectsByKindAndByAPropertyValue) {
+    AssetsModel model;
+    auto container = make<Node>();
+    container->setName("box");
+    auto geometry = make<CubeGeometry>();
+    std::vector<Ref<Mesh>> meshes;
+    for (const char* name : {"a", "b", "c"}) {
+        meshes.push_back(make<Mesh>(geometry));
+        meshes.back()->setName(name);
+        container->addChild(meshes.back());
+    }
+    meshes[1]->setVisible(false);
+    meshes[2]->moveTo(5, 0, 0);
+    model.GetAsset(container);
+    const auto isMesh = [](const Asset& object) { return dynamic_cast<const Mesh*>(&object) != nullptr; };
+    const auto isNode = [](const Asset& object) { return dynamic_cast<const Node*>(&object) != nullptr; };
+    const auto names = [](const std::vector<Ref<Asset>>& objects) {
+        QStringList found;
+        for (const Ref<Asset>& object : objects)
+            found << object->name();
+        return found;
+    };
+
+    struct Case {
+        std::function<bool(const Asset&)> kind;
+        QString property;
+        Value value;
+        QStringList expected;
+    };
+    const Case cases[]{
+        {isMesh, {}, {}, {"a", "b", "c"}},
+        {isNode, {}, {}, {"a", "b", "c", "box"}},
+        {isNode, "name", "b", {"b"}},
+        {isMesh, "name", "box", {}},
+        {isMesh, "visible", false, {"b"}},
+        {isNode, "visible", true, {"a", "c", "box"}},
+        {isMesh, "x", 5, {"c"}},
+        {isMesh, "kind", "Mesh", {"a", "b", "c"}},
+        {isMesh, "noSuchProperty", {}, {}},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(names(model.GetObjectsByType(test.kind, test.property, test.value)), test.expected)
+            << test.property.toStdString();
+}
+
+} // namespace
+} // namespace lm::scene
