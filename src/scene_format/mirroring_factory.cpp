@@ -2,6 +2,7 @@
 
 #include "platform/core/global.h"
 #include "platform/engine/animation_data.h"
+#include "platform/engine/animation_state.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/defaults.h"
 #include "platform/engine/light.h"
@@ -145,6 +146,8 @@ Ref<AssetVO> LM_SmartFactoryModelBase::createAsset(const Ref<engine::Asset>& giv
         return made.template operator()<GeometryVO>([&](const auto& vo) { fillGeometry(*vo, *geometry); });
     if (const auto* sub = is<SubGeometry>(object))
         return made.template operator()<SubGeometryVO>([&](const auto& vo) { fillSubGeometry(*vo, *sub); });
+    if (is<AnimationState>(object))
+        return made.template operator()<AssetVO>([&](const auto& vo) { fillAnimationState(*vo, object); });
     if (is<SkeletonPose>(object))
         return made.template operator()<SkeletonPoseVO>([&](const auto& vo) { fillSkeletonPose(*vo, object); });
     if (is<Skeleton>(object))
@@ -202,6 +205,8 @@ Ref<AssetVO> LM_SmartFactoryModelBase::updateAsset(const Ref<AssetVO>& asset, co
         fillGeometry(*vo, *is<Geometry>(object));
     else if (const auto vo = as<SubGeometryVO>(asset); vo && is<SubGeometry>(object))
         fillSubGeometry(*vo, *is<SubGeometry>(object));
+    else if (is<AnimationState>(object))
+        fillAnimationState(*asset, object);
     else if (const auto vo = as<SkeletonPoseVO>(asset); vo && is<SkeletonPose>(object))
         fillSkeletonPose(*vo, object);
     else if (const auto vo = as<SkeletonVO>(asset); vo && is<Skeleton>(object))
@@ -653,6 +658,11 @@ void LM_SmartFactoryModelBase::fillAnimationNode(AnimationNodeVO& asset, const A
 void LM_SmartFactoryModelBase::fillSkeleton(SkeletonVO& asset, const Asset& object) {
     fillAsset(asset, object);
     asset.joints = std::make_shared<std::vector<std::shared_ptr<const SkeletonJoint>>>(is<Skeleton>(object)->joints);
+}
+
+void LM_SmartFactoryModelBase::fillAnimationState(AssetVO& asset, const Asset& object) {
+    fillAsset(asset, object);
+    asset.name = "Animation State (" + object.name() + ")";
 }
 
 void LM_SmartFactoryModelBase::fillSkeletonPose(SkeletonPoseVO& asset, const Asset& object) {

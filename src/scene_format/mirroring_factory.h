@@ -95,6 +95,8 @@ public:
     void fillAnimationNode(AnimationNodeVO& asset, const engine::Asset& object);
     void fillSkeleton(SkeletonVO& asset, const engine::Asset& object);
     void fillSkeletonPose(SkeletonPoseVO& asset, const engine::Asset& object);
+    /// A plain value object named "Animation State (" + the state's name + ")".
+    void fillAnimationState(AssetVO& asset, const engine::Asset& object);
 
 protected:
     template <class T>

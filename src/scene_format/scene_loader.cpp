@@ -5,6 +5,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/engine/animation_data.h"
+#include "platform/engine/animation_state.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/light.h"
 #include "platform/engine/line_set.h"
@@ -100,7 +101,8 @@ void AWDLoader::onAssetLoaded(const Ref<Asset>& asset) {
         listed(_document->geometry, asset);
     } else if (as<AnimationNode>(asset)) {
         _delayedAnimations.push_back(asset);
-    } else if (as<Animator>(asset) || as<AnimationSet>(asset) || as<Skeleton>(asset) || as<SkeletonPose>(asset)) {
+    } else if (as<Animator>(asset) || as<AnimationSet>(asset) || as<AnimationState>(asset) || as<Skeleton>(asset) ||
+               as<SkeletonPose>(asset)) {
         listed(_document->animations, asset);
     }
     dispatch(ASSET_COMPLETE, asset);

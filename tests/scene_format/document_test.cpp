@@ -5,6 +5,7 @@
 
 #include "platform/core/time_sources.h"
 #include "platform/engine/animation_data.h"
+#include "platform/engine/animation_state.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/defaults.h"
 #include "platform/engine/light.h"
@@ -430,6 +431,39 @@ TEST(AssetsModels, ChooseObjectsByKindAndByAPropertyValue) {
     for (const Case& test : cases)
         EXPECT_EQ(names(model.GetObjectsByType(test.kind, test.property, test.value)), test.expected)
             << test.property.toStdString();
+}
+
+} // namespace
+} // namespace lm::scene
+
+namespace lm::scene {
+namespace {
+
+using namespace engine;
+
+TEST(AssetsModels, MirrorAnimationStatesAsPlainAssetsThatNoBlockIsWrittenFor) {
+    AssetsModel model;
+    auto clip = make<VertexClipNode>();
+    clip->setName("walk");
+    auto state = make<AnimationState>(clip);
+    const Ref<AssetVO> mirrored = model.GetAsset(state);
+    ASSERT_TRUE(mirrored);
+    EXPECT_EQ(mirrored->voClass(), "AssetVO");
+    EXPECT_EQ(mirrored->name, "Animation State (walk)");
+    EXPECT_EQ(mirrored->id, state->id());
+    EXPECT_EQ(model.GetAsset(state), mirrored) << "one value object per state";
+
+    state->setName("run");
+    model.updateAssets();
+    EXPECT_EQ(mirrored->name, "Animation State (run)");
+    auto unnamed = make<AnimationState>();
+    EXPECT_EQ(model.GetAsset(unnamed)->name, "Animation State ()");
+
+    DocumentModel document;
+    document.animations()->push_back(mirrored);
+    QByteArray bytes;
+    make<LM_AWDEncoder>()->encode(document, bytes);
+    EXPECT_THAT(test::typesOf(test::blocksOf(bytes)), ElementsAre(255, 254, 254));
 }
 
 } // namespace
