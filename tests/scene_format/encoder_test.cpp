@@ -291,8 +291,15 @@ TEST(Encoder, TracesEveryStepOnlyInDebugModeAndWritesTheSameFile) {
         encoder->encode(second, traced);
         lines = Console::lines();
     }
-    // The metadata block holds the time of writing; everything after it must be the same.
-    EXPECT_EQ(traced.size(), quiet.size());
+    // The metadata block holds the time of writing; every block after it must be the same.
+    const auto contents = [](const QByteArray& file) {
+        std::vector<QByteArray> data;
+        for (const Block& block : blocksOf(file) | std::views::drop(1))
+            data.push_back(block.data);
+        return data;
+    };
+    EXPECT_EQ(contents(traced), contents(quiet));
+    EXPECT_EQ(contents(quiet).size(), 5u);
     EXPECT_TRUE(lines.contains("LM_AWDEncoder: scene object [asset MeshVO(mesh)] under 0"));
     EXPECT_TRUE(lines.contains("LM_AWDEncoder: write [asset GeometryVO(triangles)]"));
     EXPECT_TRUE(lines.contains("LM_AWDEncoder: block 1: type 255, " + QString::number(blocksOf(quiet)[0].data.size()) +
