@@ -2,6 +2,7 @@
 
 #include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/canvas/render_canvas.h"
+#include "drawcanvas/p2p/pipe.h"
 #include "platform/core/errors.h"
 #include "platform/display/image.h"
 
@@ -72,6 +73,20 @@ TEST_F(BitmapCanvas, UndoingOneStampedStrokeKeepsTheOthers) {
     EXPECT_EQ(alphaAt(texturePixels(), 200, 400), 0);
     EXPECT_EQ(first->drawedBounds(), QRectF(100 - brush().size() - 20, 100 - brush().size() - 20,
                                             200 + 2 * (brush().size() + 20), 2 * (brush().size() + 20)));
+}
+
+TEST_F(BitmapCanvas, APeersStampedStrokeGoesThroughItsStroke) {
+    Pipe::receiveCommand(
+        R"({"type":"CMDStartDrawMacro","id":"p1","macroId":"peer","canvasId":"mainCanvas_1","brushControllerId":"mainBrush_1"})");
+    const auto stroke = RemoteManager::get<DrawMacro>("peer");
+    ASSERT_TRUE(stroke);
+    Pipe::receiveCommand(
+        R"({"type":"CMDDraw","parentMacroId":"peer","canvasId":"mainCanvas_1","brushControllerId":"mainBrush_1","from":{"x":100,"y":300},"to":{"x":400,"y":300}})");
+    Pipe::receiveCommand(R"({"type":"CMDStopDrawMacro","id":"p2","macroId":"peer"})");
+    EXPECT_EQ(stroke->commands().size(), 1u);
+    EXPECT_FALSE(stroke->isRecording());
+    EXPECT_GT(alphaAt(texturePixels(), 250, 300), 0);
+    EXPECT_EQ(history().getLatest(), stroke);
 }
 
 TEST_F(BitmapCanvas, AStrokeIsSmoothedIntoThePictureWhenItEnds) {

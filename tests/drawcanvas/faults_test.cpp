@@ -101,9 +101,14 @@ TEST_F(CanvasInput, APeerMaySendOnlyCommandsOfTheirOwnKind) {
     for (const QByteArray& text :
          {QByteArray("{not json"), QByteArray(R"({"type":"BrushController","id":"x"})"),
           QByteArray(R"({"type":"VectorRenderCanvas","id":"y"})"), QByteArray(R"({"type":"Recording"})"),
-          QByteArray(R"({"type":"CMDUndo","id":"mainCanvas_1"})")})
+          QByteArray(R"({"type":"CMDUndo","id":"mainCanvas_1"})"),
+          // A stroke may not take over the id of the render canvas or of the brush.
+          QByteArray(R"({"type":"CMDStartDrawVectorMacro","macroId":"mainCanvas_1","canvasId":"mainCanvas_1"})"),
+          QByteArray(R"({"type":"CMDStartDrawMacro","macroId":"mainBrush_1","canvasId":"mainCanvas_1"})")})
         Pipe::receiveCommand(text);
     EXPECT_EQ(BaseRenderCanvas::instance(), canvasBefore);
+    EXPECT_EQ(RemoteManager::getRemoteObjectById("mainCanvas_1").get(), canvasBefore);
+    EXPECT_EQ(RemoteManager::getRemoteObjectById("mainBrush_1").get(), &brush());
     EXPECT_EQ(brush().remoteId(), brushBefore);
     EXPECT_EQ(canvas->history(), canvas->ownHistory());
 

@@ -12,6 +12,7 @@
 #include "drawcanvas/io/recording.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/designpatterns/notification_center.h"
+#include "foundation/util/log.h"
 
 namespace lm::drawcanvas {
 namespace {
@@ -41,6 +42,16 @@ void readId(ARemoteCommand& command, const Value& form) {
     const QString id = form["id"].toString();
     if (!id.isEmpty())
         command.setId(id);
+}
+
+/// Whether a start command may make or take a stroke under this id: a live object of another kind keeps its id.
+template <class Stroke>
+bool strokeIdIsFree(const QString& id) {
+    const auto object = RemoteManager::getRemoteObjectById(id);
+    if (!object || as<Stroke>(object))
+        return true;
+    Log::warning("Canvas", "a stroke may not take the id of another object: " + id);
+    return false;
 }
 
 } // namespace
@@ -357,6 +368,8 @@ void CMDStartDrawVectorMacro::createMacro() {
 }
 
 void CMDStartDrawVectorMacro::execute(Callback<> callback) {
+    if (!_macro && !strokeIdIsFree<DrawVectorMacro>(_macroId))
+        return callback();
     if (!_macro)
         _macro = RemoteManager::get<DrawVectorMacro>(_macroId);
     if (!_macro || _macro->isDisposed())
@@ -463,6 +476,8 @@ void CMDStartDrawMacro::createMacro() {
 }
 
 void CMDStartDrawMacro::execute(Callback<> callback) {
+    if (!_macro && !strokeIdIsFree<DrawMacro>(_macroId))
+        return callback();
     if (!_macro)
         _macro = RemoteManager::get<DrawMacro>(_macroId);
     if (!_macro || _macro->isDisposed())

@@ -1,6 +1,7 @@
 #include "drawcanvas/p2p/pipe.h"
 
 #include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
@@ -61,6 +62,11 @@ void Pipe::receiveCommand(const QByteArray& text) {
     if (const auto segment = as<CMDDrawVector>(command)) {
         // A segment goes to its stroke, which stamps it and draws it.
         if (const auto stroke = std::dynamic_pointer_cast<DrawVectorMacro>(segment->parentMacro()))
+            stroke->drawFromTo(segment->from, segment->to);
+        return;
+    }
+    if (const auto segment = as<CMDDraw>(command)) {
+        if (const auto stroke = std::dynamic_pointer_cast<DrawMacro>(segment->parentMacro()))
             stroke->drawFromTo(segment->from, segment->to);
         return;
     }
