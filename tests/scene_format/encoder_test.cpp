@@ -1,3 +1,4 @@
+#include "scene_format/console.h"
 #include "scene_format/encoder.h"
 #include "scene_format/scene_bytes.h"
 
@@ -253,17 +254,7 @@ TEST(Encoder, HoldsColourOffsetsWithinTheirByte) {
 namespace lm::scene {
 namespace {
 
-/// Collects what is printed to the diagnostic console while it lives.
-struct Console {
-    Console() { lines().clear(); }
-    ~Console() { qInstallMessageHandler(former); }
-    static QStringList& lines() {
-        static QStringList printed;
-        return printed;
-    }
-    QtMessageHandler former =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { lines() << text; });
-};
+using test::Console;
 
 TEST(Encoder, TracesEveryStepOnlyInDebugModeAndWritesTheSameFile) {
     const auto fill = [](DocumentModel& document) {

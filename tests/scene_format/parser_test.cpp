@@ -1,3 +1,4 @@
+#include "scene_format/console.h"
 #include "scene_format/parser_fixture.h"
 #include "scene_format/scene_bytes.h"
 #include "scene_format/settings.h"
@@ -181,6 +182,27 @@ TEST(Parser, TakesTwoMoreBytesOfASevenByteTextOnlyWhereItsLastCharacterWasCut) {
     Bytes older;
     older.begin().u8(1).name("a").u8(31).u32(7).raw(cut).raw("!").u8(1).name("b").u8(31).u32(2).raw("ok").end();
     EXPECT_EQ(attributesOf(older).get("a").toString(), QString::fromUtf8("seleçõ!"));
+}
+
+TEST(Parser, EndsAListAtAnEntryThatRunsPastItAndTellsTheDebugOutput) {
+    Bytes attributes;
+    attributes.begin().u8(1).name("a").u8(31).u32(2).raw("ok").u8(1).name("b").u8(31).u32(40).raw("cut").end();
+    Bytes node;
+    node.u32(0).transform(false).name("c").empty().raw(attributes.bytes);
+    // A colour material whose second property says it is longer than its list.
+    Bytes material;
+    material.name("paint").u8(1).u8(0).begin().property(1, Bytes().u32(0x123456)).u16(2).u32(99).end().empty();
+
+    Console console;
+    const auto scene = parse(sceneFile(0, {{1, 0, 22, 0, node.bytes}, {2, 0, 81, 0, material.bytes}}));
+    EXPECT_EQ(scene.first<engine::Node>()->extra.get("a").toString(), "ok");
+    EXPECT_FALSE(scene.first<engine::Node>()->extra.contains("b"));
+    const auto paint = scene.first<engine::ColorMaterial>();
+    ASSERT_TRUE(paint);
+    EXPECT_EQ(paint->color(), 0x123456u);
+    EXPECT_THAT(Console::lines(),
+                testing::IsSupersetOf({"           Error in reading attribute # 1 = skipped to end of attribute-list",
+                                       "           Error in reading property # 1 = skipped to end of propertie-list"}));
 }
 
 TEST(Parser, FillsAbsentKeysWithTheWritersDefaults) {

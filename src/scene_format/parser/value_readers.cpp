@@ -2,6 +2,8 @@
 
 #include "scene_format/file_format.h"
 
+#include "foundation/util/log.h"
+
 #include <QtEndian>
 
 namespace lm::scene {
@@ -124,6 +126,18 @@ AWDProperties::Entry BlockReader::parseAttrValue(std::uint8_t type, std::uint32_
     return one();
 }
 
+namespace {
+
+/// Tells the debug output of an entry that ran past the end of its list, which ends the list; the block reads on.
+void traceOverrun(const char* entry, const char* list, int ordinal) {
+    Log::print(QString("%1Error in reading %2 # %3 = skipped to end of %4-list")
+                   .arg(QString(11, ' '), entry)
+                   .arg(ordinal)
+                   .arg(list));
+}
+
+} // namespace
+
 AWDProperties BlockReader::parseProperties(const ExpectedTypes* expected) {
     const std::uint32_t length = u32();
     if (length > static_cast<std::uint64_t>(remaining()))
@@ -134,13 +148,17 @@ AWDProperties BlockReader::parseProperties(const ExpectedTypes* expected) {
         seek(listEnd);
         return properties;
     }
-    while (_position < listEnd) {
-        if (listEnd - _position < 6)
+    for (int ordinal = 0; _position < listEnd; ++ordinal) {
+        if (listEnd - _position < 6) {
+            traceOverrun("property", "propertie", ordinal);
             break;
+        }
         const std::uint16_t key = u16();
         const std::uint32_t valueLength = u32();
-        if (valueLength > static_cast<std::uint64_t>(listEnd - _position))
-            break; // an entry longer than its list ends the list
+        if (valueLength > static_cast<std::uint64_t>(listEnd - _position)) {
+            traceOverrun("property", "propertie", ordinal);
+            break;
+        }
         const qsizetype valueEnd = _position + valueLength;
         if (const auto type = expected->find(key); type != expected->end())
             properties.set(key, parseAttrValue(type->second, valueLength));
@@ -177,16 +195,19 @@ std::optional<ValueMap> BlockReader::parseUserAttributes() {
         throw BlockEnded();
     const qsizetype listEnd = _position + length;
     ValueMap attributes;
+    int ordinal = 0;
     try {
-        while (_position < listEnd) {
+        for (; _position < listEnd; ++ordinal) {
             BlockReader list(_data, listEnd);
             list.seek(_position);
             list.u8();
             const QString name = list.parseVarStr();
             const std::uint8_t type = list.u8();
             const std::uint32_t valueLength = list.u32();
-            if (valueLength > static_cast<std::uint64_t>(list.remaining()))
+            if (valueLength > static_cast<std::uint64_t>(list.remaining())) {
+                traceOverrun("attribute", "attribute", ordinal);
                 break;
+            }
             Value value;
             if (type == AWDSTRING) {
                 QByteArray utf8 = list.bytes(valueLength);
@@ -216,6 +237,7 @@ std::optional<ValueMap> BlockReader::parseUserAttributes() {
         }
     } catch (const BlockEnded&) {
         // An attribute that runs past its list ends the list; the ones before it stay.
+        traceOverrun("attribute", "attribute", ordinal);
     }
     seek(listEnd);
     return attributes;
