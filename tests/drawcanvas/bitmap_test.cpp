@@ -89,6 +89,44 @@ TEST_F(BitmapCanvas, APeersStampedStrokeGoesThroughItsStroke) {
     EXPECT_EQ(history().getLatest(), stroke);
 }
 
+TEST_F(BitmapCanvas, ARecordingOfTheFirstFormIsReplayedOnTheBitmapCanvas) {
+    const auto live = stampedStroke({{100, 650}, {300, 650}, {500, 650}});
+    const Value strokeForm = live->serialize();
+    auto commands = std::make_shared<ValueList>();
+    auto stamps = std::make_shared<ValueList>();
+    const auto add = [&](Value form, double at) {
+        commands->items.push_back(std::move(form));
+        stamps->items.push_back(Value::map({{"offset", 0}, {"startTime", at}}));
+    };
+    add(Value::map({{"type", "CMDStartDrawMacro"},
+                    {"id", "s"},
+                    {"macroId", "m"},
+                    {"canvasId", "mainCanvas_1"},
+                    {"brushControllerId", "mainBrush_1"}}),
+        10);
+    Value stored = strokeForm;
+    stored.set("id", "m");
+    add(stored, 10);
+    add(Value::map({{"type", "CMDStopDrawMacro"}, {"id", "t"}, {"macroId", "m"}, {"totalTime", 40}}), 60);
+    history().undo();
+    canvas->recorder()->load(
+        Value::map({{"version", 0}, {"commands", Value(commands)}, {"timeStamps", Value(stamps)}, {"totalTime", 200}}));
+    ASSERT_TRUE(dynamic_cast<RenderCanvas*>(canvas->canvas()));
+    ASSERT_TRUE(advanceUntil([&] { return !canvas->recorder()->actualRecording()->isAnalysing(); }));
+    EXPECT_EQ(alphaAt(texturePixels(), 400, 650), 0);
+    canvas->action()->play();
+    ASSERT_TRUE(advanceUntil([&] { return !canvas->isPlaying(); }));
+    EXPECT_GT(alphaAt(texturePixels(), 200, 650), 0);
+    EXPECT_GT(alphaAt(texturePixels(), 400, 650), 0);
+    // Seeking rebuilds the picture of that moment, the stroke from its picture at the end of its replay.
+    canvas->recorder()->setPosition(5ms);
+    advanceFrames();
+    EXPECT_EQ(alphaAt(texturePixels(), 400, 650), 0);
+    canvas->recorder()->setPosition(150ms);
+    advanceFrames();
+    EXPECT_GT(alphaAt(texturePixels(), 400, 650), 0);
+}
+
 TEST_F(BitmapCanvas, AStrokeIsSmoothedIntoThePictureWhenItEnds) {
     auto& target = bitmapCanvas();
     target.startVectorDrawing({200, 200});

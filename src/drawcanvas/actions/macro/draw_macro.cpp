@@ -174,6 +174,12 @@ void DrawMacro::resumeExecution() {
 
 void DrawMacro::onRunEnd() {
     setIsRunning(false);
+    // A replayed stroke may be told to stop before its own player has stamped it all: its picture after the stroke is
+    // the one at the end of its playback.
+    if (auto* target = _isRestoredCommand ? canvas() : nullptr) {
+        disposeAndClear(_final);
+        _final = target->getMemento(_drawedBounds);
+    }
     _runCallback();
 }
 
