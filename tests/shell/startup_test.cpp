@@ -118,7 +118,7 @@ TEST_F(StartUp, CopiesAgainTheAssetsThatDifferFromTheInstalledOnesAndThoseOfAnot
     const QByteArray whole = runtime::readFile(help);
     const auto modified = runtime::fileFacts(otherHelp).modified;
     // Emptied, cut, and the same size with other bytes.
-    for (const QByteArray& damaged : {QByteArray(), whole.chopped(100), QByteArray(whole).replace("%PDF", "%XXX")}) {
+    for (const QByteArray& damaged : {QByteArray(), whole.chopped(100), QByteArray(whole).replace("%PDF", "%PDQ")}) {
         runtime::writeFile(help, damaged);
         startAgain();
         EXPECT_EQ(runtime::readFile(help), whole) << damaged.size();
