@@ -1,13 +1,17 @@
 #include "controls/buttons/icon_buttons.h"
+#include "foundation/designpatterns/notification_center.h"
 #include "lists/files_tile_list.h"
 #include "lists/images/lm_image_loader.h"
 #include "lists/list_fixture.h"
+#include "lists/share/share_panel.h"
 #include "lists/templates_tile_list.h"
 #include "lists/tiles/file_tile_list_item_renderer.h"
 #include "lists/tiles/tile_grid.h"
+#include "model/config/config.h"
 #include "model/records/screen_data.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/http_loader.h"
+#include "platform/runtime/web_view.h"
 #include "support/fake_machine.h"
 
 namespace lm::test {
@@ -112,6 +116,53 @@ TEST_F(FileTiles, OnlyTheFilesPageExportsAndNotWhileEditing) {
     ASSERT_TRUE(waitUntil([] { return Modal::current(); }));
     EXPECT_EQ(runtime::readFile(storagePath("copy.smp")), picture(Red));
     EXPECT_THAT(calls, IsEmpty());
+}
+
+/// A web view that never loads, so that the share panel stays open until it is told to close.
+struct BlankPage final : runtime::WebView {
+    void loadUrl(const QString&) override {}
+    void loadString(const QString&, const QString&) override {}
+};
+
+TEST_F(FileTiles, OnlineProjectTilesOfTheFilesPageShareOutermostAndOpenTheSharePanelForThatFile) {
+    Config::init();
+    ASSERT_TRUE(Config::IS_ONLINE_VERSION());
+    runtime::webViewFactory() = [] { return make<BlankPage>(); };
+    const auto project = projects(1)[0];
+    project->id = 41;
+    const auto image = make<ImageInfo>();
+    image->setName("Picture");
+    showFiles(projects(1));
+    EXPECT_FALSE(find<ShareButton>(stage())) << "no sharing in the choosers";
+
+    ScreenData::actualScreen = ScreenData::FILES();
+    const auto page = show(make<FilesTileList>(noteFile()));
+    page->resize(1800, 1000);
+    page->setFiles(LMFiles{project, image});
+    advance(500ms);
+    auto& projectTile = page->list().rendererAt(0)->control();
+    auto& imageTile = page->list().rendererAt(1)->control();
+    const auto share = find<ShareButton>(projectTile);
+    ASSERT_TRUE(share);
+    const double right = projectTile.actualWidth() - 20;
+    EXPECT_EQ(share->boundsIn(&projectTile).right(), right);
+    EXPECT_EQ(find<ExportButton>(projectTile)->boundsIn(&projectTile).right(), right - 70);
+    EXPECT_FALSE(find<ShareButton>(imageTile)) << "images are not shared";
+    EXPECT_EQ(find<ExportButton>(imageTile)->boundsIn(&imageTile).right(), right);
+
+    page->setEdit(true);
+    advance(200ms);
+    EXPECT_FALSE(find<ShareButton>(stage()));
+    page->setEdit(false);
+    advance(200ms);
+
+    click(*share);
+    const auto panel = SharePanel::instance();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->address().endsWith("?files=41")) << panel->address().toStdString();
+    EXPECT_THAT(calls, IsEmpty()) << "the touch stops at the button";
+    NotificationCenter::dispatchEvent({}, NotificationCenter::ON_HTML_ACTION_EVENT, "closeEditor");
+    ASSERT_TRUE(advanceUntil([] { return SharePanel::instance() == nullptr; }));
 }
 
 TEST_F(FileTiles, TheWaitingGridTakesNoTapUntilTheWaitEnds) {

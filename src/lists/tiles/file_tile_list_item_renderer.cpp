@@ -6,6 +6,8 @@
 #include "foundation/util/format_util.h"
 #include "foundation/util/system.h"
 #include "lists/images/lm_image_loader.h"
+#include "lists/share/share_panel.h"
+#include "model/config/config.h"
 #include "model/events/list_events.h"
 #include "model/events/shell_events.h"
 #include "model/monitoring/tracking.h"
@@ -45,7 +47,10 @@ FileTileListItemRenderer::FileTileListItemRenderer(QSizeF size) : ThumbnailTile(
     _highlight = addChild(make<display::Scale9Image>(textures().yellowBorderSkinTextures));
     for (DisplayObject* part : std::initializer_list<DisplayObject*>{_name.get(), _date.get(), _highlight.get()})
         part->setTouchable(false);
-    if (*ScreenData::actualScreen == ScreenData::FILES() && !System::isTablet())
+    const bool isFilesPage = *ScreenData::actualScreen == ScreenData::FILES();
+    if (isFilesPage && Config::IS_ONLINE_VERSION())
+        buildShareButton();
+    if (isFilesPage && !System::isTablet())
         buildExportButton();
 
     User::getInstance().on(LanguageEvent::LANGUAGE_CHANGED, this, &FileTileListItemRenderer::showTexts);
@@ -54,17 +59,44 @@ FileTileListItemRenderer::FileTileListItemRenderer(QSizeF size) : ThumbnailTile(
 
 void FileTileListItemRenderer::buildExportButton() {
     const double u = uiScale();
-    const int side = toInt(50 * u), margin = toInt(20 * u);
+    const int side = toInt(50 * u);
     _exportButton = addChild(make<ExportButton>());
     _exportButton->editIcons() = {.normal = makeIcon("icon-export-up"),
                                   .hover = makeIcon("icon-export-down"),
                                   .down = makeIcon("icon-export-down")};
     _exportButton->setSize(side, side);
-    _exportButton->setPosition(pictureSize.width() - side - margin,
-                               pictureSize.height() - (CaptionHeight * u + side) / 2);
+    _exportButton->setY(pictureSize.height() - (CaptionHeight * u + side) / 2);
     _exportButton->setUseHandCursor(true);
     _exportButton->on(kit::Button::TRIGGERED, this, &FileTileListItemRenderer::exportFile);
     _exportButton->on(display::TouchEvent::TOUCH, this, [](Event& event) { event.stopPropagation(); });
+}
+
+void FileTileListItemRenderer::buildShareButton() {
+    const double u = uiScale();
+    const int side = toInt(50 * u);
+    _shareButton = addChild(make<ShareButton>());
+    _shareButton->editIcons() = {
+        .normal = makeIcon("icon-share-up"), .hover = makeIcon("icon-share-down"), .down = makeIcon("icon-share-down")};
+    _shareButton->setSize(side, side);
+    _shareButton->setY(pictureSize.height() - (CaptionHeight * u + side) / 2);
+    _shareButton->setUseHandCursor(true);
+    _shareButton->on(kit::Button::TRIGGERED, this, &FileTileListItemRenderer::shareFile);
+    _shareButton->on(display::TouchEvent::TOUCH, this, [](Event& event) { event.stopPropagation(); });
+}
+
+bool FileTileListItemRenderer::offersSharing() const {
+    return _shareButton && dataAs<ProjectFile>();
+}
+
+/// Both buttons sit at the right end of the caption strip, the share button outermost.
+void FileTileListItemRenderer::placeButtons() {
+    const double u = uiScale();
+    const int side = toInt(50 * u), margin = toInt(20 * u);
+    const double right = pictureSize.width() - side - margin;
+    if (_shareButton)
+        _shareButton->setX(right);
+    if (_exportButton)
+        _exportButton->setX(offersSharing() ? right - side - margin : right);
 }
 
 void FileTileListItemRenderer::setOwner(kit::List* owner) {
@@ -94,6 +126,7 @@ void FileTileListItemRenderer::draw() {
     kit::place(_highlight.get(), localBounds());
     showBorder();
     isRow ? layOutAsRow() : layOutAsTile();
+    placeButtons();
 }
 
 void FileTileListItemRenderer::layOutAsTile() {
@@ -131,6 +164,8 @@ void FileTileListItemRenderer::showTexts() {
         return;
     if (_exportButton)
         _exportButton->setSpeech(term("EXPORT_FILE"));
+    if (_shareButton)
+        _shareButton->setSpeech(term("SHARE_FILE"));
     const auto& created = file->creationDate();
     _name->setText(file->name());
     _date->setText(created ? DateUtil::toShortDateTimeString(created->date()) : QString());
@@ -148,6 +183,8 @@ void FileTileListItemRenderer::showEditLook() {
     showBorder();
     if (_exportButton)
         _exportButton->setVisible(file && !file->editModus);
+    if (_shareButton)
+        _shareButton->setVisible(file && !file->editModus && offersSharing());
 }
 
 void FileTileListItemRenderer::showBorder() {
@@ -170,6 +207,13 @@ void FileTileListItemRenderer::exportFile() {
     } else if (const auto project = dataAs<ProjectFile>()) {
         trackClick("export-project");
         make<CMDDownloadFile>(project->fileURL, project->name(), project->extension())->execute();
+    }
+}
+
+void FileTileListItemRenderer::shareFile() {
+    if (const auto project = dataAs<ProjectFile>()) {
+        SharePanel::show({project});
+        trackClick("share");
     }
 }
 
