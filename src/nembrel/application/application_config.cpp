@@ -98,6 +98,25 @@ QString escapedForXml(const QString& value) {
     return out;
 }
 
+/// The quick navigation's toggle: a dark tab with an arrow that points the way the bar will move.
+Ref<VectorSprite> toggleFace(bool open, Rgb color) {
+    auto shape = make<VectorSprite>();
+    Box box(10, 22, 0, 0, 1, 0x000000, 1);
+    box.showLines(false);
+    box.draw(*shape);
+    const auto line = [&](double x1, double y1, double x2, double y2) {
+        Line(x1, y1, x2, y2, 2, color, 1, 5, 0).draw(*shape);
+    };
+    if (open) {
+        line(3, 5, 7, 10);
+        line(7, 10, 3, 16);
+    } else {
+        line(7, 5, 3, 10);
+        line(3, 10, 7, 16);
+    }
+    return shape;
+}
+
 } // namespace
 
 void EventClasses::add(const QString& className, Maker maker) {
@@ -466,27 +485,8 @@ void ApplicationConfig::buildQuickNavi() {
         });
         _bar->addChild(button);
     }
-    const auto face = [](bool open, Rgb color) {
-        auto shape = make<VectorSprite>();
-        Box box(10, 22, 0, 0, 1, 0x000000, 1);
-        box.showLines(false);
-        box.draw(*shape);
-        const auto line = [&](double x1, double y1, double x2, double y2) {
-            Line(x1, y1, x2, y2, 2, color, 1, 5, 0).draw(*shape);
-        };
-        if (open) {
-            line(3, 5, 7, 10);
-            line(7, 10, 3, 16);
-        } else {
-            line(7, 5, 3, 10);
-            line(3, 10, 7, 16);
-        }
-        return shape;
-    };
     _toggle = addChild(make<display::SimpleButton>());
-    _toggle->setUpState(face(!_minimized, 0x999999));
-    _toggle->setOverState(face(!_minimized, 0xCCCCCC));
-    _toggle->setDownState(face(!_minimized, 0xCCCCCC));
+    showToggleFace(!_minimized);
     _toggle->setX(stage.stageWidth() - 10);
     _toggle->on(MouseEvent::CLICK, this, &ApplicationConfig::toggleBar);
     _bar->setX(_minimized ? stage.stageWidth() : 0);
@@ -495,28 +495,15 @@ void ApplicationConfig::buildQuickNavi() {
 
 void ApplicationConfig::toggleBar() {
     const display::NativeStage& stage = frameworkStage();
-    const auto face = [](bool open, Rgb color) {
-        auto shape = make<VectorSprite>();
-        Box box(10, 22, 0, 0, 1, 0x000000, 1);
-        box.showLines(false);
-        box.draw(*shape);
-        const auto line = [&](double x1, double y1, double x2, double y2) {
-            Line(x1, y1, x2, y2, 2, color, 1, 5, 0).draw(*shape);
-        };
-        if (open) {
-            line(3, 5, 7, 10);
-            line(7, 10, 3, 16);
-        } else {
-            line(7, 5, 3, 10);
-            line(3, 10, 7, 16);
-        }
-        return shape;
-    };
     _isMinimized = !_isMinimized;
     _bar->move(_isMinimized ? _bar->x() + stage.stageWidth() : 0, 0);
-    _toggle->setUpState(face(!_isMinimized, 0x999999));
-    _toggle->setOverState(face(!_isMinimized, 0xCCCCCC));
-    _toggle->setDownState(face(!_isMinimized, 0xCCCCCC));
+    showToggleFace(!_isMinimized);
+}
+
+void ApplicationConfig::showToggleFace(bool open) {
+    _toggle->setUpState(toggleFace(open, 0x999999));
+    _toggle->setOverState(toggleFace(open, 0xCCCCCC));
+    _toggle->setDownState(toggleFace(open, 0xCCCCCC));
 }
 
 } // namespace lm::nembrel

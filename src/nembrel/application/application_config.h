@@ -95,6 +95,8 @@ private:
     Ref<display::VectorSprite> createMenuList(const std::shared_ptr<ActionGroup>& group);
     void buildQuickNavi();
     void toggleBar();
+    /// Gives the toggle the face of an open or a closed bar.
+    void showToggleFace(bool open);
     void onMenuButton(display::DisplayObject& button, const std::shared_ptr<ActionRecord>& record);
     void runNamedAction(display::DisplayObject* target);
     Ref<display::DisplayObject> barButton(const QString& label, double height, bool isList);
