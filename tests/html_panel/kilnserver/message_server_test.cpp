@@ -191,6 +191,33 @@ TEST_F(MessageServer, ChunksJoinPerClientAndCallOnce) {
     EXPECT_THAT(calls, IsEmpty());
 }
 
+TEST_F(MessageServer, AChunkedMessagePastItsCapIsDroppedAndTheNextOneStillJoins) {
+    start();
+    addMethod("onChange", "c", "ok");
+    join(peer);
+    const auto chunk = [](int index, int count, const QString& piece) {
+        return request(
+            "CHUNK", "c",
+            Value::map({{"chunk", index}, {"numChunks", count}, {"data", piece}, {"remoteMethod", "onChange"}}));
+    };
+    // Nine pieces of a million characters each pass the cap on the ninth, which ends that message unanswered.
+    const QString piece(1000 * 1000, 'x');
+    for (int i = 0; i < 9; ++i)
+        peer.sendText(chunk(i, 10, i == 0 ? "[\"" + piece.mid(2) : piece));
+    peer.texts(8);
+    ASSERT_TRUE(waitUntil([&] { return !takeUncaughtErrors().isEmpty(); }));
+    EXPECT_THAT(calls, IsEmpty());
+
+    // What is just under the cap still arrives whole.
+    const int count = int(KilnSocketServer::MaxChunkedSize / piece.size());
+    for (int i = 0; i < count; ++i)
+        peer.sendText(chunk(i, count + 1, i == 0 ? "[\"" + piece.mid(2) : piece));
+    peer.sendText(chunk(count, count + 1, "\"]"));
+    EXPECT_EQ(peer.texts(count + 1).back()["data"].toString(), "ok");
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].size(), qsizetype(count) * piece.size() - 2 + QString("onChange()").size());
+}
+
 TEST_F(MessageServer, WhatIsCompleteBeforeAnEndIsStillDelivered) {
     start();
     addMethod("onChange", "c", Value());
