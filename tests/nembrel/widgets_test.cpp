@@ -1,5 +1,8 @@
 #include "nembrel/components/text_panel.h"
 #include "nembrel/events/simple_mouse_event.h"
+#include "platform/display/quad.h"
+#include "platform/display/shape.h"
+#include "platform/display/vector_sprite.h"
 #include "support/harness.h"
 
 namespace lm::nembrel {
@@ -50,6 +53,31 @@ TEST_F(Widgets, AButtonShowsItsOverAndDownStates) {
     EXPECT_EQ(button->state(), display::SimpleButton::State::Down);
     mouseUp({300, 300});
     EXPECT_EQ(button->state(), display::SimpleButton::State::Up);
+}
+
+TEST_F(Widgets, RoundedShapesCutWhatTheyHold) {
+    // A label as wide as its button keeps out of the rounded corners.
+    auto button = nativeStage().addChild(make<XButton>("MMMMMMMMMMMMMMMMMMMMMMMMMMMM", 100, 40, 20));
+    const auto& label = button->cell(0).labelField();
+    ASSERT_TRUE(label->clipPath());
+    const QPointF labelAt = label->position();
+    EXPECT_TRUE(label->clipPath()->contains(QPointF(50, 20) - labelAt));
+    EXPECT_FALSE(label->clipPath()->contains(QPointF(2, 2) - labelAt));
+    EXPECT_FALSE(label->clipPath()->contains(QPointF(98, 38) - labelAt));
+
+    // Scrolled content keeps inside a drawn mask, not only inside its box.
+    auto bar = nativeStage().addChild(make<Scrollbar>());
+    auto content = nativeStage().addChild(make<display::Quad>(200, 400));
+    auto mask = nativeStage().addChild(make<display::VectorSprite>());
+    mask->drawPath(display::roundedRectPath({0, 0, 200, 100}, {30, 30, 30, 30}), QBrush(Qt::black), Qt::NoPen);
+    mask->setPosition(10, 20);
+    content->setPosition(10, 20);
+    bar->setScrollObject(content, mask);
+    ASSERT_TRUE(content->clipPath());
+    EXPECT_TRUE(content->clipPath()->contains({100, 50}));
+    EXPECT_FALSE(content->clipPath()->contains({3, 3}));
+    EXPECT_FALSE(content->clipPath()->contains({100, 150}));
+    EXPECT_EQ(content->height(), 100);
 }
 
 TEST_F(Widgets, AnOverflowingPanelMakesRoomForItsBar) {

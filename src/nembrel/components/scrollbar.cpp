@@ -133,6 +133,12 @@ void Scrollbar::applyMask() {
         return;
     const QRectF window = _mask->bounds();
     _content->setClipRect(window.translated(-_content->position()));
+    // A drawn mask lets through only what it draws, rounded corners and all.
+    const auto drawn = std::dynamic_pointer_cast<display::VectorSprite>(_mask);
+    if (drawn && drawn->hasGraphics())
+        _content->setClipPath((drawn->transform() * _content->transform().inverted()).map(drawn->graphicsArea()));
+    else
+        _content->setClipPath(std::nullopt);
 }
 
 void Scrollbar::wheelClip(const Ref<DisplayObject>& area) {

@@ -50,6 +50,15 @@ void ButtonCell::placeLabel() {
         _label->setPosition(_shape->width() - _label->localBounds().width(), 0);
     _label->setClipRect(
         QRectF(_shape->x() - _label->x(), _shape->y() - _label->y(), _shape->width(), _shape->height()));
+    clipLabelToShape();
+}
+
+void ButtonCell::clipLabelToShape() {
+    // Within the box, the label also keeps inside the state's drawn shape, so rounded corners cut it too.
+    if (_mask->hasGraphics())
+        _label->setClipPath(_mask->graphicsArea().translated(_mask->position() - _label->position()));
+    else
+        _label->setClipPath(std::nullopt);
 }
 
 void ButtonCell::redraw() {
@@ -68,6 +77,7 @@ void ButtonCell::redraw() {
     _shape->draw(*this);
     _mask->clearGraphics();
     _shape->draw(*_mask);
+    clipLabelToShape();
 }
 
 void ButtonCell::setLabel(const QString& text) {

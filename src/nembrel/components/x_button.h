@@ -39,6 +39,7 @@ protected:
 
 private:
     void placeLabel();
+    void clipLabelToShape();
     void sizeShape();
 
     Weak<XButton> _button;

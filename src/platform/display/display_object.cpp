@@ -137,6 +137,10 @@ void DisplayObject::setClipRect(const std::optional<QRectF>& rect) {
                isUsable ? QRectF(rect->topLeft(), rect->size().expandedTo({0, 0})) : std::optional<QRectF>());
 }
 
+void DisplayObject::setClipPath(const std::optional<QPainterPath>& path) {
+    changeLook(_clipPath, path);
+}
+
 void DisplayObject::setFilter(Ref<Filter> filter) {
     changeLook(_filter, filter);
 }
@@ -196,7 +200,8 @@ QPointF DisplayObject::globalToLocal(QPointF point) const {
 }
 
 QRectF DisplayObject::clippedBounds() const {
-    return _clipRect ? clamped(localBounds(), *_clipRect) : localBounds();
+    QRectF area = _clipRect ? clamped(localBounds(), *_clipRect) : localBounds();
+    return _clipPath ? clamped(area, _clipPath->boundingRect()) : area;
 }
 QRectF DisplayObject::bounds() const {
     return transform().mapRect(clippedBounds());
@@ -206,7 +211,8 @@ QRectF DisplayObject::boundsIn(const DisplayObject* space) const {
 }
 
 DisplayObject* DisplayObject::hitTest(QPointF localPoint) {
-    if (!_visible || !_touchable || (_clipRect && !covers(*_clipRect, localPoint)))
+    if (!_visible || !_touchable || (_clipRect && !covers(*_clipRect, localPoint)) ||
+        (_clipPath && !_clipPath->contains(localPoint)))
         return nullptr;
     return hitContent(localPoint);
 }
@@ -274,12 +280,15 @@ void DisplayObject::paintClipped(QPainter& painter) const {
         painter.setRenderHint(QPainter::Antialiasing, false);
     else if (!painter.testRenderHint(QPainter::Antialiasing))
         painter.setRenderHint(QPainter::Antialiasing);
-    if (!_clipRect)
+    if (!_clipRect && !_clipPath)
         return paint(painter);
-    if (_clipRect->isEmpty())
+    if ((_clipRect && _clipRect->isEmpty()) || (_clipPath && _clipPath->isEmpty()))
         return;
     painter.save();
-    painter.setClipRect(snapped(painter, *_clipRect), Qt::IntersectClip);
+    if (_clipRect)
+        painter.setClipRect(snapped(painter, *_clipRect), Qt::IntersectClip);
+    if (_clipPath)
+        painter.setClipPath(*_clipPath, Qt::IntersectClip);
     paint(painter);
     painter.restore();
 }

@@ -4,6 +4,7 @@
 #include "platform/core/numbers.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
 
@@ -109,6 +110,10 @@ public:
     /// In local space; it limits drawing, bounds and hit tests.
     const std::optional<QRectF>& clipRect() const { return _clipRect; }
     void setClipRect(const std::optional<QRectF>& rect);
+    /// A shape in local space that limits drawing, bounds and hit tests as the clip rectangle does; with both, only
+    /// what lies inside both is drawn and hit.
+    const std::optional<QPainterPath>& clipPath() const { return _clipPath; }
+    void setClipPath(const std::optional<QPainterPath>& path);
     const Ref<Filter>& filter() const { return _filter; }
     void setFilter(Ref<Filter> filter);
     BlendMode blendMode() const { return _blendMode; }
@@ -202,6 +207,7 @@ private:
     Container* _parent = nullptr;
     double _x = 0, _y = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _pivotX = 0, _pivotY = 0, _alpha = 1;
     std::optional<QRectF> _clipRect;
+    std::optional<QPainterPath> _clipPath;
     Ref<Filter> _filter;
     mutable std::unique_ptr<FilterCache> _filterCache;
     Ref<ToolTipProperties> _tooltipProperties;

@@ -29,6 +29,18 @@ QPainterPath Shape::Mark::outline() const {
     return pen.style() == Qt::NoPen ? path : QPainterPathStroker(pen).createStroke(path);
 }
 
+QPainterPath Shape::coveredArea() const {
+    QPainterPath area;
+    area.setFillRule(Qt::WindingFill);
+    for (const Mark& mark : _marks) {
+        if (mark.brush.style() != Qt::NoBrush)
+            area = area.united(mark.path);
+        if (mark.pen.style() != Qt::NoPen)
+            area = area.united(QPainterPathStroker(mark.pen).createStroke(mark.path));
+    }
+    return area;
+}
+
 void Shape::add(Mark mark) {
     if (mark.path.isEmpty())
         return;

@@ -44,6 +44,8 @@ public:
     void setPreciseHitTest(bool precise) { _preciseHitTest = precise; }
 
     QRectF localBounds() const override { return _bounds; }
+    /// The area that the fills and strokes cover, in local space, for clipping others to this drawing.
+    QPainterPath coveredArea() const;
 
 protected:
     void paint(QPainter& painter) const override;

@@ -31,6 +31,10 @@ QRectF VectorSprite::graphicsBounds() const {
     return _graphics->localBounds();
 }
 
+QPainterPath VectorSprite::graphicsArea() const {
+    return _graphics->coveredArea();
+}
+
 bool VectorSprite::hitsGraphics(QPointF localPoint) const {
     return _graphics->hitTest(localPoint) != nullptr;
 }

@@ -22,6 +22,8 @@ public:
     bool hasGraphics() const;
     /// In local space.
     QRectF graphicsBounds() const;
+    /// What the drawing covers, in local space: the shape that a masked object is clipped to.
+    QPainterPath graphicsArea() const;
     /// Whether a local point lies on what is drawn, whatever the object's visibility.
     bool hitsGraphics(QPointF localPoint) const;
 

@@ -72,6 +72,36 @@ TEST_P(Painting, AlphaMultipliesAndClipsNest) {
     EXPECT_EQ(row(capture(), 5, 100), "20 #000000, 40 #333333, 20 #000000, 20 #ff0000");
 }
 
+TEST_P(Painting, AClipShapeCutsWithinItsBoxAndHitsFollowIt) {
+    const auto group = show(make<Sprite>());
+    const auto square = group->addChild(make<Quad>(100, 100, Red));
+    // A circle drawn by another shape, as a mask would be.
+    const auto mask = make<Shape>();
+    mask->fillCircle({50, 50}, 50, White);
+    group->setClipPath(mask->coveredArea());
+    const auto colors = [&](std::initializer_list<QPoint> points) {
+        const QImage shot = capture();
+        std::vector<Rgb> found;
+        for (const QPoint point : points)
+            found.push_back(colorOf(shot, point.x(), point.y()));
+        return found;
+    };
+    EXPECT_THAT(colors({{50, 50}, {50, 3}, {3, 50}, {6, 6}, {94, 94}}),
+                testing::ElementsAre(IsColor(Red), IsColor(Red), IsColor(Red), IsColor(Black), IsColor(Black)));
+    EXPECT_EQ(stage().targetAt({50, 50}), square.get());
+    EXPECT_NE(stage().targetAt({6, 94}), square.get());
+
+    // With a rectangle as well, only what lies in both is drawn.
+    group->setClipRect(QRectF(0, 0, 50, 100));
+    EXPECT_THAT(colors({{40, 50}, {60, 50}}), testing::ElementsAre(IsColor(Red), IsColor(Black)));
+    EXPECT_EQ(group->width(), 50);
+    group->setClipPath(QPainterPath());
+    EXPECT_THAT(colors({{40, 50}}), testing::ElementsAre(IsColor(Black)));
+    group->setClipPath(std::nullopt);
+    group->setClipRect(std::nullopt);
+    EXPECT_THAT(colors({{6, 6}, {94, 94}}), testing::ElementsAre(IsColor(Red), IsColor(Red)));
+}
+
 TEST_P(Painting, VectorArtStaysSharpAtAnyScale) {
     const auto image = show(make<Image>(Texture::fromSvg(Framed)));
     image->setScale(2);
