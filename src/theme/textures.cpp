@@ -44,11 +44,16 @@ Textures::Textures() {
     yellowBorderSkinTextures = sliced("skin-border-yellow", Corner);
     blueSkinTexture = sliced("skin-blue", Corner);
     modalPanelTexture = sliced("skin-panel", 20);
-    toggleButtonUp = recordButtonUp = sliced("skin-toggle-up", Corner);
-    toggleButtonDown = recordButtonDown = sliced("skin-toggle-down", Corner);
-    toggleButtonHover = recordButtonHover = sliced("skin-toggle-hover", Corner);
-    toggleButtonTransparentUp = recordButtonTransparentUp = sliced("skin-transparent", Corner);
-    recordButtonRecord = sliced("skin-record-active", Corner);
+    toggleButtonUp = sliced("skin-toggle-up", Corner);
+    toggleButtonDown = sliced("skin-toggle-down", Corner);
+    toggleButtonHover = sliced("skin-toggle-hover", Corner);
+    toggleButtonTransparentUp = sliced("skin-transparent", Corner);
+    // The recorder bar's buttons are dark squares under white icons.
+    recordButtonUp = sliced("recordButtonUp", Corner);
+    recordButtonDown = sliced("recordButtonDown", Corner);
+    recordButtonHover = sliced("recordButtonHover", Corner);
+    recordButtonTransparentUp = sliced("recordButtonTransparentUp", Corner);
+    recordButtonRecord = sliced("recordButtonRecord", Corner);
     verticalScrollBarThumbSkinWhiteTextures = {named("scroll-thumb-vertical-white"), 8 * u, 20 * u,
                                                Scale3Textures::Direction::Vertical};
     horizontalScrollBarThumbSkinTextures = {named("scroll-thumb-horizontal"), 8 * u, 20 * u};
