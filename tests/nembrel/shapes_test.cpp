@@ -58,7 +58,8 @@ TEST_F(Shapes, BoxesDrawTheirFillAndRadiiAndAnnounceChangesInOrder) {
     sprite->setPosition(10, 10);
     Box box;
     box.draw(*sprite);
-    EXPECT_EQ(sprite->graphicsBounds().toAlignedRect(), QRect(0, 0, 100, 100).adjusted(-1, -1, 1, 1));
+    // Hinted, the hairline lies on the centres of the edge pixels.
+    EXPECT_EQ(sprite->graphicsBounds().toAlignedRect(), QRect(0, 0, 101, 101));
     EXPECT_THAT(colorAt({60, 60}), IsColor(0x999999));
 
     QStringList updates;
@@ -78,6 +79,28 @@ TEST_F(Shapes, BoxesDrawTheirFillAndRadiiAndAnnounceChangesInOrder) {
     // A target without a drawing surface gets nothing, and no error.
     display::TextField text;
     box.draw(text);
+}
+
+TEST_F(Shapes, PixelHintingPutsThinOutlinesOnWholePixels) {
+    const auto drawBox = [&](bool hinting, double y, double thickness) {
+        auto sprite = nativeStage().addChild(make<VectorSprite>());
+        sprite->setPosition(10, y);
+        Box box(40, 20, thickness, 0x000000, 1, 0xFFFFFF, 1);
+        box.setPixelHinting(hinting);
+        box.draw(*sprite);
+    };
+    drawBox(true, 10, 0);
+    drawBox(false, 50, 0);
+    drawBox(true, 90, 2);
+    // Hinted, the left edge fills one column; unhinted it smears over two.
+    EXPECT_THAT(colorAt({10, 20}), IsColor(0x000000));
+    EXPECT_THAT(colorAt({9, 20}), IsColor(0xFFFFFF));
+    EXPECT_THAT(colorAt({10, 60}), testing::Not(IsColor(0x000000, 40)));
+    EXPECT_THAT(colorAt({9, 60}), testing::Not(IsColor(0xFFFFFF, 40)));
+    // An even stroke lies between pixels and covers two whole columns.
+    EXPECT_THAT(colorAt({9, 100}), IsColor(0x000000));
+    EXPECT_THAT(colorAt({10, 100}), IsColor(0x000000));
+    EXPECT_THAT(colorAt({8, 100}), IsColor(0xFFFFFF));
 }
 
 TEST_F(Shapes, ACircleIsAsWideAsItsRadius) {

@@ -33,7 +33,27 @@ bool Graphic::checkObject(const display::DisplayObject& target) {
     return false;
 }
 
-void Graphic::drawOn(display::DisplayObject& target, const QPainterPath& path, const QBrush& brush, const QPen& pen) {
+namespace {
+
+/// The path with every point on a whole pixel, or on a pixel's centre for an odd or hairline stroke, so that thin
+/// outlines cover whole pixels instead of smearing over two.
+QPainterPath snappedToPixels(const QPainterPath& path, double thickness) {
+    const double offset = roundToInt(thickness) % 2 == 0 && thickness > 0 ? 0 : 0.5;
+    const auto snap = [offset](double value) { return std::floor(value + 0.5 - offset) + offset; };
+    QPainterPath snapped = path;
+    for (int i = 0; i < snapped.elementCount(); ++i) {
+        const QPainterPath::Element element = snapped.elementAt(i);
+        snapped.setElementPositionAt(i, snap(element.x), snap(element.y));
+    }
+    return snapped;
+}
+
+} // namespace
+
+void Graphic::drawOn(display::DisplayObject& target, const QPainterPath& unhinted, const QBrush& brush,
+                     const QPen& pen) const {
+    const bool hints = _p.pixelHinting && pen.style() != Qt::NoPen;
+    const QPainterPath path = hints ? snappedToPixels(unhinted, pen.widthF()) : unhinted;
     if (auto* sprite = dynamic_cast<display::VectorSprite*>(&target)) {
         sprite->drawPath(path, brush, pen);
     } else if (auto* shape = dynamic_cast<display::Shape*>(&target)) {

@@ -86,7 +86,8 @@ protected:
     QPen stroke(bool evenWithoutLines = false) const;
     QBrush fill() const;
     void informListeners(const QString& name);
-    static void drawOn(display::DisplayObject& target, const QPainterPath& path, const QBrush& brush, const QPen& pen);
+    /// Adds the path to the target's surface; with pixel hinting, a stroked path is first put on whole pixels.
+    void drawOn(display::DisplayObject& target, const QPainterPath& path, const QBrush& brush, const QPen& pen) const;
 
     GraphicProperties _p;
 };
