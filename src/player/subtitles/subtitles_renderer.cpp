@@ -1,0 +1,127 @@
+#include "player/subtitles/subtitles_renderer.h"
+
+#include "controls/text/fit_text.h"
+#include "foundation/globals/globals.h"
+#include "foundation/tween/tween_util.h"
+#include "foundation/util/string_util.h"
+#include "platform/display/animation/transitions.h"
+#include "platform/display/stage.h"
+#include "theme/lumetras_fonts.h"
+
+namespace lm::player {
+
+using display::TouchEvent;
+
+SubtitlesRenderer::SubtitlesRenderer(TouchHandler touchHandler) : _touchHandler(std::move(touchHandler)) {
+    _background = addChild(make<display::Shape>());
+    _field = make<display::TextField>(QString(), display::TextFormat{.font = LumetrasFonts::myriadRegular,
+                                                                     .size = 34 * uiScale(),
+                                                                     .color = 0xFFFFFF,
+                                                                     .align = display::TextAlign::Center});
+    setVisible(false);
+    setY(StartY * uiScale());
+    setTouchable(bool(_touchHandler));
+    if (_touchHandler)
+        on(TouchEvent::TOUCH, this, &SubtitlesRenderer::onTouch);
+    on(ADDED_TO_STAGE, this, [this] {
+        stage()->on(display::Stage::RESIZE, this, &SubtitlesRenderer::align);
+        align();
+    });
+    on(REMOVED_FROM_STAGE, this, [this] { stage()->off(display::Stage::RESIZE, this); });
+}
+
+bool SubtitlesRenderer::hasText() const {
+    return _subtitle && !StringUtil::isEmpty(_subtitle->text);
+}
+
+void SubtitlesRenderer::setActualSubtitle(const Ref<animator::Subtitle>& subtitle) {
+    _subtitle = subtitle;
+    if (!hasText()) {
+        setVisible(false);
+        if (_field->parent())
+            removeChild(_field);
+        return;
+    }
+    if (_subtitle->text != _shownText || !_field->parent()) {
+        addChild(_field);
+        _shownText = _subtitle->text;
+        _field->setText(_shownText);
+        _field->setY(0);
+        // Lines break where the text breaks them, and where it would pass the widest caption.
+        _field->setWordWrap(false);
+        _field->setAutoSize(display::AutoSize::Both);
+        if (_field->width() > MaxTextWidth * uiScale()) {
+            _field->setWordWrap(true);
+            fitToText(*_field, MaxTextWidth * uiScale());
+        } else {
+            const QSizeF natural(_field->width(), _field->height());
+            _field->setAutoSize(display::AutoSize::None);
+            _field->setSize(natural.width(), natural.height());
+        }
+    }
+    align();
+    setVisible(!_isHidden);
+}
+
+void SubtitlesRenderer::align() {
+    if (!stage())
+        return;
+    const double margin = 20 * uiScale();
+    _field->setPosition(margin, -_field->height());
+    _backgroundSize = {_field->width() + 2 * margin, _field->height() + 2 * margin};
+    _background->clear();
+    _background->fillRoundedRect({0, _field->y() - margin, _backgroundSize.width(), _backgroundSize.height()},
+                                 16 * uiScale(), 0x000000, 0.7);
+    setX(std::floor((stage()->stageWidth() - _backgroundSize.width()) / 2));
+}
+
+void SubtitlesRenderer::show(Callback<> callback) {
+    align();
+    _isHidden = false;
+    setVisible(hasText());
+    if (_hideTween) {
+        disposeAndClear(_hideTween);
+        _hideCallback = {};
+    }
+    _showTween = TweenUtil::moveTo(this, x(), ShownY * uiScale(), 0.4, TweenHandler(callback), 0ms,
+                                   display::transitions::EASE_OUT_BACK);
+}
+
+void SubtitlesRenderer::hide(Callback<> callback) {
+    _hideCallback = std::move(callback);
+    if (isHiding())
+        return;
+    if (_isHidden) {
+        std::exchange(_hideCallback, {})();
+        return;
+    }
+    if (_showTween)
+        disposeAndClear(_showTween);
+    _hideTween = TweenUtil::moveTo(this, x(), 2 * height(), 0.4,
+                                   {this,
+                                    [this](Ref<Object>) {
+                                        _hideTween = nullptr;
+                                        setVisible(false);
+                                        _isHidden = true;
+                                        std::exchange(_hideCallback, {})();
+                                    }},
+                                   0ms, display::transitions::EASE_OUT_BACK);
+}
+
+void SubtitlesRenderer::onTouch(TouchEvent& event) {
+    const auto touch = event.touchOn(this, display::TouchPhase::Ended);
+    if (!touch || touch->isCancelled || !hitTest(touch->locationIn(this)))
+        return;
+    _touchHandler(_subtitle);
+}
+
+void SubtitlesRenderer::onDispose() {
+    disposeAndClear(_hideTween);
+    disposeAndClear(_showTween);
+    _touchHandler = {};
+    _hideCallback = {};
+    _field->dispose();
+    display::Sprite::onDispose();
+}
+
+} // namespace lm::player

@@ -1,0 +1,301 @@
+#include "controls/text/lm_text_area.h"
+#include "subtitle_fixture.h"
+#include "support/accessibility_harness.h"
+
+namespace lm::player {
+namespace {
+
+using animator::Subtitle;
+using testing::ElementsAre;
+using testing::Pair;
+
+/// Keeps what the player hands it.
+struct Shown : Object, ISubtitlesRenderer {
+    void setActualSubtitle(const Ref<Subtitle>& subtitle) override { current = subtitle; }
+    Ref<Subtitle> current;
+};
+
+using Caption = lm::test::AccessibilityHarness;
+
+TEST_F(Caption, TheFirstSubtitleThatCoversTheFrameIsShownBothEndsIncluded) {
+    const auto list = std::make_shared<SubtitleList>();
+    const auto renderer = make<Shown>();
+    const auto play = make<SubtitlesPlayController>(Weak<ISubtitlesRenderer>(renderer), list);
+    const auto& shown = renderer->current;
+    const auto a = make<Subtitle>("a", 0, 120), b = make<Subtitle>("b", 120, 200), c = make<Subtitle>("c", 210, 250);
+    *list = {a, b, c};
+    struct Case {
+        int frame;
+        Ref<Subtitle> expected;
+    };
+    for (const auto& [frame, expected] : {Case{0, a}, Case{119, a}, Case{120, a}, Case{121, b}, Case{200, b},
+                                          Case{205, nullptr}, Case{250, c}, Case{251, nullptr}}) {
+        play->setFrame(frame);
+        EXPECT_EQ(shown, expected) << frame;
+    }
+    list->erase(list->begin());
+    play->setSubtitles(list);
+    EXPECT_EQ(shown, nullptr) << "a new list applies the last frame again";
+    play->setFrame(120);
+    EXPECT_EQ(shown, b);
+}
+
+TEST_F(Caption, WrapsAt1036AndKeepsAMarginOf20AroundTheText) {
+    const auto caption = show(make<SubtitlesRenderer>());
+    caption->setActualSubtitle(make<Subtitle>("Short"));
+    const double narrow = caption->textField().width();
+    EXPECT_LT(narrow, 200);
+    EXPECT_EQ(caption->backgroundSize(), QSizeF(narrow + 40, caption->textField().height() + 40));
+    EXPECT_TRUE(caption->visible());
+
+    const QString words = "The heart pumps blood through the arteries, which branch into ever smaller vessels";
+    caption->setActualSubtitle(make<Subtitle>(words + ", " + words));
+    EXPECT_EQ(caption->textField().width(), SubtitlesRenderer::MaxTextWidth);
+    EXPECT_GT(caption->textField().height(), 2 * caption->textField().fontSize());
+    EXPECT_EQ(caption->textField().y(), -caption->textField().height()) << "the text stands on the origin";
+    EXPECT_EQ(caption->x(), std::floor((1280 - caption->backgroundSize().width()) / 2));
+
+    caption->setActualSubtitle(make<Subtitle>("   "));
+    EXPECT_FALSE(caption->visible()) << "blanks show nothing";
+}
+
+TEST_F(Caption, HidingCallsOnlyTheLatestCallbackAndShowingCancelsIt) {
+    const auto caption = show(make<SubtitlesRenderer>());
+    caption->setActualSubtitle(make<Subtitle>("Text"));
+    caption->show();
+    advance(500ms);
+    EXPECT_EQ(caption->y(), SubtitlesRenderer::ShownY);
+
+    caption->hide(note("first"));
+    caption->hide(note("second"));
+    advance(500ms);
+    EXPECT_THAT(heard, ElementsAre("second"));
+    EXPECT_FALSE(caption->visible());
+    caption->hide(note("at once"));
+    EXPECT_THAT(heard, ElementsAre("second", "at once"));
+
+    caption->show();
+    caption->hide(note("dropped"));
+    advance(100ms);
+    caption->show();
+    advance(500ms);
+    EXPECT_THAT(heard, ElementsAre("second", "at once")) << "showing drops the pending hide";
+    EXPECT_TRUE(caption->visible());
+    EXPECT_EQ(caption->y(), SubtitlesRenderer::ShownY);
+}
+
+using SubtitleTrack = test::SubtitleBar;
+
+TEST_F(SubtitleTrack, ANewSubtitleTakesTheFirstWideEnoughGapAfterThePlayhead) {
+    struct Case {
+        int total;
+        std::vector<std::pair<int, int>> before;
+        int playhead;
+        std::optional<Frame> slot;
+        std::pair<int, int> made;
+    };
+    const std::vector<Case> cases{
+        {300, {}, 290, Frame{285, 0}, {285, 300}},
+        {300, {{100, 219}}, 150, Frame{150, 1}, {220, 300}},
+        {300, {{0, 100}, {110, 200}}, 105, Frame{105, 2}, {201, 300}},
+        {300, {{0, 150}, {160, 300}}, 200, std::nullopt, {}},
+        {10, {}, 0, Frame{-5, 0}, {0, 15}},
+    };
+    for (const auto& c : cases) {
+        SubtitlesTimeline::TOTAL_FRAMES = c.total;
+        auto list = std::make_shared<SubtitleList>();
+        for (const auto& [start, end] : c.before)
+            list->push_back(make<Subtitle>("", start, end));
+        track->setSubtitles(list);
+        EXPECT_EQ(track->getInsertPosition(c.playhead), c.slot) << c.playhead;
+        track->createSubtitleAt(c.playhead);
+        if (c.slot) {
+            const auto made = track->subtitles().at(c.slot->index);
+            EXPECT_EQ(std::pair(made->frameStart(), made->frameEnd()), c.made) << c.playhead;
+        } else {
+            EXPECT_EQ(track->subtitles().size(), c.before.size());
+        }
+        settle();
+    }
+}
+
+TEST_F(SubtitleTrack, LoadingTrimsOverlapsButKeepsTheShortestLength) {
+    load({{0, 120}, {100, 200}});
+    EXPECT_THAT(spans(), ElementsAre(Pair(0, 99), Pair(100, 200)));
+    load({{0, 120}, {10, 50}, {280, 400}});
+    EXPECT_THAT(spans(), ElementsAre(Pair(0, 15), Pair(10, 50), Pair(280, 300)));
+    EXPECT_TRUE(track->isUp());
+}
+
+TEST_F(SubtitleTrack, ColoursComeInTurnAndStartAgainAfterTwenty) {
+    SubtitlesTimeline::TOTAL_FRAMES = 30000;
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 21; ++i) {
+        track->createSubtitleAt(i * 200);
+        colours.push_back(track->subtitles().back()->color());
+    }
+    EXPECT_EQ(colours.front(), 0x007399u);
+    EXPECT_EQ(colours[1], 0xF57E00u);
+    EXPECT_EQ(colours[19], 0x60DF52u);
+    EXPECT_EQ(colours[20], 0x007399u);
+    auto list = std::make_shared<SubtitleList>(SubtitleList{make<Subtitle>("", 0, 20)});
+    track->setSubtitles(list);
+    EXPECT_EQ(list->front()->color(), 0xF57E00u) << "a loaded subtitle without colour takes the next";
+}
+
+TEST_F(SubtitleTrack, ANewSubtitleOpensThePromptAndItsLengthButtonStretchesIt) {
+    recorder->head = 30;
+    track->createSubtitleAt(30);
+    settle();
+    const auto subtitle = track->subtitles().front();
+    EXPECT_EQ(subtitle->color(), 0x007399u);
+    ASSERT_TRUE(editor->isOpen());
+    EXPECT_EQ(editor->model(), subtitle);
+    EXPECT_EQ(editor->timeButton()->label(), "4.0s");
+    EXPECT_EQ(editor->y(), editor->showPosition());
+
+    const QPointF from = centreOf(*editor->timeButton());
+    drag(from, from - QPointF(30, 0));
+    EXPECT_EQ(subtitle->length(), 90);
+    EXPECT_EQ(editor->timeButton()->label(), "3.0s");
+    drag(from, from - QPointF(300, 0));
+    EXPECT_EQ(editor->timeButton()->label(), "0.5s") << "never shorter than 15 frames";
+    EXPECT_TRUE(editor->isOpen());
+}
+
+TEST_F(SubtitleTrack, TheLengthLabelRoundsToTenthsOfASecond) {
+    for (const auto& [frames, text] :
+         std::vector<std::pair<int, QString>>{{120, "4.0s"}, {15, "0.5s"}, {100, "3.3s"}, {125, "4.2s"}, {0, "0.0s"}})
+        EXPECT_EQ(SubtitleEditor::lengthText(frames), text) << frames;
+}
+
+TEST_F(SubtitleTrack, EveryEditOfASubtitleTellsTheRecorder) {
+    recorder->head = 30;
+    track->createSubtitleAt(30);
+    settle();
+    EXPECT_GE(recorder->edits, 1) << "added";
+    const auto subtitle = editor->model();
+
+    recorder->edits = 0;
+    editor->input()->setText("Aorta");
+    EXPECT_EQ(subtitle->text, "Aorta");
+    EXPECT_TRUE(recorder->needsSaving);
+    EXPECT_GE(recorder->edits, 1) << "retexted";
+
+    recorder->edits = 0;
+    const auto item = track->itemOf(subtitle.get());
+    const QPointF band = centreOf(*item->band());
+    drag(band, band + QPointF(100, 0));
+    EXPECT_GT(subtitle->frameStart(), 30);
+    EXPECT_GE(recorder->edits, 1) << "moved";
+
+    recorder->edits = 0;
+    const QPointF marker = centreOf(*item->rightMarker());
+    drag(marker, marker + QPointF(60, 0));
+    EXPECT_GE(recorder->edits, 1) << "stretched";
+
+    recorder->edits = 0;
+    click(*editor->deleteButton());
+    EXPECT_TRUE(track->subtitles().empty());
+    EXPECT_GE(recorder->edits, 1) << "deleted";
+    settle();
+    EXPECT_FALSE(editor->isOpen());
+    EXPECT_FALSE(track->isUp()) << "the last one gone, the track goes down";
+    EXPECT_EQ(editor->model(), nullptr);
+}
+
+TEST_F(SubtitleTrack, DraggingASubtitleAgainstItsNeighbourKeepsItsLength) {
+    load({{0, 59}, {150, 209}});
+    const auto second = track->subtitles()[1];
+    click(*track->itemOf(second.get())->bar());
+    settle();
+    const auto item = track->itemOf(second.get());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QPointF band = centreOf(*item->band());
+        drag(band, band - QPointF(600, 0));
+        EXPECT_EQ(second->frameStart(), 60) << attempt;
+        EXPECT_EQ(second->length(), 59) << attempt;
+    }
+    const QPointF band = centreOf(*item->band());
+    drag(band, band + QPointF(2000, 0));
+    EXPECT_EQ(second->frameEnd(), 300);
+    EXPECT_EQ(second->length(), 59);
+}
+
+TEST_F(SubtitleTrack, AMarkerStopsFifteenFramesBeforeTheOther) {
+    load({{60, 180}});
+    click(*track->itemOf(track->subtitles()[0].get())->bar());
+    settle();
+    const auto subtitle = track->subtitles()[0];
+    const auto item = track->itemOf(subtitle.get());
+    const QPointF left = centreOf(*item->leftMarker());
+    drag(left, left + QPointF(900, 0));
+    EXPECT_EQ(subtitle->frameEnd(), 180);
+    EXPECT_NEAR(subtitle->frameStart(), 165, 1);
+    EXPECT_GE(subtitle->length(), Subtitle::MINIMUM_FRAMES_LENGTH);
+    EXPECT_EQ(recorder->head, subtitle->frameStart()) << "the scene follows the dragged end";
+}
+
+TEST_F(SubtitleTrack, ATouchElsewhereClosesThePromptATenthOfASecondLater) {
+    load({{0, 100}, {150, 250}});
+    const auto subtitles = track->subtitles();
+    click(*track->itemOf(subtitles[0].get())->bar());
+    settle();
+    click(*track->itemOf(subtitles[1].get())->bar());
+    advance(200ms);
+    EXPECT_TRUE(editor->isOpen()) << "another subtitle's bar moves the selection";
+    EXPECT_EQ(editor->model(), subtitles[1]);
+    EXPECT_FALSE(track->itemOf(subtitles[0].get())->isSelected());
+
+    click(QPointF(640, 200));
+    advance(90ms);
+    EXPECT_TRUE(editor->isOpen());
+    advance(20ms);
+    EXPECT_FALSE(editor->isOpen());
+    settle();
+    EXPECT_FALSE(editor->visible());
+    EXPECT_EQ(caption->actualSubtitle(), subtitles[1]);
+    EXPECT_TRUE(caption->visible()) << "the caption comes back";
+}
+
+TEST_F(SubtitleTrack, EscapeOrShiftEnterEndsTheEditing) {
+    load({{0, 100}});
+    for (const auto modifiers : {Modifiers{.shift = true}, Modifiers{.control = true}, Modifiers{}}) {
+        click(*track->itemOf(track->subtitles()[0].get())->bar());
+        settle();
+        ASSERT_TRUE(editor->isOpen());
+        press(modifiers == Modifiers{} ? Key::Escape : Key::Enter, modifiers);
+        advance(150ms);
+        EXPECT_FALSE(editor->isOpen());
+        EXPECT_FALSE(editor->input()->text().contains('\n'));
+        settle();
+    }
+}
+
+TEST_F(SubtitleTrack, PlaybackClosesThePromptAndIgnoresTouches) {
+    load({{0, 100}});
+    click(*track->itemOf(track->subtitles()[0].get())->bar());
+    settle();
+    track->setIsEditable(false);
+    settle();
+    EXPECT_FALSE(editor->isOpen());
+    EXPECT_FALSE(track->itemOf(track->subtitles()[0].get())->isSelected());
+    EXPECT_FALSE(track->touchable());
+}
+
+TEST_F(SubtitleTrack, WithThePromptOpenThePlayheadSelectsTheSubtitleUnderIt) {
+    load({{0, 100}, {150, 250}});
+    const auto subtitles = track->subtitles();
+    click(*track->itemOf(subtitles[0].get())->bar());
+    settle();
+    recorder->setPlayHead(200);
+    EXPECT_TRUE(track->itemOf(subtitles[1].get())->isSelected());
+    EXPECT_EQ(editor->model(), subtitles[1]);
+    recorder->setPlayHead(120);
+    EXPECT_FALSE(editor->isEnabled()) << "between subtitles there is nothing to edit";
+    EXPECT_EQ(editor->model(), nullptr);
+    EXPECT_EQ(editor->alpha(), 0.5);
+}
+
+} // namespace
+} // namespace lm::player
