@@ -1,5 +1,7 @@
 #include "lessons/controller/lpl_controller.h"
 
+#include "lessons/view/player_switch.h"
+
 #include "model/events/lpl_event.h"
 #include "platform/core/global.h"
 #include "projects/format/project_serializer.h"
@@ -34,7 +36,103 @@ unsigned& LPLController::MAX_CACHED_MODELS() {
     return *maxCachedModels;
 }
 
-LPLController::LPLController(Ref<View3DLayer> layer) : _layer(std::move(layer)) {}
+LPLController::LPLController(Ref<View3DLayer> layer, Ref<display::Container> uiContainer)
+    : _layer(std::move(layer)), _uiContainer(std::move(uiContainer)) {}
+
+void LPLController::attachPlayerUI(Ref<IPlayerRecorderController> playerBar) {
+    _player = std::move(playerBar);
+    if (!_player)
+        return;
+    _player->callbackPlay = {this, &LPLController::play};
+    _player->callbackPause = {this, &LPLController::pause};
+    _player->callbackCameraLock = {this, &LPLController::setCameraLock};
+    _player->callbackGoToFrame = {this, &LPLController::goToFrame};
+    // A reopened project moves the playhead with animation; the scene must follow it there.
+    _player->callbackTweenToFrame = {this, [this](int frame) { goToFrame(frame); }};
+    _player->callbackSetLoop = {this, [this](bool loop) {
+                                    if (const auto animation = currentAni())
+                                        animation->control()->loop = loop;
+                                }};
+    _player->callbackSpeedChange = {this, [this](double speed) {
+                                        if (const auto animation = currentAni())
+                                            animation->control()->skipStep = speed;
+                                    }};
+    _player->callbackSwitchToPlayer = {this, [] {}};
+    _player->callbackSwitchToEditMode = {this, [] {}};
+}
+
+void LPLController::play() {
+    _status = STATUS_PLAYING;
+    _isPlaying = true;
+}
+
+void LPLController::pause() {
+    _status = STATUS_PAUSED;
+    _isPlaying = false;
+}
+
+void LPLController::goToFrame(int frame) {
+    const auto animation = currentAni();
+    if (!animation)
+        return;
+    animation->control()->setCurrentFrame(frame);
+    animation->restoreFrame(frame);
+}
+
+void LPLController::setCameraLock(bool locked) {
+    const auto animation = currentAni();
+    if (locked) {
+        if (_player) {
+            _player->lockCamera();
+            _player->setPlaybackCameraLocked(true);
+        }
+        if (animation)
+            animation->setAnimationCamera();
+        return;
+    }
+    if (animation)
+        animation->restoreUserCamera(false);
+    if (_player) {
+        _player->unlockCamera();
+        _player->setPlaybackCameraLocked(false);
+    }
+}
+
+void LPLController::frameTick() {
+    if (_isPlaying)
+        playbackStep();
+}
+
+void LPLController::playbackStep() {
+    const auto animation = currentAni();
+    if (!animation)
+        return;
+    const auto& control = animation->control();
+    animation->restoreFrame(control->currentFrame());
+    // Only the playhead: handing the total again would switch the bar's labels and subtitles back on every frame.
+    if (_player)
+        _player->setPlayHead(control->currentFrame());
+    const int frame = control->skipFrame();
+    if (frame > static_cast<int>(animation->totalFrames())) {
+        if (_player)
+            _player->setPlayButton();
+        pause();
+        control->setCurrentFrame(0);
+    }
+}
+
+void LPLController::updateCounter() {
+    const auto animation = currentAni();
+    if (!_player || !animation)
+        return;
+    _player->setTotalFrames(static_cast<int>(animation->totalFrames()));
+    _player->setPlayHead(animation->control()->currentFrame());
+}
+
+Value LPLController::dumpLabelsData() const {
+    const auto animation = currentAni();
+    return animation ? animation->labelsData() : Value();
+}
 
 Ref<SceneAnimation> LPLController::currentAni() const {
     const auto found = std::ranges::find(_decoded, _current, &decltype(_decoded)::value_type::first);
@@ -157,11 +255,20 @@ void LPLController::onDecoded(const Ref<ILPLAsset>& asset, const QString& messag
     }
     _current = asset;
     const auto animation = currentAni();
+    if (_player) {
+        _player->setSubtitles(animation->getSubtitles());
+        _player->setSlides(animation->getSlides());
+        setCameraLock(false);
+        // A model without structure takes the display tool away, rather than leave it on the model before.
+        const auto& elements = animation->sceneElements();
+        _player->setElementSceneController(elements->hasData() ? elements : nullptr);
+    }
     if (const auto& container = animation->sceneContainer(); container && _layer->controller())
         _layer->controller()->setInterestContainerBounds(container, true);
     updateLens();
     if (fitCamera)
         resetCamera();
+    updateCounter();
     _status = STATUS_READY;
     animation->show();
     _isLoading = false;
@@ -238,6 +345,7 @@ void LPLController::release(const Ref<ILPLAsset>& asset) {
 
 void LPLController::unloadLPL() {
     dispatch(LPLEvent::LPL_UNLOAD);
+    _isPlaying = false;
     _status = STATUS_UNLOADED;
     dispatch(LPLEvent::LPL_UNLOADED);
 }
@@ -245,10 +353,18 @@ void LPLController::unloadLPL() {
 void LPLController::resetLPLs() {
     for (const auto& [asset, animation] : _decoded)
         animation->resetState();
+    _isPlaying = false;
     _status = STATUS_UNLOADED;
 }
 
 void LPLController::destroy() {
+    _isPlaying = false;
+    if (const auto animation = currentAni()) {
+        animation->control()->setCurrentFrame(0);
+        updateCounter();
+    }
+    if (_player)
+        _player->setPlayButton();
     _fetching = nullptr;
     for (const auto& asset : std::vector(_order))
         release(asset);
@@ -257,6 +373,8 @@ void LPLController::destroy() {
     _order.clear();
     _current = nullptr;
     _status = STATUS_READY;
+    if (const auto player = std::exchange(_player, nullptr))
+        player->unlockCamera();
 }
 
 void LPLController::onDispose() {

@@ -6,14 +6,21 @@
 namespace lm {
 class View3DLayer;
 }
+namespace lm::display {
+class Container;
+}
 
 namespace lm::lessons {
+
+class IPlayerRecorderController;
 
 /// Loads one lesson model at a time into a lesson module's 3D view: fetches its file when it has none, decodes it into
 /// a scene animation, keeps decoded models for a quick return, and points the camera at the model or at the elements
 /// the user asks for. Its events report each load: "lpl_load", "lpl_loading", then "lpl_loaded" or "lpl_load_error".
 ///
 /// One load runs at a time. A model whose decoding fails is let go again, and the model shown before stays current.
+/// The player bar, when there is one, drives playback through the callbacks that `attachPlayerUI` sets; playing
+/// starts only there, so without a bar a model shows its first frame.
 class LPLController : public EventDispatcher {
 public:
     enum Status { STATUS_UNLOADED, STATUS_LOADING, STATUS_READY, STATUS_RECORDING, STATUS_PLAYING, STATUS_PAUSED };
@@ -21,7 +28,8 @@ public:
     static unsigned& MAX_CACHED_MODELS();
     static constexpr double REMOTE_LPL_LOADING_PROGRESS_FACTOR = 0.4;
 
-    explicit LPLController(Ref<View3DLayer> layer);
+    /// The container receives the label editor of every model.
+    explicit LPLController(Ref<View3DLayer> layer, Ref<display::Container> uiContainer = nullptr);
 
     Status status() const { return _status; }
     const Ref<ILPLAsset>& currentModel() const { return _current; }
@@ -29,11 +37,20 @@ public:
     /// Off for one load: the next decoding leaves the camera where it is.
     bool fitCamera = true;
 
+    /// Sets the bar's callbacks to act on the model shown, and enters player mode. Null detaches nothing: a module
+    /// without bars passes none.
+    void attachPlayerUI(Ref<IPlayerRecorderController> playerBar);
+    const Ref<IPlayerRecorderController>& playerBar() const { return _player; }
+
     /// False while another load runs.
     bool loadLPL(const Ref<ILPLAsset>& asset);
     void unloadLPL();
     void resetLPLs();
     void resetCamera();
+    /// The label dump of the animation shown; null when none is shown.
+    Value dumpLabelsData() const;
+    /// Runs the playback step while playing; the render loop calls it once a frame.
+    void frameTick();
     void destroy();
 
 protected:
@@ -47,8 +64,18 @@ private:
     void fit(const Ref<animator::ElementBase>& element);
     void focus(const Ref<animator::ElementBase>& element);
     void updateLens();
+    void playbackStep();
+    /// Hands the bar the total frames and the playhead.
+    void updateCounter();
+    void setCameraLock(bool locked);
+    void goToFrame(int frame);
+    void play();
+    void pause();
 
     Ref<View3DLayer> _layer;
+    Ref<display::Container> _uiContainer;
+    Ref<IPlayerRecorderController> _player;
+    bool _isPlaying = false;
     Status _status = STATUS_UNLOADED;
     Ref<ILPLAsset> _current;
     Ref<ILPLAsset> _fetching;
