@@ -12,6 +12,9 @@ public:
     Entity* asEntity() override { return this; }
     /// The box around the entity's own shape, in its own space.
     virtual Box bounds() const { return {}; }
+    /// Where a ray in the entity's own space first meets its shape for a picker that tests bounds: 0 when it starts
+    /// inside, nothing when it misses. Entities whose shape is no box narrow it down.
+    virtual std::optional<double> entryDistance(const Ray& localRay) const { return bounds().entryDistance(localRay); }
 
     /// The controller that last took this entity as its target.
     Ref<Controller> controller() const { return _controller.lock(); }

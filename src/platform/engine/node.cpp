@@ -99,10 +99,14 @@ void Node::setTransform(const Matrix4& value) {
 
 const Matrix4& Node::sceneTransform() const {
     if (std::exchange(_sceneTransformIsStale, false)) {
-        _sceneTransform = _parent ? _parent->sceneTransform() * transform() : transform();
+        _sceneTransform = composeSceneTransform(_parent ? &_parent->sceneTransform() : nullptr);
         onSceneTransformComputed(_sceneTransform);
     }
     return _sceneTransform;
+}
+
+Matrix4 Node::composeSceneTransform(const Matrix4* parentSceneTransform) const {
+    return parentSceneTransform ? *parentSceneTransform * transform() : transform();
 }
 
 void Node::place(const Placement& placement, const Matrix4* exactTransform) {

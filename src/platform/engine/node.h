@@ -122,6 +122,11 @@ protected:
     virtual Box ownSceneBounds() const { return {}; }
     /// Called when a stale scene transform has been worked out again.
     virtual void onSceneTransformComputed(const Matrix4&) const {}
+    /// The scene transform from the parent's, which is null at the root. Nodes that keep their own size whatever
+    /// their ancestors' scale override it; the result is kept until the node or an ancestor moves.
+    virtual Matrix4 composeSceneTransform(const Matrix4* parentSceneTransform) const;
+    /// For such nodes: what `composeSceneTransform` depends on has changed.
+    void refreshSceneTransform() { invalidateSceneTransform(); }
 
 private:
     void place(const Placement& placement, const Matrix4* exactTransform = nullptr);

@@ -91,7 +91,7 @@ std::optional<Hit> RayPicker::nearest(const std::vector<Ref<Entity>>& entities, 
         if (!_filter(*entity) || !entity->isShown())
             continue;
         const Ray localRay = ray.transformed(entity->inverseSceneTransform());
-        if (const std::optional<double> entry = entity->bounds().entryDistance(localRay))
+        if (const std::optional<double> entry = entity->entryDistance(localRay))
             candidates.push_back({entity, *entry, localRay, localRay.at(*entry), {}, {}});
     }
     std::ranges::stable_sort(candidates, {}, &Hit::distance);

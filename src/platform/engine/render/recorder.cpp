@@ -1,5 +1,6 @@
 #include "platform/engine/render/recorder.h"
 
+#include "platform/engine/billboard.h"
 #include "platform/engine/line_set.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/sky_box.h"
@@ -76,8 +77,8 @@ Box blendedBounds(const Box& base, const Box& target, double weight) {
 class Recorder {
 public:
     Recorder(const Camera& camera, RenderPass& pass)
-        : _pass(pass), _eye(camera.scenePosition()), _frustum(pass.projection * pass.view),
-          _far(camera.lens()->farPlane()) {}
+        : _pass(pass), _eye(camera.scenePosition()), _cameraTransform(camera.sceneTransform()),
+          _frustum(pass.projection * pass.view), _far(camera.lens()->farPlane()) {}
 
     void add(Node& node) {
         if (!node.visible())
@@ -98,6 +99,8 @@ private:
             return addMesh(*mesh);
         if (const auto* sky = dynamic_cast<const SkyBox*>(&entity))
             return addSkyBox(*sky);
+        if (const auto* board = dynamic_cast<const Billboard*>(&entity))
+            return addBillboard(*board);
         const auto* lines = dynamic_cast<const LineSet*>(&entity);
         return lines && addLines(*lines);
     }
@@ -113,6 +116,20 @@ private:
         if (lines.corners()->empty() || !isInSight(lines.bounds().transformed(lines.sceneTransform())))
             return false;
         _pass.lines.push_back({lines.sceneTransform(), lines.corners()});
+        return true;
+    }
+
+    bool addBillboard(const Billboard& board) {
+        auto faced = board.face(_cameraTransform);
+        if (!faced || !isInSight(board.bounds().transformed(board.sceneTransform())))
+            return false;
+        auto& [quads, outline] = *faced;
+        if (quads.indices) {
+            quads.distance = glm::distance(board.scenePosition(), _eye);
+            (quads.surface.blended ? _pass.blended : _pass.opaque).push_back(std::move(quads));
+        }
+        if (outline.corners && !outline.corners->empty())
+            _pass.lines.push_back(std::move(outline));
         return true;
     }
 
@@ -227,6 +244,7 @@ private:
 
     RenderPass& _pass;
     Vector3 _eye;
+    Matrix4 _cameraTransform;
     Frustum _frustum;
     double _far;
     double _nearest = Infinity;

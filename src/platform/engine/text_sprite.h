@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/engine/billboard.h"
+
+namespace lm::display {
+class BitmapFont;
+}
+
+namespace lm::engine {
+
+class Texture;
+
+/// A font whose glyphs are regions of one picture, white where the text takes its colour, for texts in the scene.
+/// Many texts share one; the picture reaches the GPU once. Lengths are the picture's pixels.
+class AtlasFont : public Object {
+public:
+    /// From the page and its descriptor in the BMFont XML form. Throws when either is unusable.
+    AtlasFont(const QImage& page, const QByteArray& descriptor);
+
+    const display::BitmapFont& font() const { return *_font; }
+    const Ref<Texture>& texture() const { return _texture; }
+    QSizeF pageSize() const { return _pageSize; }
+    double lineHeight() const;
+
+protected:
+    /// Lets go of the page and of the GPU's copy of it.
+    void onDispose() override;
+
+private:
+    Ref<display::BitmapFont> _font;
+    Ref<Texture> _texture;
+    QSizeF _pageSize;
+};
+
+/// A text in the scene, drawn with the glyphs of an atlas font and always facing the camera.
+///
+/// `textSize` is the height of a line in scene units. With `ignoresInheritedScale` the text keeps that size whatever
+/// the scale of its ancestors, and its own scale alone applies; its place still follows them. Lines break at line
+/// feeds only. Characters that the font lacks are left out.
+class TextSprite3D : public Billboard {
+public:
+    enum Alignment { Left = 0, Center = 1, Right = 2 };
+    enum class Side { Left, Right };
+
+    explicit TextSprite3D(Ref<AtlasFont> font, const QString& text = {}, double textSize = 40,
+                          std::uint32_t multiplyColor = 0xFFFFFFFF);
+
+    QString kind() const override { return "TextSprite3D"; }
+
+    const Ref<AtlasFont>& font() const { return _font; }
+    const QString& text() const { return _text; }
+    void setText(const QString& text);
+    double textSize() const { return _textSize; }
+    void setTextSize(double size);
+    /// 0xAARRGGBB, multiplied into the glyphs.
+    std::uint32_t multiplyColor() const { return _multiplyColor; }
+    void setMultiplyColor(std::uint32_t argb) { _multiplyColor = argb; }
+    /// Left: the text starts at its position; centre: it is centred there; right: it ends there. Lines are centred
+    /// on the position vertically in every case.
+    Alignment alignment() const { return _alignment; }
+    void setAlignment(int alignment);
+    bool ignoresInheritedScale() const { return _ignoresInheritedScale; }
+    void setIgnoresInheritedScale(bool ignores);
+    /// A thin frame around the text, as a mark of selection.
+    bool showsBounds() const { return _showsBounds; }
+    void setShowsBounds(bool shows) { _showsBounds = shows; }
+
+    /// The middle of the text's left or right edge, in scene space, as the given camera or the last one sees it.
+    Vector3 edgePoint(Side side, const Matrix4* cameraSceneTransform = nullptr) const;
+    /// Width and height of the text in scene units.
+    Vector2 size() const;
+
+    Extent extent() const override;
+
+protected:
+    Picture picture() const override;
+    Vector2 facingScale() const override;
+    Matrix4 composeSceneTransform(const Matrix4* parentSceneTransform) const override;
+    void onDispose() override;
+
+private:
+    void layOut() const;
+
+    Ref<AtlasFont> _font;
+    QString _text;
+    double _textSize;
+    std::uint32_t _multiplyColor;
+    Alignment _alignment = Center;
+    bool _ignoresInheritedScale = false;
+    bool _showsBounds = false;
+    // The glyph quads in the font's units, made again after a change of text or alignment.
+    mutable bool _isLaidOut = false;
+    mutable Extent _extent;
+    mutable Floats _positions;
+    mutable Floats _uvs;
+    mutable Indices _indices;
+    mutable Floats _outline;
+};
+
+} // namespace lm::engine
