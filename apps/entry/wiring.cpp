@@ -1,5 +1,6 @@
 #include "entry/wiring.h"
 
+#include "animator/recorder/recorder_wiring.h"
 #include "animator/records/class_aliases.h"
 #include "dialogs/feedback/toast.h"
 #include "dialogs/modals/authentication_panel.h"
@@ -57,6 +58,8 @@ void wireLibraries() {
     connectMenus();
     connectScreens();
     connectProjects();
+    // Last: the recorder needs its bar, which a library above it provides.
+    animator::connectRecorder();
 }
 
 } // namespace lm

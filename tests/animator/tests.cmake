@@ -1,0 +1,1 @@
+target_link_libraries(animator_test PRIVATE shell_support)
