@@ -1,0 +1,47 @@
+#pragma once
+
+#include "slides/controllers/slides_data_controller_promise.h"
+
+namespace lm {
+class CameraControllerEvent;
+class NotificationEvent;
+} // namespace lm
+
+namespace lm::slides {
+
+/// Captures and restores the camera of the root 3D layer and the 3D background, and marks the selected slide when the
+/// user moves the camera or switches the background. A camera move that a restore starts carries the cause
+/// "isDeserializing" and marks nothing.
+class SlidesData3DSceneDirtyController final : public Object, public ISlideDataController {
+public:
+    static constexpr std::uint32_t NoBackground = 0xFFFFFFFF;
+
+    void dispose() override { Object::dispose(); }
+    SlidesListPanel* slidesListPanel() const override;
+    /// Leaves the former panel and registers with the new one.
+    void setSlidesListPanel(SlidesListPanel* panel) override;
+    bool enabled() const override { return _enabled; }
+    void setEnabled(bool enabled) override;
+    bool isDirty() const override { return _isDirty; }
+    void setIsDirty(bool dirty) override;
+    Ref<SlidesDataControllerPromise> store(const Ref<SlideData>& slide) override;
+    void restore(const Ref<SlideData>& slide) override;
+    void reset() override { _isDirty = false; }
+
+    /// The background and camera of a slide into the scene; a slide without a recorded background leaves it.
+    static void applyScene(const SlideData& slide);
+
+private:
+    void onDispose() override;
+    void watch(bool watch);
+    void onStartMoving(const CameraControllerEvent& event);
+    void onBackgroundSwitch(NotificationEvent& event);
+
+    Weak<SlidesListPanel> _panel;
+    Weak<Object> _watchedCamera;
+    bool _enabled = false;
+    bool _isDirty = false;
+    bool _isWatching = false;
+};
+
+} // namespace lm::slides

@@ -1,0 +1,189 @@
+#include "slides/controllers/slides_data_html_text_controller.h"
+
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/util/string_util.h"
+#include "model/events/web_events.h"
+#include "platform/display/display_object.h"
+#include "shell/modules/application_module.h"
+#include "shell/panels.h"
+#include "slides/panel/slides_list_panel.h"
+
+namespace lm::slides {
+
+SlidesDataHtmlTextController::SlidesDataHtmlTextController() {
+    NotificationCenter::addEventListener(NotificationCenter::ON_HTML_EDITOR_EXIT_EDIT_MODE, this,
+                                         &SlidesDataHtmlTextController::onExitEditMode);
+}
+
+SlidesListPanel* SlidesDataHtmlTextController::slidesListPanel() const {
+    return _panel.get();
+}
+
+void SlidesDataHtmlTextController::setSlidesListPanel(SlidesListPanel* panel) {
+    _panel = panel;
+}
+
+void SlidesDataHtmlTextController::setEnabled(bool enabled) {
+    if (std::exchange(_enabled, enabled) == enabled)
+        return;
+    listenToPanel(enabled);
+}
+
+void SlidesDataHtmlTextController::setIsDirty(bool dirty) {
+    if (std::exchange(_isDirty, dirty) == dirty || !dirty)
+        return;
+    if (const auto panel = _panel.lock())
+        panel->markSelectedItemAsDirty();
+}
+
+Ref<IHTMLPanel> SlidesDataHtmlTextController::htmlPanel() const {
+    if (_htmlPanel)
+        return _htmlPanel;
+    const auto* module = ApplicationModule::instance();
+    return module ? module->htmlPanel() : nullptr;
+}
+
+void SlidesDataHtmlTextController::setHtmlPanel(const Ref<IHTMLPanel>& panel) {
+    if (_htmlPanel == panel && _isListening)
+        return;
+    listenToPanel(false);
+    _htmlPanel = panel;
+    listenToPanel(true);
+}
+
+void SlidesDataHtmlTextController::listenToPanel(bool listen) {
+    const auto panel = htmlPanel();
+    if (!panel)
+        return;
+    panel->offAll(this);
+    _isListening = listen;
+    if (!listen)
+        return;
+    panel->on(HTMLEditorEvent::ON_CHANGE, this, &SlidesDataHtmlTextController::onTextChange);
+    panel->on(HTMLEditorEvent::ON_CLEAR_AND_CLOSE, this, &SlidesDataHtmlTextController::onClearAndClose);
+    panel->on(display::DisplayObject::REMOVED_FROM_STAGE, this, [this] {
+        if (const auto shown = htmlPanel())
+            shown->offAll(this);
+        _isListening = false;
+    });
+}
+
+Ref<SlidesDataControllerPromise> SlidesDataHtmlTextController::store(const Ref<SlideData>& slide) {
+    const auto panel = htmlPanel();
+    if (!panel || panel->isHidden())
+        return completeLater(
+            slide, [slide] { slide->annotation = nullptr; }, 10ms);
+    const auto promise = make<SlidesDataControllerPromise>(slide);
+    const Weak<SlidesDataControllerPromise> weak = promise;
+    // The answer may come within the call; the promise's slots are added only after it.
+    panel->getEditorsContent([weak](const QString& content) {
+        const auto held = weak.lock();
+        if (!held || held->isDisposed())
+            return;
+        if (!held->slide()->annotation)
+            held->slide()->annotation = make<Annotation>();
+        held->slide()->annotation->text = content;
+        held->setCommand([weak] {
+            if (const auto again = weak.lock())
+                again->complete();
+        });
+        held->execute();
+    });
+    return promise;
+}
+
+void SlidesDataHtmlTextController::restore(const Ref<SlideData>& slide) {
+    _isDirty = slide && slide->isDirty;
+    _currentSlide = slide;
+    if (!slide)
+        return;
+    mergeNotes(*slide);
+    if (slide->annotation && !StringUtil::isEmpty(slide->annotation->text)) {
+        _isRestoring = true;
+        showHTMLView(slide);
+    } else if (const auto panel = htmlPanel()) {
+        panel->hide();
+    }
+}
+
+void SlidesDataHtmlTextController::showHTMLView(const Ref<SlideData>& slide) {
+    if (!slide)
+        return;
+    _currentSlide = slide;
+    mergeNotes(*slide);
+    if (!slide->annotation)
+        slide->annotation = make<Annotation>();
+    const QString text = slide->annotation->text;
+    auto* module = ApplicationModule::instance();
+    const auto panel = module ? module->showHTMLPanel(StringUtil::isEmpty(text)) : nullptr;
+    if (!panel)
+        return;
+    setHtmlPanel(panel);
+    panel->setEditable(editableSlides);
+    panel->setContent(text);
+    panel->setEditMode(editableSlides && StringUtil::isEmpty(text));
+}
+
+void SlidesDataHtmlTextController::hideHTMLView() {
+    if (const auto panel = htmlPanel())
+        panel->hide();
+}
+
+void SlidesDataHtmlTextController::toggleHTMLPanel() {
+    if (const auto panel = htmlPanel())
+        panel->toggle();
+}
+
+void SlidesDataHtmlTextController::reset() {
+    if (_htmlPanel)
+        _htmlPanel->setContent({});
+    _currentSlide = nullptr;
+}
+
+void SlidesDataHtmlTextController::mergeNotes(SlideData& slide) {
+    if (!slide.notes || slide.notes->empty())
+        return;
+    auto& notes = *slide.notes;
+    std::size_t next = 0;
+    if (!slide.annotation)
+        slide.annotation = notes[next++];
+    for (; next < notes.size(); ++next)
+        if (notes[next])
+            slide.annotation->text += "<br><p>" + notes[next]->text + "</p>";
+    slide.notes.reset();
+}
+
+void SlidesDataHtmlTextController::onTextChange() {
+    if (!_isRestoring)
+        if (const auto panel = _panel.lock())
+            panel->markSelectedItemAsDirty();
+    _isRestoring = false;
+}
+
+void SlidesDataHtmlTextController::onClearAndClose() {
+    if (_currentSlide)
+        if (const auto panel = _panel.lock())
+            panel->markSelectedItemAsDirty();
+}
+
+void SlidesDataHtmlTextController::onExitEditMode() {
+    if (_isRestoring)
+        return;
+    const auto panel = _panel.lock();
+    if (panel && panel->selectedItem())
+        panel->updateCurrentSlide();
+}
+
+void SlidesDataHtmlTextController::onDispose() {
+    if (_htmlPanel) {
+        if (onDisposeHideHtmlPanel)
+            _htmlPanel->hide();
+        _htmlPanel->offAll(this);
+    }
+    _htmlPanel = nullptr;
+    _currentSlide = nullptr;
+    _panel = nullptr;
+    EventDispatcher::onDispose();
+}
+
+} // namespace lm::slides

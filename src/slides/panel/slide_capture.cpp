@@ -1,0 +1,444 @@
+// The capture flows of the slides panel: creating, updating, deleting and resetting slides, and the question that is
+// asked before the user leaves a slide with changes that were not captured.
+
+#include "dialogs/modals/confirm_promise.h"
+#include "dialogs/modals/modal.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/util/bitmap_util.h"
+#include "model/events/label_data_request.h"
+#include "services/lang/word.h"
+#include "shell/stage/gpu_stage_handler.h"
+#include "shell/stage/screenshot.h"
+#include "slides/controllers/slides_data_controllers_handler.h"
+#include "slides/controllers/slides_data_html_text_controller.h"
+#include "slides/list/slides_list.h"
+#include "slides/panel/slides_list_panel.h"
+
+namespace lm::slides {
+
+namespace {
+
+/// A picture that never came is asked for again, so that no capture waits for ever.
+constexpr Millis PictureTimeout = 2s;
+
+} // namespace
+
+QImage SlidesListPanel::thumbnail(const QImage& picture) {
+    const QRectF area(0, 0, ThumbnailWidth, ThumbnailHeight);
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
+        QImage empty(static_cast<int>(ThumbnailWidth), static_cast<int>(ThumbnailHeight),
+                     QImage::Format_ARGB32_Premultiplied);
+        empty.fill(Qt::transparent);
+        return empty;
+    }
+    return ImageUtil::fit(picture, area);
+}
+
+void SlidesListPanel::choosePictureSource(PictureSource source, bool take) {
+    if (take)
+        _pictureSource = source;
+    else if (_pictureSource == source)
+        _pictureSource = PictureSource::View3D;
+}
+
+// The question.
+
+bool SlidesListPanel::checkWaitsForCreation() const {
+    return _checkStatePromise && _checkStatePromise->onCompleteDescriptions().contains(CREATE_NEW_SLIDE);
+}
+
+void SlidesListPanel::rememberAnswer(bool doNotAskAgain, bool discards) {
+    _doNotAskAgain = doNotAskAgain;
+    if (doNotAskAgain)
+        _ignoreChanges = discards;
+}
+
+void SlidesListPanel::ask(Variant variant, const Ref<SlideData>& slide, const Callback<Ref<SlideData>>& callback) {
+    if (_doNotAskAgain) {
+        if (_ignoreChanges)
+            discardPath(true, slide, callback);
+        else
+            savePath(true, slide, callback);
+        return;
+    }
+    const bool isCheck = variant == Variant::Check;
+    const auto promise = Modal::confirm2(termAskForSavingBeforeSwitch, isCheck ? QString() : Word::YES(),
+                                         isCheck ? QString() : Word::NO(),
+                                         variant == Variant::Switch ? Word::CANCEL() : QString(), termDoNotAskAgain);
+    if (!promise)
+        return;
+    promise->onConfirm({this, [this, slide, callback](bool box) { savePath(box, slide, callback); }})
+        .onNotConfirmed({this, [this, slide, callback](bool box) { discardPath(box, slide, callback); }});
+    if (variant == Variant::Switch) {
+        // The tapped slide is forgotten without being selected; the current one stays as it is.
+        const Callback<> stay{this, [this] { _nextSelection = -1; }};
+        promise->onCancel(stay).onEscapeKeyCancel(stay);
+    } else {
+        promise->onEscapeKeyCancel({this, [this, slide, callback] { discardPath(false, slide, callback); }});
+    }
+}
+
+void SlidesListPanel::savePath(bool doNotAskAgain, const Ref<SlideData>& slide,
+                               const Callback<Ref<SlideData>>& callback) {
+    if (checkWaitsForCreation())
+        dispatch(SlidePanelEvent::WILL_UPDATE_SLIDE_AND_CREATE_NEW);
+    rememberAnswer(doNotAskAgain, false);
+    if (slide) {
+        updateGivenSlide(slide, callback);
+        return;
+    }
+    const auto update = updateCurrentSlide();
+    if (callback)
+        update->onComplete(callback);
+}
+
+void SlidesListPanel::discardPath(bool doNotAskAgain, const Ref<SlideData>& slide,
+                                  const Callback<Ref<SlideData>>& callback) {
+    if (checkWaitsForCreation())
+        dispatch(SlidePanelEvent::WILL_RESET_SLIDE_AND_CREATE_NEW);
+    rememberAnswer(doNotAskAgain, true);
+    const auto target = slide ? slide : selectedItem();
+    if (target) {
+        target->isDirty = false;
+        refreshThumbnail(target);
+    }
+    if (!slide)
+        setNextSelection(-1);
+    finishCheck(target);
+    if (callback)
+        callback(nullptr);
+}
+
+void SlidesListPanel::finishCheck(const Ref<SlideData>& slide) {
+    if (const auto check = std::exchange(_checkStatePromise, nullptr))
+        check->callOnComplete(slide);
+    if (_controllersHandler)
+        _controllersHandler->reset();
+}
+
+void SlidesListPanel::askForSavingItem(const Ref<SlideData>& slide, Callback<Ref<SlideData>> callback) {
+    if (slide && slide->isDirty)
+        ask(Variant::Item, slide, callback);
+    else if (callback)
+        callback(slide);
+}
+
+void SlidesListPanel::askForSavingBeforeSwitch() {
+    ask(Variant::Switch, nullptr, {});
+}
+
+Ref<CheckStatePromise> SlidesListPanel::checkStatusAndContinue() {
+    if (_checkStatePromise)
+        return _checkStatePromise;
+    _checkStatePromise = make<CheckStatePromise>();
+    const Callback<> step{this, [this] {
+                              const auto selected = selectedItem();
+                              if (selected && selected->isDirty)
+                                  ask(Variant::Check, nullptr, {});
+                              else
+                                  finishCheck(nullptr);
+                          }};
+    const auto check = _checkStatePromise;
+    check->setCommand([step] { step(); });
+    check->execute();
+    return check;
+}
+
+// Creation.
+
+Ref<CreatePromise> SlidesListPanel::createSlide(int index) {
+    if (_createPromise)
+        return _createPromise;
+    _createPromise = make<CreatePromise>();
+    const Callback<> step{this, [this, index] {
+                              checkStatusAndContinue()->onComplete({this,
+                                                                    [this, index] {
+                                                                        _createSlideAtIndex = index;
+                                                                        creationStep();
+                                                                    }},
+                                                                   CREATE_NEW_SLIDE);
+                          }};
+    const auto creation = _createPromise;
+    creation->setCommand([step] { step(); });
+    creation->execute();
+    return creation;
+}
+
+void SlidesListPanel::creationStep() {
+    const bool hadSlides = length() > 0;
+    if (hadSlides) {
+        NotificationCenter::dispatchEvent(this, NotificationCenter::LBLEVT___REMOVE_MODEL_LABELS);
+        _htmlTextController->reset();
+        _controllersHandler->reset();
+    }
+    const auto request = make<LabelDataRequest>();
+    NotificationCenter::dispatchEvent(this, NotificationCenter::LBLEVT___REQUEST_MODELS_LABEL_DATA, request);
+    _firstSlideLabelsData = request->labelData;
+    _hasFirstSlideLabels = !request->labelData.isNull();
+    _htmlTextController->hideHTMLView();
+    requestPicture([this](const QImage& thumbnail) { captureIntoNewSlide(thumbnail); });
+    // A new slide beside others is a change of the lesson, which must be saved.
+    if (hadSlides)
+        markPanelChanged();
+}
+
+void SlidesListPanel::captureIntoNewSlide(const QImage& thumbnail) {
+    if (const auto selected = selectedItem())
+        selected->isDirty = false;
+    const auto slide = make<SlideData>();
+    slide->defaultSlideName = defaultSlideName;
+    slide->setBitmapData(thumbnail);
+    _controllersHandler->store(slide)->onComplete({this, [this, slide] {
+                                                       _isCapturing = false;
+                                                       if (_hasFirstSlideLabels)
+                                                           slide->labelsData = _firstSlideLabelsData;
+                                                       _ignoreListChangeEvents = true;
+                                                       _restoredSlide = slide;
+                                                       if (_createSlideAtIndex >= 0)
+                                                           _list->addSlideAt(slide, _createSlideAtIndex);
+                                                       else
+                                                           _list->addSlide(slide);
+                                                       _ignoreListChangeEvents = false;
+                                                       dispatch(SlidePanelEvent::ON_CREATED_SLIDE, slide);
+                                                       if (const auto creation = std::exchange(_createPromise, nullptr))
+                                                           creation->callOnComplete(slide);
+                                                       finishingSteps();
+                                                       _controllersHandler->setIsDirty(false);
+                                                       takeNextPicture();
+                                                   }});
+}
+
+// Updates.
+
+Ref<UpdatePromise> SlidesListPanel::updateCurrentSlide() {
+    if (_updatePromise)
+        return _updatePromise;
+    const auto slide = selectedItem();
+    _updatePromise = make<UpdatePromise>();
+    const Callback<> step{
+        this, [this, slide] {
+            if (!slide) {
+                completeUpdate(nullptr);
+                finishingSteps();
+                return;
+            }
+            _isSlideDataUpdate = true;
+            dispatch(SlidePanelEvent::WILL_UPDATE_SLIDE, selectedIndex());
+            _htmlTextController->store(slide)->onComplete(
+                {this,
+                 [this] { requestPicture([this](const QImage& thumbnail) { captureIntoSelectedSlide(thumbnail); }); }});
+        }};
+    const auto update = _updatePromise;
+    update->setCommand([step] { step(); });
+    update->execute();
+    return update;
+}
+
+void SlidesListPanel::updateGivenSlide(const Ref<SlideData>& slide, const Callback<Ref<SlideData>>& callback) {
+    // Waits its turn behind a running update instead of being dropped with its callback.
+    if (_updatePromise) {
+        _waitingUpdates.push_back({slide, callback});
+        return;
+    }
+    startGivenUpdate(slide, callback);
+}
+
+void SlidesListPanel::startGivenUpdate(const Ref<SlideData>& slide, const Callback<Ref<SlideData>>& callback) {
+    _updatePromise = make<UpdatePromise>();
+    const Callback<> step{
+        this, [this, slide, callback] {
+            _slideUpdatedCallback = callback;
+            if (slide == selectedItem()) {
+                dispatch(SlidePanelEvent::WILL_UPDATE_SLIDE, selectedIndex());
+                _isSlideDataUpdate = true;
+                _htmlTextController->store(slide)->onComplete(
+                    {this, [this] {
+                         requestPicture([this](const QImage& thumbnail) { captureIntoSelectedSlide(thumbnail); });
+                     }});
+                return;
+            }
+            _slideToUpdate = slide;
+            dispatch(SlidePanelEvent::WILL_UPDATE_SLIDE, getSlideIndex(slide));
+            requestPicture([this, slide](const QImage& thumbnail) { captureIntoGivenSlide(slide, thumbnail); });
+        }};
+    const auto update = _updatePromise;
+    update->setCommand([step] { step(); });
+    update->execute();
+}
+
+void SlidesListPanel::captureIntoGivenSlide(const Ref<SlideData>& slide, const QImage& thumbnail) {
+    _hasDirtySlides = false;
+    slide->isDirty = false;
+    slide->setBitmapData(thumbnail);
+    _controllersHandler->store(slide)->onComplete({this, [this, slide] {
+                                                       _isCapturing = false;
+                                                       if (getSlideIndex(slide) >= 0) {
+                                                           refreshThumbnail(slide);
+                                                           dispatch(SlidePanelEvent::ON_UPDATED_SLIDE, slide);
+                                                           _slideToUpdate = nullptr;
+                                                           completeUpdate(slide);
+                                                           finishCheck(slide);
+                                                       } else {
+                                                           _slideToUpdate = nullptr;
+                                                           completeUpdate(nullptr);
+                                                       }
+                                                       _controllersHandler->setIsDirty(false);
+                                                       takeNextPicture();
+                                                   }});
+}
+
+void SlidesListPanel::captureIntoSelectedSlide(const QImage& thumbnail) {
+    _hasDirtySlides = false;
+    const auto slide = selectedItem();
+    if (!slide) {
+        _isCapturing = false;
+        completeUpdate(nullptr);
+        finishingSteps();
+        takeNextPicture();
+        return;
+    }
+    slide->isDirty = false;
+    slide->setBitmapData(thumbnail);
+    _controllersHandler->store(slide)->onComplete({this, [this, slide] {
+                                                       _isCapturing = false;
+                                                       refreshThumbnail(slide);
+                                                       dispatch(SlidePanelEvent::ON_UPDATED_SLIDE, slide);
+                                                       completeUpdate(slide);
+                                                       finishingSteps();
+                                                       _controllersHandler->setIsDirty(false);
+                                                       takeNextPicture();
+                                                   }});
+}
+
+void SlidesListPanel::completeUpdate(const Ref<SlideData>& slide) {
+    if (const auto update = std::exchange(_updatePromise, nullptr))
+        update->callOnComplete(slide);
+    if (const auto callback = std::exchange(_slideUpdatedCallback, nullptr))
+        callback(slide);
+    if (!_updatePromise && !_waitingUpdates.empty()) {
+        const GivenUpdate next = _waitingUpdates.front();
+        _waitingUpdates.pop_front();
+        startGivenUpdate(next.slide, next.callback);
+    }
+}
+
+void SlidesListPanel::finishingSteps() {
+    const auto slide = selectedItem();
+    setNextSelection(-1);
+    _isSlideDataUpdate = false;
+    _slideToUpdate = nullptr;
+    // Cleared before the check finishes, since a creation waiting on it sets them anew.
+    _firstSlideLabelsData = {};
+    _hasFirstSlideLabels = false;
+    _createSlideAtIndex = -1;
+    finishCheck(slide);
+}
+
+// Pictures, one at a time.
+
+void SlidesListPanel::requestPicture(std::function<void(const QImage&)> run) {
+    _captures.push_back({std::move(run)});
+    takeNextPicture();
+}
+
+void SlidesListPanel::takeNextPicture() {
+    if (_isCapturing || _captures.empty() || isDisposed())
+        return;
+    _isCapturing = true;
+    const auto id = ++_pictureRequest;
+    const Callback<Screenshot::Picture> arrived{this, [this, id](const Screenshot::Picture& picture) {
+                                                    if (id == _pictureRequest)
+                                                        onPicture(picture.bitmap);
+                                                }};
+    if (!GpuStageHandler::IS_READY()) {
+        // Nothing to take a picture of: the slide gets an empty thumbnail at the next turn.
+        after(1ms, [this, id] {
+            if (id == _pictureRequest)
+                onPicture({});
+        });
+        return;
+    }
+    after(PictureTimeout, [this, id] {
+        if (id != _pictureRequest || !_isCapturing)
+            return;
+        _isCapturing = false;
+        takeNextPicture();
+    });
+    switch (_pictureSource) {
+    case PictureSource::Layer2D: Screenshot::takePictureFrom2D({}, arrived, Screenshot::BITMAPDATA, false); break;
+    case PictureSource::Both: Screenshot::takePicture({}, arrived, Screenshot::BITMAPDATA, false); break;
+    case PictureSource::View3D: Screenshot::takePictureFrom3D({}, arrived, Screenshot::BITMAPDATA, false); break;
+    }
+}
+
+void SlidesListPanel::onPicture(const QImage& picture) {
+    ++_pictureRequest;
+    if (_captures.empty()) {
+        _isCapturing = false;
+        return;
+    }
+    const Capture capture = std::move(_captures.front());
+    _captures.pop_front();
+    capture.run(thumbnail(picture));
+}
+
+// Deletion and reset.
+
+void SlidesListPanel::deleteItemAt(int index) {
+    _deletingItem = index;
+    if (index < 0)
+        index = selectedIndex();
+    if (index < 0 || index >= length()) {
+        _deletingItem = -1;
+        return;
+    }
+    const bool isSelected = index == selectedIndex();
+    const int next = !isSelected ? -1 : index == length() - 1 ? index - 1 : index;
+    _willRestoreSlideAfterSlideDeletion = next != -1;
+    dispatch(SlidePanelEvent::ON_SLIDE_DELETED, SlideDeletion{index, next});
+    _list->removeSlideAt(index);
+    if (next != -1)
+        setSelectedIndex(next);
+    _willRestoreSlideAfterSlideDeletion = false;
+    // A dirty slide that survives stays dirty, and so does the panel.
+    _hasDirtySlides = _slides && std::ranges::any_of(*_slides, [](const auto& slide) { return slide->isDirty; });
+    dispatch(SlidePanelEvent::ON_SLIDE_PANEL_GOT_DIRTY);
+    _deletingItem = -1;
+}
+
+void SlidesListPanel::deleteSlide(const Ref<SlideData>& slide) {
+    const int index = getSlideIndex(slide);
+    if (index >= 0)
+        deleteItemAt(index);
+}
+
+void SlidesListPanel::forceSelectedListItemReset(bool dispatchEvents) {
+    const auto slide = selectedItem();
+    if (!slide)
+        return;
+    slide->isDirty = false;
+    if (dispatchEvents)
+        dispatch(SlidePanelEvent::WILL_RESET_SLIDE, slide);
+    refreshThumbnail(slide);
+    restoreSelected();
+    if (dispatchEvents)
+        dispatch(SlidePanelEvent::ON_SLIDE_RESET, slide);
+}
+
+void SlidesListPanel::forceItemReset(const Ref<SlideData>& slide, bool dispatchEvents) {
+    if (!slide)
+        return;
+    slide->isDirty = false;
+    if (dispatchEvents)
+        dispatch(SlidePanelEvent::WILL_RESET_SLIDE, slide);
+    if (getSlideIndex(slide) < 0)
+        return;
+    refreshThumbnail(slide);
+    _restoredSlide = slide;
+    _controllersHandler->restore(slide);
+    _htmlTextController->restore(slide);
+    if (dispatchEvents)
+        dispatch(SlidePanelEvent::ON_SLIDE_RESET, slide);
+}
+
+} // namespace lm::slides

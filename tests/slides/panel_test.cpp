@@ -1,0 +1,89 @@
+#include "slides_fixture.h"
+
+namespace lm::test {
+namespace {
+
+class SlidesPanel : public SlidesFixture {};
+
+TEST_F(SlidesPanel, AddingASlideCapturesTheViewIntoAThumbnailAndTheCamera) {
+    const auto slide = addSlide();
+    ASSERT_TRUE(slide);
+    EXPECT_EQ(slide->name(), "Slide 1");
+    EXPECT_EQ(slide->bitmapData().size(), QSize(258, 160));
+    EXPECT_FALSE(slide->cameraSettings.isEmpty());
+    EXPECT_EQ(panel->selectedItem(), slide);
+    EXPECT_THAT(*slides, ElementsAre(slide));
+    EXPECT_FALSE(heard.contains("onSlidePanelGotDirty")) << "the first slide of a lesson changes nothing";
+}
+
+TEST_F(SlidesPanel, MovingTheCameraTurnsTheSelectedSlidesStripDarkRed) {
+    addSlide();
+    takeHeard();
+    turnCamera();
+    const auto* item = rendererOf(0);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE((*slides)[0]->isDirty);
+    EXPECT_EQ(item->strip()->color(), SlideItemRenderer::DirtyColor);
+    EXPECT_TRUE(item->dirtyPanel()->visible());
+    EXPECT_THAT(takeHeard(), ElementsAre("onSlidePanelGotDirty", "onSlideGotDirty"));
+    turnCamera();
+    EXPECT_THAT(takeHeard(), IsEmpty()) << "a slide is marked once";
+}
+
+TEST_F(SlidesPanel, AddingAndAnsweringYesCapturesTheOldSlideFirst) {
+    addSlide();
+    turnCamera();
+    const double turned = panAngle();
+    takeHeard();
+
+    bool created = false;
+    panel->createSlide()->onComplete({Owner::none(), [&] { created = true; }});
+    advance(100ms);
+    clickButton("Yes");
+    ASSERT_TRUE(advanceUntil([&] { return created; }, 5s));
+
+    const QStringList order{"willUpdateSlideAndCreateNew", "willUpdateSlide", "onUpdatedSlide", "change",
+                            "onCreatedSlide"};
+    QStringList seen = takeHeard();
+    seen.removeIf([&](const QString& name) { return !order.contains(name); });
+    EXPECT_EQ(seen, order);
+    ASSERT_EQ(slides->size(), 2u);
+    EXPECT_FALSE((*slides)[0]->isDirty);
+    EXPECT_EQ(panel->selectedIndex(), 1);
+
+    turnCamera(-120);
+    panel->setSelectedIndex(0);
+    advance(2s);
+    EXPECT_NEAR(panAngle(), turned, 0.5) << "the first slide's camera comes back";
+    EXPECT_FALSE((*slides)[0]->isDirty) << "a restore is no edit";
+}
+
+TEST_F(SlidesPanel, DeletingTheSelectedLastOfThreeSelectsTheMiddleOne) {
+    addSlide();
+    addSlide();
+    addSlide();
+    ASSERT_EQ(panel->selectedIndex(), 2);
+    takeHeard();
+    panel->deleteItemAt(-1);
+    EXPECT_EQ(panel->selectedIndex(), 1);
+    EXPECT_THAT(names(), ElementsAre("Slide 1", "Slide 2"));
+    const QStringList heardNow = takeHeard();
+    EXPECT_LT(heardNow.indexOf("onSlideDeleted"), heardNow.indexOf("onSlidePanelGotDirty"));
+}
+
+TEST_F(SlidesPanel, DeletingAnotherSlideKeepsTheSelectedSlidesUncapturedChanges) {
+    addSlide();
+    addSlide();
+    turnCamera();
+    ASSERT_TRUE((*slides)[1]->isDirty);
+    const double turned = panAngle();
+    panel->deleteItemAt(0);
+    advance(1s);
+    EXPECT_EQ(panel->selectedItem()->name(), "Slide 2");
+    EXPECT_TRUE(panel->selectedItem()->isDirty);
+    EXPECT_TRUE(panel->hasDirtySlides());
+    EXPECT_NEAR(panAngle(), turned, 0.01) << "the scene keeps the edit";
+}
+
+} // namespace
+} // namespace lm::test

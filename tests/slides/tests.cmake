@@ -1,0 +1,1 @@
+target_link_libraries(slides_test PRIVATE shell_support)
