@@ -43,7 +43,7 @@ public:
 class SubtitleBar : public lm::test::ThemedHarness {
 public:
     SubtitleBar() {
-        SubtitlesTimeline::TOTAL_FRAMES = 300;
+        SubtitlesTimeline::setTotalFrames(300);
         bar = show(make<display::Sprite>());
         bar->setY(600);
         recorder = make<Recorder>();
@@ -66,7 +66,6 @@ public:
         recorder->player = make<SubtitlesPlayController>(Weak<ISubtitlesRenderer>(track), track->sharedSubtitles());
         advance(50ms);
     }
-    ~SubtitleBar() override { SubtitlesTimeline::TOTAL_FRAMES = 0; }
 
     /// Loads subtitles given as first and last frames.
     void load(std::initializer_list<std::pair<int, int>> spans) {

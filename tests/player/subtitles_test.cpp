@@ -102,7 +102,7 @@ TEST_F(SubtitleTrack, ANewSubtitleTakesTheFirstWideEnoughGapAfterThePlayhead) {
         {10, {}, 0, Frame{-5, 0}, {0, 15}},
     };
     for (const auto& c : cases) {
-        SubtitlesTimeline::TOTAL_FRAMES = c.total;
+        SubtitlesTimeline::setTotalFrames(c.total);
         auto list = std::make_shared<SubtitleList>();
         for (const auto& [start, end] : c.before)
             list->push_back(make<Subtitle>("", start, end));
@@ -128,7 +128,7 @@ TEST_F(SubtitleTrack, LoadingTrimsOverlapsButKeepsTheShortestLength) {
 }
 
 TEST_F(SubtitleTrack, ColoursComeInTurnAndStartAgainAfterTwenty) {
-    SubtitlesTimeline::TOTAL_FRAMES = 30000;
+    SubtitlesTimeline::setTotalFrames(30000);
     std::vector<Rgb> colours;
     for (int i = 0; i < 21; ++i) {
         track->createSubtitleAt(i * 200);

@@ -3,6 +3,7 @@
 
 #include "foundation/globals/globals.h"
 #include "foundation/util/texture_manager.h"
+#include "platform/core/global.h"
 #include "platform/core/property_table.h"
 #include "platform/display/stage.h"
 #include "player/subtitles/subtitle_editor.h"
@@ -17,11 +18,17 @@ using display::TouchPhase;
 
 namespace {
 
+Global<std::vector<Weak<SubtitleItem>>> liveItems;
+
 Ref<display::Quad> skin(Rgb color) {
     return make<display::Quad>(100, SubtitlesTimeline::StripHeight * uiScale(), color);
 }
 
 } // namespace
+
+const std::vector<Weak<SubtitleItem>>& SubtitleItem::items() {
+    return *liveItems;
+}
 
 SubtitleItemBackground::SubtitleItemBackground(bool isToggle, Rgb color) {
     setIsToggle(isToggle);
@@ -84,7 +91,7 @@ SubtitleItem::SubtitleItem(Ref<Subtitle> subtitle, Weak<SubtitleEditor> editor)
 
 void SubtitleItem::construct() {
     display::Sprite::construct();
-    _all.push_back(this);
+    liveItems->push_back(this);
     if (const auto editor = _editor.get())
         editor->on(SubtitleEditor::ON_EDIT_SUBTITLE_END, this, &SubtitleItem::closeLater);
     DragUtil::makeDragable(*_bar, {}, Weak<IDragListener>(this));
@@ -199,7 +206,7 @@ void SubtitleItem::onBarTriggered() {
 
 void SubtitleItem::select() {
     activate();
-    for (const auto& weak : std::vector(_all)) {
+    for (const auto& weak : std::vector(*liveItems)) {
         const auto other = weak.lock();
         if (other && other.get() != this)
             other->deactivate();
@@ -389,7 +396,7 @@ void SubtitleItem::destroy() {
     unbind();
     if (const auto editor = _editor.get())
         editor->off(SubtitleEditor::ON_EDIT_SUBTITLE_END, this);
-    std::erase_if(_all, [this](const auto& weak) { return !weak || weak == this; });
+    std::erase_if(*liveItems, [this](const auto& weak) { return !weak || weak == this; });
     _bar->dispose();
     _leftLine->dispose();
     _rightLine->dispose();
@@ -399,7 +406,7 @@ void SubtitleItem::destroy() {
 void SubtitleItem::onDispose() {
     if (auto* s = stage())
         s->off(display::Stage::RESIZE, this);
-    std::erase_if(_all, [this](const auto& weak) { return !weak || weak == this; });
+    std::erase_if(*liveItems, [this](const auto& weak) { return !weak || weak == this; });
     display::Sprite::onDispose();
 }
 

@@ -49,7 +49,7 @@ private:
 class SubtitleItem : public display::Sprite, public IDragListener {
 public:
     /// All live items, for selecting one alone.
-    static const std::vector<Weak<SubtitleItem>>& items() { return _all; }
+    static const std::vector<Weak<SubtitleItem>>& items();
 
     SubtitleItem(Ref<animator::Subtitle> subtitle, Weak<SubtitleEditor> editor);
 
@@ -97,8 +97,6 @@ private:
     void closeLater();
     void closeNow();
     void onBarTriggered();
-
-    static inline std::vector<Weak<SubtitleItem>> _all;
 
     Ref<animator::Subtitle> _model;
     Weak<SubtitleEditor> _editor;

@@ -12,6 +12,25 @@ namespace lm::player {
 
 using animator::Subtitle;
 
+namespace {
+
+Global<int> lessonFrames;
+Global<Weak<SubtitlesTimeline>> liveTrack;
+
+} // namespace
+
+int SubtitlesTimeline::totalFrames() {
+    return *lessonFrames;
+}
+
+void SubtitlesTimeline::setTotalFrames(int frames) {
+    lessonFrames = frames;
+}
+
+SubtitlesTimeline* SubtitlesTimeline::instance() {
+    return (*liveTrack).get();
+}
+
 PlayheadLine::PlayheadLine() : display::Quad(1 * uiScale(), SubtitlesTimeline::StripHeight * uiScale(), 0xAF0000) {
     setY(-SubtitlesTimeline::StripHeight * uiScale());
     setVisible(false);
@@ -30,7 +49,7 @@ SubtitlesTimeline::SubtitlesTimeline(Weak<IRecorderTimeline> recorder)
     _shadow->setY(std::floor(-6 * uiScale()));
     _shadow->setTouchable(false);
     _strip = addChild(make<display::Quad>(100, StripHeight * uiScale(), 0xEAEAEA));
-    _instance = this;
+    liveTrack = Weak<SubtitlesTimeline>(this);
 }
 
 double SubtitlesTimeline::timelineXPosition() const {
@@ -44,12 +63,12 @@ double SubtitlesTimeline::timelineWidth() const {
 }
 
 int SubtitlesTimeline::frameToPixel(int frame) const {
-    return TOTAL_FRAMES == 0 ? 0 : roundToInt(double(frame) / TOTAL_FRAMES * timelineWidth());
+    return totalFrames() == 0 ? 0 : roundToInt(double(frame) / totalFrames() * timelineWidth());
 }
 
 int SubtitlesTimeline::pixelToFrame(double pixel) const {
     const double width = timelineWidth();
-    return width == 0 ? 0 : roundToInt(pixel / width * TOTAL_FRAMES);
+    return width == 0 ? 0 : roundToInt(pixel / width * totalFrames());
 }
 
 int SubtitlesTimeline::indexOf(const Subtitle& subtitle) const {
@@ -69,7 +88,7 @@ int SubtitlesTimeline::getLeftFrameLimit(const Subtitle& subtitle) const {
 
 int SubtitlesTimeline::getRightFrameLimit(const Subtitle& subtitle) const {
     const int index = indexOf(subtitle);
-    return index >= 0 && index + 1 < int(_items.size()) ? _items[index + 1]->model()->frameStart() - 1 : TOTAL_FRAMES;
+    return index >= 0 && index + 1 < int(_items.size()) ? _items[index + 1]->model()->frameStart() - 1 : totalFrames();
 }
 
 int SubtitlesTimeline::getLeftPixelLimit(const Subtitle& subtitle) const {
@@ -87,13 +106,13 @@ int SubtitlesTimeline::getRightPixelLimit(const Subtitle& subtitle) const {
 
 std::optional<Frame> SubtitlesTimeline::getInsertPosition(int frame) const {
     const int minimum = Subtitle::MINIMUM_FRAMES_LENGTH;
-    const int candidate = std::min(frame, TOTAL_FRAMES - minimum);
+    const int candidate = std::min(frame, totalFrames() - minimum);
     const int count = int(_items.size());
     if (count == 0)
         return Frame{candidate, 0};
     for (int i = 0; i <= count; ++i) {
         const int left = i == 0 ? 0 : _items[i - 1]->model()->frameEnd();
-        const int right = i == count ? TOTAL_FRAMES : _items[i]->model()->frameStart();
+        const int right = i == count ? totalFrames() : _items[i]->model()->frameStart();
         if (right > candidate && right - left >= minimum)
             return Frame{std::min(candidate, right - minimum), i};
     }
@@ -142,8 +161,8 @@ void SubtitlesTimeline::setSubtitles(std::shared_ptr<SubtitleList> subtitles) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i + 1 < list.size() && list[i + 1]->frameStart() < list[i]->frameEnd())
             list[i]->setFrameEnd(list[i + 1]->frameStart() - 1);
-        if (list[i]->frameEnd() > TOTAL_FRAMES)
-            list[i]->setFrameEnd(TOTAL_FRAMES);
+        if (list[i]->frameEnd() > totalFrames())
+            list[i]->setFrameEnd(totalFrames());
     }
     for (const auto& subtitle : list) {
         if (subtitle->color() == 0)
@@ -291,8 +310,8 @@ void SubtitlesTimeline::onDispose() {
     for (const auto& item : std::exchange(_items, {}))
         item->destroy();
     _textures->dispose();
-    if (_instance == this)
-        _instance = nullptr;
+    if (*liveTrack == this)
+        liveTrack = nullptr;
     display::Sprite::onDispose();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/tween/tween_object.h"
+#include "platform/core/global.h"
 #include "platform/display/quad.h"
 #include "platform/display/sliced_image.h"
 #include "platform/display/sprite.h"
@@ -55,10 +56,11 @@ public:
                                                 0x348A2B, 0x006B8F, 0x894600, 0xFF4FF0, 0x0B7000, 0x289CC3, 0xF99933,
                                                 0xF7333C, 0x3FDF2E, 0x48A4C3, 0xF9AD5C, 0xF75B63, 0x60DF52};
 
-    /// The lesson's frame count; the playhead runs from 0 to this, inclusive.
-    static inline int TOTAL_FRAMES = 0;
+    /// The lesson's frame count, set by the recorder; the playhead runs from 0 to this, inclusive.
+    static int totalFrames();
+    static void setTotalFrames(int frames);
     /// The live track, or null.
-    static SubtitlesTimeline* instance() { return _instance.get(); }
+    static SubtitlesTimeline* instance();
 
     explicit SubtitlesTimeline(Weak<IRecorderTimeline> recorder);
 
@@ -124,8 +126,6 @@ private:
     void onMoved();
     Ref<SubtitleItem> makeItem(const Ref<animator::Subtitle>& subtitle);
     int indexOf(const animator::Subtitle& subtitle) const;
-
-    static inline Weak<SubtitlesTimeline> _instance;
 
     Ref<TextureManager> _textures;
     Ref<display::Scale3Image> _shadow;
