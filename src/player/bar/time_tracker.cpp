@@ -1,0 +1,20 @@
+#include "player/bar/time_tracker.h"
+
+namespace lm::player {
+
+TimeTracker::TimeTracker() {
+    setMinimum(0);
+    setMaximum(1);
+    on(CHANGE, this, [this] {
+        if (!_isQuiet)
+            dispatch(SCRUB, value());
+    });
+}
+
+void TimeTracker::setQuietly(double value) {
+    _isQuiet = true;
+    setValue(value);
+    _isQuiet = false;
+}
+
+} // namespace lm::player
