@@ -60,6 +60,14 @@ Ref<runtime::Camera> FakeMedia::openCamera(int index, const runtime::CameraMode&
     return camera = make<runtime::Camera>();
 }
 
+Ref<runtime::Microphone> FakeMedia::openMicrophone() {
+    return hasMicrophone ? microphone = make<FakeMicrophone>() : Media::openMicrophone();
+}
+
+Ref<runtime::Sound> FakeMedia::createSound(const QByteArray& mp3, double length) {
+    return openedSounds.emplace_back(make<FakeSound>(mp3, length));
+}
+
 void FakeProcess::kill() {
     wasKilled = true;
     after(0ms, [this] { endWithExit(-1); });

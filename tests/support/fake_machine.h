@@ -3,6 +3,7 @@
 #include "platform/runtime/desktop.h"
 #include "platform/runtime/media.h"
 #include "platform/runtime/process.h"
+#include "support/fake_sound.h"
 
 #include <deque>
 
@@ -42,6 +43,11 @@ private:
 /// Records sounds. Dispatch `Camera::FRAME` on `camera` to play a picture.
 class FakeMedia final : public runtime::Media {
 public:
+    bool hasMicrophone = true;
+    Ref<FakeMicrophone> microphone; ///< the one opened last
+    std::vector<Ref<FakeSound>> openedSounds;
+
+    Ref<runtime::Microphone> openMicrophone() override;
     std::vector<QByteArray> sounds;
     QStringList cameras;
     Ref<runtime::Camera> camera; ///< the one opened last
@@ -50,6 +56,9 @@ public:
     void playSound(const QByteArray& file) override { sounds.push_back(file); }
     QStringList cameraNames() const override { return cameras; }
     Ref<runtime::Camera> openCamera(int index, const runtime::CameraMode& mode) override;
+
+protected:
+    Ref<runtime::Sound> createSound(const QByteArray& mp3, double length) override;
 
 private:
     void construct() override;

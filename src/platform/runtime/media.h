@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/core/errors.h"
 #include "platform/core/event_dispatcher.h"
+#include "platform/runtime/sound.h"
 
 #include <QImage>
 #include <QStringList>
@@ -21,9 +23,25 @@ public:
     static constexpr EventType<QString> FAILED{"failed"};
 };
 
+/// A sound on a machine that plays none.
+class SilentSound final : public Sound {
+public:
+    using Sound::Sound;
+    Ref<SoundChannel> play(double, const SoundTransform&) override { return nullptr; }
+};
+
 /// Sound and cameras. This base class is a machine that has neither.
 class Media : public Object {
 public:
+    /// The default microphone, not yet capturing; null, with a warning that says so, on a machine without one.
+    virtual Ref<Microphone> openMicrophone() {
+        problems().warn("Media.openMicrophone()", "This machine has no microphone, so nothing is recorded.");
+        return nullptr;
+    }
+    /// An MP3 stream ready to play. Null when it holds no frame; a sound whose channels are null on a machine that
+    /// cannot play sound.
+    Ref<Sound> openSound(const QByteArray& mp3);
+
     /// Plays the content of a WAV or MP3 file once.
     virtual void playSound([[maybe_unused]] const QByteArray& file) {}
 
@@ -31,6 +49,12 @@ public:
     /// By its place in `cameraNames`, or the default one for -1. Null when there is no such camera.
     virtual Ref<Camera> openCamera([[maybe_unused]] int index, [[maybe_unused]] const CameraMode& mode) {
         return nullptr;
+    }
+
+protected:
+    /// `openSound` once the frames were counted. This machine plays nothing: the channels are null.
+    virtual Ref<Sound> createSound([[maybe_unused]] const QByteArray& mp3, double length) {
+        return make<SilentSound>(length);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "platform/runtime/plugins/entry_points.h"
+#include "platform/runtime/plugins/media_sound.h"
 #include "platform/runtime/qt_relay.h"
 
 #include <QAudioDevice>
@@ -83,6 +84,8 @@ private:
 
 class SystemMedia final : public Media {
 public:
+    Ref<Microphone> openMicrophone() override { return openSystemMicrophone(); }
+
     void playSound(const QByteArray& file) override {
         if (!QMediaDevices::defaultAudioOutput().isNull())
             make<Playback>(file);
@@ -99,6 +102,9 @@ public:
         const auto device = index < 0 ? QMediaDevices::defaultVideoInput() : QMediaDevices::videoInputs().value(index);
         return device.isNull() ? nullptr : make<SystemCamera>(device, mode);
     }
+
+protected:
+    Ref<Sound> createSound(const QByteArray& mp3, double length) override { return createSystemSound(mp3, length); }
 };
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "whiteboard/p2p/transport.h"
+
+#include <QByteArray>
+#include <optional>
+
+namespace lm::whiteboard::p2p {
+
+/// The wire form of the peer transport: each frame is a 32-bit big-endian length and one AMF3 value. A message is
+/// the list of its handler's name and its arguments.
+struct Frames {
+    /// The largest frame either side accepts.
+    static constexpr qsizetype MaxFrameSize = 16 * 1024 * 1024;
+
+    static QByteArray encode(const Value& value);
+    static QByteArray encode(const PeerMessage& message);
+    /// Nothing when the value is no list that starts with a handler's name.
+    static std::optional<PeerMessage> toMessage(const Value& value);
+};
+
+/// Cuts what arrives into frames. Throws `FormatError` on a frame that is too long or does not read; the connection
+/// it came from is not to be trusted further.
+class FrameReader {
+public:
+    void append(const QByteArray& bytes) { _buffer += bytes; }
+    /// The next whole frame's value, or nothing until more bytes have come.
+    std::optional<Value> next();
+
+private:
+    QByteArray _buffer;
+};
+
+} // namespace lm::whiteboard::p2p
