@@ -165,7 +165,7 @@ void LPLPlayerController::giveTooltips() {
 
 void LPLPlayerController::setTotalFrames(int frames) {
     _totalFrames = frames;
-    SubtitlesTimeline::TOTAL_FRAMES = frames;
+    SubtitlesTimeline::setTotalFrames(frames);
     if (!_ui || !_ui->btnPlay())
         return;
     updateTime();
