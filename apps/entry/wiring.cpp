@@ -6,6 +6,7 @@
 #include "dialogs/modals/authentication_panel.h"
 #include "dialogs/modals/modal.h"
 #include "html_panel/html_panel.h"
+#include "lessons/chooser/lpl_model_chooser.h"
 #include "model/hooks.h"
 #include "model/records/screen_data.h"
 #include "projects/wiring.h"
@@ -58,6 +59,7 @@ void wireLibraries() {
     connectMenus();
     connectScreens();
     connectProjects();
+    lessons::connectModelChooser();
     // Last: the recorder needs its bar, which a library above it provides.
     animator::connectRecorder();
 }

@@ -1,0 +1,215 @@
+#include "controls/lists/lm_list.h"
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/modals/modal.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/globals/globals.h"
+#include "foundation/globals/path.h"
+#include "foundation/globals/session.h"
+#include "foundation/globals/shell_state.h"
+#include "lessons/catalogue/lpl_asset.h"
+#include "lessons/chooser/lpl_breadcrumb.h"
+#include "lessons/chooser/lpl_model_chooser.h"
+#include "lessons/hooks.h"
+#include "lessons/module/lpl_module.h"
+#include "model/monitoring/network_monitor.h"
+#include "services/lang/term.h"
+#include "services/lang/word.h"
+#include "shell/navigation/screen_manager.h"
+#include "support/find.h"
+#include "support/shell/sample_module.h"
+#include "support/shell/shell_harness.h"
+#include "support/test_server.h"
+
+namespace lm::lessons {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Two groups of the same name and size, a third group, and a model that the catalogue lacks.
+constexpr const char* Taxonomy = R"(<app><taxonomy>
+  <node id="matter" wkey="Matter" level="do">
+    <group id="left" wkey="Cells" level="ki"><item id="a" wkey="Atom" level="_"/><item id="b" wkey="Bond" level="_"/></group>
+    <group id="right" wkey="Cells" level="ki"><item id="c" wkey="Cell" level="_"/><item id="d" wkey="Dust" level="_"/></group>
+    <group id="crystals" wkey="Crystals" level="ki"><item id="e" wkey="Edge" level="_"/></group>
+  </node>
+  <node id="unseen" wkey="Unseen" level="do"><item id="f" wkey="Far" level="_"/></node>
+</taxonomy></app>)";
+
+/// A lesson module in its least form: a taxonomy, and a model shown or none.
+class LessonSample final : public test::SampleModule, public ILPLModule {
+public:
+    LessonSample() {
+        taxonomy.parseData(codec::XmlElement::parse(Taxonomy));
+        for (const auto* id : {"a", "b", "c", "e"}) {
+            const auto model = make<LPLAssetBase>();
+            model->setId(id);
+            taxonomy.getNode(id)->lplmodel = model;
+            models.push_back(model);
+        }
+    }
+
+    TaxonomyModel* taxonomyModel() const override { return &taxonomy; }
+    Ref<ILPLAsset> currentLPL() const override { return current; }
+    Ref<AppController> appController() const override { return nullptr; }
+    Ref<MainUI> mainUI() const override { return nullptr; }
+    bool loadLPL(const Ref<ILPLAsset>&) override { return false; }
+    std::vector<Ref<VersionData>> getVersionData() const override { return {}; }
+
+    mutable TaxonomyModel taxonomy;
+    std::vector<Ref<ILPLAsset>> models;
+    Ref<ILPLAsset> current;
+};
+
+class Chooser : public test::ShellHarness {
+public:
+    void SetUp() override {
+        startPlatform();
+        connectModelChooser();
+        Path::setDomainServices(server.url());
+        session().serviceReachable = true;
+        openModule(describe(moduleClass<LessonSample>()));
+        settle();
+        for (const auto& name : {NotificationCenter::ON_LPL_CHOOSER_SELECT, NotificationCenter::ON_LPL_CHOOSER_CLOSE})
+            NotificationCenter::addEventListener(name, Owner::none(), [this, name](NotificationEvent& event) {
+                const auto model = event.data<ILPLAsset>();
+                calls << QString(name.text()) + (model ? " " + model->id() : "");
+            });
+    }
+
+    static LessonSample& lesson() { return module<LessonSample>(); }
+    Callback<> note(const QString& name) {
+        return {Owner::none(), [this, name] { calls << name; }};
+    }
+    void open() {
+        lessonHooks().showModelChooser(note("cancel"), note("selected"));
+        advance(600ms);
+    }
+    /// The tiles of the page on show, by their labels.
+    QStringList tiles() {
+        QStringList labels;
+        if (const auto chooser = LPLModelChooser::current())
+            if (const auto page = as<LPLListScreen>(chooser->listViews()->activeScreen()))
+                for (const auto& item : page->listItems())
+                    labels << item->label;
+        return labels;
+    }
+    void tapTile(int index) {
+        const auto page = as<LPLListScreen>(LPLModelChooser::current()->listViews()->activeScreen());
+        page->validate();
+        for (const auto& tile : test::findAll<LPLListItemRenderer>(*page))
+            if (tile->index() == index)
+                return click(*tile);
+        FAIL() << "no tile " << index;
+    }
+    QStringList crumbs() {
+        QStringList labels;
+        for (const auto& item : LPLModelChooser::current()->breadcrumb()->entries())
+            labels << item->label;
+        return labels;
+    }
+    static QString screen() { return shellState().activeScreenID; }
+
+    test::TestServer server;
+    QStringList calls;
+};
+
+TEST_F(Chooser, AModelIsChosenFromTheFirstTreeAndReportedInOrder) {
+    open();
+    const auto first = LPLModelChooser::current();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(LPLModelChooser::show(), first->promise()) << "one chooser at a time";
+    EXPECT_THAT(tiles(), ElementsAre("Cells", "Cells", "Crystals"));
+    EXPECT_THAT(crumbs(), ElementsAre("Matter"));
+
+    tapTile(1);
+    EXPECT_THAT(crumbs(), ElementsAre("Matter", "Cells"));
+    // While the page slides in, the way back is refused.
+    first->breadcrumb()->list()->setSelectedIndex(0);
+    EXPECT_THAT(crumbs(), ElementsAre("Matter", "Cells"));
+    advance(500ms);
+    EXPECT_THAT(tiles(), ElementsAre("Cell", "Dust")) << "the second group of that name opens its own page";
+    first->breadcrumb()->list()->setSelectedIndex(0);
+    advance(500ms);
+    EXPECT_THAT(crumbs(), ElementsAre("Matter"));
+    EXPECT_THAT(tiles(), ElementsAre("Cells", "Cells", "Crystals"));
+
+    tapTile(0);
+    advance(500ms);
+    EXPECT_THAT(tiles(), ElementsAre("Atom", "Bond"));
+    tapTile(1);
+    EXPECT_THAT(calls, ElementsAre("selected", "ON_LPL_CHOOSER_SELECT b", "ON_LPL_CHOOSER_CLOSE"));
+    EXPECT_FALSE(LPLModelChooser::current());
+    advance(600ms);
+    EXPECT_EQ(Modal::current(), nullptr);
+}
+
+TEST_F(Chooser, AModelThatTheCatalogueLacksIsAlertedAndTheChooserStays) {
+    open();
+    tapTile(1);
+    advance(500ms);
+    tapTile(1);
+    advance(600ms);
+    EXPECT_THAT(test::visibleTexts(*Modal::current()), testing::Contains(term("lpl::MODEL_NOT_AVAILABLE")));
+    EXPECT_THAT(calls, IsEmpty());
+    EXPECT_TRUE(LPLModelChooser::current());
+}
+
+TEST_F(Chooser, CancelAndEscapeLeaveTheModuleOnlyWithoutAModel) {
+    const QString application = screen();
+    struct Case {
+        const char* way;
+        bool hasModel;
+        QStringList calls;
+        bool staysInModule;
+    };
+    const Case cases[] = {
+        {"cancel", true, {"cancel", "ON_LPL_CHOOSER_CLOSE"}, true},
+        {"escape", true, {"ON_LPL_CHOOSER_CLOSE"}, true},
+        {"escape", false, {"ON_LPL_CHOOSER_CLOSE"}, false},
+        {"cancel", false, {"cancel", "ON_LPL_CHOOSER_CLOSE"}, false},
+    };
+    for (const auto& [way, hasModel, expected, staysInModule] : cases) {
+        SCOPED_TRACE(std::string(way) + (hasModel ? " with a model" : " without"));
+        if (screen() != application) {
+            openModule(describe(moduleClass<LessonSample>()));
+            settle();
+        }
+        lesson().current = hasModel ? lesson().models.front() : nullptr;
+        open();
+        if (QString(way) == "cancel")
+            click(*test::findButton(stage(), Word::CANCEL().toUpper()));
+        else
+            press(Key::Escape);
+        settle();
+        EXPECT_EQ(std::exchange(calls, {}), expected);
+        EXPECT_EQ(screen() == application, staysInModule);
+        EXPECT_FALSE(LPLModelChooser::current());
+    }
+}
+
+TEST_F(Chooser, AFailedProjectsRequestTakesTheBusyOverlayAwayBeforeItsAlert) {
+    server.answer("/api/files", {.status = 500, .body = R"({"code":500,"message":"The files are resting."})"});
+    open();
+    click(*test::findButton(stage(), Word::PROJECTS().toUpper()));
+    ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
+    advance(600ms);
+    ASSERT_TRUE(Modal::current());
+    EXPECT_THAT(test::visibleTexts(*Modal::current()), testing::Contains("The files are resting."));
+    EXPECT_FALSE(BusyIndicator::isOpen());
+    EXPECT_FALSE(LPLModelChooser::current());
+    EXPECT_THAT(calls, IsEmpty()) << "closed quietly";
+}
+
+TEST(LessonModelLists, ColumnsFollowTheStageWidth) {
+    globals().uiScale = 1;
+    const std::pair<double, double> cases[] = {{1584, 1384}, {1583, 936}, {1136, 936}, {1135, 488}, {400, 488}};
+    for (const auto& [stage, width] : cases) {
+        const auto size = LPLListViews::listProperties(stage);
+        EXPECT_EQ(size.width, width) << stage;
+        EXPECT_EQ(size.height, 856);
+    }
+}
+
+} // namespace
+} // namespace lm::lessons
