@@ -3,6 +3,7 @@
 #include "player/buttons/player_button.h"
 #include "player/buttons/player_speed_control.h"
 #include "player/buttons/player_time_display.h"
+#include "player/panels/recorder/camera_callout.h"
 #include "player_fixture.h"
 #include "viewmanager/cameracontroller/camera_names.h"
 
@@ -193,6 +194,19 @@ TEST_F(CameraButtons, TheLockDisablesTheOthersAndOnlyAChoiceIsReported) {
         EXPECT_FALSE(button->isEnabled());
     buttons->setLockAll(true);
     EXPECT_TRUE(lock->isEnabled());
+}
+
+TEST_F(CameraButtons, TheLockButtonOpensTheChooserWhoseChoiceIsReported) {
+    buttons->on(CCameraButtons::CAMERA_LOCK, Owner::none(), [&](bool locked) { heard << QString::number(locked); });
+    click(lock);
+    advance(1s);
+    ASSERT_TRUE(player::CameraCallout::isOpen());
+    click(*player::CameraCallout::rowAt(0));
+    advance(1s);
+    EXPECT_THAT(heard, ElementsAre("1"));
+    EXPECT_TRUE(buttons->lockedCameraControls());
+    EXPECT_FALSE(lock->isSelected());
+    EXPECT_FALSE(move->isEnabled());
 }
 
 TEST_F(CameraButtons, AReplacedMoveButtonNoLongerActs) {

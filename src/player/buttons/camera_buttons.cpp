@@ -3,6 +3,7 @@
 #include "foundation/designpatterns/notification_center.h"
 #include "platform/display/input/touch_event.h"
 #include "platform/kit/buttons/button.h"
+#include "player/panels/recorder/camera_callout.h"
 #include "viewmanager/cameracontroller/camera_hooks.h"
 #include "viewmanager/cameracontroller/camera_names.h"
 #include "viewmanager/view_3d_manager.h"
@@ -118,14 +119,8 @@ void CCameraButtons::refreshButtonsState() {
 }
 
 void CCameraButtons::openLockCallout() {
-    // The callout that offers "locked" and "unlocked" belongs to the bar's panels and calls `chooseLock`. Until it
-    // exists, nothing opens here and the lock toggle goes back to unselected.
-    // TODO(panels): open the camera callout at the lock button with `chooseLock` as its handler.
     if (_lock)
-        after(0ms, [this] {
-            if (_lock)
-                _lock->setIsSelected(false);
-        });
+        CameraCallout::show(_lock->button(), {this, &CCameraButtons::chooseLock});
 }
 
 void CCameraButtons::chooseLock(bool locked) {
