@@ -182,10 +182,11 @@ void TcpListener::accept() {
 }
 
 struct DatagramSocket::Channel {
-    explicit Channel(DatagramSocket* owner) : relay(owner) {}
-
     QUdpSocket socket;
-    QtRelay relay;
+    /// Read as soon as they arrive: an unbuffered socket that is not read inside its signal stops signalling.
+    std::vector<Datagram> arrived;
+    Timer delivery;
+    QObject context;
 };
 
 DatagramSocket::DatagramSocket(QString interfaceName) : _interfaceName(std::move(interfaceName)) {}
@@ -196,7 +197,7 @@ bool DatagramSocket::bind(quint16 port) {
     close();
     if (isDisposed())
         return false;
-    auto channel = std::make_unique<Channel>(this);
+    auto channel = std::make_unique<Channel>();
     if (!channel->socket.bind(QHostAddress::AnyIPv4, port,
                               QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
         return false;
@@ -206,7 +207,7 @@ bool DatagramSocket::bind(quint16 port) {
         socket.setMulticastInterface(QNetworkInterface::interfaceFromName(_interfaceName));
     socket.setSocketOption(QAbstractSocket::MulticastTtlOption, _timeToLive);
     socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
-    _channel->relay.connect(&socket, &QUdpSocket::readyRead, [this] { receive(); });
+    QObject::connect(&socket, &QUdpSocket::readyRead, &_channel->context, [this] { receive(); });
     return true;
 }
 
@@ -263,7 +264,6 @@ void DatagramSocket::onDispose() {
 }
 
 void DatagramSocket::receive() {
-    const auto self = ref(this);
     while (_channel && _channel->socket.hasPendingDatagrams()) {
         Datagram datagram;
         datagram.data.resize(qMax<qint64>(0, _channel->socket.pendingDatagramSize()));
@@ -274,8 +274,18 @@ void DatagramSocket::receive() {
             break;
         datagram.data.truncate(size);
         datagram.senderAddress = sender.toString();
-        dispatch(DATAGRAM, datagram);
+        _channel->arrived.push_back(std::move(datagram));
     }
+    if (_channel && !_channel->arrived.empty() && !_channel->delivery.isPending())
+        _channel->delivery = after(0ms, [this] {
+            const auto self = ref(this);
+            auto arrived = _channel ? std::exchange(_channel->arrived, {}) : std::vector<Datagram>();
+            for (const Datagram& datagram : arrived) {
+                if (isDisposed())
+                    return;
+                dispatch(DATAGRAM, datagram);
+            }
+        });
 }
 
 } // namespace lm::runtime

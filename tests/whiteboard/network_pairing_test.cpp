@@ -1,0 +1,146 @@
+// Pairs separate processes of the peer program over the real transport, inside a network namespace that the test
+// makes, so nothing leaves the machine.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+namespace lm::whiteboard {
+namespace {
+
+using namespace testing;
+
+/// Runs a command to its end; its exit code and what it said.
+std::pair<int, QString> run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000))
+        return {-1, "did not finish"};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAll()).trimmed()};
+}
+
+/// One pair_peer process in the namespace, read line by line.
+class PeerProcess {
+public:
+    PeerProcess(const QString& space, const QStringList& arguments) {
+        _process.start("ip", QStringList{"netns", "exec", space, PAIR_PEER_PROGRAM} + arguments +
+                                 QStringList{"--interface", "lo"});
+    }
+    ~PeerProcess() {
+        _process.kill();
+        _process.waitForFinished(3000);
+    }
+
+    /// The next line that starts with the word, waiting at most this long; empty when none came.
+    QStringList expect(const QString& word, int milliseconds = 8000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            while (_process.canReadLine()) {
+                const QString line = QString::fromUtf8(_process.readLine()).trimmed();
+                _lines << line;
+                const QStringList words = line.split(' ');
+                if (words.value(0) == word)
+                    return words;
+            }
+            if (!_process.waitForReadyRead(int(std::max<qint64>(1, milliseconds - clock.elapsed()))) &&
+                _process.state() != QProcess::Running)
+                break;
+        }
+        return {};
+    }
+
+    void send(const QString& line) { _process.write((line + "\n").toUtf8()); }
+    void kill() {
+        _process.kill();
+        _process.waitForFinished(3000);
+    }
+    QString said() const { return _lines.join(" | "); }
+
+private:
+    QProcess _process;
+    QStringList _lines;
+};
+
+class NetworkPairing : public Test {
+protected:
+    QString space = QString("lmwb-pair-%1").arg(getpid());
+    bool isMade = false;
+
+    void SetUp() override {
+        const auto [code, output] = run("ip", {"netns", "add", space});
+        if (code != 0)
+            GTEST_SKIP() << "Network namespaces are not allowed here, so the pairing of two processes is not tested: "
+                         << output.toStdString();
+        isMade = true;
+        for (const QStringList& step :
+             {QStringList{"link", "set", "lo", "up"}, QStringList{"link", "set", "lo", "multicast", "on"},
+              QStringList{"route", "add", "224.0.0.0/4", "dev", "lo"}}) {
+            const auto [stepCode, stepOutput] = run("ip", QStringList{"-n", space} + step);
+            ASSERT_EQ(stepCode, 0) << stepOutput.toStdString();
+        }
+    }
+
+    void TearDown() override {
+        if (isMade)
+            run("ip", {"netns", "delete", space});
+    }
+};
+
+TEST_F(NetworkPairing, TwoProcessesPairAndTalk) {
+    PeerProcess server(space, {"server"});
+    const QStringList ready = server.expect("ready");
+    ASSERT_THAT(ready, SizeIs(3)) << server.said().toStdString();
+    const QStringList standby = server.expect("standby");
+    ASSERT_THAT(standby, SizeIs(3)) << server.said().toStdString();
+    EXPECT_THAT(standby[1].toStdString(), MatchesRegex("[0-9]{4}"));
+    EXPECT_GE(standby[2].toInt(), 1000);
+    EXPECT_LT(standby[2].toInt(), 1400);
+
+    PeerProcess client(space, {"client", standby[1]});
+    ASSERT_THAT(client.expect("paired"), SizeIs(2)) << client.said().toStdString();
+    ASSERT_THAT(server.expect("paired"), SizeIs(2)) << server.said().toStdString();
+
+    client.send("request NO_SUCH_METHOD");
+    EXPECT_EQ(client.expect("answer").join(' '), "answer NO_SUCH_METHOD Method not found");
+    client.send("request getPEERDATA");
+    EXPECT_EQ(client.expect("answer").join(' '), "answer getPEERDATA");
+
+    // A third process on the server's stream, with the right name but not the partner, is cut off.
+    PeerProcess intruder(space, {"intruder", ready[1], ready[2]});
+    ASSERT_THAT(intruder.expect("closed"), SizeIs(1)) << intruder.said().toStdString();
+    server.send("status");
+    EXPECT_EQ(server.expect("status").join(' '), "status 5 1");
+    client.send("request PING");
+    EXPECT_EQ(client.expect("answer").join(' '), "answer PING");
+
+    // The end that is left goes back to merely connected.
+    client.kill();
+    EXPECT_EQ(server.expect("disconnected").join(' '), "disconnected 2") << server.said().toStdString();
+    server.send("status");
+    EXPECT_EQ(server.expect("status").join(' '), "status 2 0");
+}
+
+TEST_F(NetworkPairing, AWrongCodeFailsAfterThreeSeconds) {
+    PeerProcess server(space, {"server"});
+    const QStringList standby = server.expect("standby");
+    ASSERT_THAT(standby, SizeIs(3)) << server.said().toStdString();
+    const QString wrong = QString::number((standby[1].toInt() + 1) % 10000).rightJustified(4, '0');
+
+    PeerProcess client(space, {"client", wrong});
+    const QStringList failed = client.expect("pair_failed");
+    ASSERT_THAT(failed, SizeIs(3)) << client.said().toStdString();
+    EXPECT_EQ(failed[1], "1");
+    EXPECT_GE(failed[2].toInt(), 3000);
+    EXPECT_LT(failed[2].toInt(), 3400);
+    client.send("status");
+    EXPECT_EQ(client.expect("status").join(' '), "status 2 0");
+}
+
+} // namespace
+} // namespace lm::whiteboard
