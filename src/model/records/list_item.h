@@ -8,9 +8,6 @@ namespace display {
 class Texture;
 }
 
-class ElementBase;
-class ElementGroup;
-
 /// For the data of a `ListItem` that knows by itself whether it is selected, as a scene element does.
 class ISelectable {
 public:
@@ -44,8 +41,9 @@ public:
     bool hasChildren = false;
     /// Toggling selects the row instead of showing or hiding it.
     bool selectOnToggle = false;
-    Ref<ElementGroup> elementGroup;
-    Ref<ElementBase> elementBase;
+    /// The scene element or group that the row stands for; their classes lie in a library above this one.
+    Ref<Object> elementGroup;
+    Ref<Object> elementBase;
 
 protected:
     void onDispose() override;
