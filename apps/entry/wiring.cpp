@@ -7,6 +7,7 @@
 #include "dialogs/modals/modal.h"
 #include "html_panel/html_panel.h"
 #include "lessons/chooser/lpl_model_chooser.h"
+#include "lessons/module/praxel_module.h"
 #include "model/hooks.h"
 #include "model/records/screen_data.h"
 #include "projects/wiring.h"
@@ -15,6 +16,7 @@
 #include "shell/help/help.h"
 #include "shell/hooks.h"
 #include "shell/modules/apps_handler.h"
+#include "shell/modules/module_class.h"
 #include "shell/modules/module_commands.h"
 #include "shell/modules/module_templates.h"
 #include "shell/navigation/application_screen.h"
@@ -48,6 +50,11 @@ void connectShell() {
         screen->menuItemsController = make<ScreenWithBackButtonMenubarItemsController>();
 }
 
+/// The lesson modules that the program holds itself, which module lists name by class.
+void connectLessons() {
+    builtInModuleClasses()[lessons::PraxelModule::CLASS_NAME] = moduleClass<lessons::PraxelModule>();
+}
+
 } // namespace
 
 void wireLibraries() {
@@ -60,6 +67,7 @@ void wireLibraries() {
     connectScreens();
     connectProjects();
     lessons::connectModelChooser();
+    connectLessons();
     // Last: the recorder needs its bar, which a library above it provides.
     animator::connectRecorder();
 }

@@ -200,6 +200,11 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(module["help_url"], self.address + "/help/optics.html")
         [table] = [module for module in answer["modules"]["modules"] if module["id"] == 1]
         self.assertEqual(self.fetch(table["help_url"])[0], 200)
+        # And the sample lesson module, which the program holds itself: no code, and its lessons as resources.
+        [lessons] = [module for module in answer["modules"]["modules"] if module["name_identifier"] == "praxel"]
+        self.assertEqual((lessons["class_name"], "hash" in lessons), ("praxel.PraxelModule", False))
+        self.assertEqual(self.ask("/resources/praxel.appdata/none/latest")["data"]["major_version"], 1)
+        self.assertEqual(self.ask("/resources/praxel.molecule/none/latest")["data"]["major_version"], 2)
 
         by_hash = "/api/modules/" + module["hash"]
         legacy = {"module": "org.optics", "sessionId": session}

@@ -397,6 +397,24 @@ bool makeSampleLessons(const QString& folder, QTextStream& err) {
         for (const auto& [id, bytes] : models)
             runtime::writeFile(folder + "/models/" + id + ".lpl", bytes);
         runtime::writeFile(folder + "/app-data.xml", appData().toUtf8());
+
+        // The same as the service offers them: "resources/<id>/<resolution>/<major>.<minor>".
+        const auto offer = [&](const QString& id, const QString& resolution, const QString& version,
+                               const QByteArray& bytes) {
+            const QString place = folder + "/resources/" + id + '/' + resolution;
+            runtime::makeDirectory(place);
+            runtime::writeFile(place + '/' + version, bytes);
+        };
+        offer(SampleModels::APP_DATA, "none", "1.0", appData().toUtf8());
+        for (const auto& [id, bytes] : models)
+            offer(id, "none", id == SampleModels::MOLECULE ? "2.0" : "1.0", bytes);
+        for (const auto& [resolution, size] : {std::pair<QString, int>{"sd", 64}, {"hd", 128}}) {
+            const auto [png, xml] = iconAtlas(size);
+            offer(SampleModels::ATLAS_XML, resolution, "1.0", xml.toUtf8());
+            offer(SampleModels::ATLAS_PNG, resolution, "1.0", png);
+        }
+        offer(SampleModels::ABOUT, "none", "1.0",
+              "Praxel: lessons on matter, from one atom to a crystal cell. Made for the Lumetras samples.\n");
         return true;
     } catch (const Error& error) {
         err << "lesson-tool make-sample: " << error.message() << "\n";

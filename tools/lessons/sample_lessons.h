@@ -14,10 +14,16 @@ struct SampleModels {
     static inline const QString UNKNOWN = "praxel.unknown";
     static inline const QString TRUNCATED = "praxel.truncated";
     static inline const QString EMPTY = "praxel.empty";
+    /// The module's own resources.
+    static inline const QString APP_DATA = "praxel.appdata";
+    static inline const QString ATLAS_XML = "praxel.atlas.xml";
+    static inline const QString ATLAS_PNG = "praxel.atlas.png";
+    static inline const QString ABOUT = "praxel.about";
 };
 
 /// Writes the sample lesson module "praxel" into `folder`: "app-data.xml" and one "models/<id>.lpl" recording file
-/// per model, whose state is the lesson payload. False, with the reason on `err`, when a file cannot be written.
+/// per model, whose state is the lesson payload; and all of it with the module's icon atlas and notes as the service
+/// offers them, in "resources". False, with the reason on `err`, when a file cannot be written.
 bool makeSampleLessons(const QString& folder, QTextStream& err);
 
 } // namespace lm::tools

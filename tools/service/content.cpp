@@ -38,11 +38,19 @@ std::vector<Value> Content::modules(const QString& address) const {
     std::vector<Value> records;
     for (const auto& name : names("modules")) {
         const QString code = "modules/" + name.chopped(std::min<qsizetype>(name.size(), 5)) + ".lib";
-        if (!name.endsWith(".json") || !has(code))
+        if (!name.endsWith(".json"))
             continue;
-        const Value record = records.emplace_back(codec::parseJson(read("modules/" + name)));
-        record.set("file", code);
-        record.set("hash", QString::fromLatin1(codec::sha256(read(code)).toHex()));
+        const Value record = codec::parseJson(read("modules/" + name));
+        // A module that the program holds itself comes without code; any other one only with its code.
+        if (record["compiled_in"].toBool()) {
+            records.push_back(record);
+        } else if (has(code)) {
+            records.push_back(record);
+            record.set("file", code);
+            record.set("hash", QString::fromLatin1(codec::sha256(read(code)).toHex()));
+        } else {
+            continue;
+        }
         if (record.contains("help_url"))
             record.set("help_url", record["help_url"].toString().replace("{service}", address));
     }
@@ -51,7 +59,7 @@ std::vector<Value> Content::modules(const QString& address) const {
 
 QByteArray Content::moduleCode(const char* member, const QString& value) const {
     for (const auto& record : modules())
-        if (record[member] == value)
+        if (record.contains("file") && record[member] == value)
             return read(record["file"].toString());
     throw Refusal::notFound();
 }

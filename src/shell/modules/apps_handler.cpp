@@ -1,4 +1,5 @@
 #include "shell/modules/apps_handler.h"
+#include "shell/modules/module_class.h"
 
 #include "controls/units/magnitudes.h"
 #include "controls/units/unit.h"
@@ -54,6 +55,9 @@ Ref<ModuleInfo> readModule(const XmlElement& element, const QString& defaultApp)
     module->description = element.attribute("description");
     module->version = element.attribute("version");
     module->className = element.attribute("className");
+    // A module that the program holds itself is made from its class, without code from the service.
+    if (const auto& classes = builtInModuleClasses(); classes.contains(module->className))
+        module->type = classes.at(module->className);
     module->helpURL = element.attribute("helpURL");
     module->extension = element.attribute("extension");
     module->createsProjects = flag("createsProjects");

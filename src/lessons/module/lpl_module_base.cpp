@@ -1,0 +1,440 @@
+#include "lessons/module/lpl_module_base.h"
+
+#include "animator/lang/locale.h"
+#include "animator/records/class_aliases.h"
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/modals/modal.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/globals/globals.h"
+#include "foundation/util/log.h"
+#include "lessons/controller/app_controller.h"
+#include "lessons/hooks.h"
+#include "lessons/view/main_ui.h"
+#include "lessons/view/player_switch.h"
+#include "model/config/config.h"
+#include "model/events/lpl_event.h"
+#include "model/records/user.h"
+#include "platform/display/texture/asset_manager.h"
+#include "platform/display/texture/texture_atlas.h"
+#include "platform/runtime/device.h"
+#include "services/lang/language.h"
+#include "services/lang/term.h"
+#include "shell/modules/module_commands.h"
+#include "viewmanager/cameracontroller/lm_camera_controller.h"
+#include "viewmanager/view_3d_layer.h"
+#include "viewmanager/view_3d_manager.h"
+
+#include <algorithm>
+
+namespace lm::lessons {
+namespace {
+
+using Center = NotificationCenter;
+using animator::LPLProject;
+
+constexpr Notification ON_LPL_CHOOSER_SELECT{"ON_LPL_CHOOSER_SELECT"};
+constexpr Notification ON_LPL_CHOOSER_CLOSE{"ON_LPL_CHOOSER_CLOSE"};
+constexpr Notification RESET_UIDISPLAY_TOOL{"RESET_UIDISPLAY_TOOL"};
+constexpr Notification OPEN_SLIDES_PANEL{"OPEN_SLIDES_PANEL"};
+
+QString userLanguage() {
+    const auto chosen = Config::IS_STANDALONE_APP() ? nullptr : User::getInstance().language();
+    if (chosen && !chosen->abbreviation.isEmpty())
+        return chosen->abbreviation;
+    return runtime::device().language.section('-', 0, 0);
+}
+
+QString notAvailable(const QString& id) {
+    return LPLTerms::LPL_NOT_AVAILABLE() + ": " + id;
+}
+
+/// The answer to a second project while the first is still being opened.
+class RefusedRestorer final : public AbstractProjectFileRestorer {
+public:
+    AbstractProjectFileRestorer& restore(const Ref<ProjectFile>&) override {
+        error(term("lpl::PROJECT_STILL_OPENING"));
+        return *this;
+    }
+};
+
+} // namespace
+
+AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectFile>& projectFile) {
+    const auto self = ref(this);
+    auto* module = _module;
+    try {
+        if (!projectFile || !projectFile->serialized)
+            throw Error(animator::LPLProjectSerializer::NoDeserializer);
+        _project = animator::LPLProjectSerializer().deserialize(*projectFile->serialized);
+    } catch (const Error& failure) {
+        error(failure.message());
+        if (module && module->_restorer.get() == this)
+            module->dropRestorer();
+        return *this;
+    }
+    if (module)
+        module->loadLPLProject(_project);
+    return *this;
+}
+
+void LPLProjectLoaderPromise::destroy() {
+    _module = nullptr;
+    _project = nullptr;
+}
+
+void LPLModuleBase::construct() {
+    animator::registerLessonClassAliases();
+    ApplicationModule::construct();
+    if (const auto cached = LPLModuleAssets::getCached(assetContextId())) {
+        _isExternalAssets = true;
+        takeAssets(cached);
+    } else {
+        _initializer = make<LPLModuleInitializer>(term("LOADING_MODULE"));
+        _initializer->onComplete({this, [this] {
+                                      if (!_isDestroying)
+                                          takeAssets(_initializer->assets());
+                                  }});
+        queueAssets(*_initializer);
+        addInitializer(_initializer);
+    }
+    view->setCurrentBackground(0);
+}
+
+void LPLModuleBase::takeAssets(const Ref<LPLModuleAssets>& assets) {
+    _assets = assets;
+    if (!globals().assets)
+        return;
+    const QString name = assetContextId() + ".atlas";
+    if (const auto atlas = assets ? assets->atlas() : nullptr)
+        globals().assets->addTextureAtlas(name, atlas);
+    else
+        globals().assets->removeTextureAtlas(name);
+}
+
+void LPLModuleBase::initLPLAssets() {
+    Log::print("LPLModuleBase.initLPLAssets(): a lesson module may register models of its own here.");
+}
+
+void LPLModuleBase::init() {
+    if (_isDestroying)
+        return;
+    ApplicationModule::init();
+    animator::Locale::setLang(userLanguage());
+
+    _mainUI = ui->addChild(make<MainUI>());
+    _controller = make<AppController>(viewLayer, _mainUI, _mainUI->player());
+    if (!_mainUI->player())
+        // The view makes its bar when it reaches the stage, which may come later.
+        _mainUI->once(display::DisplayObject::ADDED_TO_STAGE, this,
+                      [this] { _controller->lplController()->attachPlayerUI(_mainUI->player()); });
+    const auto& loader = _controller->lplController();
+    loader->on(LPLEvent::LPL_LOAD, this,
+               [this](const Ref<Object>& model) { onModelEvent(LPLEvent::LPL_LOAD, model, {}); });
+    loader->on(LPLEvent::LPL_LOADING, this, [this](double progress) { dispatch(LPLEvent::LPL_LOADING, progress); });
+    loader->on(LPLEvent::LPL_LOADED, this,
+               [this](const Ref<Object>& model) { onModelEvent(LPLEvent::LPL_LOADED, model, {}); });
+    loader->on(LPLEvent::LPL_LOAD_ERROR, this,
+               [this](const QString& message) { onModelEvent(LPLEvent::LPL_LOAD_ERROR, nullptr, message); });
+    loader->on(LPLEvent::LPL_UNLOAD, this, [this] { dispatch(LPLEvent::LPL_UNLOAD); });
+    loader->on(LPLEvent::LPL_UNLOADED, this, [this] { dispatch(LPLEvent::LPL_UNLOADED); });
+
+    if (_assets && _assets->appData()) {
+        // App data without its versions gives an empty catalogue; the module still starts.
+        const QString problem = _controller->parseAppData(_assets->appData());
+        if (!problem.isEmpty())
+            Log::error("LPLModuleBase.init()", problem);
+    }
+    initLPLAssets();
+
+    Center::addEventListener(Center::RESET_CAMERA, this, [this] {
+        if (_controller)
+            _controller->lplController()->resetCamera();
+    });
+    Center::addEventListener(ON_LPL_CHOOSER_SELECT, this, &LPLModuleBase::onChooserSelect);
+    Center::addEventListener(ON_LPL_CHOOSER_CLOSE, this, &LPLModuleBase::onChooserClose);
+
+    if (Config::IS_DEVELOPER_MODUS()) {
+        QStringList ids;
+        for (const auto& model : _controller->modelManager().list()) {
+            ids << model->id();
+            if (*DEBUG_LOADEXTERNAL_XML)
+                LPLAssetBase::attachExternalStructure(model);
+        }
+        Log::print("LPLModuleBase: the models are " + ids.join(", "));
+        after(1000ms, [this] { startApplication(); });
+    } else {
+        startApplication();
+    }
+}
+
+void LPLModuleBase::startApplication() {
+    if (const QString file = ApplicationInvokation::CLICKED_FILE(); !file.isEmpty()) {
+        shellHooks().openProjectFile(file);
+    } else if (_restorer && _restorer->loadingProject()) {
+        loadLPLProject(_restorer->loadingProject());
+    } else if (!isLoadingProjectFile()) {
+        BusyIndicator::hide();
+        showChooser();
+    }
+}
+
+TaxonomyModel* LPLModuleBase::taxonomyModel() const {
+    return _controller ? &_controller->taxonomy() : nullptr;
+}
+
+Ref<ILPLAsset> LPLModuleBase::currentLPL() const {
+    return _controller ? _controller->currentLPL() : nullptr;
+}
+
+bool LPLModuleBase::loadLPL(const Ref<ILPLAsset>& model) {
+    return _controller && _controller->load(model);
+}
+
+std::vector<Ref<VersionData>> LPLModuleBase::getVersionData() const {
+    std::vector<Ref<VersionData>> versions;
+    auto module = make<VersionData>();
+    if (appInfo()) {
+        module->parse(appInfo()->version);
+        module->id = appInfo()->id;
+    }
+    versions.push_back(module);
+    if (_controller)
+        for (const auto& model : _controller->modelManager().list())
+            versions.push_back(make<VersionData>(model->id(), model->majorVersion(), model->minorVersion()));
+    return versions;
+}
+
+void LPLModuleBase::tick() {
+    if (!_controller || _controller->status() < LPLController::STATUS_READY)
+        return;
+    _controller->frameTick();
+    View3DManager::render();
+}
+
+Ref<SerializedObject> LPLModuleBase::serialize() {
+    auto project = make<LPLProject>();
+    if (const auto model = currentLPL())
+        project->currentModelId = model->id();
+    const auto player = _mainUI ? _mainUI->player() : nullptr;
+    if (player) {
+        project->subtitles = player->subtitles();
+        project->slides = player->slides();
+        project->frame = player->playHead();
+        project->currentSlide = player->selectedSlideIndex();
+    }
+    if (const auto& camera = viewLayer ? viewLayer->controller() : nullptr)
+        project->cameraSettings = camera->serialize();
+    if (lessonHooks().serializeElementStates)
+        project->elementStates = lessonHooks().serializeElementStates();
+    if (_controller)
+        project->labels = _controller->dumpLabelsData();
+    project->backgroundId = static_cast<std::uint32_t>(std::max(view->currentBackground(), 0));
+    project->versionData = getVersionData();
+    return animator::LPLProjectSerializer().serialize(project);
+}
+
+Ref<AbstractProjectFileRestorer> LPLModuleBase::restoreHandler() {
+    if (_restorer)
+        return make<RefusedRestorer>();
+    _restorer = make<LPLProjectLoaderPromise>(*this);
+    return _restorer;
+}
+
+Ref<animator::LPLProject> LPLModuleBase::loadingProject() const {
+    return _restorer ? _restorer->loadingProject() : nullptr;
+}
+
+void LPLModuleBase::loadLPLProject(const Ref<LPLProject>& project) {
+    if (!_mainUI || !project)
+        return;
+    BusyIndicator::setTitle(LPLTerms::LPL_PROJECT_LOADING());
+    if (BusyIndicator::isOpen())
+        BusyIndicator::lock(BUSYINDICATOR_KEY_PROJECTLOADING);
+    else
+        BusyIndicator::show();
+    _controller->updateAssets(project->versionData.value_or(std::vector<Ref<VersionData>>{}),
+                              {this,
+                               [this, project] {
+                                   if (loadingProject() == project || !_restorer)
+                                       checkProjectModels();
+                               }},
+                              {this, [this, project](const QString& message) {
+                                   if (loadingProject() == project)
+                                       endProjectWithError(message);
+                               }});
+}
+
+void LPLModuleBase::checkProjectModels() {
+    const auto project = loadingProject();
+    if (!project)
+        return;
+    QStringList ids;
+    if (!project->currentModelId.isEmpty())
+        ids << project->currentModelId;
+    for (const auto& slide : project->slides.value_or(std::vector<Ref<animator::SlideData>>{}))
+        if (slide && !slide->lplModelId.isEmpty() && !ids.contains(slide->lplModelId))
+            ids << slide->lplModelId;
+    QStringList missing;
+    for (const auto& id : ids)
+        if (!_controller->modelManager().getAsset(id))
+            missing << notAvailable(id);
+    if (!missing.isEmpty())
+        return endProjectWithError(LPLTerms::LPL_PROJECT_LOAD_ERROR() + "\n\n" + missing.join('\n'));
+
+    BusyIndicator::unlock(BUSYINDICATOR_KEY_PROJECTLOADING);
+    _controller->unload();
+    // The project's labels replace whatever the models carried, also on models that it has none for.
+    for (const auto& model : _controller->modelManager().list())
+        model->extras().remove("labels");
+    _controller->restoreLabelsData(project->labels);
+    if (!_controller->loadById(project->currentModelId))
+        endProjectWithError();
+}
+
+void LPLModuleBase::endProjectWithError(const QString& message) {
+    BusyIndicator::unlockAndHide(BUSYINDICATOR_KEY_PROJECTLOADING);
+    if (const auto restorer = _restorer) {
+        dropRestorer();
+        restorer->error();
+    }
+    reportLoadFailure(message);
+}
+
+void LPLModuleBase::dropRestorer() {
+    if (const auto restorer = std::exchange(_restorer, nullptr))
+        restorer->destroy();
+}
+
+void LPLModuleBase::onModelEvent(const EventName& type, const Ref<Object>& model, const QString& message) {
+    if (type == LPLEvent::LPL_LOAD_ERROR) {
+        dispatch(LPLEvent::LPL_LOAD_ERROR, message);
+        // A project whose model does not load ends here, rather than wait for the next model that does.
+        if (_restorer && _restorer->loadingProject())
+            endProjectWithError(message);
+        return;
+    }
+    const auto& event = type == LPLEvent::LPL_LOAD ? LPLEvent::LPL_LOAD : LPLEvent::LPL_LOADED;
+    dispatch(event, model);
+    if (type == LPLEvent::LPL_LOADED && _restorer && _restorer->loadingProject())
+        applyProject();
+}
+
+void LPLModuleBase::applyProject() {
+    const auto project = _restorer->loadingProject();
+    if (const auto player = _mainUI->player()) {
+        player->reset();
+        player->setSubtitles(project->subtitles.value_or(IPlayerRecorderController::Subtitles{}));
+        player->setSlides(project->slides);
+    }
+    // The element states may select, and a selection fits the camera: the saved camera goes last.
+    if (lessonHooks().deserializeElementStates)
+        lessonHooks().deserializeElementStates(project->elementStates);
+    if (const auto& camera = viewLayer->controller(); camera && !project->cameraSettings.isEmpty())
+        camera->deserialize(project->cameraSettings);
+    view->setCurrentBackground(static_cast<int>(project->backgroundId));
+    if (const auto player = _mainUI->player(); player && player->totalFrames() > 0)
+        player->updatePlayhead(project->frame, true);
+    const auto restorer = _restorer;
+    restorer->complete();
+    if (project->slides && !project->slides->empty() && project->currentSlide >= 0)
+        Center::dispatchEvent(this, OPEN_SLIDES_PANEL, Value::map({{"index", project->currentSlide}}));
+    if (_restorer == restorer)
+        dropRestorer();
+    BusyIndicator::unlockAndHide(BUSYINDICATOR_KEY_PROJECTLOADING);
+}
+
+void LPLModuleBase::onChooserSelect(const NotificationEvent& event) {
+    if (_isSelectionBlocked || !_controller)
+        return;
+    _isSelectionBlocked = true;
+    after(400ms, [this] { _isSelectionBlocked = false; });
+    if (_isResetting)
+        resetProject();
+    const auto model = event.data<ILPLAsset>();
+    const auto& listed = _controller->modelManager().list();
+    if (!model || std::ranges::find(listed, model) == listed.end())
+        return reportLoadFailure(notAvailable(model ? model->id() : QString()));
+    if (!loadLPL(model))
+        reportLoadFailure();
+}
+
+void LPLModuleBase::onChooserClose() {
+    _isResetting = false;
+}
+
+void LPLModuleBase::showChooser() {
+    if (!lessonHooks().showModelChooser)
+        return;
+    const auto remembered = projectFile();
+    lessonHooks().showModelChooser({this, [this, remembered] { setProjectFile(remembered); }}, {});
+}
+
+void LPLModuleBase::reportLoadFailure(const QString& message) {
+    const bool shown = currentLPL() && _controller->status() >= LPLController::STATUS_READY;
+    if (!shown)
+        after(5ms, [this] { showChooser(); });
+    if (!message.isEmpty())
+        Modal::alert(message);
+}
+
+void LPLModuleBase::restart() {
+    if (!_controller)
+        return;
+    _controller->resetAssetsList();
+    _isResetting = true;
+    showChooser();
+}
+
+void LPLModuleBase::resetProject() {
+    Center::dispatchEvent(this, RESET_UIDISPLAY_TOOL);
+    _isResetting = false;
+    _controller->reset();
+    if (const auto player = _mainUI->player())
+        player->reset();
+    view->setCurrentBackground(0);
+    view->updateBackground();
+    resetCamera();
+}
+
+bool LPLModuleBase::needsSaveBeforeExit() const {
+    const auto player = _mainUI ? _mainUI->player() : nullptr;
+    return player && player->isDirty() && currentLPL() && _controller->status() >= LPLController::STATUS_READY;
+}
+
+void LPLModuleBase::markAsSaved() {
+    if (const auto player = _mainUI ? _mainUI->player() : nullptr)
+        player->setDirty(false);
+}
+
+void LPLModuleBase::onExitBegin() {
+    if (lessonHooks().closeModelChooser)
+        lessonHooks().closeModelChooser();
+    ApplicationModule::onExitBegin();
+}
+
+void LPLModuleBase::destroy() {
+    _isDestroying = true;
+    Center::removeEventListener(Center::RESET_CAMERA, this);
+    Center::removeEventListener(ON_LPL_CHOOSER_SELECT, this);
+    Center::removeEventListener(ON_LPL_CHOOSER_CLOSE, this);
+    dropRestorer();
+    if (const auto controller = std::exchange(_controller, nullptr)) {
+        controller->lplController()->offAll(this);
+        controller->destroy();
+        controller->dispose();
+    }
+    if (const auto main = std::exchange(_mainUI, nullptr)) {
+        main->destroy();
+        main->removeFromParent();
+        main->dispose();
+    }
+    if (globals().assets) {
+        const QString name = assetContextId() + ".atlas";
+        const auto atlas = globals().assets->getTextureAtlas(name);
+        globals().assets->removeTextureAtlas(name);
+        if (atlas && !_isExternalAssets && atlas->texture())
+            atlas->texture()->dispose();
+    }
+}
+
+} // namespace lm::lessons

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "animator/project/lpl_project.h"
+#include "lessons/module/lpl_module.h"
+#include "lessons/module/lpl_module_assets.h"
+#include "projects/project_file_restorer.h"
+#include "shell/modules/application_module.h"
+
+namespace lm {
+class NotificationEvent;
+}
+
+namespace lm::lessons {
+
+class LPLModuleBase;
+
+/// Restores a saved project into a lesson module: it reads the state, has the module bring its models to the saved
+/// versions, load the saved model and apply the rest once that model is shown. It ends in exactly one of its slots.
+class LPLProjectLoaderPromise : public AbstractProjectFileRestorer {
+public:
+    explicit LPLProjectLoaderPromise(LPLModuleBase& module) : _module(&module) {}
+
+    AbstractProjectFileRestorer& restore(const Ref<ProjectFile>& projectFile) override;
+    const Ref<animator::LPLProject>& loadingProject() const { return _project; }
+    void destroy();
+
+private:
+    LPLModuleBase* _module;
+    Ref<animator::LPLProject> _project;
+};
+
+/// The base of lesson modules: shell modules whose content is a catalogue of animated 3D lesson models. It loads the
+/// module's own assets before the module starts (a subclass queues them on `initializer()` in its constructor),
+/// makes the main view and the catalogue's controller, shows the model chooser when nothing else is to be opened,
+/// saves and restores the project state, and plays the model shown from the render loop.
+///
+/// A subclass names its asset context (the cache's key and its atlas's name) and may register models in
+/// `initLPLAssets`.
+class LPLModuleBase : public ApplicationModule, public ILPLModule {
+public:
+    static inline const QString BUSYINDICATOR_KEY_PROJECTLOADING = "LPLModuleBase.loading.project";
+    static inline const QString BUSYINDICATOR_KEY_ASSETSLOADING = "LPLModuleBase.loading.assets";
+    /// A developer's switch: each model's structure may come from a file on the desktop.
+    static inline Global<bool> DEBUG_LOADEXTERNAL_XML;
+
+    // The lesson-module interface.
+    TaxonomyModel* taxonomyModel() const override;
+    Ref<ILPLAsset> currentLPL() const override;
+    Ref<AppController> appController() const override { return _controller; }
+    Ref<MainUI> mainUI() const override { return _mainUI; }
+    bool loadLPL(const Ref<ILPLAsset>& model) override;
+    std::vector<Ref<VersionData>> getVersionData() const override;
+
+    /// The project that the restorer is loading, or null.
+    Ref<animator::LPLProject> loadingProject() const;
+    /// Applies a project state: the saved models' versions, the model, then the rest once it is shown.
+    void loadLPLProject(const Ref<animator::LPLProject>& project);
+    const Ref<LPLModuleAssets>& moduleAssets() const { return _assets; }
+    /// The step that loads the assets; null when they came from the cache.
+    const Ref<LPLModuleInitializer>& initializer() const { return _initializer; }
+
+    void tick() override;
+    void resize(double, double) override {}
+    Ref<SerializedObject> serialize() override;
+    void deserialize(const Ref<SerializedObject>&) override {}
+    Ref<AbstractProjectFileRestorer> restoreHandler() override;
+    bool needsSaveBeforeExit() const override;
+    void restart() override;
+    void destroy() override;
+
+protected:
+    /// The cache's key and the atlas's name, "<context>.atlas".
+    virtual QString assetContextId() const { return "lplmodule"; }
+    /// Where a subclass queues its resources; only when the assets are not cached already.
+    virtual void queueAssets(LPLModuleInitializer& /*initializer*/) {}
+    /// For a subclass that registers models of its own.
+    virtual void initLPLAssets();
+
+    void construct() override;
+    void init() override;
+    void onInitialized() override {}
+    void onOpeningProjectFile() override {}
+    void onLoadedProject() override {}
+    void markAsSaved() override;
+    void onExitBegin() override;
+
+private:
+    friend class LPLProjectLoaderPromise;
+
+    void takeAssets(const Ref<LPLModuleAssets>& assets);
+    void startApplication();
+    void onModelEvent(const EventName& type, const Ref<Object>& model, const QString& message);
+    void applyProject();
+    void endProjectWithError(const QString& message = {});
+    void checkProjectModels();
+    void onChooserSelect(const NotificationEvent& event);
+    void onChooserClose();
+    void showChooser();
+    void reportLoadFailure(const QString& message = {});
+    void resetProject();
+    void dropRestorer();
+
+    Ref<AppController> _controller;
+    Ref<MainUI> _mainUI;
+    Ref<LPLProjectLoaderPromise> _restorer;
+    bool _isResetting = false;
+    bool _isDestroying = false;
+    Ref<LPLModuleAssets> _assets;
+    Ref<LPLModuleInitializer> _initializer;
+    bool _isExternalAssets = false;
+    bool _isSelectionBlocked = false;
+};
+
+} // namespace lm::lessons

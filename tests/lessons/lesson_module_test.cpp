@@ -1,0 +1,231 @@
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/modals/modal.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/globals/globals.h"
+#include "lessons/controller/app_controller.h"
+#include "lessons/module/praxel_module.h"
+#include "lessons/view/main_ui.h"
+#include "model/events/lpl_event.h"
+#include "platform/display/texture/asset_manager.h"
+#include "platform/runtime/files.h"
+#include "shell/menubar/ui_main_menubar.h"
+#include "support/find.h"
+#include "support/shell/shell_harness.h"
+#include "viewmanager/cameracontroller/lm_camera_controller.h"
+
+#include <QDirIterator>
+
+namespace lm::lessons {
+namespace {
+
+constexpr Notification ON_LPL_CHOOSER_SELECT{"ON_LPL_CHOOSER_SELECT"};
+
+const QString ATOM = "praxel.female.atom", MOLECULE = "praxel.molecule", CRYSTAL = "praxel.crystal";
+
+/// The sample module with its resources stored as if the service had sent them before: no service is set.
+struct LessonModules : test::ShellHarness {
+    LessonModules() {
+        const QString root = SAMPLE_LESSONS "/resources";
+        runtime::makeDirectory(storagePath("resources"));
+        for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+            // "<id>/<resolution>/<major>.<minor>" becomes "<id>$$<major>$$<minor>$$<resolution>".
+            const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
+            const QStringList version = parts[2].split('.');
+            runtime::writeFile(
+                storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
+                runtime::readFile(files.filePath()));
+        }
+    }
+
+    PraxelModule& begin() {
+        auto info = describe(moduleClass<PraxelModule>());
+        info->id = "praxel";
+        start(info, true);
+        auto& praxel = module<PraxelModule>();
+        praxel.on(LPLEvent::LPL_LOADED, Owner::none(),
+                  [this](const Ref<Object>& model) { heard << "loaded " + as<ILPLAsset>(model)->id(); });
+        praxel.on(LPLEvent::LPL_LOAD_ERROR, Owner::none(), [this](const QString&) { heard << "error"; });
+        return praxel;
+    }
+    void choose(const QString& id) {
+        NotificationCenter::dispatchEvent(
+            {}, ON_LPL_CHOOSER_SELECT,
+            Ref<Object>(module<PraxelModule>().appController()->modelManager().getAsset(id)));
+    }
+    bool loaded(const QString& id) {
+        return advanceUntil([&] { return heard.contains("loaded " + id) || heard.contains("error"); }, 20s) &&
+               heard.contains("loaded " + id);
+    }
+    /// A project file as the shell hands one over when it opens it.
+    static Ref<ProjectFile> fileOf(const Ref<SerializedObject>& state) {
+        auto file = make<ProjectFile>();
+        file->serialized = state;
+        return file;
+    }
+    QStringList takeAlerts() {
+        QStringList messages;
+        while (Modal::current() && messages.size() < 5) {
+            messages << test::visibleTexts(*Modal::current()).value(0);
+            Modal::current()->close();
+            advance(500ms);
+        }
+        return messages;
+    }
+
+    QStringList heard;
+};
+
+TEST_F(LessonModules, PraxelStartsWithTheCatalogueOfItsVersionItsIconsAndItsNotes) {
+    auto& praxel = begin();
+    const auto& models = praxel.appController()->modelManager().list();
+    EXPECT_EQ(models.size(), 6u) << "version 2.1 takes the entry of 2.0.0";
+    ASSERT_TRUE(praxel.taxonomyModel());
+    EXPECT_TRUE(praxel.taxonomyModel()->getNode(ATOM)->isAvailable());
+    EXPECT_TRUE(assets().getTexture("icon_nucleus")) << "the module's atlas is registered";
+    EXPECT_FALSE(praxel.moduleAssets()->extras.value(PraxelModule::ABOUT_EXTRA).isEmpty());
+    EXPECT_FALSE(BusyIndicator::isOpen());
+
+    ASSERT_TRUE(praxel.mainUI()->switchModelButton());
+    EXPECT_EQ(praxel.mainUI()->switchModelButton()->tooltip(), "Change model");
+    EXPECT_EQ(MainUI::tooltipTermFor("someone.else"), "");
+
+    const auto versions = praxel.getVersionData();
+    ASSERT_EQ(versions.size(), 7u);
+    EXPECT_EQ(versions[0]->toString(), "praxel:2.1");
+    EXPECT_EQ(versions[1]->id, ATOM);
+}
+
+TEST_F(LessonModules, AChosenModelLoadsAndASecondChoiceWithinTheBlockIsIgnored) {
+    auto& praxel = begin();
+    choose(ATOM);
+    choose(MOLECULE);
+    ASSERT_TRUE(loaded(ATOM));
+    advance(500ms);
+    EXPECT_EQ(heard, QStringList{"loaded " + ATOM});
+    EXPECT_EQ(praxel.currentLPL()->id(), ATOM);
+    choose(MOLECULE);
+    EXPECT_TRUE(loaded(MOLECULE)) << "once the block has lifted";
+    EXPECT_FALSE(praxel.needsSaveBeforeExit()) << "no bar, so nothing unsaved";
+}
+
+TEST_F(LessonModules, AProjectComesBackWithItsModelCameraAndLabels) {
+    auto& praxel = begin();
+    choose(MOLECULE);
+    ASSERT_TRUE(loaded(MOLECULE));
+    const auto state = praxel.serialize();
+    const QString camera = praxel.cameraController()->serialize();
+
+    advance(500ms);
+    choose(ATOM);
+    ASSERT_TRUE(loaded(ATOM));
+    praxel.appController()->modelManager().getAsset(CRYSTAL)->extras().set("labels", Value::map({{"stale", 1}}));
+    praxel.cameraController()->fitToObject(nullptr);
+
+    const auto restorer = praxel.restoreHandler();
+    ASSERT_TRUE(restorer);
+    QStringList outcome;
+    restorer->restore(fileOf(state))
+        .onComplete({Owner::none(), [&] { outcome << "complete"; }})
+        .onError({Owner::none(), [&](const QString& message) { outcome << "error " + message; }});
+    EXPECT_TRUE(praxel.restoreHandler()) << "a second project is answered";
+    ASSERT_TRUE(loaded(MOLECULE));
+    EXPECT_EQ(outcome, QStringList{"complete"});
+    EXPECT_EQ(praxel.currentLPL()->id(), MOLECULE);
+    EXPECT_EQ(praxel.cameraController()->serialize(), camera);
+    EXPECT_FALSE(praxel.appController()->modelManager().getAsset(CRYSTAL)->extras().contains("labels"))
+        << "a project's labels replace those of every model";
+    EXPECT_FALSE(praxel.loadingProject());
+    advance(500ms);
+    EXPECT_FALSE(BusyIndicator::isOpen()) << "once it has faded";
+}
+
+TEST_F(LessonModules, ASecondProjectWhileTheFirstOpensIsRefused) {
+    auto& praxel = begin();
+    choose(ATOM);
+    ASSERT_TRUE(loaded(ATOM));
+    const auto state = praxel.serialize();
+    const auto first = praxel.restoreHandler();
+    const auto second = praxel.restoreHandler();
+    QString refusal;
+    second->restore(fileOf(state)).onError({Owner::none(), [&](const QString& message) { refusal = message; }});
+    EXPECT_EQ(refusal, "Another project is still being opened.");
+    first->restore(fileOf(state));
+    EXPECT_TRUE(advanceUntil([&] { return !praxel.loadingProject(); }));
+}
+
+TEST_F(LessonModules, AProjectWhoseModelFailsEndsWithAnErrorAndIsNotAppliedLater) {
+    auto& praxel = begin();
+    choose(ATOM);
+    ASSERT_TRUE(loaded(ATOM));
+    auto project = make<animator::LPLProject>();
+    project->currentModelId = "praxel.unknown";
+    project->frame = 7;
+    QStringList outcome;
+    praxel.restoreHandler()
+        ->restore(fileOf(animator::LPLProjectSerializer().serialize(project)))
+        .onComplete({Owner::none(), [&] { outcome << "complete"; }})
+        .onError({Owner::none(), [&] { outcome << "error"; }});
+    ASSERT_TRUE(advanceUntil([&] { return !outcome.isEmpty(); }, 20s));
+    EXPECT_EQ(outcome, QStringList{"error"});
+    EXPECT_FALSE(praxel.loadingProject());
+    takeAlerts();
+
+    heard.clear();
+    advance(500ms);
+    choose(MOLECULE);
+    ASSERT_TRUE(loaded(MOLECULE));
+    EXPECT_EQ(outcome, QStringList{"error"}) << "the next model is not taken for the project";
+    EXPECT_TRUE(praxel.restoreHandler()) << "and the next project gets a restorer";
+    takeUncaughtErrors();
+}
+
+TEST_F(LessonModules, AProjectNamingUnknownModelsListsEachOnce) {
+    auto& praxel = begin();
+    choose(ATOM);
+    ASSERT_TRUE(loaded(ATOM));
+    auto project = make<animator::LPLProject>();
+    project->currentModelId = "praxel.gone";
+    std::vector<Ref<animator::SlideData>> slides;
+    for (const QString& id : {QString("praxel.lost"), ATOM, QString("praxel.lost")}) {
+        slides.push_back(make<animator::SlideData>());
+        slides.back()->lplModelId = id;
+    }
+    project->slides = slides;
+    QString failure = "none";
+    praxel.restoreHandler()
+        ->restore(fileOf(animator::LPLProjectSerializer().serialize(project)))
+        .onError({Owner::none(), [&](const QString& message) { failure = message; }});
+    EXPECT_EQ(failure, "") << "the restorer fails without a message of its own";
+    EXPECT_EQ(takeAlerts(), QStringList{"The project could not be loaded.\n\nModel not available: praxel.gone\n"
+                                        "Model not available: praxel.lost"});
+    EXPECT_EQ(praxel.currentLPL()->id(), ATOM);
+}
+
+TEST_F(LessonModules, AnUnreadableProjectStateGoesToTheRestorersError) {
+    auto& praxel = begin();
+    auto state = make<SerializedObject>();
+    state->data = "garbage";
+    QString failure;
+    praxel.restoreHandler()->restore(fileOf(state)).onError({Owner::none(), [&](const QString& message) {
+                                                                 failure = message;
+                                                             }});
+    EXPECT_EQ(failure, animator::LPLProjectSerializer::NoDeserializer);
+    EXPECT_FALSE(praxel.loadingProject());
+}
+
+TEST_F(LessonModules, AppDataWithoutVersionsStartsTheModuleWithAnEmptyCatalogue) {
+    auto cached = make<LPLModuleAssets>();
+    cached->setAppData(R"(<app><taxonomy><node id="top" level="do"><node id="m"/></node></taxonomy></app>)");
+    LPLModuleAssets::addCache("praxel", cached);
+    auto& praxel = begin();
+    ASSERT_TRUE(praxel.appController());
+    EXPECT_TRUE(praxel.appController()->modelManager().list().empty());
+    EXPECT_TRUE(praxel.taxonomyModel()->getNode("m"));
+    advance(500ms);
+    EXPECT_FALSE(BusyIndicator::isOpen());
+    EXPECT_FALSE(praxel.initializer()) << "cached assets need no loading";
+    takeUncaughtErrors();
+}
+
+} // namespace
+} // namespace lm::lessons
