@@ -2,6 +2,7 @@
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
+#include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/controller/app_controller.h"
 #include "lessons/module/praxel_module.h"
 #include "lessons/view/main_ui.h"
@@ -42,6 +43,9 @@ struct LessonModules : test::ShellHarness {
         info->id = "praxel";
         start(info, true);
         auto& praxel = module<PraxelModule>();
+        // With nothing to open, the module offers its models.
+        EXPECT_TRUE(LPLModelChooser::current());
+        LPLModelChooser::close();
         praxel.on(LPLEvent::LPL_LOADED, Owner::none(),
                   [this](const Ref<Object>& model) { heard << "loaded " + as<ILPLAsset>(model)->id(); });
         praxel.on(LPLEvent::LPL_LOAD_ERROR, Owner::none(), [this](const QString&) { heard << "error"; });
