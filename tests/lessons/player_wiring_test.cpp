@@ -1,6 +1,7 @@
 #include "lessons/controller/app_controller.h"
 #include "lessons/view/player_switch.h"
 #include "model/events/lpl_event.h"
+#include "platform/codec/amf3.h"
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
 #include "support/harness.h"
@@ -128,7 +129,8 @@ TEST_F(PlayerWiring, LabelsStayWithTheirOwnModel) {
     ASSERT_TRUE(load("praxel.unknown")) << "it ends, in an error";
     ASSERT_TRUE(load("praxel.molecule"));
     const Value dumps = app->dumpLabelsData();
-    EXPECT_EQ(dumps["praxel.female.atom"], atomLabels);
+    // The dump is made afresh from the labels each time, so it is compared by its stored form.
+    EXPECT_EQ(codec::encodeAmf3(dumps["praxel.female.atom"]), codec::encodeAmf3(atomLabels));
     EXPECT_FALSE(dumps.contains("praxel.unknown"));
 
     app->reset();

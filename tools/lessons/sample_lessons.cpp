@@ -67,14 +67,17 @@ Ref<engine::ColorMaterial> color(Rgb rgb) {
     return make<engine::ColorMaterial>(rgb);
 }
 
-/// A label record as the label controller stores one.
-Ref<LabelData> label(const QString& id, const QString& base, const QString& text, const QString& type) {
+/// A label record as the label controller stores one: anchored on top of an object of that radius, its text above
+/// and to the right, as tall as the controller makes it at the lesson's usual distance.
+Ref<LabelData> label(const QString& id, const QString& base, const QString& text, const QString& type, double radius) {
     auto record = make<LabelData>();
     record->id = id;
     record->base_uid = base;
     record->text = text;
-    record->size = 40;
-    record->position = {0, 3, 0};
+    record->size = 1.5;
+    record->origin = {0, radius, 0};
+    record->surfaceNormal = engine::Vector3(0, 1, 0);
+    record->position = {2.5, 2, 0};
     record->color = 0x303B50;
     record->type = type;
     record->defaultOpened = true;
@@ -252,8 +255,8 @@ QByteArray atom() {
     auto visibility = make<ValueDictionary>();
     visibility->entries = {{"label_nucleus", true}, {"label_electron", false}};
     const Value labels =
-        Value::map({{"nucleus", labelList({label("label_nucleus", "nucleus", "Nucleus", "GEOSTATIC")})},
-                    {"electron", labelList({label("label_electron", "electron", "Electron", "HOVER")})},
+        Value::map({{"nucleus", labelList({label("label_nucleus", "nucleus", "Nucleus", "GEOSTATIC", 2)})},
+                    {"electron", labelList({label("label_electron", "electron", "Electron", "HOVER", 0.6)})},
                     {"labelsVisibility", visibility},
                     {"showingLabels", true},
                     {"isEditMode", false}});

@@ -1,5 +1,6 @@
 #include "animator/controller/scene_animation.h"
 
+#include "animator/labels/label_controller.h"
 #include "animator/lang/locale.h"
 #include "animator/records/animable_extra_properties.h"
 #include "foundation/util/system.h"
@@ -20,6 +21,20 @@ SceneAnimation::SceneAnimation(Ref<engine::View> view) : _view(std::move(view)) 
     _codec = make<CodecController>(_document);
     _controller = make<SceneAnimationController>(_codec);
     _elements = make<SceneElementController>(_view);
+    _labels = make<LabelController>(_view);
+}
+
+bool SceneAnimation::hasChanges() const {
+    return _codec->hasChanges() || _labels->hasChanges();
+}
+
+void SceneAnimation::resetChangeState() {
+    _codec->resetChangeState();
+    _labels->resetChangeState();
+}
+
+Value SceneAnimation::labelsData() const {
+    return _labels->dumpLabelsData();
 }
 
 bool SceneAnimation::isAnimableByDefault(const engine::Node& object) {
@@ -95,7 +110,7 @@ void SceneAnimation::restoreUserCamera(bool originalState) {
 std::shared_ptr<LPLData> SceneAnimation::encodeToLPL(std::shared_ptr<LPLData> payload) {
     if (!payload)
         payload = std::make_shared<LPLData>();
-    return _codec->encodeToLPL(*payload, _labels) ? payload : nullptr;
+    return _codec->encodeToLPL(*payload, _labels->dumpLabelsData()) ? payload : nullptr;
 }
 
 void SceneAnimation::decodeFromLPL(const std::shared_ptr<LPLData>& payload, Callback<QString> onDecoded,
@@ -120,7 +135,8 @@ void SceneAnimation::decodeFromLPL(const std::shared_ptr<LPLData>& payload, Call
                  return;
              }
              loadLocaleData(decoded->getExtraData(LPLData::EXTRAS_LOCALE_KEY));
-             _labels = decoded->getLabelsData();
+             if (const auto record = aniData())
+                 _labels->loadLabels(decoded->getLabelsData(), record->animableList());
              loadStructureData(decoded->getExtraData(LPLData::EXTRAS_STRUCT_KEY));
              const bool wantsHighResolution = !(*Lumetra::STAGE).lock() || MobileUtil::isHighResolution();
              QByteArray image = decoded->getExtraData(LPLData::EXTRAS_ATLASIMG_HD_KEY).toBytes();
@@ -164,12 +180,18 @@ void SceneAnimation::attachElementsIcons(const Ref<display::TextureAtlas>& atlas
 }
 
 void SceneAnimation::show() {
+    // Another model may have replaced or cleared the words since this one was shown.
+    if (!_words.isEmpty())
+        Locale::loadLocaleData(_words, LOCALE_CONTEXT);
+    if (!_structureWords.isEmpty())
+        Locale::loadLocaleData(_structureWords, LOCALE_CONTEXT);
     if (const auto& root = sceneContainer(); root && _view->scene())
         _view->scene()->addChild(root);
     enableSelection();
 }
 
 void SceneAnimation::hide() {
+    _labels->setSelectedLabel(nullptr);
     if (const auto& root = sceneContainer())
         root->removeFromParent();
     disableSelection();
@@ -186,8 +208,10 @@ bool SceneAnimation::enableSelection() {
 
 void SceneAnimation::loadLocaleData(const Value& localeXml) {
     const QString text = localeXml.toString();
-    if (!text.isEmpty())
-        Locale::loadLocaleData(text.toUtf8(), LOCALE_CONTEXT);
+    if (!text.isEmpty()) {
+        _words = text.toUtf8();
+        Locale::loadLocaleData(_words, LOCALE_CONTEXT);
+    }
 }
 
 void SceneAnimation::loadStructureData(const Value& structureXml) {
@@ -197,7 +221,8 @@ void SceneAnimation::loadStructureData(const Value& structureXml) {
     const auto record = aniData();
     _elements->loadStructure(text.toUtf8(),
                              record ? record->animableList() : std::vector<std::pair<QString, Ref<AnimableObject>>>{});
-    Locale::loadLocaleData(text.toUtf8(), LOCALE_CONTEXT);
+    _structureWords = text.toUtf8();
+    Locale::loadLocaleData(_structureWords, LOCALE_CONTEXT);
 }
 
 void SceneAnimation::loadAtlasData(const QByteArray& image, const QByteArray& atlasXml, Callback<> onLoaded) {
@@ -251,7 +276,7 @@ void SceneAnimation::disposeAtlas() {
 void SceneAnimation::eraseAnimation() {
     _controller->setCurrentFrame(0);
     _codec->clear();
-    _labels = {};
+    _labels->clear();
     disposeAtlas();
     resetChangeState();
 }
@@ -261,6 +286,8 @@ void SceneAnimation::resetData() {
     restoreUserCamera(true);
     eraseAnimation();
     _document->clear(true);
+    _words.clear();
+    _structureWords.clear();
     Locale::clear(LOCALE_CONTEXT);
 }
 
@@ -282,6 +309,7 @@ void SceneAnimation::destroy(bool disposeAssets) {
     restoreUserCamera();
     _userCamera = nullptr;
     _elements->destroy();
+    _labels->destroy();
     disposeAtlas();
     if (disposeAssets)
         disposeAnimation();

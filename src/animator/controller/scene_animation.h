@@ -19,12 +19,14 @@ class SceneDocument;
 
 namespace lm::animator {
 
+class LabelController;
+
 /// The facade of one animated 3D scene on one 3D view: its scene document, codec controller, playback controller,
 /// element structure and icon atlas. It remembers the user's camera, so that a lesson can be watched through its own
 /// camera and the user's view given back.
 ///
-/// Labels travel through it unread until the label controller joins: a decoded lesson's label dump is written back
-/// as it came.
+/// Its label controller holds the scene's 3D labels: a decoded lesson's dump is loaded into it, and an encoded one
+/// comes from it. Its words are loaded again whenever it is shown, as models share one context of words.
 class SceneAnimation : public Object {
 public:
     static inline const QString MAGIC_ID = "LPL";
@@ -44,6 +46,7 @@ public:
     const Ref<CodecController>& codec() const { return _codec; }
     const Ref<SceneElementController>& sceneElements() const { return _elements; }
     const Ref<display::TextureAtlas>& lplAtlas() const { return _atlas; }
+    const Ref<LabelController>& labels() const { return _labels; }
     Ref<AnimationData> aniData() const { return _codec->data(); }
     QString encoderVersion() const { return _codec->encoder() ? _codec->encoder()->version() : QString(); }
     QString moduleName() const;
@@ -55,8 +58,9 @@ public:
     Ref<engine::Camera> currentCamera() const;
 
     bool isLoaded() const { return _codec->isLoaded() && _extrasLoaded; }
-    bool hasChanges() const { return _codec->hasChanges(); }
-    void resetChangeState() { _codec->resetChangeState(); }
+    /// Changes of the labels count too.
+    bool hasChanges() const;
+    void resetChangeState();
 
     bool saveFrame(engine::Node* object = nullptr);
     void saveFrameAt(int frame, engine::Node* object = nullptr);
@@ -92,8 +96,8 @@ public:
     /// Throws without a record.
     void setSlides(const std::vector<Ref<SlideData>>& slides);
     std::vector<Ref<SlideData>> getSlides() const;
-    /// The label dump that came with the lesson, written back as it came.
-    const Value& labelsData() const { return _labels; }
+    /// The labels as they are now, as a label dump.
+    Value labelsData() const;
 
     void eraseAnimation();
     void resetData();
@@ -116,7 +120,10 @@ private:
     Ref<engine::Camera> _userCamera;
     Ref<engine::Lens> _userLens;
     engine::Matrix4 _userTransform;
-    Value _labels;
+    Ref<LabelController> _labels;
+    /// The words of the lesson and of its structure, loaded again at every `show`.
+    QByteArray _words;
+    QByteArray _structureWords;
     bool _extrasLoaded = false;
     int _decoding = 0;
 };

@@ -21,6 +21,14 @@ const Indices& squareIndices() {
 
 PointEntity::PointEntity(Ref<Texture> texture, double radius) : _texture(std::move(texture)), _radius(radius) {}
 
+Ref<Mesh> PointEntity::linkedMesh() const {
+    return _linkedMesh.lock();
+}
+
+void PointEntity::setLinkedMesh(const Ref<Mesh>& mesh) {
+    _linkedMesh = mesh;
+}
+
 void PointEntity::setTextureFrame(const QRectF& frame) {
     if (frame != _frame) {
         _frame = frame;

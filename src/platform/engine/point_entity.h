@@ -29,8 +29,8 @@ public:
     /// The part of the texture that it shows, as fractions of its width and height.
     QRectF textureFrame() const { return _frame; }
     void setTextureFrame(const QRectF& frame);
-    Ref<Mesh> linkedMesh() const { return _linkedMesh.lock(); }
-    void setLinkedMesh(const Ref<Mesh>& mesh) { _linkedMesh = mesh; }
+    Ref<Mesh> linkedMesh() const;
+    void setLinkedMesh(const Ref<Mesh>& mesh);
     /// In the parent's space.
     const std::optional<Vector3>& surfaceNormal() const { return _normal; }
     void setSurfaceNormal(const std::optional<Vector3>& normal) { _normal = normal; }

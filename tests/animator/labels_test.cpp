@@ -1,0 +1,407 @@
+#include "animator/codec/animable_object.h"
+#include "animator/labels/label_assets.h"
+#include "animator/labels/label_controller.h"
+#include "animator/labels/label_editor_ui.h"
+#include "animator/lang/locale.h"
+#include "animator/records/label_data.h"
+#include "animator/structure/element_assets.h"
+#include "controls/text/lm_text_area.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "platform/display/image.h"
+#include "platform/display/quad.h"
+#include "platform/engine/line_set.h"
+#include "platform/engine/material.h"
+#include "platform/engine/primitives.h"
+#include "platform/engine/shared_context.h"
+#include "platform/engine/static_mesh_container.h"
+#include "platform/engine/text_sprite.h"
+#include "platform/engine/view.h"
+#include "platform/engine/xray_material.h"
+#include "support/themed_harness.h"
+#include "support/vector_matchers.h"
+#include "viewmanager/gestures/gesture_handler.h"
+
+namespace lm::animator {
+namespace {
+
+using test::IsAt;
+using testing::ElementsAre;
+
+/// A 400 × 400 view whose camera looks along +z from z = −100, over boxes 20 units wide.
+struct Labels : test::ThemedHarness {
+    Labels() {
+        resize(400, 400);
+        context = make<engine::SharedContext>(nativeStage());
+        nativeStage().addChild(view);
+        view->setContext(context);
+        view->setShareContext(true);
+        view->setSize(400, 400);
+        view->camera()->setZ(-100);
+        context->on(engine::SharedContext::ENTER_FRAME, Owner::none(), [this] { view->render(); });
+        for (const auto& type :
+             {NotificationCenter::LBLEVT___ON_LABEL_CREATED, NotificationCenter::LBLEVT___ON_LABEL_REMOVED,
+              NotificationCenter::LBLEVT___ON_LABEL_DRAG, NotificationCenter::LBLEVT___ON_LABEL_CHANGE})
+            NotificationCenter::addEventListener(type, Owner::none(),
+                                                 [this, name = QString::fromUtf8(type.name)] { posted << name; });
+    }
+
+    Ref<engine::Mesh> box(const QString& name, double x, Rgb color = 0x3366CC, double alpha = 1) {
+        auto made = make<engine::Mesh>(make<engine::CubeGeometry>(engine::CubeShape{20, 20, 20}),
+                                       make<engine::ColorMaterial>(color, alpha));
+        made->setName(name);
+        made->setX(x);
+        made->extra.set("uid", name.toLower());
+        view->scene()->addChild(made);
+        animables.emplace_back(name.toLower(), makeAnimable(name.toLower(), made));
+        return made;
+    }
+
+    QPointF onScreen(const engine::Vector3& scenePoint) {
+        view->render();
+        const auto point = view->project(scenePoint);
+        return view->localToGlobal({point.x, point.y});
+    }
+
+    Ref<engine::View> view = make<engine::View>();
+    Ref<engine::SharedContext> context;
+    std::vector<std::pair<QString, Ref<AnimableObject>>> animables;
+    Ref<LabelController> controller = make<LabelController>(view);
+    QStringList posted;
+};
+
+TEST_F(Labels, ALabelKeepsItsColourValueAndItsSizeOnAScaledBase) {
+    const auto base = box("Nucleus", 0);
+    const auto label = controller->createLabel("a", base, "Nucleus", 40, {0, 10, 0}, std::nullopt, "GEOSTATIC");
+    label->setColor(0x00FF0000);
+    EXPECT_EQ(label->color(), 0x00FF0000u);
+    EXPECT_EQ(label->textSprite()->multiplyColor(), 0xFFFF0000u);
+    label->setTextSize(2);
+    EXPECT_EQ(label->marker()->scale(), engine::Vector3(2));
+
+    label->setTextSize(40);
+    const engine::Vector2 before = label->textSprite()->size();
+    base->setScale(10);
+    EXPECT_EQ(label->textSprite()->size(), before);
+    EXPECT_THAT(engine::Vector3(label->marker()->sceneTransform()[0]), IsAt(40, 0, 0)) << "the marker keeps its size";
+    EXPECT_THAT(label->marker()->scenePosition(), IsAt(0, 100, 0)) << "and its place on the anchor";
+}
+
+TEST_F(Labels, TheBaseGivesTheUidAndTheFirstMeshAtOrAboveIt) {
+    const auto group = make<engine::Node>();
+    view->scene()->addChild(group);
+    const auto label = make<GeostaticLabel3D>("x", 40);
+    EXPECT_EQ(label->base_uid(), Value(""));
+    label->setBase(group);
+    EXPECT_TRUE(label->base_uid().isNull());
+    EXPECT_EQ(label->marker()->linkedMesh(), nullptr) << "no mesh at or above a plain container";
+
+    const auto mesh = box("Shell", 0);
+    const auto inner = make<engine::Node>();
+    mesh->addChild(inner);
+    label->setBase(inner);
+    EXPECT_EQ(label->marker()->linkedMesh(), mesh);
+    EXPECT_TRUE(label->marker()->extra.get("labelOrigin").toBool());
+}
+
+TEST_F(Labels, TheLeaderLineEndsAtTheEdgeOfTheTextThatFacesTheAnchor) {
+    const auto base = box("Nucleus", 0);
+    const auto label =
+        as<LeaderLabel3D>(controller->createLabel("a", base, "Nucleus", 10, {}, std::nullopt, "GEOSTATIC"));
+    label->setTextPosition({30, 0, 0});
+    const double halfWidth = label->textSprite()->size().x / 2;
+    EXPECT_THAT(label->lineEnd(), IsAt(30 - halfWidth, 0, 0, 1e-6)) << "text to the right: its left edge";
+    label->setTextPosition({-30, 0, 0});
+    EXPECT_THAT(label->lineEnd(), IsAt(-30 + halfWidth, 0, 0, 1e-6));
+    label->setTextPosition({0, 30, 0});
+    EXPECT_THAT(label->lineEnd(), IsAt(halfWidth, 30, 0, 1e-6)) << "straight above: its right edge";
+
+    label->hide();
+    label->setTextPosition({40, 0, 0});
+    EXPECT_THAT(label->lineEnd(), IsAt(40, 0, 0)) << "hidden, the end is the text position until the next aiming";
+    label->show();
+    base->setX(1);
+    EXPECT_THAT(label->lineEnd(), IsAt(40 - halfWidth, 0, 0, 1e-6)) << "aimed again when its base moves";
+    EXPECT_EQ(label->lineSet()->lines().front().startColor, 0x6E1D1Du);
+
+    const auto hover = controller->createLabel("b", base, "Hover", 10, {}, std::nullopt, "HOVER");
+    EXPECT_EQ(hover->textSprite()->parent(), as<HoverLabel3D>(hover)->container().get());
+    EXPECT_EQ(hover->textSprite()->name(), "HOVER");
+    hover->setOpened(false);
+    EXPECT_FALSE(as<LeaderLabel3D>(hover)->lineSet()->visible());
+}
+
+TEST_F(Labels, NewLabelsTakeTheBaseColourThenTheMaterialsThenAGrey) {
+    const auto plain = box("Plain", 0, 0x123456);
+    EXPECT_EQ(controller->createLabel({}, plain, "p", 40, {}, {}, "GEOSTATIC")->color(), 0x123456u);
+    plain->extra.set("basecolor", 0x00AA00);
+    EXPECT_EQ(controller->createLabel({}, plain, "p", 40, {}, {}, "GEOSTATIC")->color(), 0x00AA00u);
+    const auto container = make<engine::Node>();
+    view->scene()->addChild(container);
+    const auto grey = controller->createLabel({}, container, "c", 40, {}, {}, "HOVER");
+    EXPECT_EQ(grey->color(), 0xEEEEEEu);
+    EXPECT_FALSE(grey->id().isEmpty()) << "an empty id gets a new one";
+    EXPECT_EQ(controller->getObjectLabels(plain).size(), 2u);
+}
+
+TEST_F(Labels, ADumpComesBackWithItsOpenedStatesAndDropsUnknownBases) {
+    const auto nucleus = box("Nucleus", 0);
+    const auto a =
+        controller->createLabel("a", nucleus, "Nucleus", 30, {1, 2, 3}, engine::Vector3(0, 0, -1), "GEOSTATIC");
+    a->setTextPosition({0, 20, 0});
+    a->setColor(0xFF0000);
+    controller->createLabel("b", nucleus, "Other", 30, {}, {}, "HOVER")->setOpened(false);
+    controller->showLabels();
+    Value dump = controller->dumpLabelsData();
+    dump.set("ghost", dump["nucleus"]);
+
+    const auto reader = make<LabelController>(view);
+    reader->loadLabels(dump, animables);
+    ASSERT_EQ(reader->labels().size(), 2u);
+    const auto back = reader->getLabelById("a");
+    EXPECT_EQ(back->text(), "Nucleus");
+    EXPECT_EQ(back->color(), 0xFF0000u);
+    EXPECT_DOUBLE_EQ(back->textSize(), 30);
+    EXPECT_THAT(back->position(), IsAt(1, 2, 3));
+    EXPECT_THAT(back->textPosition(), IsAt(0, 20, 0));
+    EXPECT_THAT(*back->normal(), IsAt(0, 0, -1));
+    EXPECT_TRUE(back->isOpened());
+    EXPECT_FALSE(reader->getLabelById("b")->isOpened());
+    EXPECT_TRUE(reader->isVisible()) << "the dump said its labels were shown";
+    EXPECT_FALSE(reader->hasChanges());
+    EXPECT_FALSE(reader->dumpLabelsData().contains("ghost")) << "a list under an unknown uid is dropped";
+
+    // A visibility that names only some labels closes the others; one that hides them leaves edit mode.
+    auto visibility = make<ValueDictionary>();
+    visibility->entries = {{"b", true}};
+    dump.set("labelsVisibility", visibility);
+    dump.set("showingLabels", false);
+    reader->enableEditMode();
+    reader->loadLabels(dump, animables);
+    EXPECT_FALSE(reader->getLabelById("a")->isOpened());
+    EXPECT_TRUE(reader->getLabelById("b")->isOpened());
+    EXPECT_FALSE(reader->isEditMode());
+    EXPECT_FALSE(reader->isVisible());
+}
+
+TEST_F(Labels, MarkerTapsToggleAndCountAsChangesOnlyInEditMode) {
+    const auto label = controller->createLabel("a", box("Nucleus", 0), "Nucleus", 40, {0, 0, -10}, {}, "GEOSTATIC");
+    label->setTextPosition({0, 40, 0});
+    label->defaultOpened = true;
+    label->setOpened(true);
+    controller->showLabels();
+    GestureHandler::init(nativeStage(), &stage());
+    const QPointF marker = onScreen(label->marker()->scenePosition());
+
+    tap(marker);
+    EXPECT_FALSE(label->isOpened());
+    EXPECT_FALSE(controller->hasChanges());
+    controller->enableEditMode();
+    EXPECT_TRUE(controller->hasChanges()) << "its opened state differs from the stored one";
+    controller->resetChangeState();
+    tap(marker);
+    EXPECT_TRUE(label->isOpened());
+    EXPECT_TRUE(controller->hasChanges());
+
+    tap(onScreen(label->textSprite()->scenePosition()));
+    EXPECT_EQ(controller->selectedLabel(), label);
+    EXPECT_TRUE(label->textSprite()->showsBounds());
+    tap(onScreen({40, -40, 0}));
+    EXPECT_EQ(controller->selectedLabel(), nullptr);
+}
+
+TEST_F(Labels, ADragInEditModeMakesALabelFortyPixelsTallNamedInTheLessonsWords) {
+    Locale::loadLocaleData(
+        R"(<data><locales><locale lang="en"><word key="nucleus_word">Nucleus</word></locale></locales></data>)",
+        "SCENEANIMATION");
+    const auto nucleus = box("Nucleus", 0);
+    nucleus->extra.set("wordkey", "nucleus_word");
+    bool locked = false;
+    controller->setCameraLockCallback({Owner::none(), [&](bool lock) { locked = lock; }});
+    controller->showLabels();
+    GestureHandler::init(nativeStage(), &stage());
+
+    drag(onScreen({0, 0, 0}), onScreen({40, 40, 0}));
+    EXPECT_TRUE(controller->labels().empty()) << "outside edit mode the drag goes to the camera";
+
+    controller->enableEditMode();
+    const QPointF start = onScreen({0, 0, -10});
+    drag(start, start + QPointF(60, -40));
+    ASSERT_EQ(controller->labels().size(), 1u);
+    const auto label = controller->labels().front();
+    EXPECT_EQ(label->text(), "Nucleus");
+    EXPECT_EQ(label->base(), nucleus);
+    EXPECT_FALSE(locked);
+    EXPECT_TRUE(controller->hasChanges());
+    EXPECT_THAT(posted, ElementsAre("LBLEVT___ON_LABEL_CREATED"));
+
+    // 40 pixels tall at the anchor's depth, and the text followed the finger there.
+    view->render();
+    const engine::Vector3 anchor = label->scenePosition();
+    const double top = view->project(anchor + engine::Vector3(0, label->textSize() / 2, 0)).y;
+    const double bottom = view->project(anchor - engine::Vector3(0, label->textSize() / 2, 0)).y;
+    EXPECT_NEAR(bottom - top, 40, 0.5);
+    const engine::Vector3 text = view->project(label->textSprite()->scenePosition());
+    EXPECT_NEAR(text.x, view->globalToLocal(start).x() + 60, 2);
+    EXPECT_NEAR(text.y, view->globalToLocal(start).y() - 40, 2);
+
+    // Dragging the text moves it from where the drag is recognised, without a jump.
+    posted.clear();
+    const QPointF grip = onScreen(label->textSprite()->scenePosition()) + QPointF(5, 0);
+    drag(grip, grip + QPointF(0, 60));
+    EXPECT_EQ(controller->labels().size(), 1u);
+    const double moved = view->project(label->textSprite()->scenePosition()).y - text.y;
+    EXPECT_GT(moved, 30) << "less only the slop";
+    EXPECT_LE(moved, 60.5);
+    EXPECT_THAT(posted, ElementsAre("LBLEVT___ON_LABEL_DRAG"));
+}
+
+TEST_F(Labels, DragsOnFadedNamelessOrUnselectedMeshesMakeNoLabel) {
+    const auto faded = box("Faded", 0, 0x3366CC, 0.4);
+    const auto nameless = box("null", 25);
+    const auto unselected = box("Unselected", -25);
+    unselected->setMaterial(ElementAssets::unselectedMaterial());
+    view->render();
+    for (const auto& mesh : {faded, nameless, unselected}) {
+        const auto point = view->project(mesh->scenePosition() - engine::Vector3(0, 0, 10));
+        EXPECT_FALSE(controller->dragTarget({point.x, point.y})) << mesh->name().toStdString();
+    }
+    const auto solid = box("Solid", 0);
+    solid->setZ(40);
+    view->render();
+    const auto point = view->project(faded->scenePosition() - engine::Vector3(0, 0, 10));
+    const auto hit = controller->dragTarget({point.x, point.y});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->entity, solid) << "the faded one lets the ray through";
+}
+
+TEST_F(Labels, DeselectingALabelWhoseTextWasEmptiedRemovesIt) {
+    const auto label = controller->createLabel("a", box("Nucleus", 0), "Nucleus", 40, {}, {}, "GEOSTATIC");
+    controller->setSelectedLabel(label);
+    label->setText("");
+    controller->setSelectedLabel(nullptr);
+    EXPECT_TRUE(controller->labels().empty());
+    EXPECT_EQ(controller->getLabelById("a"), nullptr);
+    EXPECT_THAT(posted, ElementsAre("LBLEVT___ON_LABEL_REMOVED"));
+    EXPECT_TRUE(controller->hasChanges());
+}
+
+TEST_F(Labels, DuringASlideShowSelectionsAreKeptButNotShownUntilItEnds) {
+    const auto base = box("Nucleus", 0);
+    const auto label = controller->createLabel("a", base, "Nucleus", 40, {}, {}, "GEOSTATIC");
+    controller->attachEditorUI(stage().addChild(make<display::Sprite>()));
+    NotificationCenter::dispatchEvent({}, NotificationCenter::ON_SLIDE_SHOW_START);
+    controller->setSelectedLabel(label);
+    EXPECT_EQ(controller->selectedLabel(), label);
+    EXPECT_FALSE(label->selected());
+    EXPECT_FALSE(controller->editorUI()->visible());
+    controller->clear();
+    NotificationCenter::dispatchEvent({}, NotificationCenter::ON_SLIDE_SHOW_END);
+    const auto next = controller->createLabel("b", base, "Nucleus", 40, {}, {}, "GEOSTATIC");
+    controller->setSelectedLabel(next);
+    EXPECT_TRUE(next->selected());
+    EXPECT_TRUE(controller->editorUI()->visible());
+}
+
+struct Editors : Labels {
+    Editors() {
+        resize(1280, 900);
+        controller->attachEditorUI(stage().addChild(make<display::Sprite>()));
+        label = controller->createLabel("a", box("Nucleus", 0), "Nucleus", 40, {}, {}, "GEOSTATIC");
+        editor = controller->editorUI();
+    }
+
+    Ref<Label3DBase> label;
+    Ref<LabelEditorUI> editor;
+};
+
+TEST_F(Editors, TextIsTrimmedAndItsLineBreaksJoined) {
+    EXPECT_EQ(LabelEditorUI::validateText("   first \n\r\n  \nsecond"), "first\nsecond");
+    EXPECT_EQ(LabelEditorUI::validateText("one two"), "one two");
+}
+
+TEST_F(Editors, TheFirstShowingSlidesInAndAPanelTooLowComesUp) {
+    EXPECT_DOUBLE_EQ(editor->x(), -editor->background()->width() - 10);
+    controller->setSelectedLabel(label);
+    advance(1s);
+    EXPECT_DOUBLE_EQ(editor->x(), 100 * uiScale());
+    editor->setPosition(editor->x(), stage().stageHeight() - editor->background()->height() - 100);
+    editor->show(label);
+    advance(1s);
+    EXPECT_DOUBLE_EQ(editor->y(), std::floor(stage().stageHeight() - editor->background()->height() - 300 * uiScale()));
+}
+
+TEST_F(Editors, SizeButtonsScaleTheTextAndEveryEditIsAnnounced) {
+    controller->setSelectedLabel(label);
+    advance(1s);
+    for (int press = 0; press < 3; ++press)
+        click(editor->sizeUpButton());
+    EXPECT_DOUBLE_EQ(label->textSize(), 40 * 1.953125);
+    click(editor->sizeDownButton());
+    click(editor->sizeUpButton());
+    EXPECT_DOUBLE_EQ(label->textSize(), 40 * 1.953125);
+    EXPECT_EQ(posted.count("LBLEVT___ON_LABEL_CHANGE"), 5);
+    EXPECT_TRUE(editor->hasChanges());
+
+    editor->textField().setText("Kern");
+    EXPECT_EQ(label->text(), "Kern");
+    controller->setSelectedLabel(nullptr);
+    EXPECT_TRUE(controller->hasChanges()) << "the editor's changes are folded in";
+}
+
+TEST_F(Editors, AColourOutsideTheTableSelectsNothingAndShowsItself) {
+    label->setColor(0xEEEEEE);
+    editor->show(label);
+    EXPECT_EQ(editor->colorSelector().selectedIndex(), -1);
+    EXPECT_EQ(editor->colorSelector().swatch()->color(), 0xEEEEEEu);
+    label->setColor(0x550000FF);
+    editor->refreshEditor();
+    EXPECT_EQ(editor->colorSelector().selectedIndex(), 1);
+    EXPECT_FALSE(editor->hasChanges());
+
+    editor->colorSelector().setSelectedIndex(10);
+    EXPECT_EQ(label->color(), 0xFF0000u);
+    EXPECT_TRUE(editor->hasChanges());
+}
+
+TEST_F(Editors, TrashRemovesTheLabelOnceAndClosesThePanelOnce) {
+    int removes = 0, closes = 0;
+    editor->on(LabelEditorUI::LABEL_REMOVE, Owner::none(), [&] { ++removes; });
+    editor->on(LabelEditorUI::PANEL_CLOSE, Owner::none(), [&] { ++closes; });
+    editor->hide();
+    EXPECT_EQ(closes, 0) << "hiding a hidden panel says nothing";
+    controller->setSelectedLabel(label);
+    advance(1s);
+    click(editor->trashButton());
+    EXPECT_EQ(removes, 1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(controller->labels().empty());
+    EXPECT_FALSE(editor->visible());
+}
+
+TEST_F(Editors, UnselectingKeepsThePanelWhileTheColourListIsOpen) {
+    controller->setSelectedLabel(label);
+    advance(1s);
+    editor->colorSelector().openList();
+    editor->unselect();
+    EXPECT_TRUE(editor->visible());
+    editor->colorSelector().closeList();
+    editor->unselect();
+    EXPECT_FALSE(editor->visible());
+}
+
+TEST_F(Editors, AnEditorThatGoesLeavesTheOthersTheirIcons) {
+    const auto other = make<LabelController>(view);
+    const auto otherEditor = other->editorUI();
+    EXPECT_EQ(LabelAssets::users(), 2);
+    controller->destroy();
+    EXPECT_EQ(LabelAssets::users(), 1);
+    const auto icon = as<display::Image>(otherEditor->closeButton().icons().normal);
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->isDisposed());
+    EXPECT_TRUE(LabelAssets::getTexture("close"));
+    other->destroy();
+    EXPECT_EQ(LabelAssets::users(), 0);
+}
+
+} // namespace
+} // namespace lm::animator
