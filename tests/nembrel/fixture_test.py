@@ -98,6 +98,8 @@ class Fixture(desktop.Walk):
         collapsed = self.settled("the record collapsed", VIEW)
         self.assertTrue(opened != collapsed, "the record did not collapse")
         self.click_at(150, 416)
+        # A press elsewhere takes the caret out of the console's text.
+        self.click_at(950, 250)
         self.assertTrue(self.settled("the record expanded", VIEW) == opened, "the record did not expand again")
 
         # F3 hides the whole console and shows it again.

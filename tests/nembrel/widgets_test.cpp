@@ -94,6 +94,28 @@ TEST_F(Widgets, AnOverflowingPanelMakesRoomForItsBar) {
     EXPECT_EQ(panel->getScrollbar()->x(), 775);
 }
 
+TEST_F(Widgets, TypingIntoAPanelEditsAtTheCaretAndMakesRoomForTheBar) {
+    auto panel = nativeStage().addChild(make<TextPanel>(300, 100));
+    panel->setText("first");
+    click(panel->getTextfield()->localToGlobal({0.5, 5}));
+    EXPECT_EQ(panel->caretIndex(), 0);
+    type(">");
+    EXPECT_EQ(panel->text(), ">first");
+    EXPECT_FALSE(panel->getScrollbar()->visible());
+    press(Key::End);
+    for (int i = 0; i < 12; ++i) {
+        press(Key::Enter);
+        type(QString("line %1").arg(i));
+    }
+    EXPECT_TRUE(panel->getScrollbar()->visible());
+    EXPECT_LT(panel->textArea().width(), 290);
+    EXPECT_EQ(panel->scrollV(), panel->maxScrollV());
+    panel->setSelection(1, 6);
+    EXPECT_EQ(panel->selectedText(), "first");
+    panel->replaceSelectedText("1st");
+    EXPECT_TRUE(panel->text().startsWith(">1st\nline 0\n"));
+}
+
 TEST_F(Widgets, HighlightsMarkEachOccurrenceOnceUntilTheNextDrawing) {
     auto panel = nativeStage().addChild(make<TextPanel>(300, 100));
     panel->setText("aaa");

@@ -57,6 +57,14 @@ public:
     bool wordWrap() const { return _tf->wordWrap(); }
     void setWordWrap(bool wrap) { _tf->setWordWrap(wrap); }
     const QString& styleSheet() const { return _tf->styleSheet(); }
+    int caretIndex() const { return _tf->caretIndex(); }
+    int length() const { return _tf->length(); }
+    int selectionBeginIndex() const { return _tf->selectionBeginIndex(); }
+    int selectionEndIndex() const { return _tf->selectionEndIndex(); }
+    QString selectedText() const { return _tf->selectedText(); }
+    void setSelection(int begin, int end) { _tf->setSelection(begin, end); }
+    void replaceSelectedText(const QString& text) { _tf->replaceSelectedText(text); }
+    void replaceText(int begin, int end, const QString& text) { _tf->replaceText(begin, end, text); }
     void setStyleSheet(const QString& css) { _tf->setStyleSheet(css); }
 
     /// The text area of the last layout.

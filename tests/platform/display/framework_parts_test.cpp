@@ -114,6 +114,89 @@ TEST_F(FrameworkParts, AppendedPartsReadAsOneText) {
     EXPECT_LE(last->bottom(), 40.5);
 }
 
+TEST_F(FrameworkParts, AnInputFieldEditsAtItsCaretAndReplacesItsSelection) {
+    auto field = nativeStage().addChild(make<ScrollTextField>(300, 60));
+    field->setType("input");
+    field->setPlainText("hello world");
+    int changes = 0;
+    field->on(ScrollTextField::CHANGE, Owner::none(), [&] { ++changes; });
+
+    // A click puts the caret between the characters it falls between.
+    const QRectF o = *field->charBoundaries(4);
+    click(field->localToGlobal({o.right() - 0.5, o.center().y()}));
+    EXPECT_EQ(field->caretIndex(), 5);
+    type(",");
+    EXPECT_EQ(field->plainText(), "hello, world");
+    press(Key::Right);
+    press(Key::Right, {.shift = true});
+    press(Key::Right, {.shift = true});
+    press(Key::Right, {.shift = true});
+    EXPECT_EQ(field->selectedText(), "wor");
+    type("W");
+    EXPECT_EQ(field->plainText(), "hello, Wld");
+    press(Key::Backspace);
+    press(Key::End);
+    press(Key::Backspace);
+    EXPECT_EQ(field->plainText(), "hello, l");
+    EXPECT_EQ(changes, 4);
+
+    // A drag selects from where it began.
+    field->setPlainText("one two three");
+    const QRectF t = *field->charBoundaries(4);
+    const QRectF e = *field->charBoundaries(6);
+    drag(field->localToGlobal({t.left() + 0.5, t.center().y()}),
+         field->localToGlobal({e.right() - 0.5, e.center().y()}));
+    EXPECT_EQ(field->selectedText(), "two");
+    press(Key::A, {.control = true});
+    EXPECT_EQ(field->selectionBeginIndex(), 0);
+    EXPECT_EQ(field->selectionEndIndex(), 13);
+
+    // A dynamic field selects but does not change.
+    field->setType("dynamic");
+    field->setSelection(0, 3);
+    type("x");
+    press(Key::Backspace);
+    EXPECT_EQ(field->plainText(), "one two three");
+    EXPECT_EQ(field->selectedText(), "one");
+
+    // A press elsewhere takes the focus away, so typing reaches the field no more.
+    field->setType("input");
+    click(field->localToGlobal({5, 5}));
+    EXPECT_EQ(nativeStage().focus(), field.get());
+    click({390, 290});
+    EXPECT_EQ(nativeStage().focus(), nullptr);
+    type("x");
+    EXPECT_EQ(field->plainText(), "one two three");
+}
+
+TEST_F(FrameworkParts, EditingHtmlKeepsTheFormatsOfWhatStays) {
+    auto field = nativeStage().addChild(make<ScrollTextField>(300, 60));
+    field->setHtmlText(R"(plain <b>bold</b> <a href="event:go"><font color="#ff0000">red</font></a> x<sup>2</sup>)");
+    field->replaceText(7, 9, "OL");
+    EXPECT_EQ(field->plainText(), "plain bOLd red x2");
+    EXPECT_EQ(field->caretIndex(), 9);
+    const StyledText after = StyledText::fromHtml(field->htmlText(), field->format());
+    EXPECT_TRUE(after.formatAt(7).bold);
+    EXPECT_TRUE(after.formatAt(8).bold);
+    EXPECT_FALSE(after.formatAt(5).bold);
+    EXPECT_EQ(after.formatAt(12).color, 0xFF0000u);
+    QString link;
+    field->on(ScrollTextField::LINK, Owner::none(), [&](const QString& text) { link = text; });
+    click(field->localToGlobal(field->charBoundaries(12)->center()));
+    EXPECT_EQ(link, "go");
+
+    // Written out and read again, a styled text is what it was.
+    for (const QString html : {R"(<p align="center">a <i>b</i></p><p>c &amp; &lt;d&gt;</p>)",
+                               R"(<font face="Mono" size="20">x</font><u>y</u><sub>z</sub>)",
+                               R"(<span style="letter-spacing:2px;leading:3px">s</span>)"}) {
+        const StyledText read = StyledText::fromHtml(html, {});
+        const StyledText again = StyledText::fromHtml(read.toHtml(), {});
+        EXPECT_EQ(again.text, read.text) << html.toStdString();
+        for (int i = 0; i < read.text.size(); ++i)
+            EXPECT_EQ(again.formatAt(i), read.formatAt(i)) << html.toStdString() << " at " << i;
+    }
+}
+
 TEST_F(FrameworkParts, TimelinesRunTheirFrameScriptsAndLabels) {
     auto clip = nativeStage().addChild(make<TimelineClip>());
     clip->setTotalFrames(5);

@@ -2,6 +2,8 @@
 
 #include "platform/display/input/mouse_event.h"
 #include "platform/display/native_stage.h"
+#include "platform/display/pixels.h"
+#include "platform/runtime/desktop.h"
 
 #include <QPainter>
 
@@ -29,12 +31,253 @@ void ScrollTextField::construct() {
             if (Stage* onStage = stage())
                 onStage->nativeStage().setFocus(this);
     });
+    on(MouseEvent::MOUSE_DOWN, this, &ScrollTextField::startSelecting);
+    on(KeyboardEvent::EDIT_KEY, this, &ScrollTextField::onEditKey);
     on(TextEvents::TEXT_INPUT, this, [this](const QString& typed) {
         if (_type != "input")
             return;
-        appendText(typed);
+        replaceSelectedText(typed);
         dispatch(CHANGE);
     });
+    // A press anywhere else takes the focus away, and with it the caret and the selection's look.
+    on(TextEvents::FOCUS_GAINED, this, [this] {
+        requestRedraw();
+        if (Stage* onStage = stage()) {
+            NativeStage& native = onStage->nativeStage();
+            native.off(MouseEvent::MOUSE_DOWN, _outsideDown);
+            _outsideDown = native.on(MouseEvent::MOUSE_DOWN, this, [this, &native](const MouseEvent& event) {
+                const auto* hit = dynamic_cast<const DisplayObject*>(event.target());
+                for (; hit; hit = hit->parent())
+                    if (hit == this)
+                        return;
+                if (native.focus() == this)
+                    native.setFocus(nullptr);
+            });
+        }
+    });
+    on(TextEvents::FOCUS_LOST, this, [this] {
+        requestRedraw();
+        if (Stage* onStage = stage())
+            onStage->nativeStage().off(MouseEvent::MOUSE_DOWN, _outsideDown);
+    });
+}
+
+bool ScrollTextField::hasNativeFocus() const {
+    Stage* onStage = stage();
+    return onStage && onStage->nativeStage().focus() == this;
+}
+
+void ScrollTextField::startSelecting(const MouseEvent& event) {
+    if (!_selectable && _type != "input")
+        return;
+    Stage* onStage = stage();
+    if (!onStage)
+        return;
+    NativeStage& native = onStage->nativeStage();
+    if (_type == "input" || _selectable)
+        native.setFocus(this);
+    // What the pointer points at is in view already: placing the caret there scrolls nothing.
+    moveCaret(charIndexAtPoint(event.localPosition()), event.modifiers.shift, false);
+    native.off(MouseEvent::MOUSE_MOVE, _selectMove);
+    native.off(MouseEvent::MOUSE_UP, _selectEnd);
+    _selectMove = native.on(MouseEvent::MOUSE_MOVE, this, [this](const MouseEvent& move) {
+        moveCaret(charIndexAtPoint(globalToLocal(move.stagePosition)), true, false);
+    });
+    _selectEnd = native.on(MouseEvent::MOUSE_UP, this, [this, &native] {
+        native.off(MouseEvent::MOUSE_MOVE, _selectMove);
+        native.off(MouseEvent::MOUSE_UP, _selectEnd);
+    });
+}
+
+void ScrollTextField::moveCaret(int caret, bool extends, bool keepsInView) {
+    const int before = _caret, anchorBefore = _anchor;
+    _caret = std::clamp(caret, 0, length());
+    if (!extends)
+        _anchor = _caret;
+    if (_caret != before || _anchor != anchorBefore)
+        requestRedraw();
+    const int line = lineIndexOfChar(_caret) + 1;
+    if (keepsInView && line < scrollV())
+        setScrollV(line);
+    else if (keepsInView && line > bottomScrollV())
+        setScrollV(scrollV() + line - bottomScrollV());
+    if (_type == "input" && hasNativeFocus())
+        if (const auto box = caretBox())
+            stage()->nativeStage().setTextCaret(box->translated(0, -scrollOffset()));
+}
+
+void ScrollTextField::onEditKey(KeyboardEvent& event) {
+    if (!_selectable && _type != "input")
+        return;
+    const Modifiers modifiers = event.modifiers;
+    const bool isInput = _type == "input";
+    const int caret = caretIndex();
+    const bool hasSelection = selectionBeginIndex() != selectionEndIndex();
+    if (modifiers.control && !modifiers.alt) {
+        if (event.key == Key::A) {
+            setSelection(0, length());
+        } else if ((event.key == Key::C || event.key == Key::X) && hasSelection) {
+            runtime::desktop().setClipboardText(selectedText());
+            if (event.key == Key::X && isInput) {
+                replaceSelectedText({});
+                dispatch(CHANGE);
+            }
+        } else if (event.key == Key::V && isInput) {
+            replaceSelectedText(runtime::desktop().clipboardText());
+            dispatch(CHANGE);
+        } else {
+            return;
+        }
+        return event.preventDefault();
+    }
+    const Lines& all = lines();
+    const int line = lineIndexOfChar(caret);
+    switch (event.key) {
+    case Key::Left:
+        moveCaret(hasSelection && !modifiers.shift ? selectionBeginIndex() : caret - 1, modifiers.shift);
+        break;
+    case Key::Right:
+        moveCaret(hasSelection && !modifiers.shift ? selectionEndIndex() : caret + 1, modifiers.shift);
+        break;
+    case Key::Home: moveCaret(line < int(all.metrics.size()) ? all.metrics[line].start : 0, modifiers.shift); break;
+    case Key::End:
+        moveCaret(line < int(all.metrics.size()) ? all.metrics[line].start + all.metrics[line].length : length(),
+                  modifiers.shift);
+        break;
+    case Key::Up:
+    case Key::Down: {
+        const int next = line + (event.key == Key::Up ? -1 : 1);
+        if (next < 0 || next >= int(all.metrics.size())) {
+            moveCaret(next < 0 ? 0 : length(), modifiers.shift);
+        } else {
+            const int column = caret - all.metrics[line].start;
+            moveCaret(all.metrics[next].start + std::min(column, all.metrics[next].length), modifiers.shift);
+        }
+        break;
+    }
+    case Key::Backspace:
+    case Key::Delete:
+        if (!isInput)
+            return;
+        if (hasSelection)
+            replaceSelectedText({});
+        else if (event.key == Key::Backspace && caret > 0)
+            replaceText(caret - 1, caret, {});
+        else if (event.key == Key::Delete && caret < length())
+            replaceText(caret, caret + 1, {});
+        else
+            return event.preventDefault();
+        dispatch(CHANGE);
+        break;
+    case Key::Enter:
+    case Key::NumpadEnter:
+        if (!isInput || !_multiline)
+            return;
+        replaceSelectedText("\n");
+        dispatch(CHANGE);
+        break;
+    default: return;
+    }
+    event.preventDefault();
+}
+
+QString ScrollTextField::selectedText() const {
+    return plainText().mid(selectionBeginIndex(), selectionEndIndex() - selectionBeginIndex());
+}
+
+void ScrollTextField::setSelection(int begin, int end) {
+    _anchor = std::clamp(begin, 0, length());
+    moveCaret(end, true);
+    requestRedraw();
+}
+
+void ScrollTextField::replaceSelectedText(const QString& text) {
+    replaceText(selectionBeginIndex(), selectionEndIndex(), text);
+}
+
+StyledText ScrollTextField::styledText() const {
+    const auto read = [this](const QString& source, bool html) {
+        return html ? StyledText::fromHtml(source, format(), styleSheet(), condenseWhite())
+                    : StyledText::plain(source, format());
+    };
+    StyledText all = text().isEmpty() && !_parts.empty() ? StyledText::plain({}, format()) : read(text(), isHtml());
+    all.runs.erase(std::remove_if(all.runs.begin(), all.runs.end(), [](const auto& run) { return run.length == 0; }),
+                   all.runs.end());
+    for (const Part& part : _parts) {
+        const StyledText more = read(part.source, part.isHtml);
+        for (StyledText::Run run : more.runs) {
+            run.start += int(all.text.size());
+            if (run.length > 0)
+                all.runs.push_back(run);
+        }
+        all.text += more.text;
+    }
+    return all;
+}
+
+void ScrollTextField::replaceText(int begin, int end, const QString& inserted) {
+    StyledText all = styledText();
+    const int size = int(all.text.size());
+    begin = std::clamp(begin, 0, size);
+    end = std::clamp(end, begin, size);
+    const int shift = int(inserted.size()) - (end - begin);
+    // The new text continues the format of the character before it.
+    StyledText::Run added{
+        .start = begin, .length = int(inserted.size()), .format = all.formatAt(begin > 0 ? begin - 1 : 0)};
+    std::vector<StyledText::Run> runs;
+    for (const StyledText::Run& run : all.runs) {
+        const int runEnd = run.start + run.length;
+        if (run.start < begin) {
+            StyledText::Run kept = run;
+            kept.length = std::min(runEnd, begin) - run.start;
+            runs.push_back(kept);
+        }
+        if (runEnd > end) {
+            StyledText::Run kept = run;
+            kept.start = std::max(run.start, end) + shift;
+            kept.length = runEnd + shift - kept.start;
+            runs.push_back(kept);
+        }
+    }
+    if (added.length > 0)
+        runs.insert(std::upper_bound(runs.begin(), runs.end(), begin,
+                                     [](int at, const StyledText::Run& run) { return at <= run.start; }),
+                    added);
+    all.text = all.text.left(begin) + inserted + all.text.mid(end);
+    all.runs = std::move(runs);
+    if (isHtml())
+        setHtmlText(all.toHtml());
+    else
+        setPlainText(all.text);
+    _anchor = begin + int(inserted.size());
+    moveCaret(_anchor, false);
+}
+
+std::vector<QRectF> ScrollTextField::rangeBoxes(int begin, int end) const {
+    std::vector<QRectF> boxes;
+    const Lines& all = lines();
+    const bool showsMain = !(text().isEmpty() && !_parts.empty());
+    const int mainChars = _parts.empty() ? all.chars : all.partFirstChar.front();
+    if (showsMain && begin < mainChars)
+        for (const QRectF& box : layout().rangeBounds(begin, std::min(end, mainChars)))
+            boxes.push_back(box.translated(textOrigin()));
+    for (std::size_t i = 0; i < _parts.size(); ++i) {
+        const int first = all.partFirstChar[i];
+        const int last = i + 1 < _parts.size() ? all.partFirstChar[i + 1] : all.chars;
+        if (end <= first || begin >= last)
+            continue;
+        for (const QRectF& box :
+             partLayout(_parts[i]).rangeBounds(std::max(begin, first) - first, std::min(end, last) - first))
+            boxes.push_back(box.translated(textOrigin() + QPointF(0, all.partTops[i])));
+    }
+    return boxes;
+}
+
+std::optional<QRectF> ScrollTextField::caretBox() const {
+    const auto [part, local] = locate(caretIndex());
+    if (part < 0)
+        return layout().caretBounds(local).translated(textOrigin());
+    return partLayout(_parts[part]).caretBounds(local).translated(textOrigin() + QPointF(0, lines().partTops[part]));
 }
 
 QString ScrollTextField::layoutKey() const {
@@ -293,6 +536,10 @@ void ScrollTextField::paint(QPainter& painter) const {
     painter.save();
     painter.setClipRect(localBounds(), Qt::IntersectClip);
     painter.translate(0, -offset);
+    const bool isFocused = hasNativeFocus();
+    if (isFocused && selectionBeginIndex() != selectionEndIndex())
+        for (const QRectF& box : rangeBoxes(selectionBeginIndex(), selectionEndIndex()))
+            painter.fillRect(box, QColor(0xB4, 0xD5, 0xFE));
     if (!(text().isEmpty() && !_parts.empty()))
         TextField::paint(painter);
     // Only the parts in view are drawn.
@@ -300,6 +547,9 @@ void ScrollTextField::paint(QPainter& painter) const {
     for (part = std::max<decltype(part)>(0, part); part < int(_parts.size()) && all.partTops[part] < offset + view;
          ++part)
         partLayout(_parts[part]).paint(painter, QPointF(0, all.partTops[part]), snapToPixels());
+    if (isFocused && _type == "input" && selectionBeginIndex() == selectionEndIndex())
+        if (const auto caret = caretBox())
+            painter.fillRect(QRectF(caret->x(), caret->y(), 1, caret->height()), toColor(format().color));
     painter.restore();
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/display/input/keyboard_event.h"
+#include "platform/display/input/mouse_event.h"
 #include "platform/display/text/text_field.h"
+
+#include <algorithm>
 
 namespace lm::display {
 
@@ -52,6 +56,22 @@ public:
     int firstCharInParagraph(int index) const;
     int paragraphLength(int index) const;
 
+    /// The caret and the selection, as indices of the plain text. A selectable field selects by the mouse and the
+    /// keys while it holds the native focus; an input field also takes typed text at the caret, replacing the
+    /// selection. An edit of an HTML field keeps the formats of what stays, and the new text takes the format before
+    /// it.
+    int caretIndex() const { return std::clamp(_caret, 0, length()); }
+    int selectionBeginIndex() const { return std::min(caretIndex(), std::clamp(_anchor, 0, length())); }
+    int selectionEndIndex() const { return std::max(caretIndex(), std::clamp(_anchor, 0, length())); }
+    QString selectedText() const;
+    /// The caret goes to `end`.
+    void setSelection(int begin, int end);
+    void replaceSelectedText(const QString& text);
+    /// Replaces the characters from `begin` up to `end` and puts the caret after the new ones.
+    void replaceText(int begin, int end, const QString& text);
+    /// The number of characters of the plain text.
+    int length() const { return lines().chars; }
+
     /// The wheel scrolls a field that is selectable and has this on.
     bool mouseWheelEnabled() const { return _mouseWheelEnabled; }
     void setMouseWheelEnabled(bool enabled) { _mouseWheelEnabled = enabled; }
@@ -97,10 +117,23 @@ private:
     double scrollOffset() const { return lineTop(scrollV() - 1); }
     void checkScroll(int before);
     void clearParts();
+    /// The whole text with its formats, the appended parts included.
+    StyledText styledText() const;
+    void startSelecting(const MouseEvent& event);
+    void onEditKey(KeyboardEvent& event);
+    /// Scrolls the caret's line into view when asked.
+    void moveCaret(int caret, bool extends, bool keepsInView = true);
+    bool hasNativeFocus() const;
+    /// The boxes of the characters from `begin` up to `end`, in the space in which the text is painted.
+    std::vector<QRectF> rangeBoxes(int begin, int end) const;
+    std::optional<QRectF> caretBox() const;
 
     std::vector<Part> _parts;
     mutable Lines _lines;
     int _scrollV = 1;
+    int _anchor = 0;
+    int _caret = 0;
+    Listener _selectMove, _selectEnd, _outsideDown;
     bool _mouseWheelEnabled = true;
     bool _selectable = true;
     bool _multiline = true;

@@ -235,4 +235,43 @@ const TextFormat& StyledText::formatAt(int index) const {
     return after == runs.begin() ? base : std::prev(after)->format;
 }
 
+QString StyledText::toHtml() const {
+    QString html;
+    for (const Run& run : runs) {
+        const TextFormat& f = run.format;
+        QStringList style;
+        if (f.font != base.font)
+            style << "font-family:" + f.font;
+        if (f.size != base.size)
+            style << "font-size:" + QString::number(f.size) + "px";
+        if (f.color != base.color)
+            style << QString("color:#%1").arg(f.color & 0xFFFFFF, 6, 16, QChar('0'));
+        if (f.bold != base.bold)
+            style << (f.bold ? "font-weight:bold" : "font-weight:normal");
+        if (f.italic != base.italic)
+            style << (f.italic ? "font-style:italic" : "font-style:normal");
+        if (f.underline != base.underline)
+            style << (f.underline ? "text-decoration:underline" : "text-decoration:none");
+        if (f.align != base.align) {
+            constexpr const char* Names[] = {"left", "center", "right", "justify"};
+            style << QString("text-align:") + Names[int(f.align)];
+        }
+        if (f.letterSpacing != base.letterSpacing)
+            style << "letter-spacing:" + QString::number(f.letterSpacing) + "px";
+        if (f.leading != base.leading)
+            style << "leading:" + QString::number(f.leading) + "px";
+        QString piece = text.mid(run.start, run.length).toHtmlEscaped();
+        if (!style.isEmpty())
+            piece = "<span style=\"" + style.join(';').toHtmlEscaped() + "\">" + piece + "</span>";
+        if (run.script == Script::Super)
+            piece = "<sup>" + piece + "</sup>";
+        else if (run.script == Script::Sub)
+            piece = "<sub>" + piece + "</sub>";
+        if (!run.href.isEmpty())
+            piece = "<a href=\"" + run.href.toHtmlEscaped() + "\">" + piece + "</a>";
+        html += piece;
+    }
+    return html;
+}
+
 } // namespace lm::display

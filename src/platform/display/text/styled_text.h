@@ -37,6 +37,10 @@ struct StyledText {
     static StyledText fromHtml(const QString& html, const TextFormat& format, const QString& styleSheet = {},
                                bool condenseWhite = false);
 
+    /// HTML that `fromHtml` reads back into the same text and formats, against the same base format: a span per run
+    /// with the properties that differ from the base, inside `a`, `sup` and `sub` where the run needs them.
+    QString toHtml() const;
+
     /// The format of the character at an index, or of the last one past the end.
     const TextFormat& formatAt(int index) const;
 };

@@ -25,6 +25,7 @@ public:
     void setIsHtml(bool isHtml) { changeText(_isHtml, isHtml); }
     const QString& styleSheet() const { return _styleSheet; }
     void setStyleSheet(const QString& css) { changeText(_styleSheet, css); }
+    bool condenseWhite() const { return _condenseWhite; }
     void setCondenseWhite(bool condense) { changeText(_condenseWhite, condense); }
 
     const TextFormat& format() const { return _format; }
