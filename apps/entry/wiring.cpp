@@ -5,6 +5,7 @@
 #include "dialogs/feedback/toast.h"
 #include "dialogs/modals/authentication_panel.h"
 #include "dialogs/modals/modal.h"
+#include "drawing/remote/remote_connection_id_modal.h"
 #include "html_panel/html_panel.h"
 #include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/module/praxel_module.h"
@@ -60,6 +61,7 @@ void connectLessons() {
 void wireLibraries() {
     connectDialogs();
     shellHooks().createHtmlPanel = [] { return Ref<IHTMLPanel>(make<HTMLPanel>()); };
+    shellHooks().createRemoteIdPanel = [] { return Ref<IRemoteIdPanel>(make<RemoteConnectionIdModal>()); };
     shellHooks().registerLessonAliases.emplace_back(&animator::registerLessonClassAliases);
     connectWebApi();
     connectShell();
