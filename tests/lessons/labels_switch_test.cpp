@@ -89,12 +89,16 @@ TEST_F(LabelledModels, ALabelMadeByDragIsFortyPixelsTallInTheLessonsWordsAndOutl
 
     load(molecule);
     EXPECT_FALSE(made->scene()) << "hidden with its model";
+    EXPECT_FALSE(labels->isVisible()) << "and its touches go to the model shown";
+    EXPECT_FALSE(labels->isEditMode());
     load(atom);
     ASSERT_EQ(controller->currentAni()->labels(), labels);
     ASSERT_EQ(labels->labels().size(), 3u);
     EXPECT_EQ(labels->labels().back(), made);
     EXPECT_EQ(made->text(), "Kern");
     EXPECT_EQ(made->scene(), view->scene().get()) << "shown again with its model";
+    EXPECT_TRUE(labels->isVisible());
+    EXPECT_TRUE(made->visible());
     EXPECT_TRUE(controller->currentAni()->labelsData().contains("nucleus"));
 }
 

@@ -33,8 +33,23 @@ void SceneAnimation::resetChangeState() {
     _labels->resetChangeState();
 }
 
-Value SceneAnimation::labelsData() const {
+Value SceneAnimation::dumpLabelsData() const {
     return _labels->dumpLabelsData();
+}
+
+void SceneAnimation::loadLabelData(const Value& labelData) {
+    const auto record = aniData();
+    if (labelData.isNull() || !record)
+        return clearLabelsData();
+    _labels->loadLabels(labelData, record->animableList());
+}
+
+void SceneAnimation::clearLabelsData() {
+    _labels->clear();
+}
+
+void SceneAnimation::setCameraLockCallback(Callback<bool> callback) {
+    _labels->setCameraLockCallback(std::move(callback));
 }
 
 bool SceneAnimation::isAnimableByDefault(const engine::Node& object) {
@@ -135,8 +150,7 @@ void SceneAnimation::decodeFromLPL(const std::shared_ptr<LPLData>& payload, Call
                  return;
              }
              loadLocaleData(decoded->getExtraData(LPLData::EXTRAS_LOCALE_KEY));
-             if (const auto record = aniData())
-                 _labels->loadLabels(decoded->getLabelsData(), record->animableList());
+             loadLabelData(decoded->getLabelsData());
              loadStructureData(decoded->getExtraData(LPLData::EXTRAS_STRUCT_KEY));
              const bool wantsHighResolution = !(*Lumetra::STAGE).lock() || MobileUtil::isHighResolution();
              QByteArray image = decoded->getExtraData(LPLData::EXTRAS_ATLASIMG_HD_KEY).toBytes();
@@ -187,11 +201,17 @@ void SceneAnimation::show() {
         Locale::loadLocaleData(_structureWords, LOCALE_CONTEXT);
     if (const auto& root = sceneContainer(); root && _view->scene())
         _view->scene()->addChild(root);
+    if (_labelsWereVisible)
+        _labels->showLabels();
     enableSelection();
 }
 
 void SceneAnimation::hide() {
-    _labels->setSelectedLabel(nullptr);
+    // Hidden, its labels take no touches: the model shown instead has the view to itself.
+    _labelsWereVisible = _labels->isVisible();
+    if (_labels->isEditMode())
+        _labels->disableEditMode();
+    _labels->hideLabels();
     if (const auto& root = sceneContainer())
         root->removeFromParent();
     disableSelection();
@@ -277,6 +297,8 @@ void SceneAnimation::eraseAnimation() {
     _controller->setCurrentFrame(0);
     _codec->clear();
     _labels->clear();
+    if (_labels->isEditMode())
+        _labels->disableEditMode();
     disposeAtlas();
     resetChangeState();
 }
@@ -299,6 +321,7 @@ void SceneAnimation::disposeAnimation() {
 void SceneAnimation::resetState() {
     restoreFrame(0);
     _elements->reset();
+    _labels->clear();
 }
 
 void SceneAnimation::destroy(bool disposeAssets) {

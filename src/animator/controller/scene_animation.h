@@ -97,7 +97,13 @@ public:
     void setSlides(const std::vector<Ref<SlideData>>& slides);
     std::vector<Ref<SlideData>> getSlides() const;
     /// The labels as they are now, as a label dump.
-    Value labelsData() const;
+    Value labelsData() const { return dumpLabelsData(); }
+    Value dumpLabelsData() const;
+    /// Loads the dump against the lesson's animables; none clears the labels.
+    void loadLabelData(const Value& labelData);
+    void clearLabelsData();
+    /// Called with true while the user drags a label, so that the camera keeps still.
+    void setCameraLockCallback(Callback<bool> callback);
 
     void eraseAnimation();
     void resetData();
@@ -125,6 +131,7 @@ private:
     QByteArray _words;
     QByteArray _structureWords;
     bool _extrasLoaded = false;
+    bool _labelsWereVisible = false;
     int _decoding = 0;
 };
 
