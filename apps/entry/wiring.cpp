@@ -11,6 +11,7 @@
 #include "lessons/module/praxel_module.h"
 #include "model/hooks.h"
 #include "model/records/screen_data.h"
+#include "player/wiring.h"
 #include "projects/wiring.h"
 #include "screens/menu/wiring.h"
 #include "screens/wiring.h"
@@ -70,6 +71,7 @@ void wireLibraries() {
     connectProjects();
     lessons::connectModelChooser();
     connectLessons();
+    player::connectPlayer();
     // Last: the recorder needs its bar, which a library above it provides.
     animator::connectRecorder();
 }

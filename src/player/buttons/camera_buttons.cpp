@@ -132,8 +132,15 @@ void CCameraButtons::setLockedCameraControls(bool locked) {
     _locked = locked;
     _lock->setIsSelected(false);
     const QString state = locked ? "locked" : "unlocked";
-    const QString up = "lpl-player-camera-" + state + "-up", hover = "lpl-player-camera-" + state + "-hover";
-    const QString selected = _lock->hasWhiteSelectedIcons() ? "lpl-player-camera-" + state + "-white" : hover;
+    const QString white = "lpl-player-camera-" + state + "-white";
+    if (_lock->hasWhiteSelectedIcons())
+        // The recorder's dark squares would hide the ink of the player's icons.
+        return finishLock(locked, white, white, white);
+    finishLock(locked, "lpl-player-camera-" + state + "-up", "lpl-player-camera-" + state + "-hover",
+               "lpl-player-camera-" + state + "-hover");
+}
+
+void CCameraButtons::finishLock(bool locked, const QString& up, const QString& hover, const QString& selected) {
     _lock->setIcons(up, hover, hover, selected, selected, selected);
     for (const auto* button : {&_zoomIn, &_zoomOut, &_move, &_rotate})
         setEnabled(*button, !locked);

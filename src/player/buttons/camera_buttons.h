@@ -64,6 +64,7 @@ private:
     void chooseRotate();
     void openLockCallout();
     void resetCamera();
+    void finishLock(bool locked, const QString& up, const QString& hover, const QString& selected);
     void pair(LPLButton* chosen, LPLButton* other, const char* mode);
     Timer& repeatOf(const LPLButton* button) { return button == _zoomIn.get() ? _zoomInRepeat : _zoomOutRepeat; }
 
