@@ -6,9 +6,11 @@
 namespace lm::player {
 
 void connectPlayer() {
-    animator::recorderBarFactory() = [](display::Container& container) -> Ref<animator::IRecorderBar> {
-        return make<LPLRecorderController>(true, &container, true, true);
-    };
+    // A bar that was put in already (a test's own) is kept.
+    if (!animator::recorderBarFactory())
+        animator::recorderBarFactory() = [](display::Container& container) -> Ref<animator::IRecorderBar> {
+            return make<LPLRecorderController>(true, &container, true, true);
+        };
 }
 
 } // namespace lm::player
