@@ -130,6 +130,17 @@ TEST_F(Labels, TheLeaderLineEndsAtTheEdgeOfTheTextThatFacesTheAnchor) {
     EXPECT_FALSE(as<LeaderLabel3D>(hover)->lineSet()->visible());
 }
 
+TEST_F(Labels, TheGlyphAtlasStaysWithTheLabelsThatUseItWhenItIsDisposed) {
+    const auto base = box("Nucleus", 0);
+    const auto first = controller->createLabel("a", base, "Nucleus", 40, {}, {}, "GEOSTATIC");
+    LabelTextAtlas::dispose();
+    EXPECT_FALSE(LabelTextAtlas::exists());
+    EXPECT_TRUE(first->textSprite()->font()->texture()->sharedPixels()) << "its text is still drawn";
+    const auto second = controller->createLabel("b", base, "Nucleus", 40, {}, {}, "GEOSTATIC");
+    EXPECT_NE(second->textSprite()->font(), first->textSprite()->font()) << "made again";
+    EXPECT_GT(second->textSprite()->size().x, 0) << "from the glyphs shipped with the program";
+}
+
 TEST_F(Labels, NewLabelsTakeTheBaseColourThenTheMaterialsThenAGrey) {
     const auto plain = box("Plain", 0, 0x123456);
     EXPECT_EQ(controller->createLabel({}, plain, "p", 40, {}, {}, "GEOSTATIC")->color(), 0x123456u);
@@ -207,6 +218,12 @@ TEST_F(Labels, MarkerTapsToggleAndCountAsChangesOnlyInEditMode) {
     EXPECT_TRUE(label->textSprite()->showsBounds());
     tap(onScreen({40, -40, 0}));
     EXPECT_EQ(controller->selectedLabel(), nullptr);
+
+    const auto hover = controller->createLabel("h", label->base(), "Hover", 40, {0, 0, -10}, {}, "HOVER");
+    hover->setTextPosition({0, -40, 0});
+    controller->setSelectedLabel(label);
+    tap(onScreen(hover->textSprite()->scenePosition()));
+    EXPECT_EQ(controller->selectedLabel(), nullptr) << "the text of a hover label selects nothing";
 }
 
 TEST_F(Labels, ADragInEditModeMakesALabelFortyPixelsTallNamedInTheLessonsWords) {
@@ -382,6 +399,8 @@ TEST_F(Editors, UnselectingKeepsThePanelWhileTheColourListIsOpen) {
     controller->setSelectedLabel(label);
     advance(1s);
     editor->colorSelector().openList();
+    advance(1s);
+    saveShot("label-editor-colours");
     editor->unselect();
     EXPECT_TRUE(editor->visible());
     editor->colorSelector().closeList();

@@ -4,6 +4,7 @@
 #include "animator/lang/locale.h"
 #include "lessons/controller/lpl_controller.h"
 #include "model/events/lpl_event.h"
+#include "platform/display/sprite.h"
 #include "platform/engine/shared_context.h"
 #include "platform/engine/text_sprite.h"
 #include "platform/engine/view.h"
@@ -86,6 +87,15 @@ TEST_F(LabelledModels, ALabelMadeByDragIsFortyPixelsTallInTheLessonsWordsAndOutl
     const double height =
         view->project(anchor - up * (made->textSize() / 2)).y - view->project(anchor + up * (made->textSize() / 2)).y;
     EXPECT_NEAR(std::abs(height), 40, 0.5);
+
+    // A tap on its text selects it for the editor.
+    labels->attachEditorUI(stage().addChild(make<display::Sprite>()));
+    tap(onScreen(made->textSprite()->scenePosition()));
+    EXPECT_EQ(labels->selectedLabel(), made);
+    advance(1s);
+    EXPECT_TRUE(labels->editorUI()->visible());
+    saveShot("labels-atom-editor");
+    labels->setSelectedLabel(nullptr);
 
     load(molecule);
     EXPECT_FALSE(made->scene()) << "hidden with its model";
