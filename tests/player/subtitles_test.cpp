@@ -258,6 +258,22 @@ TEST_F(SubtitleTrack, ATouchElsewhereClosesThePromptATenthOfASecondLater) {
     EXPECT_TRUE(caption->visible()) << "the caption comes back";
 }
 
+TEST_F(SubtitleTrack, OpeningThePromptWhileItClosesKeepsItOpen) {
+    load({{0, 100}});
+    const auto subtitle = track->subtitles()[0];
+    click(*track->itemOf(subtitle.get())->bar());
+    settle();
+    click(QPointF(640, 200));
+    advance(300ms);
+    ASSERT_FALSE(editor->isOpen());
+    track->itemOf(subtitle.get())->select();
+    settle();
+    EXPECT_TRUE(editor->isOpen());
+    EXPECT_TRUE(editor->visible());
+    EXPECT_EQ(editor->y(), editor->showPosition());
+    EXPECT_FALSE(caption->visible()) << "the caption stays down under the open prompt";
+}
+
 TEST_F(SubtitleTrack, EscapeOrShiftEnterEndsTheEditing) {
     load({{0, 100}});
     for (const auto modifiers : {Modifiers{.shift = true}, Modifiers{.control = true}, Modifiers{}}) {

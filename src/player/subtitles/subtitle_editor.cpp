@@ -211,6 +211,8 @@ void SubtitleEditor::open() {
         setX(std::floor((s->stageWidth() - _background->width()) / 2));
     if (_isOpen)
         return;
+    // A close still on its way must neither hide the prompt nor bring the caption back once it ends.
+    disposeAndClear(_tween);
     if (const auto t = track())
         t->hideSubtitleRenderer({this, &SubtitleEditor::rise});
     else
