@@ -1,7 +1,9 @@
 #include "player/wiring.h"
 
 #include "animator/recorder/recorder_bar.h"
+#include "lessons/hooks.h"
 #include "player/recorder/lpl_recorder_controller.h"
+#include "player/switch/player_recorder_controller.h"
 
 namespace lm::player {
 
@@ -11,6 +13,10 @@ void connectPlayer() {
         animator::recorderBarFactory() = [](display::Container& container) -> Ref<animator::IRecorderBar> {
             return make<LPLRecorderController>(true, &container, true, true);
         };
+    lessons::lessonHooks().createPlayerSwitch = [](display::Container& view, bool initWithPlayer,
+                                                   bool enableRecordButton) -> Ref<lessons::IPlayerRecorderController> {
+        return make<PlayerRecorderController>(view, initWithPlayer, enableRecordButton);
+    };
 }
 
 } // namespace lm::player

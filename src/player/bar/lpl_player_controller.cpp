@@ -376,6 +376,11 @@ bool LPLPlayerController::isSlideBuilderOpen() const {
     return _ui && _ui->showingSlidesPanel();
 }
 
+void LPLPlayerController::markDirty() {
+    _dirty = true;
+    callbackDirty();
+}
+
 void LPLPlayerController::setDirty(bool dirty) {
     _dirty = dirty;
     if (!dirty && _ui && _ui->slidesPanel())
@@ -441,7 +446,7 @@ void LPLPlayerController::endLabelMode() {
 }
 
 void LPLPlayerController::startAddLabelMode() {
-    _dirty = true;
+    markDirty();
     _ui->btnLabels()->setIsSelected(true);
     callbackStartAddLabelMode();
     dispatch(LPLEvent::START_ADD_LABEL_MODE);
@@ -553,7 +558,7 @@ void LPLPlayerController::followPanel(bool follow) {
     view.off(ISlidesPanel::ON_EDIT_MODE_ON, Owner(this));
     if (!follow)
         return;
-    view.on(ISlidesPanel::ON_SLIDE_PANEL_GOT_DIRTY, this, [this] { _dirty = true; });
+    view.on(ISlidesPanel::ON_SLIDE_PANEL_GOT_DIRTY, this, &LPLPlayerController::markDirty);
     view.on(ISlidesPanel::ON_EDIT_MODE_OFF, this, [this] { callbackSlidesPanelModeChange(QString()); });
     view.on(ISlidesPanel::ON_EDIT_MODE_ON, this, [this](const QString& mode) {
         callbackSlidesPanelModeChange(mode);
@@ -725,6 +730,7 @@ void LPLPlayerController::destroy() {
     callbackSpeedChange = nullptr;
     callbackGoToFrame = callbackTweenToFrame = nullptr;
     callbackSlidesPanelModeChange = nullptr;
+    callbackDirty = nullptr;
 }
 
 void LPLPlayerController::onDispose() {

@@ -45,6 +45,8 @@ public:
     Callback<> callbackSwitchToEditMode;
     Callback<> callbackOpenFileChooser;
     Callback<QString> callbackSlidesPanelModeChange;
+    /// Slides or labels were changed: the dirty flag went on.
+    Callback<> callbackDirty;
 
     void setView(display::Container* view);
     const Ref<PlayerUI>& ui() const { return _ui; }
@@ -141,6 +143,7 @@ private:
     void onOpenSlidesNotification(Event& event);
     void onInformLabelMode();
     void setSlidesToggleQuietly(bool selected);
+    void markDirty();
 
     Weak<display::Container> _view;
     Ref<PlayerUI> _ui;

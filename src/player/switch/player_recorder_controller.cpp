@@ -1,0 +1,397 @@
+#include "player/switch/player_recorder_controller.h"
+
+#include "foundation/designpatterns/notification_center.h"
+#include "model/events/lpl_event.h"
+#include "model/records/module_info.h"
+#include "platform/core/global.h"
+#include "platform/display/container.h"
+#include "player/bar/lpl_player_controller.h"
+#include "player/bar/player_ui.h"
+#include "player/recorder/lpl_recorder_controller.h"
+#include "player/recorder/recorder_ui.h"
+#include "shell/modules/apps_handler.h"
+#include "shell/navigation/application_screen.h"
+
+namespace lm::player {
+
+namespace {
+
+Global<Weak<PlayerRecorderController>> current;
+
+} // namespace
+
+PlayerRecorderController* PlayerRecorderController::instance() {
+    return static_cast<Weak<PlayerRecorderController>&>(current).get();
+}
+
+PlayerRecorderController::PlayerRecorderController(display::Container& view, bool initWithPlayer,
+                                                   bool enableRecordButton)
+    : _view(&view), _recordButtonEnabled(enableRecordButton) {
+    *current = this;
+    initWithPlayer ? buildPlayer() : buildRecorder();
+    NotificationCenter::addEventListener(NotificationCenter::ON_SCREENSHOT_START, this, [this] {
+        _wasShowingUI = _showUI;
+        setShowUI(false);
+    });
+    NotificationCenter::addEventListener(NotificationCenter::ON_SCREENSHOT_END, this,
+                                         [this] { setShowUI(_wasShowingUI); });
+    NotificationCenter::addEventListener(NotificationCenter::ON_OPENING_DRAWING_TOOLS, this,
+                                         [this] { setBarVisible(false); });
+    NotificationCenter::addEventListener(NotificationCenter::ON_CLOSING_DRAWING_TOOLS, this,
+                                         [this] { setBarVisible(true); });
+}
+
+void PlayerRecorderController::buildPlayer() {
+    Noted noted;
+    if (const auto recorder = std::exchange(_recorder, nullptr)) {
+        noted = {.locked = recorder->isPlaybackCameraLocked(),
+                 .playing = recorder->isPlaying(),
+                 .loop = recorder->loop(),
+                 .labels = recorder->isLabelEditMode(),
+                 .speed = recorder->speed(),
+                 .playHead = recorder->playHead()};
+        _playHead = noted.playHead;
+        recorder->offAll(Owner(this));
+    }
+    auto* view = _view.get();
+    if (!view)
+        return;
+    _player = make<LPLPlayerController>(view, true, false, _savedPlayerState);
+    auto& player = *_player;
+    player.on(LPLEvent::SWITCH_TO_EDIT_MODE, this, &PlayerRecorderController::onSwitchToEditMode);
+    player.setSubtitles(_subtitles);
+    player.setTotalFrames(_totalFrames);
+    player.setPlayHead(_playHead);
+    player.setPlaybackCameraLocked(noted.locked);
+    player.callbackSwitchToEditMode = {this, [this] { callbackSwitchToEditMode(); }};
+    player.callbackSetLoop = {this, [this](bool loop) { callbackSetLoop(loop); }};
+    player.callbackSpeedChange = {this, [this](double speed) { callbackSpeedChange(speed); }};
+    player.callbackCameraLock = {this, [this](bool locked) { callbackCameraLock(locked); }};
+    player.callbackGoToFrame = {this, [this](int frame) { callbackGoToFrame(frame); }};
+    player.callbackPlay = {this, [this] { callbackPlay(); }};
+    player.callbackPause = {this, [this] { callbackPause(); }};
+    player.callbackShowLabels = {this, [this] { callbackShowLabels(); }};
+    player.callbackHideLabels = {this, [this] { callbackHideLabels(); }};
+    player.callbackStartAddLabelMode = {this, [this] { callbackStartAddLabelMode(); }};
+    player.callbackEndAddLabelMode = {this, [this] { callbackEndAddLabelMode(); }};
+    player.callbackTweenToFrame = {this, [this](int frame) { callbackTweenToFrame(frame, 1); }};
+    // Slides and labels changed in the player are unsaved work of the lesson; the flag stays here across swaps.
+    player.callbackDirty = {this, [this] { setDirty(true); }};
+    player.setIsPlaying(noted.playing);
+    player.setLoop(noted.loop);
+    player.setSpeed(noted.speed);
+    player.setEditButtonEnabled(_editButtonEnabled);
+    player.setSlidesButtonEnabled(_slidesButtonEnabled);
+    player.setSlides(_slides);
+    if (player.ui())
+        player.ui()->setVisible(_showUI);
+    player.callbackSlidesPanelModeChange = {this, &PlayerRecorderController::callSlidePanelModeCallbacks};
+    callbackSwitchToPlayer();
+    if (_player)
+        _player->setLabelVisibleEnabled(noted.labels);
+    _savedPlayerState = nullptr;
+}
+
+void PlayerRecorderController::buildRecorder() {
+    Noted noted;
+    if (const auto player = std::exchange(_player, nullptr)) {
+        noted = {.locked = player->isPlaybackCameraLocked(),
+                 .playing = player->isPlaying(),
+                 .loop = player->loop(),
+                 .labels = player->isLabelVisibleEnabled(),
+                 .speed = player->speed(),
+                 .playHead = player->playHead()};
+        _playHead = noted.playHead;
+        player->offAll(Owner(this));
+    }
+    auto* view = _view.get();
+    if (!view)
+        return;
+    _recorder = make<LPLRecorderController>(true, view, _recordButtonEnabled, false);
+    auto& recorder = *_recorder;
+    recorder.on(LPLEvent::STOP_RECORD, this, &PlayerRecorderController::onRecordingStopped);
+    recorder.on(LPLEvent::EXIT, this, &PlayerRecorderController::buildPlayer);
+    recorder.setTotalFrames(_totalFrames);
+    recorder.setPlayHead(_playHead);
+    recorder.setSubtitles(_subtitles);
+    recorder.setPlaybackCameraLocked(noted.locked);
+    recorder.callbackSetLoop = {this, [this](bool loop) { callbackSetLoop(loop); }};
+    recorder.callbackSpeedChange = {this, [this](double speed) { callbackSpeedChange(speed); }};
+    recorder.callbackCameraLock = {this, [this](bool locked) { callbackCameraLock(locked); }};
+    recorder.callbackGoToFrame = {this, [this](int frame) { callbackGoToFrame(frame); }};
+    recorder.callbackPlay = {this, [this] { callbackPlay(); }};
+    recorder.callbackPause = {this, [this] { callbackPause(); }};
+    recorder.callbackShowLabels = {this, [this] { callbackShowLabels(); }};
+    recorder.callbackHideLabels = {this, [this] { callbackHideLabels(); }};
+    recorder.callbackStartAddLabelMode = {this, [this] { callbackStartAddLabelMode(); }};
+    recorder.callbackEndAddLabelMode = {this, [this] { callbackEndAddLabelMode(); }};
+    recorder.callbackSaveFile = {this, [this] { callbackSaveFile(); }};
+    // Every edit of a subtitle is unsaved work of the lesson, which the module asks about before it leaves.
+    recorder.callbackSubtitlesChanged = {this, [this] { setDirty(true); }};
+    recorder.setIsPlaying(noted.playing);
+    recorder.setLoop(noted.loop);
+    recorder.setSpeed(noted.speed);
+    if (recorder.ui())
+        recorder.ui()->setVisible(_showUI);
+    recorder.callbackSlidesPanelModeChange = {this, &PlayerRecorderController::callSlidePanelModeCallbacks};
+    callbackSwitchToRecorder();
+    if (_recorder)
+        _recorder->setLabelEditMode(noted.labels);
+}
+
+void PlayerRecorderController::onSwitchToEditMode(const Ref<Object>& state) {
+    _savedPlayerState = as<PlayerControllerState>(state);
+    buildRecorder();
+}
+
+void PlayerRecorderController::onRecordingStopped() {
+    if (_recorder)
+        _subtitles = std::make_shared<SubtitleList>(_recorder->subtitles());
+}
+
+void PlayerRecorderController::callSlidePanelModeCallbacks(const QString& mode) {
+    for (const auto callbacks = _slidePanelModeCallbacks; const auto& callback : callbacks)
+        callback(mode);
+}
+
+PlayerRecorderController::Subtitles PlayerRecorderController::subtitles() const {
+    return *_subtitles;
+}
+
+void PlayerRecorderController::setSubtitles(const Subtitles& subtitles) {
+    _subtitles = std::make_shared<SubtitleList>(subtitles);
+    if (_recorder) {
+        _recorder->setSubtitles(_subtitles);
+        // The track may trim and colour them; it keeps working on the same list.
+        _subtitles = _recorder->sharedSubtitles();
+    } else if (_player) {
+        animator::SlideData::resetCounter();
+        _player->setSubtitles(_subtitles);
+        _player->restoreState(make<PlayerControllerState>());
+    }
+}
+
+PlayerRecorderController::Slides PlayerRecorderController::slides() const {
+    Slides copies;
+    if (_slides)
+        for (const auto& slide : *_slides)
+            copies.push_back(slide->clone());
+    return copies;
+}
+
+bool PlayerRecorderController::isPlayerModule() const {
+    const Ref<ModuleInfo> info = ApplicationScreen::APP_INFO;
+    return info && info->fileTypeId == AppsHandler::PLAYER_ID();
+}
+
+void PlayerRecorderController::setSlides(const std::optional<Slides>& slides) {
+    if (isPlayerModule()) {
+        _slides = std::make_shared<SlideList>(slides.value_or(Slides{}));
+    } else {
+        if (!slides || (slides->empty() && _slides))
+            return;
+        _slides = std::make_shared<SlideList>(*slides);
+    }
+    if (_recorder) {
+        _recorder->setSlides(_slides);
+    } else if (_player) {
+        animator::SlideData::resetCounter();
+        _player->disposeSlidesBuilder();
+        _player->setSlides(_slides);
+        _player->restoreState(make<PlayerControllerState>());
+    }
+}
+
+int PlayerRecorderController::selectedSlideIndex() const {
+    if (_player && _player->ui() && _player->ui()->slidesPanel())
+        return _player->ui()->slidesPanel()->selectedIndex();
+    return -1;
+}
+
+void PlayerRecorderController::setTotalFrames(int frames) {
+    _totalFrames = frames;
+    if (_recorder) {
+        _recorder->setTotalFrames(frames);
+        _recorder->setPlayHead(_playHead);
+    } else if (_player) {
+        _player->setTotalFrames(frames);
+        _player->setPlayHead(_playHead);
+        _player->setEnabledUI(frames >= 0);
+    }
+}
+
+int PlayerRecorderController::playHead() const {
+    return _player ? _player->playHead() : _recorder ? _recorder->playHead() : _playHead;
+}
+
+void PlayerRecorderController::setPlayHead(int frame) {
+    _playHead = frame;
+    if (_player)
+        _player->setPlayHead(frame);
+    else if (_recorder)
+        _recorder->setPlayHead(frame);
+}
+
+void PlayerRecorderController::updatePlayhead(int frame, bool animated) {
+    if (_player)
+        _player->updatePlayhead(frame, animated);
+}
+
+void PlayerRecorderController::setPlayButton() {
+    if (_player)
+        _player->setPlayButton();
+    else if (_recorder)
+        _recorder->setPlayButton();
+}
+
+void PlayerRecorderController::setPauseButton() {
+    if (_player)
+        _player->setPauseButton();
+    else if (_recorder)
+        _recorder->setPauseButton();
+}
+
+bool PlayerRecorderController::isPlaybackCameraLocked() const {
+    return _player ? _player->isPlaybackCameraLocked() : _recorder && _recorder->isPlaybackCameraLocked();
+}
+
+void PlayerRecorderController::setPlaybackCameraLocked(bool locked) {
+    if (_player)
+        _player->setPlaybackCameraLocked(locked);
+    else if (_recorder)
+        _recorder->setPlaybackCameraLocked(locked);
+}
+
+void PlayerRecorderController::lockCamera() {
+    if (_player)
+        _player->lockCamera();
+    else if (_recorder)
+        _recorder->lockCamera();
+}
+
+void PlayerRecorderController::unlockCamera() {
+    if (_player)
+        _player->unlockCamera();
+    else if (_recorder)
+        _recorder->unlockCamera();
+}
+
+bool PlayerRecorderController::isLabelEditMode() const {
+    return _player && _player->isAddLabelModeEnabled();
+}
+
+bool PlayerRecorderController::isLabelVisibleMode() const {
+    return _player && _player->isLabelVisibleEnabled();
+}
+
+double PlayerRecorderController::speed() const {
+    return _player ? _player->speed() : _recorder ? _recorder->speed() : 1;
+}
+
+bool PlayerRecorderController::loop() const {
+    return _player ? _player->loop() : _recorder && _recorder->loop();
+}
+
+void PlayerRecorderController::setRecordButtonEnabled(bool enabled) {
+    _recordButtonEnabled = enabled;
+    if (_recorder)
+        _recorder->setRecordButtonEnabled(enabled);
+}
+
+void PlayerRecorderController::setEditButtonEnabled(bool enabled) {
+    _editButtonEnabled = enabled;
+    if (_player)
+        _player->setEditButtonEnabled(enabled);
+}
+
+void PlayerRecorderController::setSlidesButtonEnabled(bool enabled) {
+    _slidesButtonEnabled = enabled;
+    if (_player)
+        _player->setSlidesButtonEnabled(enabled);
+}
+
+bool PlayerRecorderController::isSlidesBuilderOpen() const {
+    return _player && _player->isSlideBuilderOpen();
+}
+
+void PlayerRecorderController::setShowUI(bool show) {
+    _showUI = show;
+    setBarVisible(show);
+}
+
+void PlayerRecorderController::setBarVisible(bool visible) {
+    if (_player && _player->ui())
+        _player->ui()->setVisible(visible);
+    if (_recorder && _recorder->ui())
+        _recorder->ui()->setVisible(visible);
+}
+
+void PlayerRecorderController::openPlayerInterface() {
+    if (_recorder)
+        _recorder->exit();
+}
+
+void PlayerRecorderController::setElementSceneController(const Ref<animator::SceneElementController>& controller) {
+    // The scene display tool is not built yet: the controller is only kept for it.
+    _elementSceneController = controller;
+}
+
+void PlayerRecorderController::setLabelController(const Ref<animator::LabelController>& controller) {
+    // Kept for the scene display tool, as above.
+    _labelController = controller;
+}
+
+void PlayerRecorderController::addCallbackSlidePanelModeChange(const Callback<QString>& callback) {
+    if (std::ranges::find(_slidePanelModeCallbacks, callback) == _slidePanelModeCallbacks.end())
+        _slidePanelModeCallbacks.push_back(callback);
+}
+
+void PlayerRecorderController::removeCallbackSlidePanelModeChange(const Callback<QString>& callback) {
+    std::erase(_slidePanelModeCallbacks, callback);
+}
+
+void PlayerRecorderController::reset() {
+    _subtitles = std::make_shared<SubtitleList>();
+    _slides = nullptr;
+    if (_recorder) {
+        _recorder->setSubtitles(_subtitles);
+        _recorder->setSlides(nullptr);
+    } else if (_player) {
+        animator::SlideData::resetCounter();
+        _player->disposeSlidesBuilder();
+        _player->setSubtitles(_subtitles);
+        _player->setSlides(nullptr);
+        _player->restoreState(make<PlayerControllerState>());
+    }
+}
+
+void PlayerRecorderController::clearCallbacks() {
+    lessons::IPlayerRecorderController::clearCallbacks();
+    _slidePanelModeCallbacks.clear();
+}
+
+void PlayerRecorderController::destroy() {
+    if (std::exchange(_isDestroyed, true))
+        return;
+    clearCallbacks();
+    NotificationCenter::bus().offAll(Owner(this));
+    if (const auto player = std::exchange(_player, nullptr)) {
+        player->offAll(Owner(this));
+        player->destroy();
+    }
+    if (const auto recorder = std::exchange(_recorder, nullptr)) {
+        recorder->offAll(Owner(this));
+        recorder->destroy();
+    }
+    _elementSceneController = nullptr;
+    _labelController = nullptr;
+    if (instance() == this)
+        *current = nullptr;
+}
+
+void PlayerRecorderController::onDispose() {
+    destroy();
+    lessons::IPlayerRecorderController::onDispose();
+}
+
+} // namespace lm::player

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "lessons/view/player_switch.h"
+#include "player/bar/player_controller_state.h"
+#include "player/bar/slides_slot.h"
+#include "player/subtitles/subtitles_renderer_interface.h"
+
+namespace lm::display {
+class Container;
+}
+
+namespace lm::player {
+
+class LPLPlayerController;
+class LPLRecorderController;
+
+/// The bottom bar of a lesson module: the player bar, or the recorder bar in its editing variant, one at a time on the
+/// same container. It carries what the user sees across every swap (playhead, play state, speed, loop, camera lock,
+/// labels, subtitles, slides, and the unsaved-work flag) and relays whatever the bar shown does to the host's
+/// callbacks, so that the host never notices a swap.
+///
+/// A swap happens inside the old bar's own event, after it slid away; the old bar destroys itself right after.
+class PlayerRecorderController final : public lessons::IPlayerRecorderController {
+public:
+    PlayerRecorderController(display::Container& view, bool initWithPlayer, bool enableRecordButton);
+
+    /// The switch made last, while it lives.
+    static PlayerRecorderController* instance();
+
+    const Ref<LPLPlayerController>& playerController() const { return _player; }
+    const Ref<LPLRecorderController>& recorderController() const { return _recorder; }
+
+    Subtitles subtitles() const override;
+    void setSubtitles(const Subtitles& subtitles) override;
+    Slides slides() const override;
+    void setSlides(const std::optional<Slides>& slides) override;
+    int selectedSlideIndex() const override;
+    int totalFrames() const override { return _totalFrames; }
+    void setTotalFrames(int frames) override;
+    int playHead() const override;
+    void setPlayHead(int frame) override;
+    void updatePlayhead(int frame, bool animated) override;
+    void setPlayButton() override;
+    void setPauseButton();
+    bool isPlaybackCameraLocked() const override;
+    void setPlaybackCameraLocked(bool locked) override;
+    void lockCamera() override;
+    void unlockCamera() override;
+    bool isLabelEditMode() const override;
+    bool isLabelVisibleMode() const override;
+    void setElementSceneController(const Ref<animator::SceneElementController>& controller) override;
+    void setLabelController(const Ref<animator::LabelController>& controller) override;
+    void addCallbackSlidePanelModeChange(const Callback<QString>& callback) override;
+    void removeCallbackSlidePanelModeChange(const Callback<QString>& callback) override;
+    void reset() override;
+    void destroy() override;
+    void clearCallbacks() override;
+
+    double speed() const;
+    bool loop() const;
+    bool isRecordButtonEnabled() const { return _recordButtonEnabled; }
+    void setRecordButtonEnabled(bool enabled);
+    bool isEditButtonEnabled() const { return _editButtonEnabled; }
+    void setEditButtonEnabled(bool enabled);
+    bool isSlidesButtonEnabled() const { return _slidesButtonEnabled; }
+    void setSlidesButtonEnabled(bool enabled);
+    bool isSlidesBuilderOpen() const;
+    bool showUI() const { return _showUI; }
+    void setShowUI(bool show);
+    /// Asks a shown recorder bar to leave, which brings the player back.
+    void openPlayerInterface();
+
+protected:
+    void onDispose() override;
+
+private:
+    struct Noted {
+        bool locked = false, playing = false, loop = false, labels = false;
+        double speed = 1;
+        int playHead = 0;
+    };
+
+    void buildPlayer();
+    void buildRecorder();
+    void onSwitchToEditMode(const Ref<Object>& state);
+    void onRecordingStopped();
+    void callSlidePanelModeCallbacks(const QString& mode);
+    void setBarVisible(bool visible);
+    bool isPlayerModule() const;
+
+    Weak<display::Container> _view;
+    Ref<LPLPlayerController> _player;
+    Ref<LPLRecorderController> _recorder;
+    std::shared_ptr<SubtitleList> _subtitles = std::make_shared<SubtitleList>();
+    std::shared_ptr<SlideList> _slides;
+    int _totalFrames = 0;
+    int _playHead = 0;
+    bool _recordButtonEnabled;
+    bool _editButtonEnabled = true;
+    bool _slidesButtonEnabled = true;
+    Ref<PlayerControllerState> _savedPlayerState;
+    Ref<animator::SceneElementController> _elementSceneController;
+    Ref<animator::LabelController> _labelController;
+    bool _showUI = true;
+    bool _wasShowingUI = false;
+    std::vector<Callback<QString>> _slidePanelModeCallbacks;
+    bool _isDestroyed = false;
+};
+
+} // namespace lm::player

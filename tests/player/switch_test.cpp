@@ -1,0 +1,155 @@
+#include "foundation/designpatterns/notification_center.h"
+#include "platform/display/sprite.h"
+#include "player/bar/lpl_player_controller.h"
+#include "player/bar/player_ui.h"
+#include "player/buttons/player_button.h"
+#include "player/panels/recorder/recorder_button.h"
+#include "player/recorder/lpl_recorder_controller.h"
+#include "player/recorder/recorder_ui.h"
+#include "player/subtitles/subtitle_editor.h"
+#include "player/subtitles/subtitles_renderer.h"
+#include "player/subtitles/subtitles_timeline.h"
+#include "player/switch/player_recorder_controller.h"
+#include "player_fixture.h"
+
+namespace lm::test {
+namespace {
+
+using player::PlayerRecorderController;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The switch of a lesson of 300 frames, with the player first, as the lesson module's main view makes it.
+struct Switch : PlayerFixture {
+    Switch() {
+        bars->setTotalFrames(300);
+        advance(1s);
+    }
+    player::PlayerUI& playerBar() { return *bars->playerController()->ui(); }
+    player::RecorderUI& recorderBar() { return *bars->recorderController()->ui(); }
+    void toRecorder() {
+        click(playerBar().btnEdit());
+        advance(1s);
+        ASSERT_TRUE(bars->recorderController());
+    }
+    void toPlayer() {
+        click(recorderBar().btnExit());
+        advance(1s);
+        ASSERT_TRUE(bars->playerController());
+    }
+
+    Ref<display::Sprite> view = show(make<display::Sprite>());
+    Ref<PlayerRecorderController> bars = make<PlayerRecorderController>(*view, true, false);
+};
+
+TEST_F(Switch, WhatThePlayerShowedComesBackAfterTheRecorder) {
+    bars->callbackPlay = note("play");
+    bars->callbackPause = note("pause");
+    bars->setPlayHead(120);
+    bars->playerController()->setSpeed(4);
+    bars->playerController()->setLoop(true);
+    bars->setPlaybackCameraLocked(true);
+    bars->setPauseButton();
+    bars->setDirty(true);
+    bars->playerController()->setLabelVisibleEnabled(true);
+
+    toRecorder();
+    EXPECT_EQ(bars->playHead(), 120);
+    EXPECT_EQ(bars->speed(), 4);
+    EXPECT_TRUE(bars->loop());
+    EXPECT_TRUE(bars->isPlaybackCameraLocked());
+    EXPECT_TRUE(bars->recorderController()->isPlaying());
+    EXPECT_TRUE(bars->recorderController()->isLabelEditMode());
+    EXPECT_TRUE(bars->isDirty());
+    EXPECT_FALSE(bars->playerController());
+
+    toPlayer();
+    EXPECT_EQ(bars->playHead(), 120);
+    EXPECT_EQ(bars->speed(), 4);
+    EXPECT_TRUE(bars->loop());
+    EXPECT_TRUE(bars->isPlaybackCameraLocked());
+    EXPECT_TRUE(bars->playerController()->isPlaying());
+    EXPECT_TRUE(bars->isLabelVisibleMode());
+    EXPECT_TRUE(bars->isDirty());
+    EXPECT_FALSE(bars->recorderController());
+    EXPECT_EQ(view->numChildren(), 1);
+    // The bar that goes does not pause: each new one plays on as the old one did.
+    EXPECT_THAT(heard, ElementsAre("play", "play", "play"));
+}
+
+TEST_F(Switch, SubtitlesMadeInTheRecorderAreThePlayersAndMarkTheLessonChanged) {
+    toRecorder();
+    bars->setPlayHead(30);
+    click(recorderBar().btnSubtitle());
+    advance(1s);
+    ASSERT_EQ(bars->subtitles().size(), 1u);
+    EXPECT_TRUE(bars->isDirty());
+
+    bars->setDirty(false);
+    toPlayer();
+    EXPECT_EQ(bars->subtitles().size(), 1u);
+    EXPECT_TRUE(bars->playerController()->hasSubtitles());
+    EXPECT_FALSE(bars->isDirty());
+}
+
+TEST_F(Switch, TheHostsCallbacksAreLookedUpWhenTheBarActs) {
+    toRecorder();
+    std::vector<int> frames;
+    bars->callbackGoToFrame = {Owner::none(), [&](int frame) { frames.push_back(frame); }};
+    bars->setPlayHead(10);
+    mouseDown(centreOf(*recorderBar().btnForward()));
+    mouseUp(centreOf(*recorderBar().btnForward()));
+    EXPECT_THAT(frames, ElementsAre(11));
+
+    toPlayer();
+    bars->updatePlayhead(200, true);
+    EXPECT_EQ(bars->playHead(), 200);
+    bars->updatePlayhead(150, false);
+    EXPECT_THAT(frames, ElementsAre(11, 150));
+}
+
+TEST_F(Switch, ScreenshotsAndTheDrawingToolsHideTheBar) {
+    const auto post = [](const Notification& type) { NotificationCenter::dispatchEvent({}, type); };
+    post(NotificationCenter::ON_OPENING_DRAWING_TOOLS);
+    EXPECT_FALSE(playerBar().visible());
+    post(NotificationCenter::ON_SCREENSHOT_START);
+    post(NotificationCenter::ON_SCREENSHOT_END);
+    EXPECT_TRUE(playerBar().visible());
+
+    bars->setShowUI(false);
+    post(NotificationCenter::ON_CLOSING_DRAWING_TOOLS);
+    EXPECT_TRUE(playerBar().visible());
+    bars->setShowUI(false);
+    bars->playerController()->exit();
+    advance(1s);
+    ASSERT_TRUE(bars->recorderController());
+    EXPECT_FALSE(bars->recorderController()->ui()->visible());
+}
+
+TEST_F(Switch, SlidesAreHandedOutAsCopiesAndEachModeCallbackOnce) {
+    bars->setSlides(lessons::IPlayerRecorderController::Slides{make<animator::SlideData>()});
+    const auto first = bars->slides(), second = bars->slides();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0], second[0]);
+    bars->setSlides(std::optional<lessons::IPlayerRecorderController::Slides>{});
+    EXPECT_EQ(bars->slides().size(), 1u);
+
+    int calls = 0;
+    const Callback<QString> callback{Owner::none(), [&] { ++calls; }};
+    bars->addCallbackSlidePanelModeChange(callback);
+    bars->addCallbackSlidePanelModeChange(callback);
+    bars->playerController()->callbackSlidesPanelModeChange("slideEditModeDrag");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Switch, DestroyTakesTheBarAwayAndForgetsTheHost) {
+    bars->callbackPlay = note("play");
+    bars->destroy();
+    EXPECT_FALSE(view->numChildren());
+    EXPECT_FALSE(PlayerRecorderController::instance());
+    press(Key::Space);
+    EXPECT_THAT(heard, IsEmpty());
+}
+
+} // namespace
+} // namespace lm::test
