@@ -23,6 +23,7 @@
 #include "shell/modules/module_templates.h"
 #include "shell/navigation/application_screen.h"
 #include "shell/navigation/menubar_items_controllers.h"
+#include "slides/wiring.h"
 #include "webapi/wiring.h"
 
 namespace lm {
@@ -72,6 +73,7 @@ void wireLibraries() {
     lessons::connectModelChooser();
     connectLessons();
     player::connectPlayer();
+    slides::connectSlides();
     // Last: the recorder needs its bar, which a library above it provides.
     animator::connectRecorder();
 }

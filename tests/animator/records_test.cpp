@@ -6,6 +6,7 @@
 #include "animator/records/subtitle.h"
 #include "platform/codec/amf3.h"
 #include "platform/core/property_table.h"
+#include "platform/runtime/files.h"
 #include "support/harness.h"
 
 namespace lm::animator {
@@ -287,6 +288,26 @@ TEST_F(Slides, AShortBodyCostsOnlyItsOwnSlide) {
     ASSERT_EQ(read.items().size(), 2u);
     EXPECT_EQ(read[0].asObject<SlideData>()->id, 9);
     EXPECT_EQ(read[1].asObject<SlideData>()->name(), "Cells");
+    const QString log = runtime::tryReadText(storagePath("log/log.txt")).value_or("");
+    EXPECT_EQ(log.count("SlideData.readExternal()"), 1) << "tolerated, but not in silence";
+}
+
+TEST_F(Slides, ANewSlideHasItsDefaultsAndItsVersionedForm) {
+    SlideData::resetCounter();
+    const auto slide = make<SlideData>();
+    EXPECT_EQ(slide->name(), "Slide 1");
+    EXPECT_EQ(slide->duration, 3000);
+    EXPECT_EQ(slide->backgroundId, 0xFFFFFFFFu);
+    const QByteArray bytes = codec::encodeAmf3(slide);
+    const QByteArray alias = "SlideData";
+    const qsizetype body = bytes.indexOf(alias) + alias.size();
+    EXPECT_EQ(bytes.mid(body, 6), QByteArray("\x00\x03"
+                                             "2.0\x0C",
+                                             6));
+    const auto back = roundTrip(slide);
+    EXPECT_EQ(back->name(), "Slide 1");
+    EXPECT_EQ(back->backgroundId, 0xFFFFFFFFu);
+    EXPECT_EQ(back->duration, 3000);
 }
 
 TEST_F(Slides, AnEmptyVersionIsRefused) {

@@ -66,6 +66,17 @@ public:
         return created;
     }
 
+    /// Adds a slide while the selected one has changes, answering the question with that button.
+    Ref<SlideData> addSlideAnswering(const QString& answer) {
+        Ref<SlideData> created;
+        panel->createSlide()->onComplete({Owner::none(), [&created](const Ref<SlideData>& slide) { created = slide; }});
+        advance(100ms);
+        clickButton(answer);
+        EXPECT_TRUE(advanceUntil([&] { return created != nullptr; }, 5s));
+        advance(500ms);
+        return created;
+    }
+
     /// Turns the camera by a drag over the sky.
     void turnCamera(double by = 60) {
         drag(Sky, Sky + QPointF(by, 0));

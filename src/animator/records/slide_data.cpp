@@ -1,5 +1,7 @@
 #include "animator/records/slide_data.h"
 
+#include "foundation/util/log.h"
+
 #include "platform/core/global.h"
 #include "platform/core/property_table.h"
 
@@ -249,8 +251,11 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
     if (version.isEmpty())
         throw Error(InvalidVersion);
     const Value wrapper = input.readValue();
-    if (wrapper.kind() != Value::Kind::Bytes)
+    if (wrapper.kind() != Value::Kind::Bytes) {
+        Log::warning("SlideData.readExternal()",
+                     "The body of slide " + QString::number(id) + " is no byte array; it keeps its defaults.");
         return;
+    }
     codec::Amf3Reader body(wrapper.toBytes());
     body.refusesUnknownAliases = input.refusesUnknownAliases;
     try {
@@ -268,8 +273,11 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
             });
             readLeniently([&] { _name = body.readText(); });
         }
-    } catch (const Error&) {
+    } catch (const Error& error) {
         // A damaged body costs only this slide's later fields; the stream around it goes on after the wrapper.
+        Log::warning("SlideData.readExternal()",
+                     "The body of slide " + QString::number(id) +
+                         " is damaged, its later fields keep their defaults: " + error.message());
     }
 }
 

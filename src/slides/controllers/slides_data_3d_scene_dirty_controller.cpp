@@ -92,14 +92,17 @@ Ref<SlidesDataControllerPromise> SlidesData3DSceneDirtyController::store(const R
     });
 }
 
-void SlidesData3DSceneDirtyController::applyScene(const SlideData& slide) {
+void SlidesData3DSceneDirtyController::applyBackground(std::uint32_t backgroundId) {
     const auto* module = ApplicationModule::instance();
-    if (slide.backgroundId != NoBackground && module && module->view3D())
-        module->view3D()->setCurrentBackground(static_cast<int>(slide.backgroundId));
+    if (backgroundId != NoBackground && module && module->view3D())
+        module->view3D()->setCurrentBackground(static_cast<int>(backgroundId));
+}
+
+void SlidesData3DSceneDirtyController::applyCamera(const QString& cameraSettings) {
     const auto camera = rootCamera();
-    if (camera && !slide.cameraSettings.isEmpty()) {
+    if (camera && !cameraSettings.isEmpty()) {
         try {
-            camera->deserialize(slide.cameraSettings);
+            camera->deserialize(cameraSettings);
         } catch (const Error&) {
             // A camera text that is no JSON leaves the camera where it is.
         }
@@ -110,7 +113,8 @@ void SlidesData3DSceneDirtyController::restore(const Ref<SlideData>& slide) {
     if (!slide)
         return;
     _isDirty = slide->isDirty;
-    applyScene(*slide);
+    applyBackground(slide->backgroundId);
+    applyCamera(slide->cameraSettings);
 }
 
 void SlidesData3DSceneDirtyController::onDispose() {

@@ -28,8 +28,9 @@ public:
     void restore(const Ref<SlideData>& slide) override;
     void reset() override { _isDirty = false; }
 
-    /// The background and camera of a slide into the scene; a slide without a recorded background leaves it.
-    static void applyScene(const SlideData& slide);
+    /// Into the scene: `NoBackground` leaves the background, a text that is no camera leaves the camera.
+    static void applyBackground(std::uint32_t backgroundId);
+    static void applyCamera(const QString& cameraSettings);
 
 private:
     void onDispose() override;

@@ -1,0 +1,119 @@
+#include "slides/controllers/slides_data_html_text_controller.h"
+#include "slides/controllers/slides_data_lpl_dirty_controller.h"
+#include "slides/controllers/states_controller.h"
+#include "slides_fixture.h"
+#include "support/harness.h"
+
+namespace lm::test {
+namespace {
+
+/// A module's own piece of a slide: it stores after a delay that the test chooses.
+class DelayedController final : public Object, public ISlideDataController {
+public:
+    explicit DelayedController(Millis delay) : _delay(delay) {}
+
+    void dispose() override { Object::dispose(); }
+    SlidesListPanel* slidesListPanel() const override { return nullptr; }
+    void setSlidesListPanel(SlidesListPanel*) override {}
+    bool enabled() const override { return _enabled; }
+    void setEnabled(bool enabled) override { _enabled = enabled; }
+    bool isDirty() const override { return _dirty; }
+    void setIsDirty(bool dirty) override { _dirty = dirty; }
+    Ref<SlidesDataControllerPromise> store(const Ref<SlideData>& slide) override {
+        return completeLater(
+            slide, [this, slide] { slide->frame += 1, ++stores; }, _delay);
+    }
+    void restore(const Ref<SlideData>&) override {}
+    void reset() override {}
+
+    int stores = 0;
+
+private:
+    Millis _delay;
+    bool _enabled = false;
+    bool _dirty = false;
+};
+
+class Controllers : public Harness {};
+
+TEST_F(Controllers, TheHandlerCompletesOnceEveryControllerHasStored) {
+    const auto handler = make<SlidesDataControllersHandler>(nullptr);
+    const auto quick = make<DelayedController>(1ms);
+    const auto slow = make<DelayedController>(50ms);
+    handler->addSlideDataController(quick);
+    handler->addSlideDataController(slow);
+    handler->addSlideDataController(quick);
+    handler->addSlideDataController(nullptr);
+    EXPECT_EQ(handler->controllers().size(), 2u);
+
+    const auto slide = make<SlideData>();
+    Ref<SlideData> completed;
+    handler->store(slide)->onComplete({Owner::none(), [&](const Ref<SlideData>& done) { completed = done; }});
+    advance(10ms);
+    EXPECT_FALSE(completed);
+    advance(50ms);
+    EXPECT_EQ(completed, slide);
+    EXPECT_EQ(slide->frame, 2);
+
+    const auto empty = make<SlidesDataControllersHandler>(nullptr);
+    completed = nullptr;
+    empty->store(slide)->onComplete({Owner::none(), [&](const Ref<SlideData>& done) { completed = done; }});
+    EXPECT_FALSE(completed) << "never within the call";
+    advance(1ms);
+    EXPECT_EQ(completed, slide);
+}
+
+TEST_F(Controllers, AChainedStoreRunsBeforeThePromiseReportsAndALateSlotIsNotCalled) {
+    const auto chained = make<DelayedController>(20ms);
+    const auto slide = make<SlideData>();
+    const auto promise = completeLater(slide);
+    promise->chain(chained);
+    int calls = 0;
+    promise->onComplete({Owner::none(), [&] { ++calls; }});
+    advance(5ms);
+    EXPECT_EQ(calls, 0);
+    advance(20ms);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(chained->stores, 1);
+    promise->onComplete({Owner::none(), [&] { ++calls; }});
+    advance(5ms);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Controllers, OldNotesJoinTheSlidesNote) {
+    const auto slide = make<SlideData>();
+    for (const char* text : {"first", "second"}) {
+        const auto note = make<Annotation>();
+        note->text = text;
+        slide->addNote(note);
+    }
+    SlidesDataHtmlTextController::mergeNotes(*slide);
+    ASSERT_TRUE(slide->annotation);
+    EXPECT_EQ(slide->annotation->text, "first<br><p>second</p>");
+    EXPECT_FALSE(slide->notes.has_value());
+}
+
+class LessonStates : public SlidesFixture {};
+
+TEST_F(LessonStates, ANewRestoreCancelsOneThatWaitsForItsModel) {
+    // The sample module is no lesson module: a slide that names a model restores at once, 10 ms later.
+    const auto lesson = make<SlidesDataLPLDirtyController>();
+    int applied = 0;
+    NotificationCenter::addEventListener(NotificationCenter::LPLEVT___DESERIALIZE_STATE_START, Owner::none(),
+                                         [&] { ++applied; });
+    const auto first = make<SlideData>();
+    first->lplModelId = "praxel.a";
+    const auto second = make<SlideData>();
+    second->lplModelId = "praxel.b";
+    lesson->restore(first);
+    lesson->restore(second);
+    advance(20ms);
+    EXPECT_EQ(applied, 1) << "only the later slide's states";
+    lesson->restore(first);
+    lesson->dispose();
+    advance(20ms);
+    EXPECT_EQ(applied, 1) << "disposal cancels too";
+}
+
+} // namespace
+} // namespace lm::test

@@ -1,0 +1,123 @@
+#include "controls/buttons/icon_buttons.h"
+#include "slides/list/slide_name_panel.h"
+#include "slides_fixture.h"
+
+namespace lm::test {
+namespace {
+
+class SlidesList_ : public SlidesFixture {
+public:
+    /// Slides named A, B, C … without captures, the first one selected.
+    void lettered(int count) {
+        SharedSlides made = std::make_shared<SlideVector>();
+        for (int index = 0; index < count; ++index) {
+            made->push_back(make<SlideData>());
+            made->back()->setName(index < 26 ? QString(QChar('A' + index)) : QString::number(index));
+        }
+        slides = made;
+        panel->setSlidesWithSelected(slides, 0);
+        advance(500ms);
+    }
+
+    QPointF centreOf(const display::DisplayObject& object) const { return object.boundsIn(nullptr).center(); }
+
+    /// Drags the first slide's handle so that its ghost's left edge ends at that fraction of another item's width.
+    void dragFirstOver(int target, double fraction) {
+        panel->setEnableSlidesOrderingModus(true);
+        advance(200ms);
+        const auto* first = rendererOf(0);
+        const auto* over = rendererOf(target);
+        ASSERT_TRUE(first && over);
+        ASSERT_TRUE(first->dragHandle()->visible());
+        const QPointF handle = centreOf(*first->dragHandle());
+        const QRectF from = first->boundsIn(nullptr);
+        const QRectF to = over->boundsIn(nullptr);
+        drag(handle, handle + QPointF(to.left() + fraction * to.width() - from.left(), 0), 20);
+        advance(1s);
+    }
+};
+
+TEST_F(SlidesList_, DroppingAOverTheRightOfCPutsItAfterC) {
+    lettered(4);
+    SlideDrag finished;
+    panel->on(SlidePanelEvent::ON_DRAGGING_FINISHED, Owner::none(), [&](const SlideDrag& drag) { finished = drag; });
+    dragFirstOver(2, 0.8);
+    EXPECT_EQ(names(), QStringList({"B", "C", "A", "D"}));
+    EXPECT_EQ(finished.startIndex, 0);
+    EXPECT_EQ(finished.endIndex, 2);
+    EXPECT_EQ(panel->selectedItem()->name(), "A") << "the selection goes with its slide";
+    EXPECT_TRUE(heard.contains("onSlidePanelGotDirty")) << "a new order must be saved";
+}
+
+TEST_F(SlidesList_, DroppingAOverTheLeftOfCPutsItBeforeC) {
+    lettered(4);
+    dragFirstOver(2, 0.04);
+    EXPECT_EQ(names(), QStringList({"B", "A", "C", "D"}));
+}
+
+TEST_F(SlidesList_, SpaceAsksBeforeLeavingASlideWithChanges) {
+    lettered(3);
+    panel->markSelectedItemAsDirty();
+    auto* second = rendererOf(1);
+    ASSERT_TRUE(second);
+    second->focusIn(kit::FocusCause::Keyboard);
+    press(Key::Space);
+    advanceFrames(2);
+    EXPECT_EQ(panel->selectedIndex(), 0) << "the key waits for the answer";
+    clickButton("Cancel");
+    EXPECT_EQ(panel->selectedIndex(), 0);
+    EXPECT_TRUE((*slides)[0]->isDirty);
+}
+
+TEST_F(SlidesList_, TheDeleteQuestionDeletesTheSlideItWasAskedAbout) {
+    lettered(3);
+    auto* first = rendererOf(0);
+    ASSERT_TRUE(first);
+    first->openSettingsMenu();
+    advanceFrames(2);
+    first->deleteFlow();
+    advanceFrames(2);
+    // Meanwhile the item comes to show another slide, as a recycled one does.
+    const auto other = (*slides)[2];
+    first->setData(other);
+    clickButton("Yes");
+    EXPECT_EQ(names(), QStringList({"B", "C"}));
+}
+
+TEST_F(SlidesList_, RenamingChangesTheNameAndMarksThePanel) {
+    lettered(2);
+    SlideRename renamed;
+    panel->on(SlidePanelEvent::ON_SLIDE_NAME_CHANGED, Owner::none(),
+              [&](const SlideRename& rename) { renamed = rename; });
+    rendererOf(1)->renameFlow();
+    advance(300ms);
+    for (int i = 0; i < 3; ++i)
+        press(Key::Backspace);
+    type("  Cells ");
+    press(Key::Enter);
+    advance(100ms);
+    EXPECT_EQ((*slides)[1]->name(), "  Cells ") << "as typed";
+    EXPECT_EQ(renamed.index, 1);
+    EXPECT_EQ(renamed.name, "  Cells ");
+    EXPECT_TRUE(panel->hasDirtySlides());
+}
+
+TEST_F(SlidesList_, PagingWorksBeyondTwoHundredSlides) {
+    lettered(260);
+    const auto& list = panel->list();
+    list->scrollToPosition(list->maxHorizontalScrollPosition(), 0);
+    advance(500ms);
+    const auto [first, count] = list->visibleIndices();
+    EXPECT_EQ(first + count, 260) << "the last slides are in view";
+    list->previousPage();
+    advance(1s);
+    EXPECT_LT(list->visibleIndices().first, first);
+    EXPECT_GT(list->visibleIndices().first, 200);
+    list->nextPage();
+    advance(1s);
+    EXPECT_EQ(list->horizontalScrollPosition(), list->maxHorizontalScrollPosition());
+    EXPECT_LE(std::ssize(list->viewPort().children()), count + 4) << "only a screenful of items";
+}
+
+} // namespace
+} // namespace lm::test
