@@ -6,6 +6,7 @@
 #include "dialogs/modals/authentication_panel.h"
 #include "dialogs/modals/modal.h"
 #include "drawing/remote/remote_connection_id_modal.h"
+#include "drawing/wiring.h"
 #include "html_panel/html_panel.h"
 #include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/module/praxel_module.h"
@@ -74,6 +75,7 @@ void wireLibraries() {
     connectLessons();
     player::connectPlayer();
     slides::connectSlides();
+    drawing::connectDrawing();
     // Last: the recorder needs its bar, which a library above it provides.
     animator::connectRecorder();
 }

@@ -1,0 +1,326 @@
+#include "dialogs/feedback/busy_indicator.h"
+#include "drawcanvas/canvas/vector_render_canvas.h"
+#include "drawcanvas/controllers/brush_controller.h"
+#include "drawing/canvas_panel.h"
+#include "drawing/drawings_toolbar.h"
+#include "drawing/shapes/shapes.h"
+#include "drawing/toolbar/brush_size_button.h"
+#include "drawing/toolbar/color_picker.h"
+#include "drawing_harness.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "player/buttons/player_time_display.h"
+#include "support/themed_harness.h"
+#include "theme/lumetra_theme.h"
+
+namespace lm::drawing {
+namespace {
+
+using testing::ElementsAre;
+
+struct Overlay : lm::test::ThemedHarness {
+    Overlay() { resize(1920, 1080); }
+    ~Overlay() override { close(); }
+
+    CanvasPanel& open(unsigned layout = 0) {
+        close();
+        panel = show(make<CanvasPanel>(layout));
+        advance(100ms);
+        advanceFrames();
+        advance(500ms);
+        advanceFrames(2);
+        return *panel;
+    }
+    void close() {
+        if (panel && !panel->isDisposed()) {
+            panel->removeFromParent();
+            panel->dispose();
+        }
+        panel = nullptr;
+    }
+    DrawingsToolbar& toolbar() { return panel->drawingToolbar(); }
+    drawcanvas::DrawCanvas& canvas() { return panel->canvas(); }
+
+    void stroke(QPointF from, QPointF to) {
+        mouseMove(from);
+        mouseDown(from);
+        advanceFrames();
+        for (int step = 1; step <= 4; ++step) {
+            advance(33ms);
+            mouseMove(from + (to - from) * step / 4);
+            advanceFrames();
+        }
+        mouseUp(to);
+        advanceFrames();
+    }
+    /// Taps a button of the strip where it stands.
+    void tapButton(ToolbarButton& button) {
+        click(button);
+        advanceFrames();
+    }
+    std::vector<std::vector<double>> renderStateAlphas() {
+        std::vector<std::vector<double>> found;
+        auto& vector = dynamic_cast<drawcanvas::VectorRenderCanvas&>(*canvas().canvas());
+        for (const auto& state : vector.renderStates().toVector())
+            found.push_back({static_cast<double>(state.id), state.alpha});
+        return found;
+    }
+
+    Ref<CanvasPanel> panel;
+};
+
+TEST_F(Overlay, TheShellsLayoutShowsSevenToolsOnTheLeftAndNoPlayback) {
+    open(0);
+    std::vector<ToolbarButton*> expected = {
+        &toolbar().btnUndo(),  &toolbar().btnRedo(),      &toolbar().btnNew(),        &toolbar().btnShape(),
+        &toolbar().btnBrush(), &toolbar().btnBrushSize(), &toolbar().btnColorPicker()};
+    EXPECT_EQ(toolbar().shownButtons(), expected);
+    double lastY = -1e9;
+    for (auto* button : expected) {
+        EXPECT_EQ(button->x(), 0);
+        EXPECT_GT(button->y(), lastY);
+        lastY = button->y();
+    }
+    EXPECT_FALSE(toolbar().btnUndo().isEnabled());
+    EXPECT_FALSE(toolbar().btnRedo().isEnabled());
+    EXPECT_FALSE(toolbar().timeDisplay().visible());
+    EXPECT_TRUE(toolbar().isVertical());
+    EXPECT_EQ(toolbar().x(), -1);
+    EXPECT_FALSE(panel->playbackToolbar().visible());
+    EXPECT_EQ(canvas().background()->alpha(), 0);
+    EXPECT_TRUE(toolbar().btnBrush().isSelected());
+    EXPECT_EQ(toolbar().btnBrushSize().value(), 0.1);
+    EXPECT_EQ(canvas().brushColor(), 0x003569u);
+}
+
+TEST_F(Overlay, AStrokeIsDrawnInTheDefaultBlueAndElevenStrokesAllowTenUndos) {
+    open(0);
+    stroke({400, 300}, {700, 300});
+    EXPECT_EQ(lm::test::colorOf(capture(), 550, 300), 0x003569u);
+    EXPECT_TRUE(toolbar().btnUndo().isEnabled());
+    EXPECT_FALSE(panel->canvasIsEmpty());
+    for (int i = 1; i < 11; ++i)
+        stroke({400, 300 + 30.0 * i}, {700, 300 + 30.0 * i});
+    int undos = 0;
+    while (toolbar().btnUndo().isEnabled() && undos < 20) {
+        tapButton(toolbar().btnUndo());
+        ++undos;
+    }
+    EXPECT_EQ(undos, 10);
+    EXPECT_TRUE(toolbar().btnRedo().isEnabled());
+}
+
+TEST_F(Overlay, TheBrushFollowsTheInterfaceScale) {
+    const double before = globals().uiScale;
+    globals().uiScale = 0.5;
+    open(0);
+    EXPECT_EQ(canvas().brushSize(), 3.5);
+    close();
+    globals().uiScale = before;
+}
+
+TEST_F(Overlay, PaletteAndSizeSurviveARestartWhileTheToolIsAlwaysThePen) {
+    open(0);
+    tapButton(toolbar().btnColorPicker());
+    advance(500ms);
+    advanceFrames();
+    auto& picker = toolbar().btnColorPicker().picker();
+    ASSERT_TRUE(picker.isOpen());
+    // The palette's swatches are built column by column: row 6, column 1 is the sixth.
+    click(*picker.palette().swatches()[5]);
+    advanceFrames();
+    EXPECT_EQ(canvas().brushColor(), 0xFB004Fu);
+    EXPECT_EQ(toolbar().color().rgb(), 0xFB004Fu);
+    toolbar().btnBrushSize().sliderComponent().setDirection("vertical");
+    toolbar().btnBrushSize().sliderComponent().setValue(0.6);
+    toolbar().btnBrushSize().sliderComponent().dispatch(kit::Control::END_INTERACTION);
+    EXPECT_EQ(toolbar().btnBrushSize().value(), 0.6);
+    toolbar().btnBrush().selectSubButton("erase");
+    toolbar().btnBrush().dispatch(kit::Control::CHANGE);
+    advance(20ms);
+
+    close();
+    restart();
+    make<LumetraTheme>(stage(), false);
+    open(0);
+    EXPECT_EQ(toolbar().color().rgb(), 0xFB004Fu);
+    EXPECT_EQ(canvas().brushColor(), 0xFB004Fu);
+    EXPECT_EQ(toolbar().btnBrushSize().value(), 0.6);
+    EXPECT_EQ(toolbar().btnBrush().id(), "brush");
+    EXPECT_TRUE(toolbar().btnBrush().isSelected());
+    EXPECT_FALSE(toolbar().btnShape().isSelected());
+    EXPECT_EQ(canvas().brush()->blendMode(), "normal");
+}
+
+TEST_F(Overlay, TheShapeToolDrawsAShapeThatTheNewButtonRemoves) {
+    open(0);
+    tapButton(toolbar().btnShape());
+    EXPECT_TRUE(toolbar().btnShape().isSelected());
+    EXPECT_FALSE(toolbar().btnBrush().isSelected());
+    toolbar().btnShape().selectSubButton("rectangle");
+    drag({500, 300}, {800, 600}, 6);
+    advanceFrames();
+    ASSERT_EQ(panel->shapes().size(), 1u);
+    EXPECT_TRUE(panel->canvasIsEmpty()); // shapes are not strokes
+    EXPECT_EQ(panel->shapes()[0]->lineColor().rgb(), Color(0x003569).darken(0.4).rgb());
+    tapButton(toolbar().btnNew());
+    EXPECT_TRUE(panel->shapes().empty());
+}
+
+TEST_F(Overlay, ASavedStateBringsBackStrokesAndShapesInOrder) {
+    open(0);
+    stroke({400, 300}, {700, 300});
+    tapButton(toolbar().btnShape());
+    toolbar().btnShape().selectSubButton("ellipse");
+    drag({500, 400}, {800, 700}, 6);
+    toolbar().btnShape().selectSubButton("line");
+    drag({900, 400}, {1100, 500}, 6);
+    advanceFrames();
+    const auto memento = as<CanvasPanelMemento>(panel->getMemento());
+    ASSERT_EQ(memento->shapes.size(), 2u);
+    const QString first = memento->shapes[0]->id, second = memento->shapes[1]->id;
+    // A stored form may name any type; only shape kinds are built.
+    auto stray = make<RectangleMemento>();
+    stray->type = "CMDUndo";
+    stray->id = "stray";
+    memento->shapes.push_back(stray);
+
+    tapButton(toolbar().btnNew());
+    EXPECT_TRUE(panel->canvasIsEmpty());
+    panel->restoreFromMemento(memento);
+    const auto shapes = panel->shapes();
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0]->id(), first);
+    EXPECT_EQ(shapes[1]->id(), second);
+    EXPECT_FALSE(panel->canvasIsEmpty());
+    EXPECT_FALSE(drawcanvas::RemoteManager::getRemoteObjectById("stray"));
+}
+
+TEST_F(Overlay, StrokesFadeTheShapesWhileTheyAreDrawn) {
+    open(0);
+    tapButton(toolbar().btnShape());
+    toolbar().btnShape().selectSubButton("rectangle");
+    drag({500, 300}, {800, 600}, 6);
+    tapButton(toolbar().btnBrush());
+    mouseMove({100, 800});
+    mouseDown({100, 800});
+    advanceFrames();
+    mouseMove({300, 800});
+    advanceFrames();
+    EXPECT_EQ(panel->shapes()[0]->parent()->alpha(), 0.3);
+    mouseUp({300, 800});
+    advanceFrames();
+    EXPECT_EQ(panel->shapes()[0]->parent()->alpha(), 1);
+}
+
+TEST_F(Overlay, RemoteControlClearsAndLocksTheShellsOverlayUntilItIsCancelled) {
+    open(0);
+    stroke({400, 300}, {700, 300});
+    NotificationCenter::dispatchEvent({}, NotificationCenter::RC_START_SERVER);
+    advance(500ms);
+    advanceFrames();
+    EXPECT_TRUE(panel->canvasIsEmpty());
+    EXPECT_TRUE(panel->isRemoteControlled());
+    EXPECT_FALSE(canvas().isDrawEnabled());
+    EXPECT_LT(toolbar().x(), -50);
+    NotificationCenter::dispatchEvent({}, NotificationCenter::RC_CANCEL);
+    advance(500ms);
+    advanceFrames();
+    EXPECT_FALSE(panel->isRemoteControlled());
+    EXPECT_TRUE(canvas().isDrawEnabled());
+    EXPECT_EQ(toolbar().x(), -1);
+    EXPECT_TRUE(panel->canvasIsEmpty());
+}
+
+struct Recording : Overlay {
+    Callback<> ready;
+    void arm() {
+        panel->on(CanvasPanelEvent::PREPARE_FOR_RECORDING, panel.get(),
+                  [this](const Callback<>& callback) { ready = callback; });
+        tapButton(toolbar().btnRecord());
+    }
+};
+
+TEST_F(Recording, StartsAfterTheCountdownAndKeepsOneStatePerOpacity) {
+    open(1);
+    arm();
+    EXPECT_TRUE(panel->isArmed());
+    EXPECT_TRUE(toolbar().btnStop().isEnabled());
+    EXPECT_FALSE(toolbar().btnRecord().isEnabled());
+    ready();
+    advance(2900ms);
+    advanceFrames();
+    EXPECT_FALSE(panel->isRecording());
+    advance(200ms);
+    advanceFrames(2);
+    ASSERT_TRUE(panel->isRecording());
+    EXPECT_TRUE(toolbar().btnStop().isIconBlinking());
+    // The countdown fades away before the canvas takes touches again.
+    advance(1s);
+    advanceFrames(2);
+
+    stroke({400, 300}, {700, 300});
+    canvas().action()->setColor(0x3366CC, 0.5);
+    stroke({400, 400}, {700, 400});
+    canvas().action()->setColor(0x3366CC, 1);
+    stroke({400, 500}, {700, 500});
+    EXPECT_THAT(renderStateAlphas(), ElementsAre(ElementsAre(0, 0.999), ElementsAre(1, 0.5), ElementsAre(2, 0.999)));
+}
+
+TEST_F(Recording, LeftAloneItStopsAtTwoMinutesAfterTheLastTenSecondsCountDown) {
+    open(1);
+    arm();
+    EXPECT_EQ(toolbar().timeDisplay().text(), "02:00");
+    ready();
+    advance(3000ms);
+    advanceFrames();
+    ASSERT_TRUE(panel->isRecording());
+    advance(108500ms);
+    advanceFrames();
+    EXPECT_FALSE(panel->remainingTimeDisplay());
+    advance(1000ms);
+    advanceFrames();
+    EXPECT_TRUE(panel->remainingTimeDisplay());
+    advance(10300ms);
+    advanceFrames();
+    EXPECT_TRUE(panel->isRecording());
+    advance(200ms);
+    advanceFrames();
+    EXPECT_FALSE(panel->isRecording());
+    EXPECT_TRUE(panel->playbackState());
+    EXPECT_FALSE(panel->remainingTimeDisplay());
+}
+
+TEST_F(Recording, StopWhileArmedCancelsTheArmingAndTakesNoLock) {
+    open(1);
+    arm();
+    tapButton(toolbar().btnStop());
+    EXPECT_FALSE(panel->isArmed());
+    EXPECT_FALSE(panel->playbackState());
+    EXPECT_FALSE(BusyIndicator::hasLock("record_end"));
+    EXPECT_TRUE(toolbar().btnRecord().isEnabled());
+    EXPECT_FALSE(toolbar().btnStop().isEnabled());
+    // A ready call that comes late starts nothing.
+    ready();
+    advance(4s);
+    advanceFrames(2);
+    EXPECT_FALSE(panel->isRecording());
+}
+
+TEST_F(Recording, DisposalLetsGoOfWhatTheStopTook) {
+    open(1);
+    arm();
+    ready();
+    advance(3100ms);
+    advanceFrames(2);
+    stroke({400, 300}, {700, 300});
+    tapButton(toolbar().btnStop());
+    EXPECT_TRUE(panel->playbackState());
+    EXPECT_TRUE(BusyIndicator::hasLock("record_end"));
+    close();
+    EXPECT_FALSE(BusyIndicator::hasLock("record_end"));
+    EXPECT_FALSE(BusyIndicator::hasLock("recorder"));
+    EXPECT_FALSE(CanvasPanel::instance());
+}
+
+} // namespace
+} // namespace lm::drawing
