@@ -99,6 +99,25 @@ TEST_F(LessonModules, PraxelStartsWithTheCatalogueOfItsVersionItsIconsAndItsNote
     EXPECT_EQ(versions[1]->id, ATOM);
 }
 
+TEST_F(LessonModules, TheSwitchButtonOpensOneChooserAndNothingOnceTheViewIsGone) {
+    auto& praxel = begin();
+    advance(500ms);
+    const auto button = praxel.mainUI()->switchModelButton();
+    ASSERT_TRUE(button);
+    click(button);
+    advance(500ms);
+    button->dispatch(kit::Button::TRIGGERED);
+    advance(500ms);
+    EXPECT_EQ(test::findAll<LPLModelChooser>(stage()).size(), 1u);
+    LPLModelChooser::close();
+    advance(500ms);
+
+    praxel.mainUI()->destroy();
+    button->dispatch(kit::Button::TRIGGERED);
+    advance(500ms);
+    EXPECT_FALSE(LPLModelChooser::current());
+}
+
 TEST_F(LessonModules, AChosenModelLoadsAndASecondChoiceWithinTheBlockIsIgnored) {
     auto& praxel = begin();
     choose(ATOM);

@@ -2,6 +2,7 @@
 #include "model/events/lpl_event.h"
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
+#include "projects/format/project_serializer.h"
 #include "support/harness.h"
 #include "viewmanager/view_3d_layer.h"
 
@@ -85,6 +86,51 @@ TEST_F(LoadControllers, AModelIdThatIsNoPlainNameIsNeverFetched) {
     sneaky->setId("../praxel");
     EXPECT_TRUE(load(sneaky).last().startsWith("lpl_load_error"));
     EXPECT_TRUE(controller->loadLPL(atom)) << "the failed fetch ended its load";
+}
+
+/// A model file around a payload made by hand.
+Ref<ILPLAsset> modelOf(const QByteArray& payload) {
+    auto state = make<SerializedObject>();
+    state->version = "SA_0.01";
+    state->moduleName = "praxel";
+    state->data = payload;
+    auto asset = make<LPLAssetBase>();
+    asset->setId("praxel.made");
+    asset->setLplData(AnimationSerializer::serialize(*make<AnimationFile>(state)));
+    return asset;
+}
+
+TEST_F(LoadControllers, EveryDamagedLessonEndsItsLoadAndABadAtlasCostsOnlyTheIcons) {
+    const QByteArray whole = AnimationSerializer::deserialize(atom->lplData())->serialized->data;
+    const auto damaged = [&](const std::function<void(animator::LPLData&)>& change) {
+        animator::LPLData payload(whole);
+        change(payload);
+        return payload.getConsolidatedData();
+    };
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"cut in half", whole.left(whole.size() / 2)},
+        {"no bytes", QByteArray()},
+        {"an unreadable scene", damaged([](auto& payload) { payload.awdData = "no scene at all"; })},
+        {"a timeline that ends early",
+         damaged([](auto& payload) { payload.aniData.chop(payload.aniData.size() / 3); })},
+        {"the truncated sample", model("praxel.truncated")->lplData()},
+    };
+    load(molecule);
+    for (const auto& [what, bytes] : cases) {
+        const auto asset = QByteArray(what) == "the truncated sample" ? model("praxel.truncated") : modelOf(bytes);
+        const QStringList heardNow = load(asset);
+        ASSERT_FALSE(heardNow.isEmpty()) << what << ": the load never ended";
+        EXPECT_TRUE(heardNow.last().startsWith("lpl_load_error")) << what;
+        EXPECT_EQ(controller->currentModel(), molecule) << what;
+    }
+
+    const auto iconless = modelOf(damaged([](auto& payload) {
+        for (const auto& key : {animator::LPLData::EXTRAS_ATLASIMG_HD_KEY, animator::LPLData::EXTRAS_ATLASIMG_SD_KEY})
+            payload.addExtraData(key, Value(QByteArray("no picture")));
+    }));
+    EXPECT_TRUE(load(iconless).last().startsWith("lpl_loaded"));
+    EXPECT_FALSE(controller->currentAni()->lplAtlas());
+    takeUncaughtErrors();
 }
 
 } // namespace

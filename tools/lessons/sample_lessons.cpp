@@ -341,11 +341,13 @@ QString appData() {
   %7
   <taxonomy>
     <node id="matter" wkey="matter" level="do">
-      <node id="atoms" wkey="atoms" level="ki"><node id="%1" wkey="atom" thumb_id="icon_nucleus"/></node>
-      <node id="compounds" wkey="compounds" level="ph">
+      <node id="atoms" wkey="atoms" level="ki" thumb_id="icon_electron">
+        <node id="%1" wkey="atom" thumb_id="icon_nucleus"/>
+      </node>
+      <node id="compounds" wkey="compounds" level="ph" thumb_id="icon_bond">
         <node id="%2" wkey="molecule" thumb_id="icon_bond"/><node id="%3" wkey="crystal" thumb_id="icon_shell"/>
       </node>
-      <node id="damaged" wkey="damaged" level="cl">
+      <node id="damaged" wkey="damaged" level="cl" thumb_id="icon_shell">
         <node id="%4" wkey="unknown"/><node id="%5" wkey="truncated"/><node id="%6" wkey="empty"/>
       </node>
     </node>
@@ -361,7 +363,7 @@ QString appData() {
                    {"atom", {"Atom", "Átomo", "Atom", "Átomo"}},
                    {"molecule", {"Water molecule", "Molécula de água", "Wassermolekül", "Molécula de agua"}},
                    {"crystal", {"Crystal cell", "Célula cristalina", "Kristallzelle", "Celda cristalina"}},
-                   {"damaged", {"Damaged lessons", "Lições danificadas", "Beschädigte Lektionen", "Lecciones dañadas"}},
+                   {"damaged", {"Damaged", "Danificadas", "Beschädigt", "Dañadas"}},
                    {"unknown", {"Unknown format", "Formato desconhecido", "Unbekanntes Format", "Formato desconocido"}},
                    {"truncated", {"Cut short", "Interrompida", "Abgeschnitten", "Interrumpida"}},
                    {"empty", {"Empty", "Vazia", "Leer", "Vacía"}}}));
@@ -411,7 +413,7 @@ bool makeSampleLessons(const QString& folder, QTextStream& err) {
         offer(SampleModels::APP_DATA, "none", "1.0", appData().toUtf8());
         for (const auto& [id, bytes] : models)
             offer(id, "none", id == SampleModels::MOLECULE ? "2.0" : "1.0", bytes);
-        for (const auto& [resolution, size] : {std::pair<QString, int>{"sd", 64}, {"hd", 128}}) {
+        for (const auto& [resolution, size] : {std::pair<QString, int>{"sd", 192}, {"hd", 384}}) {
             const auto [png, xml] = iconAtlas(size);
             offer(SampleModels::ATLAS_XML, resolution, "1.0", xml.toUtf8());
             offer(SampleModels::ATLAS_PNG, resolution, "1.0", png);

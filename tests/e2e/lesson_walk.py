@@ -1,0 +1,131 @@
+"""The sample lesson module in the platform edition against the local service, under a real mouse and keyboard: log
+in, open "praxel", choose the atom in the chooser, select its nucleus with a tap, let it go with another, and fit it
+with a double tap; in each of the four languages."""
+
+import subprocess
+
+import desktop
+
+AMBER, DIMMED_AMBER, WHITE = 0xFFC200, 0x496484, 0xFFFFFF
+# The chooser's tiles, and the atom's inner shell as it is drawn in its own colour.
+TILE, SHELL_BLUE = 0xF2F7FD, 0x2F7AC6
+TITLE = "^Lumetras : Praxel$"
+# Points in the window as the atom first shows in 1024 x 700: its nucleus, and the front of its inner shell.
+NUCLEUS, INNER_SHELL = (511, 347), (392, 359)
+AWAY = ("mousemove", 5, 5)
+
+
+def channels(color):
+    return [(color >> shift) & 0xFF for shift in (16, 8, 0)]
+
+
+def is_red(color):
+    red, green, blue = channels(color)
+    return red > 150 and red - max(green, blue) > 60
+
+
+def is_faded(color):
+    """The look of an element that another's selection puts in the background: pale, green over red."""
+    red, green, blue = channels(color)
+    return green > red + 20 and color != SHELL_BLUE
+
+
+class Lessons(desktop.Walk):
+    language = "en"
+
+    def setUp(self):
+        super().setUp()
+        self.env["LANGUAGE"] = self.language
+        self.env["LC_ALL"] = {"en": "en_US.UTF-8", "pt-br": "pt_BR.UTF-8", "de": "de_DE.UTF-8", "es": "es_ES.UTF-8"}[
+            self.language
+        ]
+        service_data = self.home / "service"
+        made = subprocess.run(
+            [desktop.BIN / "lumetras-service", "add-user", "teacher", "--data", service_data],
+            env=self.env, capture_output=True, text=True, check=True,
+        )
+        self.password = made.stdout.strip()
+        service = self.launch(
+            desktop.BIN / "lumetras-service", "serve", "--data", service_data, stdout=subprocess.PIPE
+        )
+        self.env["LUMETRAS_SERVICE_URL"] = service.stdout.readline().strip()
+        self.program = self.launch(desktop.BIN / "lumetras-platform", stderr=subprocess.PIPE)
+        self.await_window()
+
+    def see(self, what, look, seconds=60):
+        return self.wait(f"{self.language} {what}", look, seconds)
+
+    def at(self, picture, point):
+        return picture.at(self.window[0] + point[0], self.window[1] + point[1])
+
+    def share(self, picture, test):
+        """The share of the window's pixels for which the test holds."""
+        x, y, width, height = self.window
+        points = [picture.at(x + dx, y + dy) for dy in range(0, height, 8) for dx in range(0, width, 8)]
+        return sum(map(test, points)) / len(points)
+
+    def first(self, picture, color, below):
+        """A point just inside the first patch of that colour below a height of the window, in reading order."""
+        x0, y0, width, height = self.window
+        for y in range(y0 + below, y0 + height, 4):
+            for x in range(x0, x0 + width, 4):
+                if picture.at(x, y) == color:
+                    return (x - x0 + 20, y - y0 + 20)
+        return None
+
+    def tap(self, point):
+        self.click((self.window[0] + point[0], self.window[1] + point[1]))
+        self.xdotool(*AWAY)
+
+    def log_in(self):
+        is_form = lambda picture: bool(picture.patch(AMBER, 3000) or picture.patch(DIMMED_AMBER, 3000))
+        self.see("the login page", is_form)
+        self.press("ctrl+a")
+        self.type("teacher")
+        self.press("Tab", "ctrl+a")
+        self.type(self.password)
+        self.press("Return")
+        _, _, width, height = self.window
+        self.see("the terms of use", lambda picture: bool(picture.patch(WHITE, int(width * height * 0.6))))
+        self.press("Tab", "Tab", "Tab", "Tab", "space", "Tab", "space")
+        self.see("the apps page", lambda picture: not picture.patch(WHITE, 100_000))
+
+    def test_chooses_the_atom_and_selects_lets_go_and_fits_its_nucleus(self):
+        self.log_in()
+        # Praxel's tile comes first, by name; the menu bar above it has a blue button of the same colour.
+        self.tap(self.see("the praxel tile", lambda picture: self.first(picture, SHELL_BLUE, 60)))
+        self.see("the module", lambda _: self.xdotool("search", "--name", TITLE))
+
+        # Matter's groups, then the atoms' page, which holds the atom.
+        self.tap(self.see("the chooser", lambda picture: self.first(picture, TILE, 60)))
+        self.tap(self.see("the atoms page", lambda picture: self.first(picture, TILE, 60)))
+        loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, INNER_SHELL) == SHELL_BLUE
+        self.see("the atom", loaded)
+
+        self.tap(NUCLEUS)
+        selected = lambda picture: is_red(self.at(picture, NUCLEUS)) and is_faded(self.at(picture, INNER_SHELL))
+        self.see("the nucleus selected and the rest faded", selected)
+        self.tap(NUCLEUS)
+        self.see("everything in its own colours again", loaded)
+
+        self.xdotool("mousemove", self.window[0] + NUCLEUS[0], self.window[1] + NUCLEUS[1])
+        self.xdotool("click", "--repeat", "2", "--delay", "60", "1")
+        self.xdotool(*AWAY)
+        self.see("the nucleus filling the view", lambda picture: self.share(picture, is_red) > 0.15)
+
+        window = int(self.xdotool("search", "--onlyvisible", "--name", TITLE).split()[-1])
+        desktop.ask_to_close(self.env["DISPLAY"], window)
+        _, console = self.program.communicate(timeout=60)
+        self.assertEqual(self.program.returncode, 0, console)
+
+
+class LessonsInPortuguese(Lessons):
+    language = "pt-br"
+
+
+class LessonsInGerman(Lessons):
+    language = "de"
+
+
+class LessonsInSpanish(Lessons):
+    language = "es"
