@@ -1,5 +1,6 @@
 #include "animator/controller/scene_animation.h"
 #include "animator/data/lpl_data.h"
+#include "animator/labels/label_controller.h"
 #include "animator/recorder/recorder_wiring.h"
 #include "animator/recorder/scene_animation_recorder.h"
 #include "animator/records/slide_data.h"
@@ -294,6 +295,31 @@ TEST_F(Recording, PlaybackEndsWithThePlayButtonResetAndThePlayheadOnTheLastFrame
     bar->callbackCameraLock(true);
     EXPECT_EQ(recorder->animation()->currentCamera(), module().view3D()->camera()) << "no scene camera to take";
     EXPECT_EQ(bar->cameraEvents.back(), "block");
+}
+
+TEST_F(Recording, AChangedLabelMakesUnsavedWorkThatClosingAsksAbout) {
+    bar->dirty = false;
+    const auto& labels = recorder->animation()->labels();
+    recorder->startLabelEdit();
+    EXPECT_TRUE(labels->isEditMode());
+    recorder->stopLabelEdit();
+    EXPECT_FALSE(bar->dirty) << "nothing changed";
+    recorder->onCloseRequest();
+    EXPECT_EQ(dialogText(), "");
+    EXPECT_EQ(recorderOf(), nullptr);
+}
+
+TEST_F(Recording, ALabelOpenedWhileEditingIsUnsavedWorkThatClosingAsksAbout) {
+    bar->dirty = false;
+    const auto& labels = recorder->animation()->labels();
+    const auto label = labels->createLabel("", cube(0), "Box", 40, {0, 0, 0}, std::nullopt, "GEOSTATIC");
+    recorder->startLabelEdit();
+    labels->toggleLabel(label);
+    recorder->stopLabelEdit();
+    EXPECT_FALSE(labels->isEditMode());
+    EXPECT_TRUE(bar->dirty);
+    recorder->onCloseRequest();
+    EXPECT_EQ(dialogText(), Message::ASK_SAVE_BEFORE_CLOSING_ANIMATION());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "animator/controller/scene_animation.h"
 #include "animator/data/lpl_data.h"
+#include "animator/labels/label_assets.h"
+#include "animator/labels/label_controller.h"
 #include "controls/widgets/serializeable_sprite.h"
 #include "dialogs/modals/modal.h"
 #include "model/records/module_info.h"
@@ -25,6 +27,7 @@ RecorderBarFactory& recorderBarFactory() {
 SceneAnimationRecorder::SceneAnimationRecorder(Ref<engine::View> view, Ref<SerializeableSprite> overlay,
                                                Weak<ApplicationModule> module)
     : _view(std::move(view)), _overlay(std::move(overlay)), _module(std::move(module)) {
+    LabelTextAtlas::initialize();
     on(ADDED_TO_STAGE, this, [this] {
         if (_status == STATUS_LOADING && _view)
             initialize();
@@ -52,6 +55,8 @@ void SceneAnimationRecorder::setAnimableCriteria(std::function<bool(const engine
 
 void SceneAnimationRecorder::initialize() {
     _animation = make<SceneAnimation>(_view);
+    _animation->setCameraLockCallback({this, &SceneAnimationRecorder::onLabelCameraLock});
+    _animation->labels()->attachEditorUI(ref(this));
     _animation->animableCriteria = _animableCriteria;
     _animation->loadSceneObjects();
     _controller = _animation->control();
@@ -221,14 +226,14 @@ void SceneAnimationRecorder::stop(bool resetCounter, bool dispatchStopEvent) {
 void SceneAnimationRecorder::startLabelEdit() {
     if (!_animation)
         return;
-    _isLabelEditMode = true;
+    _animation->labels()->enableEditMode();
     dispatch(EDITLABEL);
 }
 
 void SceneAnimationRecorder::stopLabelEdit() {
     if (!_animation)
         return;
-    _isLabelEditMode = false;
+    _animation->labels()->disableEditMode();
     if (_animation->hasChanges()) {
         _changed = true;
         if (_bar)
@@ -290,7 +295,7 @@ void SceneAnimationRecorder::onCloseRequest() {
     if (!_animation)
         return;
     cameraLock(false);
-    _isLabelEditMode = false;
+    _animation->labels()->disableEditMode();
     stop();
     if (!_changed || !_bar || !_bar->needsSaving())
         return closeRecorder();
@@ -323,6 +328,12 @@ void SceneAnimationRecorder::cameraLock(bool locked) {
         _bar->unlockCamera();
 }
 
+void SceneAnimationRecorder::onLabelCameraLock(bool locked) {
+    // Only the camera controllers keep still while a label is dragged; the view keeps its camera.
+    if (_bar)
+        locked ? _bar->lockCamera() : _bar->unlockCamera();
+}
+
 void SceneAnimationRecorder::updateFrame(int frame) {
     if (!_animation)
         return;
@@ -340,6 +351,7 @@ void SceneAnimationRecorder::destroy() {
     animation->destroy(false);
     _controller = nullptr;
     _bar = nullptr;
+    LabelTextAtlas::initialize();
 }
 
 void SceneAnimationRecorder::onDispose() {

@@ -100,6 +100,7 @@ private:
     void startRecording();
     void updateCounter();
     void onControllerStatus();
+    void onLabelCameraLock(bool locked);
     void saveAs(std::shared_ptr<LPLData> payload, bool closesAfter);
     void onSaved(int attempt);
     void failSave(const QString& reason);
@@ -114,7 +115,6 @@ private:
     std::function<bool(const engine::Node&)> _animableCriteria;
     unsigned _status = STATUS_LOADING;
     bool _changed = false;
-    bool _isLabelEditMode = false;
     /// Numbers each save; the close waits for the one with this number, 0 for none.
     int _saveAttempt = 0;
     int _closingAttempt = 0;

@@ -169,7 +169,8 @@ LPLListItemRenderer::LPLListItemRenderer() {
     line->setPosition(frame.left(), HeaderBottom * u);
     _label = addChild(make<LMLabel>(40 * u, 0x000000));
     _label->setUseBitmapFonts(true);
-    _label->setMaximalWidth(frame.width() - 24 * u);
+    // As far from the frame's right edge as from its left, so that a long name ends clear of the border.
+    _label->setMaximalWidth(frame.width() - 2 * (24 * u - frame.left()));
     _label->setX(24 * u);
 }
 
@@ -188,13 +189,17 @@ void LPLListItemRenderer::draw() {
         // Between the fill and the frame.
         _picture = make<display::Image>(texture);
         addChildAt(_picture, childIndex(_fill.get()) + 1);
-        _picture->setPosition(_fill->position());
     }
     if (_picture) {
         _picture->setVisible(texture != nullptr);
-        if (texture)
-            _picture->setTexture(texture);
-        _picture->setSize(_fill->width(), _fill->height());
+        if (!texture)
+            return;
+        _picture->setTexture(texture);
+        // Whole and undistorted, in the middle of the area below the name.
+        const QSizeF area = _fill->bounds().size(), fitted = texture->size().scaled(area, Qt::KeepAspectRatio);
+        _picture->setSize(fitted.width(), fitted.height());
+        _picture->setPosition(_fill->x() + std::round((area.width() - fitted.width()) / 2),
+                              _fill->y() + std::round((area.height() - fitted.height()) / 2));
     }
 }
 
