@@ -5,7 +5,7 @@
 #include "player/subtitles/subtitles_play_controller.h"
 #include "player/subtitles/subtitles_renderer.h"
 #include "player/subtitles/subtitles_timeline.h"
-#include "support/themed_harness.h"
+#include "support/accessibility_harness.h"
 
 namespace lm::player::test {
 
@@ -40,12 +40,17 @@ public:
 
 /// A recorder bar in its editing variant at the bottom of a 1280 × 720 stage, 300 frames long: the track as its first
 /// child, then the prompt and the caption, the playhead line on top.
-class SubtitleBar : public lm::test::ThemedHarness {
+class SubtitleBar : public lm::test::AccessibilityHarness {
 public:
-    SubtitleBar() {
+    /// With a size, the window takes it and the interface the scale that the program would choose for it.
+    explicit SubtitleBar(std::optional<QSize> size = {}) {
+        if (size) {
+            resize(size->width(), size->height());
+            make<LumetraTheme>(stage(), true);
+        }
         SubtitlesTimeline::setTotalFrames(300);
         bar = show(make<display::Sprite>());
-        bar->setY(600);
+        bar->setY(size ? size->height() - 120 * uiScale() : 600);
         recorder = make<Recorder>();
         track = bar->addChild(make<SubtitlesTimeline>(Weak<IRecorderTimeline>(recorder)));
         editor = make<SubtitleEditor>(Weak<IRecorderTimeline>(recorder));
@@ -56,12 +61,12 @@ public:
                                             }});
         bar->addChildAt(editor, 0);
         bar->addChildAt(caption, 0);
-        bar->addChild(make<display::Quad>(1280, 120, 0xF2F5F8));
+        bar->addChild(make<display::Quad>(size ? size->width() : 1280, 120 * uiScale(), 0xF2F5F8));
         line = bar->addChild(make<PlayheadLine>());
         track->setEditor(editor);
         track->setSubtitleRenderer(caption);
         track->setFramePointer(line);
-        track->setWidth(1280);
+        track->setWidth(size ? size->width() : 1280);
         recorder->line = line;
         recorder->player = make<SubtitlesPlayController>(Weak<ISubtitlesRenderer>(track), track->sharedSubtitles());
         advance(50ms);
