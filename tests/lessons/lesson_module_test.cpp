@@ -155,7 +155,7 @@ TEST_F(LessonModules, AProjectComesBackWithItsModelCameraAndLabels) {
     EXPECT_EQ(outcome, QStringList{"complete"});
     EXPECT_EQ(praxel.currentLPL()->id(), MOLECULE);
     EXPECT_EQ(praxel.cameraController()->serialize(), camera);
-    EXPECT_FALSE(praxel.appController()->modelManager().getAsset(CRYSTAL)->extras().contains("labels"))
+    EXPECT_TRUE(praxel.appController()->modelManager().getAsset(CRYSTAL)->extras().get("labels").isNull())
         << "a project's labels replace those of every model";
     EXPECT_FALSE(praxel.loadingProject());
     advance(500ms);

@@ -1,3 +1,5 @@
+#include "animator/labels/label_controller.h"
+#include "foundation/designpatterns/notification_center.h"
 #include "lessons/controller/app_controller.h"
 #include "lessons/view/player_switch.h"
 #include "model/events/lpl_event.h"
@@ -38,7 +40,7 @@ struct HeldBar final : IPlayerRecorderController {
     void setElementSceneController(const Ref<animator::SceneElementController>& controller) override {
         elements = controller;
     }
-    void setLabelController(const Ref<animator::LabelController>&) override {}
+    void setLabelController(const Ref<animator::LabelController>& controller) override { labels = controller; }
     void addCallbackSlidePanelModeChange(const Callback<QString>&) override {}
     void removeCallbackSlidePanelModeChange(const Callback<QString>&) override {}
     void reset() override { held.clear(); }
@@ -48,6 +50,7 @@ struct HeldBar final : IPlayerRecorderController {
     int total = 0, head = 0, totalsHanded = 0;
     bool locked = false;
     Ref<animator::SceneElementController> elements;
+    Ref<animator::LabelController> labels;
 };
 
 struct PlayerWiring : test::Harness {
@@ -120,6 +123,34 @@ TEST_F(PlayerWiring, ARefusedLoadKeepsTheNextCameraFit) {
     EXPECT_FALSE(app->loadByIdWithoutCameraFit("praxel.molecule")) << "a load is running";
     EXPECT_TRUE(loader->fitCamera);
     takeUncaughtErrors();
+}
+
+TEST_F(PlayerWiring, TheBarReachesTheLabelsAndAModelsKeptDumpComesBackWithIt) {
+    ASSERT_TRUE(load("praxel.female.atom"));
+    const auto labels = shown()->labels();
+    ASSERT_EQ(bar->labels, labels);
+    ASSERT_EQ(labels->labels().size(), 2u);
+    EXPECT_TRUE(labels->isVisible()) << "the bar's labels toggle is on";
+    bar->callbackHideLabels();
+    EXPECT_FALSE(labels->isVisible());
+    bar->callbackShowLabels();
+    const auto first = labels->labels().front();
+    labels->removeLabel(first);
+
+    ASSERT_TRUE(load("praxel.molecule"));
+    ASSERT_TRUE(load("praxel.female.atom"));
+    EXPECT_EQ(shown()->labels()->labels().size(), 1u) << "the dump kept under the atom";
+
+    Value request = Value::map();
+    NotificationCenter::dispatchEvent({}, Notification{"LBLEVT___REQUEST_MODELS_LABELDATA"}, request);
+    ASSERT_TRUE(request["labelData"].isMap());
+    EXPECT_EQ(request["labelData"].asMap()->size(), shown()->dumpLabelsData().asMap()->size());
+
+    // As a project without labels for the atom leaves it.
+    ASSERT_TRUE(load("praxel.molecule"));
+    app->modelManager().getAsset("praxel.female.atom")->extras().set("labels", Value());
+    ASSERT_TRUE(load("praxel.female.atom"));
+    EXPECT_TRUE(shown()->labels()->labels().empty());
 }
 
 TEST_F(PlayerWiring, LabelsStayWithTheirOwnModel) {

@@ -141,8 +141,8 @@ Value AppController::dumpLabelsData() {
     storeCurrentLabels();
     Value dumps = Value::map({});
     for (const auto& asset : modelManager().list())
-        if (asset->extras().contains("labels"))
-            dumps.set(asset->id(), asset->extras().get("labels"));
+        if (const Value dump = asset->extras().get("labels"); !dump.isNull())
+            dumps.set(asset->id(), dump);
     return dumps;
 }
 

@@ -1,5 +1,8 @@
 #include "lessons/controller/lpl_controller.h"
 
+#include "animator/labels/label_3d.h"
+#include "animator/labels/label_controller.h"
+#include "foundation/designpatterns/notification_center.h"
 #include "lessons/view/player_switch.h"
 
 #include "model/events/lpl_event.h"
@@ -18,6 +21,32 @@ namespace {
 using namespace animator;
 
 Global<unsigned> maxCachedModels;
+
+constexpr Notification REQUEST_MODELS_LABELDATA{"LBLEVT___REQUEST_MODELS_LABELDATA"};
+constexpr Notification REMOVE_MODEL_LABELS{"LBLEVT___REMOVE_MODEL_LABELS"};
+constexpr Notification RESTORE_MODEL_LABELS{"LBLEVT___RESTORE_MODEL_LABELS"};
+
+/// Hides the labels shown below objects while the camera frames them, so that labels do not widen what is framed.
+class LabelHider {
+public:
+    void hideLabels(const Ref<engine::Node>& object) {
+        if (!object)
+            return;
+        if (const auto label = as<Label3DBase>(object); label && label->visible()) {
+            label->setVisible(false);
+            _hidden.push_back(label);
+        }
+        for (const auto& child : object->children())
+            hideLabels(child);
+    }
+    ~LabelHider() {
+        for (const auto& label : _hidden)
+            label->setVisible(true);
+    }
+
+private:
+    std::vector<Ref<Label3DBase>> _hidden;
+};
 
 /// The payload inside a model's file, with the model's own extras over the file's.
 std::shared_ptr<LPLData> payloadOf(const Ref<ILPLAsset>& asset) {
@@ -39,6 +68,40 @@ unsigned& LPLController::MAX_CACHED_MODELS() {
 LPLController::LPLController(Ref<View3DLayer> layer, Ref<display::Container> uiContainer)
     : _layer(std::move(layer)), _uiContainer(std::move(uiContainer)) {}
 
+void LPLController::construct() {
+    EventDispatcher::construct();
+    NotificationCenter::addEventListener(REQUEST_MODELS_LABELDATA, this, [this](NotificationEvent& event) {
+        const auto animation = currentAni();
+        if (const auto* request = event.data<Value>(); animation && request && request->isMap())
+            request->set("labelData", animation->dumpLabelsData());
+    });
+    NotificationCenter::addEventListener(REMOVE_MODEL_LABELS, this, [this] {
+        if (const auto animation = currentAni())
+            animation->clearLabelsData();
+    });
+    NotificationCenter::addEventListener(RESTORE_MODEL_LABELS, this, [this](NotificationEvent& event) {
+        const auto animation = currentAni();
+        const auto* dump = event.data<Value>();
+        if (animation)
+            animation->loadLabelData(dump ? *dump : Value());
+    });
+}
+
+Ref<animator::LabelController> LPLController::labels() const {
+    const auto animation = currentAni();
+    return animation ? animation->labels() : nullptr;
+}
+
+void LPLController::onUILabels_enableEdit() {
+    if (const auto labels = this->labels())
+        labels->enableEditMode();
+}
+
+void LPLController::onUILabels_disableEdit() {
+    if (const auto labels = this->labels())
+        labels->disableEditMode();
+}
+
 void LPLController::attachPlayerUI(Ref<IPlayerRecorderController> playerBar) {
     _player = std::move(playerBar);
     if (!_player)
@@ -57,8 +120,22 @@ void LPLController::attachPlayerUI(Ref<IPlayerRecorderController> playerBar) {
                                         if (const auto animation = currentAni())
                                             animation->control()->skipStep = speed;
                                     }};
-    _player->callbackSwitchToPlayer = {this, [] {}};
+    _player->callbackShowLabels = {this, [this] {
+                                       if (const auto labels = this->labels())
+                                           labels->showLabels();
+                                   }};
+    _player->callbackHideLabels = {this, [this] {
+                                       if (const auto labels = this->labels())
+                                           labels->hideLabels();
+                                   }};
+    _player->callbackStartAddLabelMode = {this, &LPLController::onUILabels_enableEdit};
+    _player->callbackEndAddLabelMode = {this, &LPLController::onUILabels_disableEdit};
+    _player->callbackSwitchToPlayer = {this, [this] {
+                                           if (const auto labels = this->labels(); labels && labels->isEditMode())
+                                               labels->disableEditMode();
+                                       }};
     _player->callbackSwitchToEditMode = {this, [] {}};
+    _player->callbackSwitchToPlayer();
 }
 
 void LPLController::play() {
@@ -131,7 +208,12 @@ void LPLController::updateCounter() {
 
 Value LPLController::dumpLabelsData() const {
     const auto animation = currentAni();
-    return animation ? animation->labelsData() : Value();
+    return animation ? animation->dumpLabelsData() : Value();
+}
+
+void LPLController::restoreLabelsData(const Value& dump) {
+    if (const auto animation = currentAni())
+        animation->loadLabelData(dump);
 }
 
 Ref<SceneAnimation> LPLController::currentAni() const {
@@ -213,6 +295,9 @@ void LPLController::decode(const Ref<ILPLAsset>& asset) {
     const auto cached = std::ranges::find(_decoded, asset, &decltype(_decoded)::value_type::first);
     if (cached != _decoded.end()) {
         _current = asset;
+        // A dump kept under the model replaces what its animation holds; none set aside leaves its labels as they are.
+        if (asset->extras().contains(LPLData::EXTRAS_LABELS_KEY))
+            cached->second->loadLabelData(asset->extras().get(LPLData::EXTRAS_LABELS_KEY));
         LPLAssetHelper::popTextureCache(asset);
         return onDecoded(asset, "");
     }
@@ -228,6 +313,12 @@ void LPLController::decode(const Ref<ILPLAsset>& asset) {
     auto animation = make<SceneAnimation>(_layer->view());
     animation->sceneElements()->on(ElementEvent::FIT_TRIGGERED, this, &LPLController::fit);
     animation->sceneElements()->on(ElementEvent::FOCUS_TRIGGERED, this, &LPLController::focus);
+    if (_uiContainer)
+        animation->labels()->attachEditorUI(_uiContainer);
+    animation->setCameraLockCallback({this, [this](bool locked) {
+                                          if (_player)
+                                              locked ? _player->lockCamera() : _player->unlockCamera();
+                                      }});
     _decoded.emplace_back(asset, animation);
     const double base = _progressBase;
     animation->decodeFromLPL(
@@ -262,6 +353,8 @@ void LPLController::onDecoded(const Ref<ILPLAsset>& asset, const QString& messag
         // A model without structure takes the display tool away, rather than leave it on the model before.
         const auto& elements = animation->sceneElements();
         _player->setElementSceneController(elements->hasData() ? elements : nullptr);
+        if (elements->hasData())
+            _player->setLabelController(animation->labels());
     }
     if (const auto& container = animation->sceneContainer(); container && _layer->controller())
         _layer->controller()->setInterestContainerBounds(container, true);
@@ -271,6 +364,11 @@ void LPLController::onDecoded(const Ref<ILPLAsset>& asset, const QString& messag
     updateCounter();
     _status = STATUS_READY;
     animation->show();
+    if (_player) {
+        _player->isLabelVisibleMode() ? animation->labels()->showLabels() : animation->labels()->hideLabels();
+        if (_player->isLabelEditMode())
+            animation->labels()->enableEditMode();
+    }
     _isLoading = false;
     fitCamera = true;
     dispatch(LPLEvent::LPL_LOADED, Ref<Object>(asset));
@@ -306,15 +404,20 @@ void LPLController::fit(const Ref<ElementBase>& element) {
     const auto animation = currentAni();
     if (!camera || !animation)
         return;
+    LabelHider hider;
     if (const auto single = as<Element>(element)) {
+        hider.hideLabels(single->sceneObject());
         camera->fitToObject(single->sceneObject(), 1);
     } else if (const auto group = as<ElementGroup>(element)) {
         std::vector<Ref<engine::Node>> objects;
         for (const auto& member : group->elements())
-            if (member->sceneObject())
+            if (member->sceneObject()) {
+                hider.hideLabels(member->sceneObject());
                 objects.push_back(member->sceneObject());
+            }
         camera->fitToEntities(objects, 1);
     } else {
+        hider.hideLabels(animation->sceneContainer());
         camera->fitToObject(animation->sceneContainer(), 1);
     }
 }
@@ -378,6 +481,8 @@ void LPLController::destroy() {
 }
 
 void LPLController::onDispose() {
+    for (const auto& type : {REQUEST_MODELS_LABELDATA, REMOVE_MODEL_LABELS, RESTORE_MODEL_LABELS})
+        NotificationCenter::removeEventListener(type, this);
     destroy();
     EventDispatcher::onDispose();
 }

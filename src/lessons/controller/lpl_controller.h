@@ -9,6 +9,9 @@ class View3DLayer;
 namespace lm::display {
 class Container;
 }
+namespace lm::animator {
+class LabelController;
+}
 
 namespace lm::lessons {
 
@@ -49,11 +52,18 @@ public:
     void resetCamera();
     /// The label dump of the animation shown; null when none is shown.
     Value dumpLabelsData() const;
+    /// Into the animation shown; none clears its labels.
+    void restoreLabelsData(const Value& dump);
+    /// The labels of the animation shown enter or leave their edit mode.
+    void onUILabels_enableEdit();
+    void onUILabels_disableEdit();
     /// Runs the playback step while playing; the render loop calls it once a frame.
     void frameTick();
     void destroy();
 
 protected:
+    /// Answers the slides' requests for the labels of the model shown.
+    void construct() override;
     void onDispose() override;
 
 private:
@@ -64,6 +74,7 @@ private:
     void fit(const Ref<animator::ElementBase>& element);
     void focus(const Ref<animator::ElementBase>& element);
     void updateLens();
+    Ref<animator::LabelController> labels() const;
     void playbackStep();
     /// Hands the bar the total frames and the playhead.
     void updateCounter();

@@ -283,9 +283,10 @@ void LPLModuleBase::checkProjectModels() {
 
     BusyIndicator::unlock(BUSYINDICATOR_KEY_PROJECTLOADING);
     _controller->unload();
-    // The project's labels replace whatever the models carried, also on models that it has none for.
+    // The project's labels replace whatever the models carried, also on models that it has none for: an empty dump
+    // clears a model's labels when it is shown again.
     for (const auto& model : _controller->modelManager().list())
-        model->extras().remove("labels");
+        model->extras().set("labels", Value());
     _controller->restoreLabelsData(project->labels);
     if (!_controller->loadById(project->currentModelId))
         endProjectWithError();
