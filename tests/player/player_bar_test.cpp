@@ -41,7 +41,7 @@ struct PlayerBar : PlayerFixture {
 };
 
 TEST_F(PlayerBar, TheTimeDisplayFollowsThePlayheadAtThirtyFramesASecond) {
-    const std::pair<int, const char*> cases[] = {{45, "00:01"}, {2250, "01:15"}, {30 * 3600, "00:00"}};
+    const std::pair<int, const char*> cases[] = {{45, "00:01:500"}, {2250, "01:15:000"}, {30 * 3600, "00:00:000"}};
     controller->setTotalFrames(200000);
     for (const auto& [frame, shown] : cases) {
         controller->setPlayHead(frame);

@@ -226,7 +226,10 @@ void PlayerUI::build() {
     _btnLoop = selectedOnly(*_playbackGroup, "loop");
     _btnPlay = addButton(*_playbackGroup, true, "lpl-player-play-up", "lpl-player-play-down", "lpl-player-play-down",
                          "lpl-player-pause-up", "lpl-player-pause-down", "lpl-player-pause-down");
-    _timeDisplay = addChild(make<PlayerTimeDisplay>());
+    _timeDisplay = make<PlayerTimeDisplay>();
+    // A lesson is stepped frame by frame, so the bar shows the milliseconds too.
+    _timeDisplay->setShowMilliseconds(true);
+    addChild(_timeDisplay);
     _speedController = addChild(make<PlayerSpeedControl>());
     _btnBackward = addButton(*_playbackGroup, false, "lpl-player-backward-up", "lpl-player-backward-down",
                              "lpl-player-backward-down");
