@@ -278,6 +278,36 @@ TEST_F(Slides, OlderVersionsReadTheirOwnLayout) {
     EXPECT_TRUE(other->name().startsWith("Slide ")) << "no name stored";
 }
 
+TEST_F(Slides, TheThreeInlineFormsOfOldProjectsLoad) {
+    struct Case {
+        bool& (*flag)();
+        bool hasLabels, hasName;
+    };
+    const Case cases[] = {{&SlideData::LEGACY_BYTE_VERSION_1, false, false},
+                          {&SlideData::LEGACY_BYTE_VERSION_2, true, false},
+                          {&SlideData::LEGACY_BYTE_VERSION_3, true, true}};
+    for (const Case& form : cases) {
+        codec::Amf3Writer fields;
+        basicFields(fields, false);
+        if (form.hasLabels)
+            fields.writeValue(Value::map({{"showingLabels", true}}));
+        if (form.hasName)
+            fields.writeText("Old");
+        const QByteArray alias = "SlideData";
+        QByteArray bytes("\x0A\x07", 2);
+        bytes.append(char(alias.size() << 1 | 1)).append(alias).append(fields.bytes());
+        SlideData::disableLegacyVersions();
+        form.flag() = true;
+        const auto slide = codec::decodeAmf3(bytes).asObject<SlideData>();
+        SlideData::disableLegacyVersions();
+        ASSERT_TRUE(slide);
+        EXPECT_EQ(slide->id, 7);
+        EXPECT_EQ(slide->elementStates, "states");
+        EXPECT_EQ(slide->labelsData["showingLabels"].toBool(), form.hasLabels);
+        EXPECT_EQ(slide->name() == "Old", form.hasName);
+    }
+}
+
 TEST_F(Slides, AShortBodyCostsOnlyItsOwnSlide) {
     const QByteArray cut = versionedSlide("2.0", [](codec::Amf3Writer& out) { out.write<std::int32_t>(9); });
     const QByteArray whole = codec::encodeAmf3(fullSlide());
