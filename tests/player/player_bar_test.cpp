@@ -1,5 +1,6 @@
 #include "controls/text/lm_input.h"
 #include "controls/widgets/ui_layout_group.h"
+#include "foundation/designpatterns/notification_center.h"
 #include "model/events/lpl_event.h"
 #include "platform/display/sliced_image.h"
 #include "platform/display/sprite.h"
@@ -194,6 +195,53 @@ TEST_F(PlayerBar, StandsAtTheBottomAtEitherSizeAndKeepsItsRowsApartWhenNarrow) {
     EXPECT_GT(bar().rightButtonsGroup()->y(), bar().playerButtonsGroup()->y());
     resize(1920, 1080);
     EXPECT_FALSE(bar().isCentred());
+}
+
+} // namespace
+} // namespace lm::test
+
+namespace lm::test {
+namespace {
+
+struct SlidesPanel : PlayerBar {
+    SlidesPanel() {
+        controller->setSlides(std::make_shared<player::SlideList>());
+        controller->setPlaybackCameraLocked(true);
+    }
+    void openByNotification(int index) {
+        NotificationCenter::dispatchEvent({}, NotificationCenter::OPEN_SLIDES_PANEL, index);
+        advance(2s);
+    }
+};
+
+TEST_F(SlidesPanel, ASecondOpeningKeepsWhatTheFirstNotedAndTheCloseGivesItBack) {
+    controller->setPauseButton();
+    openByNotification(-1);
+    ASSERT_TRUE(controller->isSlideBuilderOpen());
+    EXPECT_FALSE(controller->isPlaying());
+    EXPECT_FALSE(controller->isPlaybackCameraLocked());
+    EXPECT_FALSE(bar().btnCameraLock()->isEnabled());
+    openByNotification(0);
+    EXPECT_TRUE(controller->isSlideBuilderOpen());
+
+    click(bar().btnSlides());
+    advance(2s);
+    EXPECT_FALSE(controller->isSlideBuilderOpen());
+    EXPECT_TRUE(controller->isPlaybackCameraLocked());
+    EXPECT_TRUE(bar().btnCameraLock()->isEnabled());
+    EXPECT_TRUE(bar().btnPlay()->isEnabled());
+}
+
+TEST_F(SlidesPanel, APanelTakenAwayFromOutsideGivesBackTheLockAndTheButtons) {
+    openByNotification(-1);
+    ASSERT_TRUE(controller->isSlideBuilderOpen());
+    controller->disposeSlidesBuilder();
+    advance(2s);
+    EXPECT_FALSE(controller->ui()->slidesPanel());
+    EXPECT_TRUE(controller->isPlaybackCameraLocked());
+    EXPECT_TRUE(bar().btnCameraLock()->isEnabled());
+    EXPECT_TRUE(bar().btnPlay()->isEnabled());
+    EXPECT_TRUE(bar().playerButtonsGroup()->visible());
 }
 
 } // namespace
