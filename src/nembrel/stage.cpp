@@ -11,4 +11,8 @@ display::NativeStage& frameworkStage() {
     return display::nativeStage();
 }
 
+bool isTopAligned() {
+    return frameworkStage().align() == "T";
+}
+
 } // namespace lm::nembrel

@@ -220,5 +220,25 @@ TEST_F(AppLog, SlidingTheBarAwayLeavesOnlyTheToggle) {
     EXPECT_EQ(console.currentView(), nullptr);
 }
 
+TEST_F(AppLog, OnATopAlignedStageTheBarKeepsToTheWindowsEdges) {
+    nativeStage().setAlign("T");
+    error("one");
+    AppLogger& console = AppLogger::getInstance();
+    resize(1200, 600);
+    // The content sits 100 further right; at -100 the bar starts at the window's left edge.
+    EXPECT_EQ(nativeStage().alignOffset(), QPointF(100, 0));
+    EXPECT_EQ(console.bar()->x(), -100);
+    EXPECT_EQ(console.toggleButton()->x(), 1200 - 100 - 10);
+    click(console.toggleButton());
+    advanceFrames(20);
+    EXPECT_TRUE(console.isMinimized());
+    click(console.toggleButton());
+    advanceFrames(20);
+    EXPECT_EQ(console.bar()->x(), -100);
+    // Seen in the window, the bar still begins at its left edge.
+    EXPECT_EQ(console.bar()->localToGlobal({0, 0}).x() + nativeStage().alignOffset().x(), 0);
+    nativeStage().setAlign("TL");
+}
+
 } // namespace
 } // namespace lm::nembrel

@@ -236,5 +236,43 @@ TEST_F(Framework, NamedObjectsRunTheirActions) {
     EXPECT_TRUE(shows(*app, "test.ShopScene"));
 }
 
+TEST_F(Framework, TheQuickNavigationFollowsTheStagesSize) {
+    const auto startWithBar = [&] {
+        return start(R"(<app startScene="test.HomeScene" debug="true">
+            <nav menuName="Pages"><action buttonName="toOther" menuName="Other" scene="test.OtherScene"/></nav>
+        </app>)");
+    };
+    auto app = startWithBar();
+    ASSERT_TRUE(shows(*app, "test.HomeScene"));
+    ASSERT_TRUE(app->config()->quickNaviBar() && app->config()->quickNaviToggle());
+    resize(1000, 600);
+    EXPECT_EQ(app->config()->quickNaviBar()->x(), 0);
+    EXPECT_EQ(app->config()->quickNaviBar()->graphicsBounds().width(), 1000);
+    EXPECT_EQ(app->config()->quickNaviToggle()->x(), 990);
+}
+
+TEST_F(Framework, OnATopAlignedStageTheQuickNavigationKeepsToTheWindowsEdges) {
+    // Centred below the top edge, the content moves half the growth right, and the bar and toggle make up for it.
+    nativeStage().setAlign("T");
+    auto app = start(R"(<app startScene="test.HomeScene" debug="true">
+        <nav menuName="Pages"><action buttonName="toOther" menuName="Other" scene="test.OtherScene"/></nav>
+    </app>)");
+    ASSERT_TRUE(shows(*app, "test.HomeScene"));
+    const auto bar = app->config()->quickNaviBar();
+    const auto toggle = app->config()->quickNaviToggle();
+    ASSERT_TRUE(bar && toggle);
+    resize(1000, 600);
+    EXPECT_EQ(nativeStage().alignOffset(), QPointF(100, 0));
+    EXPECT_EQ(bar->x(), -100);
+    EXPECT_EQ(toggle->x(), 1000 - 100 - 10);
+    click(toggle);
+    advanceFrames(30);
+    EXPECT_TRUE(app->config()->isBarMinimized());
+    click(toggle);
+    advanceFrames(30);
+    EXPECT_EQ(bar->x(), -100);
+    nativeStage().setAlign("TL");
+}
+
 } // namespace
 } // namespace lm::nembrel

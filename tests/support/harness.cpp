@@ -183,7 +183,7 @@ void Harness::click(const display::DisplayObject& object) {
     ASSERT_TRUE(stage) << object.className().toStdString() << " is not on a stage";
     stage->dispatch(display::Stage::VALIDATE);
     const QPointF point = centreOf(object);
-    const display::DisplayObject* hit = stage->targetAt(point - stage->position());
+    const display::DisplayObject* hit = stage->targetAt(point - stage->position() - stage->alignOffset());
     // A label's tap goes to the control around it.
     EXPECT_TRUE(hit->isWithin(&object) || (hit != stage && object.isWithin(hit)))
         << "The click meant for " << object.className().toStdString() << " hits " << hit->className().toStdString();
@@ -234,7 +234,8 @@ void Harness::pinch(QPointF centre, double fromDistance, double toDistance, int 
 }
 
 QPointF Harness::centreOf(const display::DisplayObject& object) {
-    return object.boundsIn(nullptr).center() + (object.stage() ? object.stage()->position() : QPointF());
+    const display::Stage* stage = object.stage();
+    return object.boundsIn(nullptr).center() + (stage ? stage->position() + stage->alignOffset() : QPointF());
 }
 
 QImage Harness::capture(runtime::Window::Content content) {

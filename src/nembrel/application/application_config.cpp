@@ -184,6 +184,7 @@ void ApplicationConfig::onAddedToStage() {
             top.addChild(ref(this));
     });
     _initialWidth = stage.stageWidth();
+    stage.on(display::Stage::RESIZE, this, &ApplicationConfig::placeQuickNavi);
     if (parent() != &stage)
         stage.addChild(ref(this));
     if (_configXML && _debug) {
@@ -496,8 +497,35 @@ void ApplicationConfig::buildQuickNavi() {
 void ApplicationConfig::toggleBar() {
     const display::NativeStage& stage = frameworkStage();
     _isMinimized = !_isMinimized;
-    _bar->move(_isMinimized ? _bar->x() + stage.stageWidth() : 0, 0);
+    if (_isMinimized) {
+        _bar->move(_bar->x() + _bar->width(), 0);
+        // As a click beside an open menu would, this closes it.
+        MouseEvent click(MouseEvent::CLICK, frameworkStage().mousePosition());
+        frameworkStage().dispatchEvent(click);
+    } else {
+        _bar->move(isTopAligned() ? (_initialWidth - stage.stageWidth()) / 2 : 0, 0);
+    }
     showToggleFace(!_isMinimized);
+}
+
+void ApplicationConfig::placeQuickNavi() {
+    if (!_bar)
+        return;
+    const display::NativeStage& stage = frameworkStage();
+    _bar->clearGraphics();
+    Box background(stage.stageWidth(), 22, 0, 0, 1, 0x000000, 0.7);
+    background.showLines(false);
+    background.draw(*_bar);
+    _bar->stopMove();
+    if (isTopAligned()) {
+        _toggle->setX(stage.stageWidth() - (stage.stageWidth() - _initialWidth) / 2 - 10);
+        _bar->setX((_initialWidth - stage.stageWidth()) / 2);
+    } else {
+        _toggle->setX(stage.stageWidth() - 10);
+        _bar->setX(_bar->x() == 0 ? 0 : stage.stageWidth());
+    }
+    if (_isMinimized)
+        _bar->setX(stage.stageWidth());
 }
 
 void ApplicationConfig::showToggleFace(bool open) {

@@ -109,6 +109,8 @@ private:
     std::vector<std::pair<QString, QString>> _assetsFiles;
     Ref<AniObject> _bar;
     Ref<display::SimpleButton> _toggle;
+    /// Follows a resize of the stage: the background as wide as the stage, the toggle at its right edge.
+    void placeQuickNavi();
     double _initialWidth = 0;
     bool _isMinimized = false;
     Ref<Box> _boxUp, _boxOver, _boxDown;

@@ -81,7 +81,8 @@ void NativeStage::setFocus(DisplayObject* object) {
 
 void NativeStage::setTextCaret(const QRectF& caret, bool isSecret) {
     if (focus())
-        window().setTextEntry(Window::TextEntry{focus()->transformTo(nullptr).mapRect(caret), isSecret});
+        window().setTextEntry(
+            Window::TextEntry{focus()->transformTo(nullptr).mapRect(caret).translated(alignOffset()), isSecret});
 }
 
 bool NativeStage::isEditingText() const {
@@ -134,10 +135,14 @@ void NativeStage::handle(const runtime::TextInput& input) {
 }
 
 void NativeStage::handle(const MouseInput& input) {
-    _mouse->handle(input, false);
+    MouseInput placed = input;
+    placed.position -= alignOffset();
+    _mouse->handle(placed, false);
 }
 
-void NativeStage::handle(const TouchInput& input) {
+void NativeStage::handle(const TouchInput& windowInput) {
+    TouchInput input = windowInput;
+    input.position -= alignOffset();
     using Kind = TouchInput::Kind;
     const bool begins = input.kind == Kind::Begin, moves = input.kind == Kind::Move;
     if (begins && _fingers.empty())

@@ -26,6 +26,7 @@ public:
         if (!_stage || _stage->numChildren() == 0)
             return;
         QPainter painter(&target.device);
+        painter.translate(_stage->alignOffset());
         _stage->render(painter);
     }
 
@@ -57,6 +58,22 @@ void Stage::onDispose() {
 
 double Stage::contentsScaleFactor() const {
     return _window->pixelRatio();
+}
+
+void Stage::setAlign(const QString& align) {
+    _align = align.toUpper();
+    _alignedSize = _size;
+    requestRedraw();
+}
+
+QPointF Stage::alignOffset() const {
+    const auto along = [&](QChar start, QChar end, double free) {
+        if (_align.contains(start))
+            return 0.0;
+        return double(_align.contains(end) ? roundToInt(free) : roundToInt(free / 2));
+    };
+    return {along('L', 'R', _size.width() - _alignedSize.width()),
+            along('T', 'B', _size.height() - _alignedSize.height())};
 }
 
 DisplayObject* Stage::targetAt(QPointF point) {

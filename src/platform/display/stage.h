@@ -33,6 +33,15 @@ public:
     /// The native stage of the same window; for that, itself.
     virtual NativeStage& nativeStage() = 0;
 
+    /// Where the tree lies in a window of another size than the one it was laid out for: letters of "T", "B", "L" and
+    /// "R" pin it to those edges, and it is centred along an axis that names neither of that axis's edges. Setting it
+    /// keeps the present size as the laid-out one. The default, "TL", keeps the tree at the window's corner.
+    /// The stage's size, its events and its children's positions stay in the tree's own units.
+    const QString& align() const { return _align; }
+    void setAlign(const QString& align);
+    /// Where the tree's origin lies in the window.
+    QPointF alignOffset() const;
+
     /// The topmost touchable object at a point; the stage itself where there is none, also outside its area.
     /// (`hitTest` answers null outside.)
     DisplayObject* targetAt(QPointF point);
@@ -57,6 +66,8 @@ private:
     Ref<runtime::Window> _window;
     Ref<Layer> _layer;
     QSizeF _size;
+    QString _align = "TL";
+    QSizeF _alignedSize;
     Rgb _color = 0xFFFFFF;
     Millis _lastFrameTime = Clock::now();
 };

@@ -1,4 +1,5 @@
 #include "platform/display/filters.h"
+#include "platform/display/input/mouse_event.h"
 #include "platform/display/shape.h"
 #include "platform/display/sliced_image.h"
 #include "platform/display/sprite.h"
@@ -100,6 +101,21 @@ TEST_P(Painting, AClipShapeCutsWithinItsBoxAndHitsFollowIt) {
     group->setClipPath(std::nullopt);
     group->setClipRect(std::nullopt);
     EXPECT_THAT(colors({{6, 6}, {94, 94}}), testing::ElementsAre(IsColor(Red), IsColor(Red)));
+}
+
+TEST_P(Painting, ATopAlignedStageCentresItsContentInAWiderWindow) {
+    nativeStage().setAlign("T");
+    const auto quad = nativeStage().addChild(make<Quad>(10, 10, Red));
+    resize(300, 200);
+    EXPECT_EQ(nativeStage().stageWidth(), 300);
+    EXPECT_EQ(row(capture(), 5, 70), "50 #000000, 10 #ff0000, 10 #000000");
+    QPointF seen;
+    quad->on(MouseEvent::CLICK, Owner::none(), [&](const MouseEvent& event) { seen = event.localPosition(); });
+    click(QPointF(55, 5));
+    EXPECT_EQ(seen, QPointF(5, 5));
+
+    nativeStage().setAlign("TL");
+    EXPECT_EQ(row(capture(), 5, 20), "10 #ff0000, 10 #000000");
 }
 
 TEST_P(Painting, VectorArtStaysSharpAtAnyScale) {

@@ -361,7 +361,7 @@ void AppLogger::clickWrap() {
 }
 
 double AppLogger::openX() const {
-    return 0;
+    return isTopAligned() ? (_initialWidth - frameworkStage().stageWidth()) / 2 : 0;
 }
 
 void AppLogger::toggleBar() {
@@ -392,7 +392,9 @@ void AppLogger::onResize() {
     drawBarBackground();
     _bar->stopMove();
     _bar->setPosition(_isMinimized ? stage.stageWidth() : openX(), stage.stageHeight() - BarHeight);
-    _btnToggleBar->setPosition(stage.stageWidth() - 10, stage.stageHeight() - BarHeight);
+    const double right =
+        isTopAligned() ? stage.stageWidth() - (stage.stageWidth() - _initialWidth) / 2 : stage.stageWidth();
+    _btnToggleBar->setPosition(right - 10, stage.stageHeight() - BarHeight);
     if (_panel)
         placeView(*_panel);
     if (_monitorPanel)
