@@ -123,6 +123,18 @@ TEST_F(Labels, TheLeaderLineEndsAtTheEdgeOfTheTextThatFacesTheAnchor) {
     EXPECT_THAT(label->lineEnd(), IsAt(40 - halfWidth, 0, 0, 1e-6)) << "aimed again when its base moves";
     EXPECT_EQ(label->lineSet()->lines().front().startColor, 0x6E1D1Du);
 
+    // Shown, the labels follow the camera: seen from +x, the text stands in front of its anchor, and the line ends
+    // at the edge that is now on the right.
+    base->setX(0);
+    label->setTextPosition({30, 0, 0});
+    controller->showLabels();
+    view->camera()->setPosition({100, 0, 0});
+    view->camera()->setRotation({0, -90, 0});
+    EXPECT_THAT(label->lineEnd(), IsAt(30, 0, halfWidth, 1e-6));
+    controller->hideLabels();
+    view->camera()->setPosition({0, 0, -100});
+    EXPECT_THAT(label->lineEnd(), IsAt(30, 0, halfWidth, 1e-6)) << "hidden, they leave the camera alone";
+
     const auto hover = controller->createLabel("b", base, "Hover", 10, {}, std::nullopt, "HOVER");
     EXPECT_EQ(hover->textSprite()->parent(), as<HoverLabel3D>(hover)->container().get());
     EXPECT_EQ(hover->textSprite()->name(), "HOVER");

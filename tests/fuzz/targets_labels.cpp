@@ -8,15 +8,14 @@
 #include "platform/core/errors.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/primitives.h"
-#include "platform/engine/view.h"
 
 namespace lm::test {
 namespace {
 
 using namespace animator;
 
-/// A label dump from a lesson or a project: loaded onto a scene that has every uid it names, aimed, dumped again and
-/// written.
+/// A label dump from a lesson or a project: loaded onto a scene that has every uid it names, toggled, dumped again and
+/// written. The fuzzer has no screen, so there is no view to aim the labels in.
 void readLabelDump(const QByteArray& input) {
     registerAnimatorClassAliases();
     Value dump;
@@ -27,23 +26,21 @@ void readLabelDump(const QByteArray& input) {
     } catch (const Error&) {
         return;
     }
-    const auto view = make<engine::View>();
-    view->setSize(400, 300);
-    view->camera()->setZ(-50);
+    const auto scene = make<engine::Scene>();
     std::vector<std::pair<QString, Ref<AnimableObject>>> animables;
     for (const auto& [uid, value] : dump.members()) {
         auto mesh = make<engine::Mesh>(make<engine::CubeGeometry>());
         mesh->setName(uid);
-        view->scene()->addChild(mesh);
+        scene->addChild(mesh);
         animables.emplace_back(uid, makeAnimable(uid, mesh));
     }
-    const auto labels = make<LabelController>(view);
+    const auto labels = make<LabelController>(nullptr);
     labels->loadLabels(dump, animables);
     labels->enableEditMode();
-    view->render();
     for (const auto& label : labels->labels()) {
         label->setOpened(!label->isOpened());
-        labels->tapTarget({200, 150});
+        label->setTextSize(label->textSize() * 1.25);
+        labels->setSelectedLabel(label);
     }
     codec::encodeAmf3(labels->dumpLabelsData());
     labels->destroy();

@@ -105,8 +105,10 @@ bool SceneAnimation::isAnimationCamera() const {
 
 void SceneAnimation::setAnimationCamera(std::size_t index) {
     const auto list = cameras();
-    if (index < list.size())
+    if (index < list.size()) {
         _view->setCamera(list[index]);
+        _labels->followCamera();
+    }
 }
 
 void SceneAnimation::restoreUserCamera(bool originalState) {
@@ -120,6 +122,7 @@ void SceneAnimation::restoreUserCamera(bool originalState) {
         _userCamera->setLens(_userLens);
     }
     _view->setCamera(_userCamera);
+    _labels->followCamera();
 }
 
 std::shared_ptr<LPLData> SceneAnimation::encodeToLPL(std::shared_ptr<LPLData> payload) {

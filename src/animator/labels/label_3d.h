@@ -119,6 +119,9 @@ public:
     const Ref<engine::LineSet>& lineSet() const { return _lines; }
     /// The segment's end, in the label's space.
     engine::Vector3 lineEnd() const { return _end; }
+    /// Ends the line at the edge of the text that faces the anchor as the label's view shows them now. Only a label
+    /// that has a view and is visible is aimed.
+    void aim();
 
 protected:
     /// The colours of the segment's two ends for a label colour.
@@ -129,7 +132,6 @@ protected:
     void onDispose() override;
 
 private:
-    void aim();
     void redraw();
 
     Ref<engine::LineSet> _lines;

@@ -10,6 +10,7 @@
 #include "foundation/designpatterns/unique_id.h"
 #include "foundation/util/system.h"
 #include "platform/display/container.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/material.h"
 #include "platform/engine/material_color.h"
 #include "platform/engine/mesh.h"
@@ -289,6 +290,7 @@ void LabelController::setVisible(bool visible) {
 void LabelController::showLabels(const Ref<engine::Node>& object) {
     _showingLabels = true;
     createGestures();
+    followCamera();
     for (const auto& label : _labels) {
         if (!object || label->base() == object)
             label->show();
@@ -306,6 +308,34 @@ void LabelController::hideLabels(const Ref<engine::Node>& object) {
     if (_editMode)
         disableEditMode();
     removeGestures();
+    stopFollowingCamera();
+}
+
+void LabelController::followCamera() {
+    const auto seenIn = view();
+    const auto camera = seenIn ? seenIn->camera() : nullptr;
+    if (!_showingLabels || camera == _followed.lock())
+        return aimAll();
+    stopFollowingCamera();
+    if (camera) {
+        camera->on(engine::Node::SCENE_TRANSFORM_CHANGED, this, &LabelController::aimAll);
+        _followed = camera;
+    }
+    aimAll();
+}
+
+void LabelController::stopFollowingCamera() {
+    if (const auto camera = _followed.lock())
+        camera->off(engine::Node::SCENE_TRANSFORM_CHANGED, this);
+    _followed = {};
+}
+
+void LabelController::aimAll() {
+    // Each label faces the new camera, so the side of its text that faces its anchor may have changed.
+    for (const auto& label : _labels) {
+        if (auto* leader = dynamic_cast<LeaderLabel3D*>(label.get()); leader && leader->isOpened())
+            leader->aim();
+    }
 }
 
 void LabelController::removeLabel(const Ref<Label3DBase>& label) {
@@ -343,6 +373,7 @@ void LabelController::clear() {
 void LabelController::destroy() {
     clear();
     removeGestures();
+    stopFollowingCamera();
     if (const auto editor = std::exchange(_editor, nullptr)) {
         editor->offAll(this);
         editor->removeFromParent();

@@ -8,6 +8,9 @@
 namespace lm::display {
 class Container;
 }
+namespace lm::engine {
+class Camera;
+}
 namespace lm::gestures {
 class TapGesture;
 }
@@ -84,6 +87,9 @@ public:
     void showLabels(const Ref<engine::Node>& object = nullptr);
     void hideLabels(const Ref<engine::Node>& object = nullptr);
     void removeLabel(const Ref<Label3DBase>& label);
+    /// Aims the leader lines again whenever the view's camera moves, while the labels are shown. Call it again when the
+    /// view gets another camera.
+    void followCamera();
     void clear();
     void destroy();
 
@@ -102,6 +108,8 @@ protected:
 private:
     void createGestures();
     void removeGestures();
+    void stopFollowingCamera();
+    void aimAll();
     void onTap();
     void onDragBegin();
     void onDragChange();
@@ -123,6 +131,7 @@ private:
     Ref<Label3DBase> _dragged;
     std::optional<engine::Vector3> _dragOrigin;
     Ref<LabelEditorUI> _editor;
+    Weak<engine::Camera> _followed;
     bool _editMode = false;
     bool _editBlocked = false;
     Callback<bool> _cameraLock;
