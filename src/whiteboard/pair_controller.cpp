@@ -56,7 +56,8 @@ void PairController::serverStandby() {
         return;
     }
     server->once(PeerEvent::CONNECTED, this, [this] { serverStandby(); });
-    server->connect();
+    if (server->status() != PeerStatus::CONNECTING)
+        server->connect();
 }
 
 void PairController::clientConnect(const QString& pairCode) {
@@ -65,7 +66,7 @@ void PairController::clientConnect(const QString& pairCode) {
         return;
     if (client->status() >= PeerStatus::CONNECTED)
         client->requestPair(pairCode);
-    else
+    else if (client->status() != PeerStatus::CONNECTING)
         client->connect();
 }
 

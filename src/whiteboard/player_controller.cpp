@@ -21,7 +21,11 @@ void PlayerController::construct() {
 void PlayerController::setTrackAsset(Ref<animator::AudioAsset> asset) {
     _trackAsset = std::move(asset);
     const auto sound = _trackAsset ? _trackAsset->getSound() : std::nullopt;
-    _audioPlayer->setSound(sound ? runtime::media().openSound(sound->mp3) : nullptr);
+    const auto opened = sound ? runtime::media().openSound(sound->mp3) : nullptr;
+    // A dropped track must not play on under the next recording.
+    if (!opened && _audioPlayer->playing())
+        _audioPlayer->stop();
+    _audioPlayer->setSound(opened);
 }
 
 void PlayerController::play() {

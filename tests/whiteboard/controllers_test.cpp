@@ -172,6 +172,16 @@ TEST_F(Whiteboard, ALoopingPlayerStartsAgainAtTheEnd) {
     EXPECT_TRUE(recorder->audioPlayer().playing());
 }
 
+TEST_F(Whiteboard, ANewTakeSilencesTheTrackThatPlayed) {
+    recordVoice(500ms);
+    recorder->play();
+    advance(100ms);
+    ASSERT_TRUE(recorder->audioPlayer().playing());
+    recorder->record();
+    EXPECT_FALSE(recorder->audioPlayer().playing());
+    EXPECT_EQ(recorder->audioPlayer().sound(), nullptr);
+}
+
 TEST_F(Whiteboard, SourcesAreChosenByName) {
     EXPECT_EQ(recorder->source(), "NONE");
     EXPECT_THAT([&] { recorder->setSource(AudioSourceType::STREAM); },

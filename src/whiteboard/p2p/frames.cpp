@@ -7,10 +7,11 @@
 namespace lm::whiteboard::p2p {
 
 QByteArray Frames::encode(const Value& value) {
-    const QByteArray body = codec::encodeAmf3(value);
-    QByteArray frame(4, Qt::Uninitialized);
-    qToBigEndian(static_cast<quint32>(body.size()), frame.data());
-    return frame + body;
+    QByteArray frame = codec::encodeAmf3(value);
+    const auto length = static_cast<quint32>(frame.size());
+    frame.prepend(4, '\0');
+    qToBigEndian(length, frame.data());
+    return frame;
 }
 
 QByteArray Frames::encode(const PeerMessage& message) {
@@ -34,10 +35,18 @@ std::optional<Value> FrameReader::next() {
         throw codec::FormatError(QString("A peer frame of %1 bytes is too long.").arg(length));
     if (_buffer.size() < 4 + qsizetype(length))
         return std::nullopt;
-    codec::Amf3Reader reader(_buffer.mid(4, length));
+    // Read in place; the bytes go only once the value is out.
+    codec::Amf3Reader reader(QByteArray::fromRawData(_buffer.constData() + 4, length));
     reader.refusesUnknownAliases = true;
+    Value value;
+    try {
+        value = reader.readValue();
+    } catch (...) {
+        _buffer.clear();
+        throw;
+    }
     _buffer.remove(0, 4 + length);
-    return reader.readValue();
+    return value;
 }
 
 } // namespace lm::whiteboard::p2p

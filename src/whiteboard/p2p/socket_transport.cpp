@@ -242,7 +242,10 @@ SocketConnection::SocketConnection(SocketTransportOptions options) : _options(st
 SocketConnection::~SocketConnection() = default;
 
 void SocketConnection::connect(const QString&) {
+    if (_isConnected || std::exchange(_isConnecting, true))
+        return;
     after(0ms, [this] {
+        _isConnecting = false;
         _listener = make<runtime::TcpListener>();
         if (!_listener->listen(0, _options.bindAddress)) {
             disposeAndClear(_listener);

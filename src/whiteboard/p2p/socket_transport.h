@@ -64,6 +64,7 @@ private:
     SocketTransportOptions _options;
     QString _id;
     bool _isConnected = false;
+    bool _isConnecting = false;
     Ref<runtime::TcpListener> _listener;
     std::map<QString, Weak<SocketStream>> _published;
     std::vector<Ref<Pending>> _pending;
