@@ -7,6 +7,7 @@
 #include "refusal.h"
 
 #include <httplib.h>
+#include <malloc.h>
 #include <sys/socket.h>
 
 namespace lm::service {
@@ -299,7 +300,33 @@ bool Server::admit(const httplib::Request& request, httplib::Response& response)
     }
 }
 
+namespace {
+
+/// Requests under way. When the last one ends the memory that the busy time took is handed back to the system, once
+/// a second at the most: the allocator keeps what its many threads freed, and an idle service should not.
+class Activity {
+public:
+    Activity() { ++_running; }
+    ~Activity() {
+        if (--_running != 0)
+            return;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        auto last = _lastTrim.load();
+        if (now - last >= std::chrono::nanoseconds(1s).count() && _lastTrim.compare_exchange_strong(last, now))
+            malloc_trim(0);
+    }
+    Activity(const Activity&) = delete;
+    Activity& operator=(const Activity&) = delete;
+
+private:
+    static inline std::atomic<int> _running = 0;
+    static inline std::atomic<std::int64_t> _lastTrim = 0;
+};
+
+} // namespace
+
 void Server::handle(const Route& route, Call call) {
+    const Activity activity;
     const auto lock = route.method == Method::Get ? Database::Lock::Deferred : Database::Lock::Immediate;
     for (int attempt = 1;; ++attempt) {
         try {
