@@ -133,6 +133,12 @@ TEST_F(Chooser, AModelIsChosenFromTheFirstTreeAndReportedInOrder) {
     advance(500ms);
     EXPECT_THAT(crumbs(), ElementsAre("Matter"));
     EXPECT_THAT(tiles(), ElementsAre("Cells", "Cells", "Crystals"));
+    first->breadcrumb()->addItem(first->breadcrumb()->entries().front());
+    EXPECT_THAT(crumbs(), ElementsAre("Matter")) << "an entry once";
+    advanceFrames(2);
+    const auto entries = test::findAll<LPLBreadcrumbItemRenderer>(*first->breadcrumb());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(entries.front()->showsArrow());
 
     tapTile(0);
     advance(500ms);
@@ -199,6 +205,35 @@ TEST_F(Chooser, AFailedProjectsRequestTakesTheBusyOverlayAwayBeforeItsAlert) {
     EXPECT_FALSE(BusyIndicator::isOpen());
     EXPECT_FALSE(LPLModelChooser::current());
     EXPECT_THAT(calls, IsEmpty()) << "closed quietly";
+}
+
+TEST_F(Chooser, ACustomChooserGetsThePromiseInsteadOfADialog) {
+    Ref<ModelChooserPromise> handed;
+    LPLModelChooser::customChooser = [&](const Ref<ModelChooserPromise>& promise) { handed = promise; };
+    const auto promise = LPLModelChooser::show();
+    EXPECT_EQ(promise, handed);
+    LPLModelChooser::close();
+    advance(600ms);
+    EXPECT_FALSE(Modal::current());
+    EXPECT_THAT(calls, IsEmpty());
+    promise->onCancel(note("cancel"));
+    promise->dispatchOnCancel();
+    EXPECT_THAT(calls, ElementsAre("cancel"));
+}
+
+TEST_F(Chooser, OfflineTheProjectsViewIsEmptyAndNothingIsAskedOrRetried) {
+    session().serviceReachable = false;
+    open();
+    const auto projects = test::findButton(stage(), Word::PROJECTS().toUpper());
+    click(*projects);
+    advance(600ms);
+    EXPECT_TRUE(LPLModelChooser::current()->showsProjects());
+    EXPECT_EQ(Modal::current(), LPLModelChooser::current().get()) << "no question on top";
+    click(*projects);
+    click(*projects);
+    advance(600ms);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(BusyIndicator::isOpen());
 }
 
 TEST(LessonModelLists, ColumnsFollowTheStageWidth) {

@@ -87,6 +87,10 @@ LPLBreadcrumbItemRenderer::LPLBreadcrumbItemRenderer() {
     _arrow = addChild(_textures->getImage("arrow-filled", 0x000000));
 }
 
+bool LPLBreadcrumbItemRenderer::showsArrow() const {
+    return _arrow->visible();
+}
+
 void LPLBreadcrumbItemRenderer::draw() {
     TileRenderer::draw();
     const double u = uiScale();

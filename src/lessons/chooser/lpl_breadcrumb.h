@@ -49,6 +49,8 @@ class LPLBreadcrumbItemRenderer final : public TileRenderer {
 public:
     LPLBreadcrumbItemRenderer();
 
+    bool showsArrow() const;
+
 protected:
     void draw() override;
     void onPointerChange() override;
