@@ -43,8 +43,8 @@ void RequestBetweenPairedPeers(benchmark::State& state) {
     loopback.bindAddress = runtime::Loopback;
     const auto a = make<SocketConnection>(loopback);
     const auto b = make<SocketConnection>(loopback);
-    a->connect("rtmfp:");
-    b->connect("rtmfp:");
+    a->connect("lmwb:");
+    b->connect("lmwb:");
     serveUntil([&] { return a->connected() && b->connected(); });
     a->addKnownPeer(b->nearID(), runtime::Loopback, b->port());
     b->addKnownPeer(a->nearID(), runtime::Loopback, a->port());

@@ -10,7 +10,7 @@ namespace lm::whiteboard::p2p {
 /// Its events are those of `PeerEvent`. It sends only while paired; otherwise requests are dropped unanswered.
 class PairBase : public EventDispatcher {
 public:
-    static inline const QString DEFAULT_ADDRESS = "rtmfp:";
+    static inline const QString DEFAULT_ADDRESS = "lmwb:";
     static inline const QString STANDBY_GROUP_PREFIX = "lumetras/wb/standby/";
     static constexpr Millis HANDSHAKE_TIMEOUT = 3000ms;
 

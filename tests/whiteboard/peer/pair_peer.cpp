@@ -101,7 +101,7 @@ private:
                 say("closed");
             }
         });
-        _intruder->connect("rtmfp:");
+        _intruder->connect("lmwb:");
     }
 
     Ref<PairController> _controller;
