@@ -1,6 +1,7 @@
 #include "drawing/drawings_toolbar.h"
 
 #include "controls/widgets/ui_slider.h"
+#include "drawing/remote/remote_connector_panel.h"
 #include "drawing/toolbar/brush_size_button.h"
 #include "drawing/toolbar/color_picker.h"
 #include "foundation/designpatterns/notification_center.h"
@@ -256,7 +257,7 @@ void DrawingsToolbar::align() {
 
 void DrawingsToolbar::onRemoteSwitch() {
     if (_btnRemote->isSelected())
-        openRemoteConnector();
+        RemoteConnectorPanel::show();
     else
         NotificationCenter::dispatchEvent(this, NotificationCenter::RC_CANCEL);
 }

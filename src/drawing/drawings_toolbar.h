@@ -45,9 +45,6 @@ public:
     static constexpr unsigned WHITEBOARD_DRAWING_TOOLS = 1;
     static constexpr unsigned CONTROLLER_DRAWING_TOOLS = 2;
     static constexpr unsigned NO_DRAWING_TOOLS = 3;
-    /// Opens the remote-connection panel; whoever provides that panel fills it.
-    static inline Callback<> openRemoteConnector;
-
     explicit DrawingsToolbar(unsigned layout = WHITEBOARD_DRAWING_TOOLS);
 
     unsigned toolbarLayout() const { return _layout; }

@@ -324,3 +324,30 @@ TEST_F(Recording, DisposalLetsGoOfWhatTheStopTook) {
 
 } // namespace
 } // namespace lm::drawing
+
+namespace lm::drawing {
+namespace {
+
+TEST_F(Overlay, TheEraserIsChosenInTheBrushsFanOutAndThePenAgainLikewise) {
+    open(0);
+    tapButton(toolbar().btnBrush());
+    EXPECT_TRUE(toolbar().btnBrush().isFanOutOpen());
+    advance(500ms);
+    advanceFrames();
+    auto& eraser = *toolbar().btnBrush().subButtons().front();
+    EXPECT_GT(eraser.x(), 90);
+    tapButton(eraser);
+    EXPECT_EQ(toolbar().btnBrush().id(), "erase");
+    EXPECT_FALSE(toolbar().btnBrush().isFanOutOpen());
+    EXPECT_TRUE(toolbar().getMemento()->isBtnEraseSelected);
+    EXPECT_EQ(canvas().brush()->blendMode(), "erase");
+    tapButton(toolbar().btnBrush());
+    advance(500ms);
+    advanceFrames();
+    tapButton(*toolbar().btnBrush().subButtons().front());
+    EXPECT_EQ(toolbar().btnBrush().id(), "brush");
+    EXPECT_EQ(canvas().brush()->blendMode(), "normal");
+}
+
+} // namespace
+} // namespace lm::drawing

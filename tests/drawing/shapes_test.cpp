@@ -1,5 +1,6 @@
 #include "drawing_harness.h"
 
+#include "drawing/toolbar/color_picker.h"
 #include "platform/codec/amf3.h"
 
 namespace lm::drawing {
@@ -240,6 +241,41 @@ TEST(ShapeMementos, ALineReadBackHoldsItsOwnPointsAndTravelsInAmf3) {
     EXPECT_EQ(stored->type, "LineObject");
     EXPECT_EQ(stored->to, QPointF(-20, 90));
     EXPECT_TRUE(stored->equals(*line));
+}
+
+} // namespace
+} // namespace lm::drawing
+
+namespace lm::drawing {
+namespace {
+
+TEST_F(Shapes, AColourEditIsOneStepThatUndoesToTheStateBeforeIt) {
+    resize(1600, 1000);
+    const auto rectangle = addRectangle({400, 300}, {300, 200});
+    drag({400, 300}, {500, 340}, 6);
+    advanceFrames();
+    click({500, 340});
+    advanceFrames();
+    ASSERT_TRUE(rectangle->isEditMode());
+    click(rectangle->btnBorderColor());
+    advanceFrames();
+    ASSERT_TRUE(ToolbarColorPickerComponent::isCalloutOpen());
+    auto* picker = ToolbarColorPickerComponent::calloutPicker();
+    click(*picker->palette().swatches()[5]);
+    advanceFrames();
+    EXPECT_EQ(rectangle->lineColor().rgb(), 0xFB004Fu);
+    advance(100ms);
+    // The touch that closes the callout keeps the controls.
+    click({1400, 900});
+    advanceFrames();
+    EXPECT_FALSE(ToolbarColorPickerComponent::isCalloutOpen());
+    EXPECT_TRUE(rectangle->isEditMode());
+
+    canvas->action()->undo();
+    EXPECT_EQ(rectangle->lineColor().rgb(), 0x344A5Eu);
+    EXPECT_EQ(rectangle->position(), QPointF(500, 340));
+    canvas->action()->redo();
+    EXPECT_EQ(rectangle->lineColor().rgb(), 0xFB004Fu);
 }
 
 } // namespace

@@ -169,7 +169,7 @@ void ColorChooser::open(display::DisplayObject& target, Callback<Rgb> onPick, bo
         vertical ? kit::Callout::Sides{kit::Side::Bottom, kit::Side::Top} : kit::Callout::AnySide;
     const auto callout = kit::Callout::show(chooser, target, sides, modal);
     state.callout = callout;
-    callout->on(kit::Callout::CLOSE, callout.get(), [] { paletteCallout() = {}; });
+    callout->on(kit::Callout::CLOSE, Owner::none(), [] { paletteCallout() = {}; });
 }
 
 bool ColorChooser::isOpen() {
@@ -439,7 +439,7 @@ void ToolbarColorPickerComponent::open(display::DisplayObject& target, Color& co
     picker->layout();
     const auto callout = kit::Callout::show(picker, target, kit::Callout::AnySide, modal);
     state.callout = callout;
-    callout->on(kit::Callout::CLOSE, callout.get(), [] {
+    callout->on(kit::Callout::CLOSE, Owner::none(), [] {
         const auto onClose = pickerCallout().onClose;
         pickerCallout() = {};
         onClose();
