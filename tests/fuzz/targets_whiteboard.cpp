@@ -58,6 +58,25 @@ QByteArrayList pairingSeeds() {
             request(6, "getPEERDATA", nullptr) + request(7, "NO_SUCH_METHOD", "x")};
 }
 
+/// A datagram on a discovery group, and the first frame of a stream's connection.
+void readPairingGreetings(const QByteArray& input) {
+    if (const auto announcement = Announcement::read(input))
+        announcement->encode();
+    FrameReader reader;
+    reader.append(input);
+    try {
+        while (const auto value = reader.next())
+            if (const auto greeting = Greeting::read(*value))
+                Frames::encode(greeting->toValue());
+    } catch (const codec::FormatError&) {
+    }
+}
+
+QByteArrayList greetingSeeds() {
+    return {Announcement{"lumetras/wb/standby/1234", QString(64, 'a'), 40000}.encode(),
+            Frames::encode(Greeting{"lmwb/" + QString(64, 'b'), QString(64, 'c')}.toValue())};
+}
+
 /// A whiteboard recording as a module opens it.
 void readWhiteboardPayload(const QByteArray& input) {
     try {
@@ -80,6 +99,7 @@ QByteArrayList whiteboardSeeds() {
 
 const FuzzTargets WhiteboardTargets{"whiteboard",
                                     {{"pairing_messages", readPairingMessages, pairingSeeds},
+                                     {"pairing_greetings", readPairingGreetings, greetingSeeds},
                                      {"whiteboard_payload", readWhiteboardPayload, whiteboardSeeds}}};
 
 } // namespace

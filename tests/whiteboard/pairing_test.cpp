@@ -1,6 +1,8 @@
 #include "memory_transport.h"
+#include "platform/codec/amf3.h"
 #include "sound_samples.h"
 #include "support/harness.h"
+#include "whiteboard/p2p/frames.h"
 #include "whiteboard/p2p/pair_base.h"
 #include "whiteboard/pair_controller.h"
 #include "whiteboard/record_controller.h"
@@ -279,6 +281,28 @@ TEST_F(Pairing, ClosingAndDestroyingReport) {
     EXPECT_THAT(log.types(), ElementsAre("p2p:failed"));
     other->destroy();
     EXPECT_EQ(other->status(), PeerStatus::DISCONNECTED);
+}
+
+TEST(PeerWire, AnnouncementsAndGreetingsReadBackAndStrangersAreIgnored) {
+    const Announcement sent{"lumetras/wb/standby/1234", "abc", 40000};
+    const auto read = Announcement::read(sent.encode());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->group, sent.group);
+    EXPECT_EQ(read->peerId, "abc");
+    EXPECT_EQ(read->port, 40000);
+    for (const Value& stranger : {Value::map({{"group", "g"}, {"peer", "p"}, {"port", 1}}),
+                                  Value::map({{"lmwb", 1}, {"group", "g"}, {"peer", "p"}, {"port", 70000}}),
+                                  Value::map({{"lmwb", 1}, {"group", "g"}, {"peer", ""}, {"port", 1}}), Value("text")})
+        EXPECT_FALSE(Announcement::read(codec::encodeAmf3(stranger)));
+    EXPECT_FALSE(Announcement::read(QByteArray(2000, '\x0a')));
+
+    EXPECT_EQ(Greeting::read(Greeting{"lmwb/x", "y"}.toValue())->peerId, "y");
+    EXPECT_FALSE(Greeting::read(Value::map({{"subscribe", "lmwb/x"}})));
+
+    FrameReader reader;
+    QByteArray tooLong(4, '\xff');
+    reader.append(tooLong);
+    EXPECT_THROW(reader.next(), codec::FormatError);
 }
 
 TEST(PeerTypes, NameTheirValuesAndCodesAreFourDigits) {

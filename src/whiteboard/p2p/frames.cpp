@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+#include <cmath>
+
 namespace lm::whiteboard::p2p {
 
 QByteArray Frames::encode(const Value& value) {
@@ -25,6 +27,41 @@ std::optional<PeerMessage> Frames::toMessage(const Value& value) {
     if (!list || list->items.empty() || !list->items.front().isText())
         return std::nullopt;
     return PeerMessage{list->items.front().toString(), {list->items.begin() + 1, list->items.end()}};
+}
+
+QByteArray Announcement::encode() const {
+    return codec::encodeAmf3(Value::map({{"lmwb", 1}, {"group", group}, {"peer", peerId}, {"port", int(port)}}));
+}
+
+std::optional<Announcement> Announcement::read(const QByteArray& datagram) {
+    if (datagram.size() > MaxSize)
+        return std::nullopt;
+    Value value;
+    try {
+        codec::Amf3Reader reader(datagram);
+        reader.refusesUnknownAliases = true;
+        value = reader.readValue();
+    } catch (const codec::FormatError&) {
+        return std::nullopt;
+    }
+    const double port = value["port"].toNumber();
+    Announcement announcement{value["group"].toString(), value["peer"].toString(), 0};
+    if (value["lmwb"].toInt() != 1 || announcement.group.isEmpty() || announcement.peerId.isEmpty() ||
+        !(port >= 1 && port <= 65535) || port != std::floor(port))
+        return std::nullopt;
+    announcement.port = static_cast<quint16>(port);
+    return announcement;
+}
+
+Value Greeting::toValue() const {
+    return Value::map({{"subscribe", streamName}, {"peer", peerId}});
+}
+
+std::optional<Greeting> Greeting::read(const Value& value) {
+    Greeting greeting{value["subscribe"].toString(), value["peer"].toString()};
+    if (greeting.streamName.isEmpty() || greeting.peerId.isEmpty())
+        return std::nullopt;
+    return greeting;
 }
 
 std::optional<Value> FrameReader::next() {

@@ -19,6 +19,29 @@ struct Frames {
     static std::optional<PeerMessage> toMessage(const Value& value);
 };
 
+/// What a member of a discovery group sends to it: the group's name, its own id and the port of its streams.
+struct Announcement {
+    static constexpr qsizetype MaxSize = 1024;
+
+    QString group;
+    QString peerId;
+    quint16 port = 0;
+
+    QByteArray encode() const;
+    /// Nothing for anything that is not a whole announcement of this program.
+    static std::optional<Announcement> read(const QByteArray& datagram);
+};
+
+/// What a subscriber sends first on a stream's connection: the stream's name and its own id.
+struct Greeting {
+    QString streamName;
+    QString peerId;
+
+    Value toValue() const;
+    /// Nothing unless both are given.
+    static std::optional<Greeting> read(const Value& value);
+};
+
 /// Cuts what arrives into frames. Throws `FormatError` on a frame that is too long or does not read; the connection
 /// it came from is not to be trusted further.
 class FrameReader {

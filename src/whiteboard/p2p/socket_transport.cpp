@@ -13,13 +13,9 @@ namespace {
 
 Global<SocketTransportOptions> options;
 
-/// What a subscriber sends first: the stream's name and its own id.
-constexpr auto HelloStream = "subscribe";
-constexpr auto HelloPeer = "peer";
 /// A connection that names no published stream within this time is dropped.
 constexpr Millis PendingLimit = 10s;
 constexpr std::size_t MaxPending = 16;
-constexpr qsizetype MaxAnnouncement = 1024;
 constexpr Millis AnnounceInterval = 1000ms;
 
 QString newPeerId() {
@@ -83,7 +79,7 @@ public:
         _farId = peerId;
         _link = make<runtime::TcpConnection>();
         _link->on(runtime::TcpConnection::CONNECT, this, [this, ownId] {
-            _link->write(Frames::encode(Value::map({{HelloStream, _name}, {HelloPeer, ownId}})));
+            _link->write(Frames::encode(Greeting{_name, ownId}.toValue()));
         });
         _link->on(runtime::TcpConnection::DATA, this, &SocketStream::receive);
         _link->on(runtime::TcpConnection::CLOSE, this, &SocketStream::lose);
@@ -180,30 +176,16 @@ public:
     void close() override { dispose(); }
 
 private:
-    void announce() {
-        const Value announcement =
-            Value::map({{"lmwb", 1}, {"group", _spec.name}, {"peer", _ownId}, {"port", int(_ownPort)}});
-        _socket->send(codec::encodeAmf3(announcement), _groupAddress, _groupPort);
-    }
+    void announce() { _socket->send(Announcement{_spec.name, _ownId, _ownPort}.encode(), _groupAddress, _groupPort); }
 
     void receive(const runtime::Datagram& datagram) {
-        if (datagram.data.size() > MaxAnnouncement)
+        const auto announcement = Announcement::read(datagram.data);
+        if (!announcement || announcement->group != _spec.name || announcement->peerId == _ownId ||
+            _found.contains(announcement->peerId))
             return;
-        Value announcement;
-        try {
-            codec::Amf3Reader reader(datagram.data);
-            reader.refusesUnknownAliases = true;
-            announcement = reader.readValue();
-        } catch (const codec::FormatError&) {
-            return;
-        }
-        const QString peerId = announcement["peer"].toString();
-        const double port = announcement["port"].toNumber();
-        if (announcement["lmwb"].toInt() != 1 || announcement["group"].toString() != _spec.name || peerId.isEmpty() ||
-            peerId == _ownId || !(port > 0 && port <= 65535) || _found.contains(peerId))
-            return;
+        const QString peerId = announcement->peerId;
         _found.insert(peerId);
-        _connection->learnPeer(peerId, datagram.senderAddress, static_cast<quint16>(port));
+        _connection->learnPeer(peerId, datagram.senderAddress, announcement->port);
         // The newcomer may have missed this peer's last announcement.
         announce();
         dispatch(STATUS, NetStatus{NetStatusCode::NEIGHBOR_CONNECT, peerId});
@@ -331,12 +313,13 @@ void SocketConnection::accept(const Ref<runtime::TcpConnection>& link) {
 }
 
 void SocketConnection::onHello(const Ref<Pending>& pending, const Value& hello) {
-    pending->streamName = hello[HelloStream].toString();
-    pending->peerId = hello[HelloPeer].toString();
-    if (pending->streamName.isEmpty() || pending->peerId.isEmpty()) {
+    const auto greeting = Greeting::read(hello);
+    if (!greeting) {
         std::erase(_pending, pending);
         return;
     }
+    pending->streamName = greeting->streamName;
+    pending->peerId = greeting->peerId;
     adoptPending(pending->streamName);
 }
 
