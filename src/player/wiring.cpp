@@ -2,6 +2,7 @@
 
 #include "animator/recorder/recorder_bar.h"
 #include "lessons/hooks.h"
+#include "player/display/ui_display_tool.h"
 #include "player/recorder/lpl_recorder_controller.h"
 #include "player/switch/player_recorder_controller.h"
 
@@ -17,6 +18,8 @@ void connectPlayer() {
                                                    bool enableRecordButton) -> Ref<lessons::IPlayerRecorderController> {
         return make<PlayerRecorderController>(view, initWithPlayer, enableRecordButton);
     };
+    lessons::lessonHooks().serializeElementStates = &UIDisplayTool::serializeElementStates;
+    lessons::lessonHooks().deserializeElementStates = &UIDisplayTool::deserializeElementStates;
 }
 
 } // namespace lm::player

@@ -7,6 +7,7 @@
 #include "platform/display/container.h"
 #include "player/bar/lpl_player_controller.h"
 #include "player/bar/player_ui.h"
+#include "player/display/ui_display_tool.h"
 #include "player/recorder/lpl_recorder_controller.h"
 #include "player/recorder/recorder_ui.h"
 #include "shell/modules/apps_handler.h"
@@ -331,14 +332,43 @@ void PlayerRecorderController::openPlayerInterface() {
         _recorder->exit();
 }
 
+void PlayerRecorderController::ensureDisplayTool() {
+    if (_displayTool || !_view)
+        return;
+    _displayTool = make<UIDisplayToolController>(*_view.get());
+    _displayTool->setShowModelChooser(_showModelChooser);
+    _displayTool->setShowGenderSwitcher(_showGenderSwitcher);
+}
+
 void PlayerRecorderController::setElementSceneController(const Ref<animator::SceneElementController>& controller) {
-    // The scene display tool is not built yet: the controller is only kept for it.
     _elementSceneController = controller;
+    if (!controller) {
+        // A model without structure leaves no tool bound to the one before.
+        disposeAndClear(_displayTool);
+        return;
+    }
+    ensureDisplayTool();
+    if (_displayTool)
+        _displayTool->setElementSceneController(controller);
 }
 
 void PlayerRecorderController::setLabelController(const Ref<animator::LabelController>& controller) {
-    // Kept for the scene display tool, as above.
     _labelController = controller;
+    ensureDisplayTool();
+    if (_displayTool)
+        _displayTool->setLabelController(controller);
+}
+
+void PlayerRecorderController::setShowModelChooser(bool show) {
+    _showModelChooser = show;
+    if (_displayTool)
+        _displayTool->setShowModelChooser(show);
+}
+
+void PlayerRecorderController::setShowGenderSwitcher(bool show) {
+    _showGenderSwitcher = show;
+    if (_displayTool)
+        _displayTool->setShowGenderSwitcher(show);
 }
 
 void PlayerRecorderController::addCallbackSlidePanelModeChange(const Callback<QString>& callback) {
@@ -383,6 +413,7 @@ void PlayerRecorderController::destroy() {
         recorder->offAll(Owner(this));
         recorder->destroy();
     }
+    disposeAndClear(_displayTool);
     _elementSceneController = nullptr;
     _labelController = nullptr;
     if (instance() == this)

@@ -13,6 +13,7 @@ namespace lm::player {
 
 class LPLPlayerController;
 class LPLRecorderController;
+class UIDisplayToolController;
 
 /// The bottom bar of a lesson module: the player bar, or the recorder bar in its editing variant, one at a time on the
 /// same container. It carries what the user sees across every swap (playhead, play state, speed, loop, camera lock,
@@ -67,6 +68,12 @@ public:
     bool isSlidesBuilderOpen() const;
     bool showUI() const { return _showUI; }
     void setShowUI(bool show);
+    bool showModelChooser() const { return _showModelChooser; }
+    void setShowModelChooser(bool show);
+    bool showGenderSwitcher() const { return _showGenderSwitcher; }
+    void setShowGenderSwitcher(bool show);
+    /// Made when the first element or label controller arrives.
+    const Ref<UIDisplayToolController>& displayToolController() const { return _displayTool; }
     /// Asks a shown recorder bar to leave, which brings the player back.
     void openPlayerInterface();
 
@@ -87,6 +94,7 @@ private:
     void callSlidePanelModeCallbacks(const QString& mode);
     void setBarVisible(bool visible);
     bool isPlayerModule() const;
+    void ensureDisplayTool();
 
     Weak<display::Container> _view;
     Ref<LPLPlayerController> _player;
@@ -101,6 +109,9 @@ private:
     Ref<PlayerControllerState> _savedPlayerState;
     Ref<animator::SceneElementController> _elementSceneController;
     Ref<animator::LabelController> _labelController;
+    Ref<UIDisplayToolController> _displayTool;
+    bool _showModelChooser = true;
+    bool _showGenderSwitcher = false;
     bool _showUI = true;
     bool _wasShowingUI = false;
     std::vector<Callback<QString>> _slidePanelModeCallbacks;

@@ -1,0 +1,81 @@
+#include "animator/structure/elements.h"
+#include "platform/codec/json.h"
+#include "platform/kit/popups/callout.h"
+#include "player/display/ui_display_tool.h"
+#include "player/panels/settings/ui_settings_panel.h"
+#include "scene_fixture.h"
+
+namespace lm::player::test {
+namespace {
+
+using testing::ElementsAre;
+
+/// The display tool bound to the lesson structure of three layers, none with an icon.
+struct DisplayTool : Scene {
+    DisplayTool() {
+        show(tool);
+        tool->setElementSceneController(controller);
+    }
+    Ref<UIDisplayTool> tool = make<UIDisplayTool>();
+};
+
+TEST_F(DisplayTool, ThreeLayersWithoutIconsGetThePlainSliderAndTheKnobFadesThem) {
+    const double s = uiScale();
+    EXPECT_EQ(tool->itemCount(), 4);
+    EXPECT_DOUBLE_EQ(tool->knobTop(), 182 * s);
+    EXPECT_DOUBLE_EQ(tool->knobBottom(), 542 * s);
+    EXPECT_EQ(tool->trackItems().size(), 3u);
+
+    tool->moveKnobBy(180 * s);
+    EXPECT_DOUBLE_EQ(group("layers")->alpha(), 0.5);
+    EXPECT_THAT(takePosted(), ElementsAre("ON_MODIFIED_LPL_MODEL_VISUALIZATION"));
+    tool->moveKnobBy(10000);
+    EXPECT_DOUBLE_EQ(tool->knob()->y(), 542 * s);
+    EXPECT_DOUBLE_EQ(group("layers")->alpha(), 0);
+    tool->resetSlider();
+    EXPECT_DOUBLE_EQ(tool->knob()->y(), 182 * s);
+}
+
+TEST_F(DisplayTool, ANewBindingLeavesNothingOfTheOldTrack) {
+    const int children = tool->numChildren();
+    tool->setElementSceneController(controller);
+    tool->setElementSceneController(controller);
+    EXPECT_EQ(tool->numChildren(), children);
+    EXPECT_EQ(tool->trackItems().size(), 3u);
+}
+
+TEST_F(DisplayTool, ElementStatesGoToJsonAndComeBack) {
+    element("vein")->setAlpha(0.25);
+    element("skull")->setVisible(false);
+    const QString saved = UIDisplayTool::serializeElementStates();
+    const auto state = codec::parseJson(saved.toUtf8());
+    ASSERT_EQ(state["models"].items().size(), 1u);
+    EXPECT_EQ(state["models"][0]["groupId"].toString(), "systems");
+    EXPECT_EQ(state["models"][0]["elements"].items().size(), 7u);
+
+    element("vein")->setAlpha(1);
+    element("skull")->setVisible(true);
+    UIDisplayTool::deserializeElementStates(saved);
+    EXPECT_DOUBLE_EQ(element("vein")->alpha(), 0.25);
+    EXPECT_FALSE(element("skull")->visible());
+
+    tool->dispose();
+    EXPECT_EQ(UIDisplayTool::serializeElementStates(), codec::jsonText(Value::map({{"models", Value::list()}})));
+    UIDisplayTool::deserializeElementStates(saved);
+}
+
+TEST_F(DisplayTool, TheSettingsButtonOpensOnePanelAtATime) {
+    click(tool->settingsButton());
+    advance(1s);
+    ASSERT_TRUE(tool->openCallout());
+    EXPECT_FALSE(tool->knob()->visible());
+    saveShot("display-tool-settings");
+    tool->openCallout()->close();
+    advance(1s);
+    EXPECT_FALSE(tool->openCallout());
+    EXPECT_TRUE(tool->knob()->visible());
+    EXPECT_FALSE(tool->settingsButton()->isSelected());
+}
+
+} // namespace
+} // namespace lm::player::test
