@@ -1,8 +1,12 @@
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/p2p/pipe.h"
 #include "drawcanvas/remote/remote_manager.h"
+#include "drawing/annotations/annotations_layer.h"
+#include "drawing/canvas_panel.h"
 #include "drawing/cmd/shape_commands.h"
 #include "fuzz/targets.h"
+#include "model/records/annotation.h"
+#include "model/records/class_aliases.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/json.h"
 
@@ -45,7 +49,63 @@ QByteArrayList shapeCommandSeeds() {
     };
 }
 
-const FuzzTargets DrawingTargets{"drawing", {{"shape_command", readShapeCommand, shapeCommandSeeds}}};
+/// A layer of notes as a module stores it: records read without a window, as a lesson's loader reads them.
+void readNoteBlob(const QByteArray& input) {
+    registerModelClassAliases();
+    bool complete = false;
+    for (const auto& record : AnnotationsLayer::extractAnnotations(input, &complete))
+        codec::encodeAmf3(Value(Ref<Object>(record)));
+}
+
+QByteArrayList noteBlobSeeds() {
+    registerModelClassAliases();
+    QByteArray blob;
+    for (const char* id : {"annotation1", "slide7"}) {
+        auto record = make<Annotation>();
+        record->title = "Iron";
+        record->text = "<p>Fe</p>";
+        codec::Amf3Writer writer;
+        writer.write<std::uint16_t>(static_cast<std::uint16_t>(qstrlen(id)));
+        writer.writeBytes(QByteArray(id));
+        writer.writeValue(Value(Ref<Object>(record)));
+        blob += writer.bytes();
+    }
+    return {blob, blob.left(blob.size() / 2)};
+}
+
+/// The overlay's stored state: strokes and shape states, read under their aliases as a saved project brings them.
+void readOverlayState(const QByteArray& input) {
+    registerDrawingAliases();
+    try {
+        codec::Amf3Reader reader(input);
+        reader.refusesUnknownAliases = true;
+        if (const auto memento = reader.readValue().asObject<CanvasPanelMemento>())
+            for (const auto& shape : memento->shapes)
+                if (ShapeTypes::isShapeType(shape->type))
+                    codec::encodeAmf3(shape->toObject());
+    } catch (const codec::FormatError&) {
+    }
+}
+
+QByteArrayList overlayStateSeeds() {
+    registerDrawingAliases();
+    auto memento = make<CanvasPanelMemento>();
+    auto rectangle = make<RectangleMemento>();
+    rectangle->id = "RectangleObject_1";
+    rectangle->x = rectangle->y = 100;
+    rectangle->width = rectangle->height = 200;
+    auto line = make<LineMemento>();
+    line->id = "LineObject_1";
+    line->from = QPointF(1, 2);
+    line->to = QPointF(300, 4);
+    memento->shapes = {rectangle, line};
+    return {codec::encodeAmf3(Value(Ref<Object>(memento)))};
+}
+
+const FuzzTargets DrawingTargets{"drawing",
+                                 {{"shape_command", readShapeCommand, shapeCommandSeeds},
+                                  {"note_blob", readNoteBlob, noteBlobSeeds},
+                                  {"overlay_state", readOverlayState, overlayStateSeeds}}};
 
 } // namespace
 } // namespace lm::test

@@ -1,0 +1,143 @@
+#include "drawing/annotations/annotations_layer.h"
+#include "model/records/annotation.h"
+#include "model/records/class_aliases.h"
+#include "support/themed_harness.h"
+
+namespace lm::drawing {
+namespace {
+
+using testing::ElementsAre;
+
+struct Notes : lm::test::ThemedHarness {
+    Notes() {
+        resize(1600, 1000);
+        registerModelClassAliases();
+        layer = show(make<AnnotationsLayer>());
+    }
+    ~Notes() override { layer->dispose(); }
+
+    Ref<Annotation> note(int x = 300, int y = 200) {
+        auto record = make<Annotation>();
+        record->x = x;
+        record->y = y;
+        return record;
+    }
+    std::vector<QString> ids() const {
+        std::vector<QString> found;
+        for (int i = 0; i < layer->length(); ++i)
+            found.push_back(layer->getId(*layer->getAnnotationAt(i)));
+        return found;
+    }
+
+    Ref<AnnotationsLayer> layer;
+};
+
+TEST_F(Notes, IdsAreMadeUniqueFromTheirTrailingNumber) {
+    EXPECT_EQ(layer->add(note()), "annotation1");
+    EXPECT_EQ(layer->add(note()), "annotation2");
+    layer->remove("annotation1");
+    EXPECT_EQ(layer->add(note()), "annotation1");
+    EXPECT_EQ(layer->add(note(), "slide5"), "slide5");
+    EXPECT_EQ(layer->add(note(), "slide5"), "slide6");
+    EXPECT_EQ(layer->add(note(), "memo"), "memo0");
+    EXPECT_EQ(layer->add(note(), "page007"), "page7");
+}
+
+TEST_F(Notes, NotesAddedAtOneSpotStepDownAndRight) {
+    const auto a = note(), b = note(), c = note();
+    for (const auto& record : {a, b, c})
+        layer->add(record);
+    advanceFrames();
+    EXPECT_THAT(std::vector<int>({a->x, b->x, c->x}), ElementsAre(300, 340, 380));
+    EXPECT_THAT(std::vector<int>({a->y, b->y, c->y}), ElementsAre(200, 240, 280));
+    EXPECT_EQ(layer->getAnnotationViewAt(2)->position(), QPointF(380, 280));
+}
+
+TEST_F(Notes, TheBlobKeepsIdsAndStackingAndMergesOnLoading) {
+    layer->add(note(100, 100), "a1");
+    layer->add(note(500, 100), "b1");
+    layer->add(note(900, 100), "c1");
+    EXPECT_TRUE(AnnotationsLayer().serialize().isEmpty());
+    layer->getAnnotation("a1")->title = "First";
+    // The first comes to the top, as a touch on it would bring it.
+    layer->setChildIndex(layer->getAnnotationView("a1"), layer->numChildren() - 1);
+    const QByteArray blob = layer->serialize();
+
+    const auto records = AnnotationsLayer::extractAnnotations(blob);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2]->title, "First");
+
+    auto other = show(make<AnnotationsLayer>());
+    other->add(note(), "b1");
+    other->add(note(), "zz");
+    EXPECT_TRUE(other->deserialize(blob));
+    EXPECT_EQ(other->length(), 4);
+    EXPECT_EQ(other->getAnnotation("b1")->x, 500);
+    EXPECT_EQ(other->getAnnotation("a1")->title, "First");
+    other->dispose();
+}
+
+TEST_F(Notes, ACutBlobLoadsWhatCameBeforeAndSaysSo) {
+    layer->add(note(100, 100), "a1");
+    layer->add(note(500, 100), "b1");
+    const QByteArray blob = layer->serialize();
+    auto other = show(make<AnnotationsLayer>());
+    EXPECT_FALSE(other->deserialize(blob.left(blob.size() - 5)));
+    EXPECT_EQ(other->length(), 1);
+    EXPECT_EQ(other->getAnnotation("a1")->x, 100);
+    bool complete = true;
+    EXPECT_EQ(AnnotationsLayer::extractAnnotations(blob.left(3), &complete).size(), 0u);
+    EXPECT_FALSE(complete);
+    // An id longer than what is left, and a value of another kind, are refused alike.
+    EXPECT_FALSE(other->deserialize(QByteArray::fromHex("ffff41")));
+    EXPECT_FALSE(other->deserialize(QByteArray::fromHex("0001410401")));
+    EXPECT_EQ(other->length(), 1);
+    other->dispose();
+}
+
+TEST_F(Notes, ResizingIsHeldBetweenItsPlainLimitsWhateverTheScale) {
+    layer->add(note());
+    advanceFrames();
+    auto& view = *layer->getAnnotationViewAt(0);
+    view.resizeTo({-500, -500});
+    EXPECT_EQ(view.size(), QSizeF(160, 150));
+    view.resizeTo({5000, 5000});
+    EXPECT_EQ(view.size(), QSizeF(600, 1024));
+    EXPECT_EQ(view.model()->width, 600);
+}
+
+TEST_F(Notes, DeletedTextIsStoredAndOnlyAMissingReportIsIgnored) {
+    layer->add(note());
+    auto& view = *layer->getAnnotationViewAt(0);
+    view.onEditorChange("<p>Iron</p>");
+    view.onEditorChange("");
+    EXPECT_EQ(view.model()->text, "");
+    view.onEditorChange("<p>Cobalt</p>");
+    view.onEditorChange(QString());
+    EXPECT_EQ(view.model()->text, "<p>Cobalt</p>");
+}
+
+TEST_F(Notes, ANoteThatFillsItsBoundsHasAShareOfZero) {
+    layer->setPlacementBoundsFunction([] { return QRectF(0, 0, 440, 480); });
+    layer->add(note(0, 0));
+    advanceFrames();
+    auto& view = *layer->getAnnotationViewAt(0);
+    view.computeRelativePosition();
+    EXPECT_EQ(view.model()->posX, 0);
+    EXPECT_EQ(view.model()->posY, 0);
+    // A drag past the edges keeps it inside; the record holds whole numbers.
+    layer->setPlacementBoundsFunction([] { return QRectF(0, 0, 1200, 900); });
+    auto moved = make<AnnotationView>(note());
+    moved->setPlacementBoundsFunction([] { return QRectF(0, 0, 1200, 900); });
+    layer->addChild(moved);
+    advanceFrames();
+    moved->moveTo({2000.4, -50});
+    EXPECT_EQ(moved->position(), QPointF(1200 - 440, 0));
+    EXPECT_EQ(moved->model()->x, 760);
+    moved->moveTo({300.6, 200.2});
+    EXPECT_EQ(moved->model()->x, 301);
+    EXPECT_EQ(moved->model()->posX, 301.0 / 760);
+}
+
+} // namespace
+} // namespace lm::drawing
