@@ -4,6 +4,7 @@
 #include "animator/recorder/recorder_wiring.h"
 #include "animator/recorder/scene_animation_recorder.h"
 #include "animator/records/slide_data.h"
+#include "controls/widgets/serializeable_sprite.h"
 #include "dialogs/modals/modal.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/view.h"
@@ -295,6 +296,34 @@ TEST_F(Recording, PlaybackEndsWithThePlayButtonResetAndThePlayheadOnTheLastFrame
     bar->callbackCameraLock(true);
     EXPECT_EQ(recorder->animation()->currentCamera(), module().view3D()->camera()) << "no scene camera to take";
     EXPECT_EQ(bar->cameraEvents.back(), "block");
+}
+
+/// A 2D layer that notes what the recorder asks of it.
+struct Overlay final : SerializeableSprite {
+    void saveFrame() override { ++saved; }
+    void restoreFrame(int frame) override { restored.push_back(frame); }
+    int saved = 0;
+    std::vector<int> restored;
+};
+
+TEST_F(Recording, TheOverlaySavesAFramePerRecordedTickAndShowsEachFramePlayedOrSought) {
+    const auto view = make<engine::View>();
+    const auto box = make<engine::Mesh>();
+    view->scene()->addChild(box);
+    const auto overlay = make<Overlay>();
+    const auto own = make<Recorder>(view, overlay);
+    own->initialize();
+    own->record();
+    for (int tick = 0; tick < 4; ++tick)
+        own->tick();
+    own->stop();
+    EXPECT_EQ(overlay->saved, 4);
+    own->play();
+    for (int tick = 0; tick < 6; ++tick)
+        own->tick();
+    own->updateFrame(2);
+    EXPECT_THAT(overlay->restored, ElementsAre(0, 1, 2, 3, 2));
+    own->dispose();
 }
 
 TEST_F(Recording, AChangedLabelMakesUnsavedWorkThatClosingAsksAbout) {
