@@ -136,6 +136,21 @@ class ServiceTest(unittest.TestCase):
         for secret in (token, self.passwords["ada"], digest(self.passwords["ada"])):
             self.assertNotIn(secret.encode(), store.read_bytes())
 
+    def test_passwords_stored_the_old_way_still_log_in_and_are_stored_anew(self):
+        # An account from before: PBKDF2 over SHA-512 with the row's salt.
+        salt = b"0123456789abcdef"
+        old = hashlib.pbkdf2_hmac("sha512", digest(self.passwords["bob"]).encode(), salt, 210000, 64)
+        with sqlite3.connect(self.data / "service.sqlite", timeout=10) as store:
+            store.execute("UPDATE users SET salt = ?, password = ? WHERE user_name = 'bob'", (salt, old))
+        self.assertEqual(self.log_in("bob", "wrong")["code"], 401)
+        self.assertIn("apiToken", self.log_in("bob")["profile"])
+        with sqlite3.connect(self.data / "service.sqlite", timeout=10) as store:
+            stored = {name: bytes(password) for name, password in store.execute("SELECT user_name, password FROM users")}
+        self.assertTrue(stored["bob"].startswith(b"$argon2id$"), stored["bob"][:12])
+        self.assertTrue(stored["ada"].startswith(b"$argon2id$"))
+        self.assertIn("apiToken", self.log_in("bob")["profile"])
+        self.assertEqual(self.log_in("bob", "wrong")["code"], 401)
+
     def test_logging_out_ends_the_token_and_its_download_addresses(self):
         token = self.token("ada")
         address = self.files(token)["path"]["files_url"] + self.save(token)["file_hash"]

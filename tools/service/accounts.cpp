@@ -3,6 +3,7 @@
 #include "platform/codec/digests.h"
 #include "refusal.h"
 
+#include <argon2.h>
 #include <condition_variable>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -11,7 +12,15 @@
 namespace lm::service {
 namespace {
 
-constexpr int HashIterations = 210'000;
+/// How passwords are stored: argon2id with these costs, in its own encoded form (which carries its salt).
+constexpr std::uint32_t HashPasses = 5;
+constexpr std::uint32_t HashMemoryKiB = 7 * 1024;
+constexpr std::size_t HashBytes = 32;
+constexpr std::size_t SaltBytes = 16;
+/// Accounts stored before then hold 64 bytes of PBKDF2 over SHA-512 with the row's salt; they are stored anew at their
+/// next login.
+constexpr int LegacyHashIterations = 210'000;
+const QByteArray HashPrefix = "$argon2id$";
 constexpr int LongestField = 120;
 /// A session's time of use is written at most this often, so that reading it needs no write.
 constexpr std::int64_t UseResolution = 3600;
@@ -53,26 +62,68 @@ HashTurns& hashTurns() {
 
 std::atomic<int> hashesWanted = 0;
 
-QByteArray slowHash(const QString& digest, QByteArray salt) {
-    // Beyond so many, a login would wait longer than a client does; and each one that waits holds a worker.
-    const auto leave = qScopeGuard([] { --hashesWanted; });
-    if (++hashesWanted > Accounts::MostHashesWanted)
-        throw Refusal{Refusal::Busy, "busy"};
-    hashTurns().acquire();
-    const auto release = qScopeGuard([] { hashTurns().release(); });
+/// Waits for a turn to hash, and refuses when too many wait already.
+class HashTurn {
+public:
+    HashTurn() {
+        // Beyond so many, a login would wait longer than a client does; and each one that waits holds a worker.
+        if (++hashesWanted > Accounts::MostHashesWanted) {
+            --hashesWanted;
+            throw Refusal{Refusal::Busy, "busy"};
+        }
+        hashTurns().acquire();
+    }
+    ~HashTurn() {
+        hashTurns().release();
+        --hashesWanted;
+    }
+    HashTurn(const HashTurn&) = delete;
+    HashTurn& operator=(const HashTurn&) = delete;
+};
+
+QByteArray slowHash(const QString& digest) {
+    const HashTurn turn;
+    const QByteArray secret = digest.toUtf8();
+    QByteArray salt(SaltBytes, '\0');
+    if (RAND_bytes(bytesOf(salt), int(salt.size())) != 1)
+        throw Error("Accounts: the system has no random numbers");
+    QByteArray encoded(
+        int(argon2_encodedlen(HashPasses, HashMemoryKiB, 1, std::uint32_t(salt.size()), HashBytes, Argon2_id)), '\0');
+    if (argon2id_hash_encoded(HashPasses, HashMemoryKiB, 1, secret.constData(), std::size_t(secret.size()),
+                              salt.constData(), std::size_t(salt.size()), HashBytes, encoded.data(),
+                              std::size_t(encoded.size())) != ARGON2_OK)
+        throw Error("Accounts: the password could not be hashed");
+    encoded.truncate(int(qstrnlen(encoded.constData(), std::size_t(encoded.size()))));
+    return encoded;
+}
+
+bool legacyHashMatches(const QByteArray& stored, const QString& digest, QByteArray salt) {
+    const HashTurn turn;
     const QByteArray secret = digest.toUtf8();
     QByteArray hash(64, '\0');
-    if (!PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), bytesOf(salt), int(salt.size()), HashIterations,
-                           EVP_sha512(), int(hash.size()), bytesOf(hash)))
+    if (!PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), bytesOf(salt), int(salt.size()),
+                           LegacyHashIterations, EVP_sha512(), int(hash.size()), bytesOf(hash)))
         throw Error("Accounts: the password could not be hashed");
-    return hash;
+    return hash.size() == stored.size() && CRYPTO_memcmp(hash.constData(), stored.constData(), hash.size()) == 0;
+}
+
+bool isLegacyHash(const QByteArray& stored) {
+    return !stored.startsWith(HashPrefix);
 }
 
 /// Takes as long for a user who does not exist.
 bool passwordMatches(const Value& user, const QString& digest) {
-    const QByteArray hash = slowHash(digest, user["salt"].toBytes());
+    if (user.isNull()) {
+        (void)slowHash(digest);
+        return false;
+    }
     const QByteArray stored = user["password"].toBytes();
-    return hash.size() == stored.size() && CRYPTO_memcmp(hash.constData(), stored.constData(), hash.size()) == 0;
+    if (isLegacyHash(stored))
+        return legacyHashMatches(stored, digest, user["salt"].toBytes());
+    const HashTurn turn;
+    const QByteArray secret = digest.toUtf8();
+    const QByteArray encoded = stored + '\0';
+    return argon2id_verify(encoded.constData(), secret.constData(), std::size_t(secret.size())) == ARGON2_OK;
 }
 
 QByteArray fingerprint(const QString& secret) {
@@ -100,7 +151,7 @@ void Accounts::add(const Profile& profile, const QString& institution, const QSt
     _database.run("INSERT INTO users (hash, user_name, email, first_name, last_name, institution, salt, password) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                   {randomText(), profile.userName, profile.email, profile.firstName, profile.lastName, institution,
-                   salt, slowHash(digest, salt)});
+                   salt, slowHash(digest)});
 }
 
 Value Accounts::updateProfile(const Value& user, const Profile& profile) {
@@ -154,7 +205,7 @@ void Accounts::changePassword(const Value& user, const QString& token, const QSt
     Refusal::ifAny(faults);
 
     const QByteArray salt = randomText().toLatin1();
-    const QByteArray hash = slowHash(newDigest, salt);
+    const QByteArray hash = slowHash(newDigest);
     _database.transaction(
         [&] {
             // Another change that came between makes the old password wrong.
@@ -174,7 +225,7 @@ void Accounts::setPassword(const QString& login, const QString& digest) {
     if (user.isNull())
         throw Error("There is no account \"" + login + "\"");
     const QByteArray salt = randomText().toLatin1();
-    _database.run("UPDATE users SET salt = ?, password = ? WHERE id = ?", {salt, slowHash(digest, salt), user["id"]});
+    _database.run("UPDATE users SET salt = ?, password = ? WHERE id = ?", {salt, slowHash(digest), user["id"]});
     _database.run("DELETE FROM sessions WHERE user_id = ?", {user["id"]});
 }
 
@@ -183,7 +234,17 @@ Value Accounts::authenticate(const QString& login, const QString& digest) {
         _database.firstRow("SELECT * FROM users WHERE ?1 != '' AND (user_name = ?1 OR email = ?1)", {login});
     if (!passwordMatches(user, digest))
         throw Refusal{Refusal::NotSignedIn, "wrong_login"};
-    return user;
+    if (!isLegacyHash(user["password"].toBytes()))
+        return user;
+    // Stored the old way: stored anew, unless another change came between.
+    const QByteArray hash = slowHash(digest);
+    _database.transaction(
+        [&] {
+            _database.run("UPDATE users SET password = ? WHERE id = ? AND password = ?",
+                          {hash, user["id"], user["password"]});
+        },
+        Database::Lock::Immediate);
+    return _database.firstRow("SELECT * FROM users WHERE id = ?", {user["id"]});
 }
 
 QString Accounts::openSession(const Value& user) {

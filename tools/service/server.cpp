@@ -6,9 +6,12 @@
 #include "platform/runtime/files.h"
 #include "refusal.h"
 
+#include <condition_variable>
 #include <httplib.h>
 #include <malloc.h>
+#include <stop_token>
 #include <sys/socket.h>
+#include <thread>
 
 namespace lm::service {
 namespace {
@@ -302,25 +305,34 @@ bool Server::admit(const httplib::Request& request, httplib::Response& response)
 
 namespace {
 
-/// Requests under way. When the last one ends the memory that the busy time took is handed back to the system, once
-/// a second at the most: the allocator keeps what its many threads freed, and an idle service should not.
+/// Requests under way, and whether any ran since memory was last handed back.
+std::atomic<int> running = 0;
+std::atomic<bool> ranSinceTrim = false;
+std::atomic<std::int64_t> lastTrim = 0;
+
+/// The allocator keeps what the many threads of a busy spell freed: an idle service hands it back, at most once a
+/// second when the last request ends, and otherwise at the next second.
+void trimWhenIdle() {
+    const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch() / 1ms;
+    std::int64_t last = lastTrim;
+    if (running != 0 || now - last < 1000 || !lastTrim.compare_exchange_strong(last, now))
+        return;
+    if (ranSinceTrim.exchange(false))
+        malloc_trim(0);
+}
+
 class Activity {
 public:
-    Activity() { ++_running; }
+    Activity() {
+        ++running;
+        ranSinceTrim = true;
+    }
     ~Activity() {
-        if (--_running != 0)
-            return;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        auto last = _lastTrim.load();
-        if (now - last >= std::chrono::nanoseconds(1s).count() && _lastTrim.compare_exchange_strong(last, now))
-            malloc_trim(0);
+        if (--running == 0)
+            trimWhenIdle();
     }
     Activity(const Activity&) = delete;
     Activity& operator=(const Activity&) = delete;
-
-private:
-    static inline std::atomic<int> _running = 0;
-    static inline std::atomic<std::int64_t> _lastTrim = 0;
 };
 
 } // namespace
@@ -367,6 +379,15 @@ void Server::run() {
     _connections =
         std::make_unique<Connections>(workers, [this](Connection& connection) { return _http->serve(connection); });
     accounts.sweepSessions();
+    std::jthread trimmer([](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        while (!stop.stop_requested()) {
+            wake.wait_for(lock, stop, 1s, [] { return false; });
+            trimWhenIdle();
+        }
+    });
     _http->listen_after_bind();
     _connections->stop();
 }
