@@ -1,6 +1,7 @@
 """The sample lesson module in the platform edition against the local service, under a real mouse and keyboard: log
-in, open "praxel", choose the atom in the chooser, select its nucleus with a tap, let it go with another, and fit it
-with a double tap; in each of the four languages."""
+in, open "praxel", choose the atom in the chooser, see it with its labels, its subtitle and the player bar, switch the
+labels off, select its nucleus with a tap, let it go with another, and bring the camera to it with a double tap; in
+each of the four languages."""
 
 import subprocess
 
@@ -10,8 +11,10 @@ AMBER, DIMMED_AMBER, WHITE = 0xFFC200, 0x496484, 0xFFFFFF
 # The chooser's tiles, and the atom's inner shell as it is drawn in its own colour.
 TILE, SHELL_BLUE = 0xF2F7FD, 0x2F7AC6
 TITLE = "^Lumetras : Praxel$"
-# Points in the window as the atom first shows in 1024 x 700: its nucleus, and the front of its inner shell.
+# Points in the window as the atom first shows in 1024 x 700: its nucleus, and the front of its inner shell; the
+# player bar's labels toggle, and where the nucleus's label writes its name.
 NUCLEUS, INNER_SHELL = (511, 347), (392, 359)
+LABELS_TOGGLE, LABEL_TEXT = (933, 677), (420, 250, 520, 285)
 AWAY = ("mousemove", 5, 5)
 
 
@@ -53,7 +56,13 @@ class Lessons(desktop.Walk):
         self.await_window()
 
     def see(self, what, look, seconds=60):
-        return self.wait(f"{self.language} {what}", look, seconds)
+        """Waits for what `look` finds, and keeps the picture in which it was found as `last`."""
+
+        def looking(picture):
+            self.last = picture
+            return look(picture)
+
+        return self.wait(f"{self.language} {what}", looking, seconds)
 
     def at(self, picture, point):
         return picture.at(self.window[0] + point[0], self.window[1] + point[1])
@@ -63,6 +72,12 @@ class Lessons(desktop.Walk):
         x, y, width, height = self.window
         points = [picture.at(x + dx, y + dy) for dy in range(0, height, 8) for dx in range(0, width, 8)]
         return sum(map(test, points)) / len(points)
+
+    def dark_pixels(self, picture, left, top, right, bottom):
+        x, y = self.window[:2]
+        return sum(
+            max(channels(picture.at(x + dx, y + dy))) < 0x80 for dy in range(top, bottom) for dx in range(left, right)
+        )
 
     def first(self, picture, color, below):
         """A point just inside the first patch of that colour below a height of the window, in reading order."""
@@ -100,18 +115,23 @@ class Lessons(desktop.Walk):
         self.tap(self.see("the chooser", lambda picture: self.first(picture, TILE, 60)))
         self.tap(self.see("the atoms page", lambda picture: self.first(picture, TILE, 60)))
         loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, INNER_SHELL) == SHELL_BLUE
-        self.see("the atom", loaded)
+        self.see("the atom with its labels and the player bar", lambda p: loaded(p) and self.dark_pixels(p, *LABEL_TEXT))
 
+        # Shown labels take the taps on the view for themselves, so the labels go first.
+        self.tap(LABELS_TOGGLE)
+        self.see("the atom without labels", lambda p: loaded(p) and not self.dark_pixels(p, *LABEL_TEXT))
         self.tap(NUCLEUS)
         selected = lambda picture: is_red(self.at(picture, NUCLEUS)) and is_faded(self.at(picture, INNER_SHELL))
         self.see("the nucleus selected and the rest faded", selected)
         self.tap(NUCLEUS)
         self.see("everything in its own colours again", loaded)
+        before = self.share(self.last, is_red)
 
         self.xdotool("mousemove", self.window[0] + NUCLEUS[0], self.window[1] + NUCLEUS[1])
         self.xdotool("click", "--repeat", "2", "--delay", "60", "1")
         self.xdotool(*AWAY)
-        self.see("the nucleus filling the view", lambda picture: self.share(picture, is_red) > 0.15)
+        # The camera comes close to the nucleus, which then covers several times the view it did.
+        self.see("the camera close to the nucleus", lambda picture: self.share(picture, is_red) > 4 * before)
 
         window = int(self.xdotool("search", "--onlyvisible", "--name", TITLE).split()[-1])
         desktop.ask_to_close(self.env["DISPLAY"], window)

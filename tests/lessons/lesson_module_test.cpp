@@ -6,6 +6,7 @@
 #include "lessons/controller/app_controller.h"
 #include "lessons/module/praxel_module.h"
 #include "lessons/view/main_ui.h"
+#include "lessons/view/player_switch.h"
 #include "model/events/lpl_event.h"
 #include "platform/display/texture/asset_manager.h"
 #include "platform/runtime/files.h"
@@ -128,7 +129,19 @@ TEST_F(LessonModules, AChosenModelLoadsAndASecondChoiceWithinTheBlockIsIgnored) 
     EXPECT_EQ(praxel.currentLPL()->id(), ATOM);
     choose(MOLECULE);
     EXPECT_TRUE(loaded(MOLECULE)) << "once the block has lifted";
-    EXPECT_FALSE(praxel.needsSaveBeforeExit()) << "no bar, so nothing unsaved";
+}
+
+TEST_F(LessonModules, UnsavedWorkCountsOnlyWhileAModelIsShown) {
+    auto& praxel = begin();
+    const auto player = praxel.mainUI()->player();
+    ASSERT_TRUE(player) << "the player's bar, through the lessons' slot";
+    player->setDirty(true);
+    EXPECT_FALSE(praxel.needsSaveBeforeExit());
+    choose(ATOM);
+    ASSERT_TRUE(loaded(ATOM));
+    EXPECT_TRUE(praxel.needsSaveBeforeExit());
+    player->setDirty(false);
+    EXPECT_FALSE(praxel.needsSaveBeforeExit());
 }
 
 TEST_F(LessonModules, AProjectComesBackWithItsModelCameraAndLabels) {
@@ -222,6 +235,43 @@ TEST_F(LessonModules, AProjectNamingUnknownModelsListsEachOnce) {
     EXPECT_EQ(takeAlerts(), QStringList{"The project could not be loaded.\n\nModel not available: praxel.gone\n"
                                         "Model not available: praxel.lost"});
     EXPECT_EQ(praxel.currentLPL()->id(), ATOM);
+}
+
+TEST_F(LessonModules, AProjectOfAnotherMajorFetchesThatVersionAndANewProjectGoesBackToTheCatalogues) {
+    auto& praxel = begin();
+    auto project = make<animator::LPLProject>();
+    project->currentModelId = ATOM;
+    project->versionData =
+        std::vector<Ref<VersionData>>{make<VersionData>("praxel", 2, 1), make<VersionData>(ATOM, 1, 0)};
+    const auto catalogues = praxel.appController()->modelManager().getAsset(ATOM);
+    QStringList outcome;
+    praxel.restoreHandler()
+        ->restore(fileOf(animator::LPLProjectSerializer().serialize(project)))
+        .onComplete({Owner::none(), [&] { outcome << "complete"; }});
+    ASSERT_TRUE(loaded(ATOM));
+    EXPECT_EQ(outcome, QStringList{"complete"});
+    const auto swapped = praxel.currentLPL();
+    EXPECT_NE(swapped, catalogues);
+    EXPECT_EQ((std::pair{swapped->majorVersion(), swapped->minorVersion()}), (std::pair{1, 0}));
+    EXPECT_EQ(swapped->taxonomyNode(), catalogues->taxonomyNode());
+    EXPECT_EQ(catalogues->taxonomyNode()->lplmodel.lock(), catalogues) << "the chooser still offers the catalogue's";
+
+    praxel.restart();
+    advance(500ms);
+    EXPECT_TRUE(LPLModelChooser::current()) << "a new project begins with the chooser";
+    EXPECT_EQ(praxel.appController()->modelManager().getAsset(ATOM), catalogues);
+    LPLModelChooser::close();
+
+    auto missing = make<animator::LPLProject>();
+    missing->currentModelId = CRYSTAL;
+    missing->versionData = std::vector<Ref<VersionData>>{make<VersionData>(CRYSTAL, 7, 0)};
+    praxel.restoreHandler()
+        ->restore(fileOf(animator::LPLProjectSerializer().serialize(missing)))
+        .onError({Owner::none(), [&] { outcome << "error"; }});
+    ASSERT_TRUE(advanceUntil([&] { return outcome.size() == 2; }, 20s));
+    EXPECT_EQ(outcome.last(), "error") << "a version that cannot be fetched";
+    takeAlerts();
+    takeUncaughtErrors();
 }
 
 TEST_F(LessonModules, AnUnreadableProjectStateGoesToTheRestorersError) {
