@@ -293,6 +293,14 @@ TEST_F(Recording, PlaybackEndsWithThePlayButtonResetAndThePlayheadOnTheLastFrame
     EXPECT_FALSE(bar->isPlaying);
     EXPECT_EQ(recorder->status(), Recorder::STATUS_PAUSED);
 
+    // Stopped while playing: the bar reports its play button's reset as a pause, and the stop still ends READY.
+    bar->isPlaying = true;
+    bar->callbackPlay();
+    module().pre_tick();
+    recorder->stop();
+    EXPECT_EQ(recorder->status(), Recorder::STATUS_READY);
+    EXPECT_FALSE(bar->isPlaying);
+
     bar->callbackCameraLock(true);
     EXPECT_EQ(recorder->animation()->currentCamera(), module().view3D()->camera()) << "no scene camera to take";
     EXPECT_EQ(bar->cameraEvents.back(), "block");

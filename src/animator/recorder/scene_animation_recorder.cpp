@@ -137,7 +137,7 @@ void SceneAnimationRecorder::onControllerStatus() {
         return;
     // The controller stops by itself only when a recording is full or a playback ends. A full recording ends as a
     // stop would, so that a later continue cannot record over its start.
-    if (_status == STATUS_RECORDING) {
+    if (_status == STATUS_RECORDING && !_isStopping) {
         if (_bar)
             _bar->setIsRecording(false);
         _status = STATUS_READY;
@@ -211,14 +211,17 @@ void SceneAnimationRecorder::stop(bool resetCounter, bool dispatchStopEvent) {
         return;
     if (_bar)
         _bar->setIsRecording(false);
-    // Ready before the controller reports, so that its report is not taken for a full recording.
-    _status = STATUS_READY;
+    // The controller's report must not be taken for a full recording; and a bar that was playing reports a pause
+    // meanwhile, which the stop then overrides.
+    _isStopping = true;
     if (resetCounter) {
         _controller->stop();
         updateCounter();
     } else {
         _controller->pause();
     }
+    _isStopping = false;
+    _status = STATUS_READY;
     if (dispatchStopEvent)
         dispatch(STOPPED);
 }

@@ -115,6 +115,7 @@ private:
     std::function<bool(const engine::Node&)> _animableCriteria;
     unsigned _status = STATUS_LOADING;
     bool _changed = false;
+    bool _isStopping = false;
     /// Numbers each save; the close waits for the one with this number, 0 for none.
     int _saveAttempt = 0;
     int _closingAttempt = 0;
