@@ -81,7 +81,7 @@ void AnnotationView::build() {
     _btnDrag->setAlpha(0);
     _btnDrag->setUseHandCursor(true);
     _btnDrag->on(TouchEvent::TOUCH, this, &AnnotationView::onHeaderTouch);
-    _title = make<EditableLabel>(32 * s, 0x303B50);
+    _title = make<EditableLabel>(32 * s, 0xFFFFFF);
     _title->setText(_record->title);
     _title->editAfterTapCounts = 0;
     _title->setPosition(20 * s, 16 * s);
