@@ -175,6 +175,30 @@ TEST_F(LessonModules, AProjectComesBackWithItsModelCameraAndLabels) {
     EXPECT_FALSE(BusyIndicator::isOpen()) << "once it has faded";
 }
 
+TEST_F(LessonModules, TheSavedCameraComesAfterTheElementStatesWhoseSelectionFitsTheCamera) {
+    auto& praxel = begin();
+    choose(ATOM);
+    ASSERT_TRUE(loaded(ATOM));
+    const auto nucleus =
+        praxel.appController()->lplController()->currentAni()->sceneElements()->model()->getElement("Nucleus");
+    ASSERT_TRUE(nucleus);
+    nucleus->select();
+    advance(3s);
+    praxel.cameraController()->fitToObject(praxel.appController()->lplController()->currentAni()->sceneContainer(), 3);
+    advance(3s);
+    const QString saved = praxel.cameraController()->serialize();
+    const auto state = praxel.serialize();
+    ASSERT_TRUE(animator::LPLProjectSerializer().deserialize(*state)->elementStates.contains("Nucleus"));
+
+    nucleus->select();
+    advance(3s);
+    praxel.restoreHandler()->restore(fileOf(state));
+    advance(3s);
+    EXPECT_FALSE(praxel.loadingProject());
+    EXPECT_TRUE(nucleus->isSelected()) << "the saved selection";
+    EXPECT_EQ(praxel.cameraController()->serialize(), saved) << "and the saved camera, not the selection's fit";
+}
+
 TEST_F(LessonModules, ASecondProjectWhileTheFirstOpensIsRefused) {
     auto& praxel = begin();
     choose(ATOM);
