@@ -11,8 +11,15 @@ std::int64_t materialColor(const Entity& entity) {
         material = mesh->subMeshes().front()->material().get();
     if (const auto* colored = dynamic_cast<const ColorMaterial*>(material))
         return colored->color();
-    if (const auto* textured = dynamic_cast<const TextureMaterial*>(material); textured && textured->inking())
+    const auto* textured = dynamic_cast<const TextureMaterial*>(material);
+    if (textured && textured->inking())
         return textured->inking()->ink;
+    // A picture shows, from afar, as its average colour.
+    if (textured && textured->texture() && !textured->texture()->image().isNull()) {
+        const QImage average =
+            textured->texture()->image().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return average.pixel(0, 0) & 0xFFFFFF;
+    }
     return -1;
 }
 

@@ -143,6 +143,11 @@ TEST_F(Billboards, APointShowsWithItsLinkedMeshAndStandsOffItsSurface) {
 
     EXPECT_EQ(materialColor(*wall), 0x123456);
     EXPECT_EQ(materialColor(*point), -1);
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, 0xFFFF0000);
+    halves.setPixel(1, 0, 0xFF0000FF);
+    wall->setMaterial(make<TextureMaterial>(make<Texture>(halves)));
+    EXPECT_THAT(materialColor(*wall), testing::AnyOf(0x7F007F, 0x800080)) << "a picture by its average";
 }
 
 } // namespace
