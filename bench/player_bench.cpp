@@ -2,8 +2,8 @@
 // or a jump hands it on, against restoring the next frame as playback does once a tick.
 
 #include "animator/codec/animation_encoder.h"
-#include "platform/engine/mesh.h"
 #include "platform/core/global.h"
+#include "platform/engine/mesh.h"
 
 #include <benchmark/benchmark.h>
 
