@@ -195,6 +195,7 @@ void UISearchPanel::setSearchElements(const std::vector<Ref<ElementBase>>* eleme
     if (!elements)
         return;
     disposeRows(_searchRows);
+    _foldedLabels.clear();
     _handler.dictSearchableListItems.clear();
     for (const auto& element : *elements) {
         if (!element)
@@ -206,6 +207,9 @@ void UISearchPanel::setSearchElements(const std::vector<Ref<ElementBase>>* eleme
         insertSorted(_searchRows, row);
         _handler.dictSearchableListItems.insert(element.get(), row);
     }
+    _foldedLabels.clear();
+    for (const auto& row : _searchRows)
+        _foldedLabels.push_back(StringUtil::removeAccents(row->label.toLower()));
     _quietSearch = true;
     _search->setText({});
     _quietSearch = false;
@@ -306,8 +310,9 @@ void UISearchPanel::onSearch() {
     } else {
         const QString folded = StringUtil::removeAccents(query);
         const auto matches = make<ListItems>();
-        for (const auto& row : _searchRows) {
-            if (!StringUtil::removeAccents(row->label.toLower()).contains(folded))
+        for (std::size_t i = 0; i < _searchRows.size(); ++i) {
+            const auto& row = _searchRows[i];
+            if (!_foldedLabels[i].contains(folded))
                 continue;
             if (const auto element = elementOf(*row))
                 row->setIsVisible(element->visible());

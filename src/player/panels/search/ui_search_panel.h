@@ -96,6 +96,8 @@ private:
     Ref<IconButton> _back;
     Ref<UIListViews> _list;
     std::vector<Ref<ListItem>> _searchRows;
+    /// Each search row's label in lower case without accents, worked out once: folding is most of a search's cost.
+    std::vector<QString> _foldedLabels;
     Ref<ListItems> _tree = make<ListItems>();
     std::vector<Ref<ListItem>> _treeRows;
     std::vector<Ref<ListItem>> _groupRows;
