@@ -332,20 +332,7 @@ QString UIDisplayTool::serializeElementStates() {
 
 void UIDisplayTool::restore(const Value& entry) {
     askLabelMode();
-    for (const auto& record : entry["elements"].items()) {
-        const QString id = record["id"].toString();
-        const auto found =
-            std::ranges::find_if(_searchElements, [&](const auto& element) { return element->id == id; });
-        if (found == _searchElements.end())
-            continue;
-        const auto& element = *found;
-        element->setAlpha(record["alpha"].toNumber());
-        element->setVisible(record["visible"].toBool());
-        if (element->isSelected() != record["isSelected"].toBool())
-            element->select();
-        if (record.contains("color"))
-            element->setRepresentativeColor(record["color"].toNumber());
-    }
+    applyElementRecords(entry["elements"], _searchElements);
     const auto labelState = entry["labelController"];
     if (_labels) {
         auto hash = Value::map();
@@ -362,6 +349,27 @@ void UIDisplayTool::restore(const Value& entry) {
         NotificationCenter::dispatchEvent(_labels, storedMode ? NotificationCenter::LBLEVT___SHOW_LABELS
                                                               : NotificationCenter::LBLEVT___HIDE_LABELS);
     _groupStates = GroupStates::fromValue(entry["groups"]);
+}
+
+void UIDisplayTool::applyElementRecords(const Value& records, const std::vector<Ref<animator::ElementBase>>& elements) {
+    for (const auto& record : records.items()) {
+        if (!record.isMap())
+            continue;
+        const QString id = record["id"].toString();
+        const auto found = std::ranges::find_if(elements, [&](const auto& element) { return element->id == id; });
+        if (found == elements.end())
+            continue;
+        const auto& element = *found;
+        const double alpha = record["alpha"].toNumber();
+        // A stored alpha that is no number leaves the element's own; one out of range is held to it.
+        if (std::isfinite(alpha))
+            element->setAlpha(std::clamp(alpha, 0.0, 1.0));
+        element->setVisible(record["visible"].toBool());
+        if (element->isSelected() != record["isSelected"].toBool())
+            element->select();
+        if (record.contains("color") && std::isfinite(record["color"].toNumber()))
+            element->setRepresentativeColor(record["color"].toNumber());
+    }
 }
 
 void UIDisplayTool::deserializeElementStates(const QString& json) {

@@ -45,6 +45,9 @@ public:
     static QString serializeElementStates();
     /// Empty text does nothing.
     static void deserializeElementStates(const QString& json);
+    /// Gives each element the stored alpha, visibility, selection and colour of the record with its id; records without
+    /// such an element, and anything that is no record, are skipped.
+    static void applyElementRecords(const Value& records, const std::vector<Ref<animator::ElementBase>>& elements);
 
     void setElementSceneController(const Ref<animator::SceneElementController>& controller);
     void setLabelController(const Ref<animator::LabelController>& controller);
