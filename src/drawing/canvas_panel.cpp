@@ -424,9 +424,10 @@ void CanvasPanel::onCanvasTouch(TouchEvent& event) {
 void CanvasPanel::onHistory(const HistoryEventData& data) {
     _toolbar->btnUndo().setIsEnabled(data.countUndoables > 0);
     _toolbar->btnRedo().setIsEnabled(data.countRedoables > 0);
-    // A stroke that is undone or redone hands its brush back to the canvas; the toolbar shows what the brush has.
-    if (data.eventAction == HistoryEvent::ON_UNDO || data.eventAction == HistoryEvent::ON_REDO)
-        followBrush();
+    // A redone stroke lends the brush its own settings while it runs; once the step has ended, the toolbar shows what
+    // the brush has.
+    if (data.isUndo() || data.isRedo())
+        after(0ms, &CanvasPanel::followBrush);
 }
 
 void CanvasPanel::followBrush() {
@@ -536,7 +537,7 @@ void CanvasPanel::onDispose() {
     if (auto* root = stage())
         root->off(display::Stage::RESIZE, this);
     off(ENTER_FRAME, this);
-    NotificationCenter::bus().off({}, Owner(this));
+    NotificationCenter::bus().offAll(Owner(this));
     if (_startCountDown)
         disposeAndClear(_startCountDown);
     if (_remainingDisplay)

@@ -1,6 +1,7 @@
 #include "dialogs/feedback/busy_indicator.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/controllers/brush_controller.h"
+#include "drawcanvas/io/recording.h"
 #include "drawing/canvas_panel.h"
 #include "drawing/drawings_toolbar.h"
 #include "drawing/shapes/shapes.h"
@@ -347,6 +348,59 @@ TEST_F(Overlay, TheEraserIsChosenInTheBrushsFanOutAndThePenAgainLikewise) {
     tapButton(*toolbar().btnBrush().subButtons().front());
     EXPECT_EQ(toolbar().btnBrush().id(), "brush");
     EXPECT_EQ(canvas().brush()->blendMode(), "normal");
+}
+
+} // namespace
+} // namespace lm::drawing
+
+namespace lm::drawing {
+namespace {
+
+TEST_F(Overlay, AfterUndoAndRedoTheToolbarShowsWhatTheBrushHas) {
+    open(0);
+    stroke({400, 300}, {700, 300});
+    // The brush changes under the toolbar, as a replayed or redone stroke changes it.
+    canvas().setBrushColor(0x2AB500);
+    canvas().setBrushSizeFactor(0.5);
+    tapButton(toolbar().btnUndo());
+    tapButton(toolbar().btnRedo());
+    EXPECT_EQ(toolbar().color().rgb(), canvas().brushColor());
+    EXPECT_EQ(toolbar().btnColorPicker().color().rgb(), canvas().brushColor());
+    EXPECT_EQ(toolbar().btnBrushSize().value(), canvas().brushSizeFactor());
+}
+
+TEST_F(Recording, ASeekTakesTheShapesAwayAndTheReplayBringsBackThoseMadeBefore) {
+    open(1);
+    arm();
+    ready();
+    advance(4s);
+    advanceFrames(2);
+    ASSERT_TRUE(panel->isRecording());
+    advance(1s);
+    tapButton(toolbar().btnShape());
+    advance(600ms);
+    advanceFrames();
+    toolbar().btnShape().selectSubButton("rectangle");
+    drag({500, 300}, {800, 600}, 6);
+    advance(2s);
+    advanceFrames();
+    ASSERT_EQ(panel->shapes().size(), 1u);
+    tapButton(toolbar().btnStop());
+    ASSERT_TRUE(advanceUntil([&] { return !BusyIndicator::hasLock("recorder"); }, 20s));
+    NotificationCenter::dispatchEvent({}, NotificationCenter::ON_GENERATED_AUDIO_DATA);
+    advanceFrames();
+    ASSERT_TRUE(panel->playbackState());
+    const auto total = canvas().recorder()->totalTime();
+    ASSERT_GT(total.count(), 2000);
+    canvas().setPosition(total);
+    advanceFrames();
+    EXPECT_EQ(panel->shapes().size(), 1u);
+    canvas().setPosition(Millis(100));
+    advanceFrames();
+    EXPECT_EQ(panel->shapes().size(), 0u);
+    canvas().setPosition(total);
+    advanceFrames();
+    EXPECT_EQ(panel->shapes().size(), 1u);
 }
 
 } // namespace
