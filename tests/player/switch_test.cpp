@@ -153,3 +153,20 @@ TEST_F(Switch, DestroyTakesTheBarAwayAndForgetsTheHost) {
 
 } // namespace
 } // namespace lm::test
+
+namespace lm::test {
+namespace {
+
+TEST_F(Switch, NeitherBarTakesTouchesAboveItself) {
+    const QPointF scene(640, 300);
+    const auto hitsNothingOfTheBars = [&] {
+        auto* hit = stage().targetAt(scene);
+        return !hit || !hit->isWithin(view.get());
+    };
+    EXPECT_TRUE(hitsNothingOfTheBars());
+    toRecorder();
+    EXPECT_TRUE(hitsNothingOfTheBars());
+}
+
+} // namespace
+} // namespace lm::test
