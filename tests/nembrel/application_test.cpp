@@ -114,6 +114,30 @@ TEST_F(Framework, OnlyTheLastRequestDuringTheWayOutComesIn) {
     EXPECT_THAT(logged().join('|').toStdString(), HasSubstr("already on stage."));
 }
 
+TEST_F(Framework, AReloadBringsANewInstanceAndAPreventedRequestIsIgnored) {
+    auto app = start(R"(<app startScene="test.HomeScene"/>)");
+    ASSERT_TRUE(shows(*app, "test.HomeScene"));
+    const auto first = app->actualScene();
+    first->dispatchEvent(ApplicationEvent(ApplicationEvent::SET_SCENE, "test.HomeScene", "ignored"));
+    advanceFrames(30);
+    EXPECT_EQ(app->actualScene(), first);
+
+    first->dispatchEvent(ApplicationEvent(ApplicationEvent::SET_OR_RELOAD_SCENE, "test.HomeScene", "fresh"));
+    ASSERT_TRUE(advanceUntil([&] { return app->actualScene() && app->actualScene() != first; }));
+    const auto second = app->actualScene();
+    EXPECT_EQ(second->data, Value("fresh"));
+    ASSERT_TRUE(shows(*app, "test.HomeScene"));
+    second->dispatchEvent(ApplicationEvent(ApplicationEvent::SET_OR_RELOAD_SCENE, "test.HomeScene"));
+    ASSERT_TRUE(advanceUntil([&] { return app->actualScene() && app->actualScene() != second; }));
+    EXPECT_EQ(app->actualScene()->data, Value("fresh")) << "a reload without data keeps the scene's own";
+
+    ASSERT_TRUE(shows(*app, "test.HomeScene"));
+    app->on(ApplicationEvent::SET_SCENE, Owner::none(), [](ApplicationEvent& event) { event.preventDefault(); });
+    app->actualScene()->dispatchEvent(ApplicationEvent(ApplicationEvent::SET_SCENE, "test.ShopScene"));
+    advanceFrames(60);
+    EXPECT_EQ(app->actualScene()->getClassName(), "test.HomeScene");
+}
+
 TEST_F(Framework, AnObjectThatLeftTheStageOnceDoesNotHoldUpTheScene) {
     auto app = start(R"(<app startScene="test.HomeScene"/>)");
     ASSERT_TRUE(shows(*app, "test.HomeScene"));
@@ -206,6 +230,23 @@ TEST_F(Framework, AnUnknownStyleIsSkippedAndTheStartGoesOn) {
     ASSERT_TRUE(skin);
     EXPECT_EQ(skin->scale9Grid(), QRectF(10, 10, 80, 80));
     EXPECT_EQ(AppStyles::globalStyles().size(), 1u);
+}
+
+TEST_F(Framework, ASkinTakesEveryBoxSettingByName) {
+    auto app = start(R"(<app startScene="test.HomeScene">
+        <skin name="fade"><style name="drawGradient" value="true"/><style name="gradientColor1" value="0xff0000"/>
+            <style name="gradientColor2" value="0x0000ff"/><style name="gradientFillType" value="linear"/></skin>
+    </app>)");
+    ASSERT_TRUE(shows(*app, "test.HomeScene"));
+    EXPECT_THAT(logged().join('|').toStdString(), testing::Not(HasSubstr("fade")));
+    const auto skin = AppStyles::getSkinObject("${fade}");
+    ASSERT_TRUE(skin);
+    nativeStage().addChild(skin);
+    skin->setPosition(400, 300);
+    advanceFrames(1);
+    // A default box, 100 wide, from red at its left edge to blue at its right.
+    EXPECT_THAT(colorAt({403, 350}), test::IsColor(0xFF0000, 12));
+    EXPECT_THAT(colorAt({497, 350}), test::IsColor(0x0000FF, 12));
 }
 
 TEST_F(Framework, NamedObjectsRunTheirActions) {

@@ -3,10 +3,12 @@
 #include "nembrel/io/file_handler.h"
 #include "nembrel/net/class_loader.h"
 #include "nembrel/net/jscript.h"
+#include "platform/codec/amf3.h"
 #include "platform/codec/digests.h"
 #include "platform/display/vector_sprite.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/page_script.h"
+#include "support/fake_machine.h"
 #include "support/harness.h"
 
 namespace lm::nembrel {
@@ -118,6 +120,39 @@ TEST_F(Loading, XmlFilesNameThemselvesInTheirErrors) {
     advanceFrames(2);
     EXPECT_TRUE(error.endsWith(" File:" + storagePath("bad.xml")));
     EXPECT_EQ(text, "x");
+}
+
+TEST_F(Loading, PickedFilesArriveAsTheirBytesAndACancelCallsNothing) {
+    runtime::writeFile(storagePath("abc.txt"), QString("aéb").toUtf8());
+    QByteArray read;
+    qint64 total = -1;
+    test::fakeDesktop().choices = {storagePath("abc.txt")};
+    FileHandler::browseAndLoadTextFile({Owner::none(), [&](const QByteArray& bytes) { read = bytes; }}, {}, {},
+                                       {Owner::none(), [&](qint64, qint64 all) { total = all; }});
+    advanceFrames(3);
+    EXPECT_EQ(read, QString("aéb").toUtf8());
+    EXPECT_EQ(total, 4);
+
+    const Value saved = Value::map({{"name", "x"}, {"count", 3}});
+    int done = 0;
+    test::fakeDesktop().choices = {storagePath("object.bin"), storagePath("object.bin")};
+    FileHandler::browseAndSaveObject(saved, "object.bin", {Owner::none(), [&] { ++done; }});
+    advanceFrames(2);
+    FileHandler::browseAndLoadObject({Owner::none(), [&](const QByteArray& bytes) { read = bytes; }});
+    advanceFrames(3);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(read, codec::encodeAmf3(saved));
+    EXPECT_EQ(test::fakeDesktop().dialogs.back().kind, runtime::FileDialog::Kind::Open);
+
+    // With no path left to pick, every dialog is cancelled.
+    int calls = 0;
+    FileHandler::browseAndLoadTextFile({Owner::none(), [&](const QByteArray&) { ++calls; }}, {},
+                                       {Owner::none(), [&](const QString&) { ++calls; }});
+    FileHandler::browseAndSaveString("x", "x.txt", {Owner::none(), [&] { ++calls; }},
+                                     {Owner::none(), [&](const QString&) { ++calls; }});
+    advanceFrames(3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(runtime::exists(storagePath("x.txt")));
 }
 
 TEST_F(Loading, DeepLinksFindScenesAndReadTheAddress) {

@@ -94,6 +94,34 @@ TEST_F(Widgets, AnOverflowingPanelMakesRoomForItsBar) {
     EXPECT_EQ(panel->getScrollbar()->x(), 775);
 }
 
+TEST_F(Widgets, APanelAnswersForItsTextFieldsLinesAndCharacters) {
+    auto panel = nativeStage().addChild(make<TextPanel>(300, 100));
+    panel->setText(lines(30));
+    EXPECT_EQ(panel->numLines(), 30);
+    EXPECT_EQ(panel->getLineText(2).trimmed(), "line 3");
+    const int third = panel->getLineOffset(2);
+    EXPECT_EQ(third, panel->text().indexOf("line 3"));
+    EXPECT_EQ(panel->getLineLength(2), panel->getLineText(2).length());
+    EXPECT_EQ(panel->getLineIndexOfChar(third + 2), 2);
+    EXPECT_EQ(panel->getFirstCharInParagraph(third + 2), third);
+    const auto box = panel->getCharBoundaries(third + 1);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(panel->getCharIndexAtPoint(box->center().x(), box->center().y()), third + 1);
+    EXPECT_EQ(panel->getLineIndexAtPoint(box->center().x(), box->center().y()), 2);
+    EXPECT_EQ(panel->getLineMetrics(2).start, third);
+    EXPECT_EQ(panel->getRawText(), panel->text());
+
+    panel->setScrollV(10);
+    EXPECT_EQ(panel->bottomScrollV(), panel->getTextfield()->bottomScrollV());
+    EXPECT_GT(panel->bottomScrollV(), 10);
+    EXPECT_FALSE(panel->getCharBoundaries(third)) << "the third line is scrolled out of view";
+    panel->setType("dynamic");
+    panel->setSelectable(false);
+    EXPECT_EQ(panel->getTextfield()->type(), "dynamic");
+    EXPECT_FALSE(panel->getTextfield()->selectable());
+    EXPECT_DOUBLE_EQ(panel->textHeight(), panel->getTextfield()->textHeight());
+}
+
 TEST_F(Widgets, TypingIntoAPanelEditsAtTheCaretAndMakesRoomForTheBar) {
     auto panel = nativeStage().addChild(make<TextPanel>(300, 100));
     panel->setText("first");

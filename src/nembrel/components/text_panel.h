@@ -66,6 +66,31 @@ public:
     void replaceSelectedText(const QString& text) { _tf->replaceSelectedText(text); }
     void replaceText(int begin, int end, const QString& text) { _tf->replaceText(begin, end, text); }
     void setStyleSheet(const QString& css) { _tf->setStyleSheet(css); }
+    bool selectable() const { return _tf->selectable(); }
+    void setSelectable(bool selectable) { _tf->setSelectable(selectable); }
+    const QString& type() const { return _tf->type(); }
+    void setType(const QString& type) { _tf->setType(type); }
+    bool multiline() const { return _tf->multiline(); }
+    void setMultiline(bool multiline) { _tf->setMultiline(multiline); }
+    bool mouseWheelEnabled() const { return _tf->mouseWheelEnabled(); }
+    void setMouseWheelEnabled(bool enabled) { _tf->setMouseWheelEnabled(enabled); }
+    int bottomScrollV() const { return _tf->bottomScrollV(); }
+    int numLines() const { return _tf->numLines(); }
+    double textHeight() const { return _tf->textHeight(); }
+    double textWidth() const { return _tf->textWidth(); }
+
+    /// The text field's measures, in the text field's own coordinates.
+    std::optional<QRectF> getCharBoundaries(int index) const { return _tf->charBoundaries(index); }
+    int getCharIndexAtPoint(double x, double y) const { return _tf->charIndexAtPoint({x, y}); }
+    int getLineIndexAtPoint(double x, double y) const { return _tf->lineIndexAtPoint({x, y}); }
+    int getLineIndexOfChar(int index) const { return _tf->lineIndexOfChar(index); }
+    int getLineOffset(int line) const { return _tf->lineOffset(line); }
+    int getLineLength(int line) const { return _tf->lineLength(line); }
+    QString getLineText(int line) const { return _tf->lineText(line); }
+    display::LineMetrics getLineMetrics(int line) const { return _tf->lineMetrics(line); }
+    int getFirstCharInParagraph(int index) const { return _tf->firstCharInParagraph(index); }
+    int getParagraphLength(int index) const { return _tf->paragraphLength(index); }
+    QString getRawText() const { return _tf->plainText(); }
 
     /// The text area of the last layout.
     QRectF textArea() const { return QRectF(_tf->position(), QSizeF(_textWidth, _textHeight)); }

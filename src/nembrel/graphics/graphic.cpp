@@ -157,7 +157,15 @@ const PropertyTable& FilledGraphic::properties() const {
          property("pixelHinting", &Graphic::pixelHinting, &Graphic::setPixelHinting),
          property("backgroundColor", &FilledGraphic::backgroundColor, &FilledGraphic::setBackgroundColor),
          property("backgroundAlpha", &FilledGraphic::backgroundAlpha, &FilledGraphic::setBackgroundAlpha),
-         property("drawGradient", &FilledGraphic::drawGradient, &FilledGraphic::setDrawGradient)}};
+         property("drawGradient", &FilledGraphic::drawGradient, &FilledGraphic::setDrawGradient),
+         property("gradientFillType", &FilledGraphic::gradientFillType, &FilledGraphic::setGradientFillType),
+         property("gradientColor1", &FilledGraphic::gradientColor1, &FilledGraphic::setGradientColor1),
+         property("gradientColor2", &FilledGraphic::gradientColor2, &FilledGraphic::setGradientColor2),
+         property("gradientRotation", &FilledGraphic::gradientRotation, &FilledGraphic::setGradientRotation),
+         property("gradientXOffset", &FilledGraphic::gradientXOffset, &FilledGraphic::setGradientXOffset),
+         property("gradientYOffset", &FilledGraphic::gradientYOffset, &FilledGraphic::setGradientYOffset),
+         property("gradientWidth", &FilledGraphic::gradientWidth, &FilledGraphic::setGradientWidth),
+         property("gradientHeight", &FilledGraphic::gradientHeight, &FilledGraphic::setGradientHeight)}};
     return table;
 }
 

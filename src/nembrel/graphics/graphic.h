@@ -104,15 +104,25 @@ public:
     double backgroundAlpha() const { return _p.backgroundAlpha; }
     void setBackgroundAlpha(double alpha);
 
+    /// The gradient's settings change silently. A colour of −1 is the background colour (the first) or the first's
+    /// complement (the second); a size of −1 is the shape's.
     bool drawGradient() const { return _p.drawGradient; }
     void setDrawGradient(bool on) { _p.drawGradient = on; }
+    const QString& gradientFillType() const { return _p.gradientFillType; }
     void setGradientFillType(const QString& type) { _p.gradientFillType = type; }
+    int gradientColor1() const { return _p.gradientColor1; }
     void setGradientColor1(double color) { _p.gradientColor1 = whole(color); }
+    int gradientColor2() const { return _p.gradientColor2; }
     void setGradientColor2(double color) { _p.gradientColor2 = whole(color); }
+    int gradientRotation() const { return _p.gradientRotation; }
     void setGradientRotation(double degrees) { _p.gradientRotation = whole(degrees); }
+    int gradientXOffset() const { return _p.gradientXOffset; }
     void setGradientXOffset(double x) { _p.gradientXOffset = whole(x); }
+    int gradientYOffset() const { return _p.gradientYOffset; }
     void setGradientYOffset(double y) { _p.gradientYOffset = whole(y); }
+    int gradientWidth() const { return _p.gradientWidth; }
     void setGradientWidth(double width) { _p.gradientWidth = whole(width); }
+    int gradientHeight() const { return _p.gradientHeight; }
     void setGradientHeight(double height) { _p.gradientHeight = whole(height); }
 
     /// By the names of the record, for skins: every numeric or switch field a box can take.

@@ -46,11 +46,12 @@ void FileHandler::loadXMLFile(const QString& address, Callback<codec::XmlElement
 }
 
 void FileHandler::browseAndLoadTextFile(Callback<QByteArray> completion,
-                                        const std::vector<runtime::FileFilter>& filters, Callback<QString> error) {
+                                        const std::vector<runtime::FileFilter>& filters, Callback<QString> error,
+                                        Callback<qint64, qint64> progress) {
     runtime::desktop().chooseFile(
         {.kind = runtime::FileDialog::Kind::Open, .title = {}, .path = {}, .filters = filters},
-        Callback<QString>(Owner::none(),
-                          [completion, error](const QString& path) { Fetch::bytes(path, completion, error); }),
+        Callback<QString>(Owner::none(), [completion, error, progress](
+                                             const QString& path) { Fetch::bytes(path, completion, error, progress); }),
         {});
 }
 

@@ -20,11 +20,11 @@ struct FileHandler {
     /// The chosen file's bytes, as they are.
     static void browseAndLoadTextFile(Callback<QByteArray> completion,
                                       const std::vector<runtime::FileFilter>& filters = {},
-                                      Callback<QString> error = {});
+                                      Callback<QString> error = {}, Callback<qint64, qint64> progress = {});
     static void browseAndLoadObject(Callback<QByteArray> completion,
-                                    const std::vector<runtime::FileFilter>& filters = {},
-                                    Callback<QString> error = {}) {
-        browseAndLoadTextFile(std::move(completion), filters, std::move(error));
+                                    const std::vector<runtime::FileFilter>& filters = {}, Callback<QString> error = {},
+                                    Callback<qint64, qint64> progress = {}) {
+        browseAndLoadTextFile(std::move(completion), filters, std::move(error), std::move(progress));
     }
     /// As UTF-8.
     static void browseAndSaveString(const QString& text, const QString& fileName, Callback<> completion,
