@@ -1,7 +1,8 @@
 #include "controls/buttons/icon_buttons.h"
 #include "controls/lists/lm_list.h"
 #include "controls/text/lm_input.h"
-#include "player/panels/lists/scene_element_row.h"
+#include "controls/text/lm_label.h"
+#include "lessons/chooser/ui_list_views_item_renderer.h"
 #include "player/panels/search/ui_search_panel.h"
 #include "scene_fixture.h"
 
@@ -48,12 +49,12 @@ public:
                 labels << row->label;
         return labels;
     }
-    SceneElementRow& row(const QString& label) {
+    lessons::UIListViewsItemRenderer& row(const QString& label) {
         const auto screen = panel->list()->currentScreen();
         const auto rows = panel->list()->currentListItems();
         for (int i = 0; rows && i < int(rows->size()); ++i)
             if ((*rows)[i]->label == label)
-                if (auto* found = dynamic_cast<SceneElementRow*>(screen->list()->rendererAt(i)))
+                if (auto* found = dynamic_cast<lessons::UIListViewsItemRenderer*>(screen->list()->rendererAt(i)))
                     return *found;
         throw std::runtime_error("no row " + label.toStdString());
     }
@@ -63,7 +64,7 @@ public:
     }
     void tapName(const QString& label) {
         auto& r = row(label);
-        click(r.localToGlobal(r.label().bounds().center()));
+        click(r.localToGlobal(r.label()->bounds().center()));
         advance(1s);
     }
     void tapEye(const QString& label) {
@@ -192,6 +193,56 @@ TEST_F(SearchPanel, AMissingListOfElementsIsIgnored) {
     panel->setGroups({});
     search("");
     EXPECT_THAT(shownLabels(), IsEmpty());
+}
+
+} // namespace
+} // namespace lm::player
+
+namespace lm::player {
+namespace {
+
+using ListViews = test::Scene;
+
+TEST_F(ListViews, LevelsComeFromTheirRowsAndTheWayBackIsKept) {
+    const auto list = show(make<UIListViews>(400, 500));
+    QStringList changes;
+    list->on(UIListViewEvent::LIST_SCREEN_CHANGE, Owner::none(), [&] { changes << "change"; });
+    const auto group = make<ListItem>("Group", Value(make<ListItems>()));
+    group->hasChildren = true;
+    const auto leaf = make<ListItem>("Leaf", Value(element("heart")));
+    leaf->isToggleable = true;
+    leaf->iconTexture = "eye-icon-white";
+    const auto inner = make<ListItem>("Inner", Value(make<ListItems>(std::vector{leaf})));
+    inner->hasChildren = true;
+    const auto rows = make<ListItems>(std::vector{group, inner});
+    list->setListItems(rows);
+    advance(1s);
+    EXPECT_EQ(list->currentListItems()->size(), 2);
+    EXPECT_EQ(changes.size(), 1);
+
+    list->goBack();
+    list->switchToListItemView(*leaf);
+    EXPECT_EQ(changes.size(), 1) << "nothing to go back to, and a row without a level opens nothing";
+
+    list->switchToListItemView(*group);
+    advance(1s);
+    EXPECT_TRUE(list->currentListItems()->empty()) << "an empty child list is an empty level";
+    list->goBack();
+    list->switchToListItemView(*inner);
+    advance(1s);
+    leaf->setIsVisible(true);
+    list->goBack();
+    advance(1s);
+    list->switchToListItemView(*inner);
+    advance(1s);
+    EXPECT_THAT(list->currentScreen()->list()->selectedIndices(), ElementsAre(0)) << "the rows decide the selection";
+    EXPECT_EQ(list->totalScreensInStack(), 1);
+
+    list->setListItems(rows);
+    EXPECT_EQ(list->totalScreensInStack(), 1) << "the same rows keep the level on show";
+    list->setListItems(make<ListItems>());
+    EXPECT_EQ(list->currentListItems(), nullptr);
+    EXPECT_EQ(list->totalScreensInStack(), 0);
 }
 
 } // namespace

@@ -177,6 +177,8 @@ TEST_F(SubtitleTrack, EveryEditOfASubtitleTellsTheRecorder) {
     const auto subtitle = editor->model();
 
     recorder->edits = 0;
+    editor->input()->setText("one\ntwo\nthree");
+    EXPECT_EQ(subtitle->text.count('\n'), 1) << "two lines at most";
     editor->input()->setText("Aorta");
     EXPECT_EQ(subtitle->text, "Aorta");
     EXPECT_TRUE(recorder->needsSaving);

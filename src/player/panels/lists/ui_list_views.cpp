@@ -2,9 +2,9 @@
 
 #include "controls/lists/lm_list.h"
 #include "foundation/globals/globals.h"
+#include "lessons/chooser/ui_list_views_item_renderer.h"
 #include "platform/codec/digests.h"
 #include "platform/kit/lists/list_collection.h"
-#include "player/panels/lists/scene_element_row.h"
 
 namespace lm::player {
 
@@ -26,13 +26,14 @@ void ListScreen::initialize() {
     _list->setAllowMultipleSelection(true);
     _list->setSize(_listSize.width(), _listSize.height());
     _list->setItemRendererFactory([this]() -> Ref<kit::ListRow> {
-        const auto row = _rowFactory ? _rowFactory() : make<SceneElementRow>();
-        if (const auto scene = std::dynamic_pointer_cast<SceneElementRow>(row))
+        using Row = lessons::UIListViewsItemRenderer;
+        const auto row = _rowFactory ? _rowFactory() : make<Row>();
+        if (const auto scene = std::dynamic_pointer_cast<Row>(row)) {
             scene->callbackAllowSelection = _allowSelection;
-        auto& control = row->control();
-        for (const auto* type :
-             {&UIListViewEvent::ICON_TOUCH, &UIListViewEvent::TOGGLE_VISIBILITY, &UIListViewEvent::TOGGLE_SELECTION})
-            control.on(*type, this, &ListScreen::onRowEvent);
+            scene->on(Row::ON_ITEM_ICON_TOUCH, this, [this](const Ref<Row>& r) { onRow(Kind::Icon, r->model()); });
+            scene->on(Row::TOGGLE_VISIBILITY, this, [this](const Ref<Row>& r) { onRow(Kind::Toggle, r->model()); });
+            scene->on(Row::TOGGLE_SELECTION, this, [this](const Ref<Row>& r) { onRow(Kind::Selection, r->model()); });
+        }
         return row;
     });
     _list->setDataProvider(make<kit::ListCollection>(_rows));
@@ -65,16 +66,12 @@ void ListScreen::updateRenderers() {
     _isQuiet = false;
 }
 
-void ListScreen::onRowEvent(UIListViewEvent& event) {
-    if (_isQuiet)
+void ListScreen::onRow(Kind kind, const Ref<ListItem>& item) {
+    if (_isQuiet || !item)
         return;
-    const auto row = as<SceneElementRow>(event.data());
-    const auto item = row ? row->model() : as<ListItem>(event.data());
-    if (!item)
-        return;
-    const auto& handler = event.is(UIListViewEvent::ICON_TOUCH)          ? _handlers.icon
-                          : event.is(UIListViewEvent::TOGGLE_VISIBILITY) ? _handlers.toggle
-                                                                         : _handlers.selection;
+    const auto& handler = kind == Kind::Icon     ? _handlers.icon
+                          : kind == Kind::Toggle ? _handlers.toggle
+                                                 : _handlers.selection;
     if (handler)
         handler(*item);
 }

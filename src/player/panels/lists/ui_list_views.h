@@ -47,7 +47,8 @@ protected:
     void onDispose() override;
 
 private:
-    void onRowEvent(UIListViewEvent& event);
+    enum class Kind { Selection, Toggle, Icon };
+    void onRow(Kind kind, const Ref<ListItem>& item);
 
     std::vector<Ref<ListItem>> _rows;
     QSizeF _listSize;
@@ -87,7 +88,7 @@ public:
     ListScreen* currentScreen() const;
 
     AllowSelection callbackAllowSelection;
-    /// By default `SceneElementRow`.
+    /// By default the scene element row of the lessons' lists.
     RowFactory itemRendererType;
 
     static QString levelKey(const ListItem& row);
