@@ -108,6 +108,45 @@ TEST_F(AppLog, ASenderBecomesALevelOfItsOwnWithAButtonBesideDebug) {
     EXPECT_EQ(console.panels().size(), 9u);
 }
 
+TEST_F(AppLog, ClearEmptiesTheCurrentViewAndTheMonitorTakesItsPlace) {
+    error("one");
+    info("two");
+    AppLogger& console = AppLogger::getInstance();
+    const auto& errors = console.levelButtons()[2];
+    click(console.clearButton());
+    EXPECT_EQ(errors->label(), "error 1") << "with no view open there is nothing to clear";
+
+    click(errors);
+    ASSERT_EQ(console.currentView(), &view(2));
+    click(console.clearButton());
+    EXPECT_EQ(errors->label(), "error");
+    EXPECT_EQ(console.counts()[2], 0);
+    EXPECT_FALSE(view(2).visible());
+    EXPECT_TRUE(view(2).text().isEmpty());
+    EXPECT_EQ(console.currentView(), nullptr);
+    EXPECT_FALSE(errors->isAnimating());
+
+    click(console.levelButtons()[4]);
+    ASSERT_TRUE(view(4).visible());
+    click(console.monitorButton());
+    ASSERT_TRUE(console.monitorPanel());
+    EXPECT_TRUE(console.monitorPanel()->visible());
+    EXPECT_FALSE(view(4).visible());
+    EXPECT_EQ(console.currentView(), &view(4));
+    click(console.levelButtons()[4]);
+    EXPECT_FALSE(console.monitorPanel()->visible());
+    EXPECT_TRUE(view(4).visible());
+
+    resize(1300, 700);
+    advanceFrames(1);
+    EXPECT_EQ(console.bar()->y(), 700 - 22);
+    const auto& wrap = console.wrapButton();
+    EXPECT_EQ(wrap->x(), 1300 - wrap->textWidth() - 20);
+    EXPECT_EQ(console.clearButton()->x(), wrap->x() - console.clearButton()->textWidth() - 10);
+    EXPECT_EQ(view(4).width(), 1300);
+    EXPECT_EQ(console.monitorPanel()->width(), 1300);
+}
+
 TEST_F(AppLog, TextsAreHeadlinesOrQuotedAndEscapedEntries) {
     info("alone");
     EXPECT_EQ(lastBody(), "alone");
