@@ -280,3 +280,82 @@ TEST_F(Shapes, AColourEditIsOneStepThatUndoesToTheStateBeforeIt) {
 
 } // namespace
 } // namespace lm::drawing
+
+namespace lm::drawing {
+namespace {
+
+TEST_F(Shapes, DotsResizeAndTurnAndEachDragIsOneStep) {
+    resize(1600, 1000);
+    const auto rectangle = addRectangle({600, 400}, {300, 200});
+    click({600, 400});
+    advanceFrames();
+    ASSERT_TRUE(rectangle->isEditMode());
+    const auto& dots = rectangle->dots();
+    const int before = history().countUndoables();
+    // The bottom right corner dragged out by (50, 30) grows the body symmetrically.
+    const QPointF corner = dots[3]->localToGlobal({0, 0});
+    EXPECT_EQ(corner, QPointF(750, 500));
+    drag(corner, corner + QPointF(50, 30), 5);
+    advanceFrames();
+    EXPECT_EQ(rectangle->shapeWidth(), 400);
+    EXPECT_EQ(rectangle->shapeHeight(), 260);
+    EXPECT_EQ(history().countUndoables(), before + 1);
+    // Inward past the minimum, the height stops while the width follows.
+    const QPointF again = dots[3]->localToGlobal({0, 0});
+    advance(100ms);
+    drag(again, QPointF(700, 410), 5);
+    advanceFrames();
+    EXPECT_EQ(rectangle->shapeWidth(), 200);
+    EXPECT_GE(rectangle->shapeHeight(), 100);
+    // The rotation dot straight below the centre means no turn.
+    advance(100ms);
+    const QPointF rotation = dots[4]->localToGlobal({0, 0});
+    drag(rotation, QPointF(600, 700), 5);
+    advanceFrames();
+    EXPECT_NEAR(rectangle->shapeRotation(), 0, 1e-9);
+    // That changed nothing, so it made no step: one undo takes back the inward drag.
+    canvas->action()->undo();
+    EXPECT_EQ(rectangle->shapeWidth(), 400);
+}
+
+TEST_F(Shapes, TwoFingersMoveByTheirMidpointAndUndoPutsTheShapeBack) {
+    resize(1600, 1000);
+    const auto ellipse = [&] {
+        auto memento = make<EllipseMemento>();
+        memento->x = 600;
+        memento->y = 400;
+        memento->width = 400;
+        memento->height = 300;
+        memento->rotation = 0;
+        memento->fillAlpha = 0;
+        memento->strokeThickness = 4;
+        memento->strokeAlpha = 1;
+        ShapeCommand::buildShape(ShapeTypes::ELLIPSE, "EllipseObject_1", canvas->remoteId(), memento);
+        return as<EllipseObject>(ShapeCommand::shapeNamed("EllipseObject_1"));
+    }();
+    ASSERT_TRUE(ellipse);
+    touchBegin(1, {550, 400});
+    touchBegin(2, {650, 400});
+    for (int step = 1; step <= 4; ++step) {
+        touchMove(1, QPointF(550 + 10 * step, 400 + 5 * step));
+        touchMove(2, QPointF(650 + 10 * step, 400 + 5 * step));
+        advanceFrames();
+    }
+    touchEnd(1, {590, 420});
+    touchEnd(2, {690, 420});
+    advanceFrames();
+    EXPECT_EQ(ellipse->position(), QPointF(640, 420));
+    // One finger at a time turns and scales a little and back; mementos keep whole widths.
+    EXPECT_NEAR(ellipse->shapeWidth(), 400, 5);
+    const auto last = ellipse->shapeMemento();
+    canvas->action()->undo();
+    EXPECT_EQ(ellipse->position(), QPointF(600, 400));
+    // The gesture's last state, given to a fresh shape, puts it exactly where the gesture left the first.
+    const auto fresh = make<EllipseObject>();
+    fresh->restoreFromMemento(last);
+    EXPECT_EQ(fresh->position(), QPointF(640, 420));
+    fresh->dispose();
+}
+
+} // namespace
+} // namespace lm::drawing

@@ -167,14 +167,23 @@ void ShapeObject::onTouch(TouchEvent& event) {
     const auto self = ref(this);
     const auto* space = parent();
     const auto moved = event.touchesOn(_shape.get(), TouchPhase::Moved);
+    const auto resting = event.touchesOn(_shape.get(), TouchPhase::Stationary);
+    // The platform reports one finger at a time: a finger that moves while another rests on the body is a step of the
+    // two-finger gesture, or each finger's move would drag the shape as a whole.
+    std::vector<const display::Touch*> fingers = moved;
+    if (moved.size() == 1 && resting.size() == 1)
+        fingers.push_back(resting.front());
     bool turnedOrScaled = false;
-    if (moved.size() == 1 && _moveEnabled) {
+    if (fingers.size() == 1 && _moveEnabled) {
         setPosition(position() + moved[0]->movementIn(space));
         _hasMoved = true;
         onMove(x(), y());
-    } else if (moved.size() == 2) {
-        const QPointF a = moved[0]->locationIn(space), b = moved[1]->locationIn(space);
-        const QPointF a0 = moved[0]->previousLocationIn(space), b0 = moved[1]->previousLocationIn(space);
+    } else if (fingers.size() == 2) {
+        const auto before = [&](const display::Touch* touch) {
+            return touch->phase == TouchPhase::Moved ? touch->previousLocationIn(space) : touch->locationIn(space);
+        };
+        const QPointF a = fingers[0]->locationIn(space), b = fingers[1]->locationIn(space);
+        const QPointF a0 = before(fingers[0]), b0 = before(fingers[1]);
         if (_moveEnabled) {
             setPosition(position() + (a + b) / 2 - (a0 + b0) / 2);
             _hasMoved = true;
