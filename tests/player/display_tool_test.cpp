@@ -36,6 +36,19 @@ TEST_F(DisplayTool, ThreeLayersWithoutIconsGetThePlainSliderAndTheKnobFadesThem)
     EXPECT_DOUBLE_EQ(tool->knob()->y(), 182 * s);
 }
 
+TEST_F(DisplayTool, TheWheelOverTheToolMovesTheKnobAndTheArrowsFivePixels) {
+    const double top = tool->knob()->y();
+    const auto& background = *tool->childAt(0);
+    wheel(centreOf(background), -2);
+    EXPECT_DOUBLE_EQ(tool->knob()->y(), top + 6);
+    tool->knob()->dispatch(UIDisplayToolSlider::KEY_DOWN);
+    EXPECT_DOUBLE_EQ(tool->knob()->y(), top + 11);
+    tool->knob()->dispatch(UIDisplayToolSlider::KEY_UP);
+    tool->knob()->dispatch(UIDisplayToolSlider::KEY_UP);
+    tool->knob()->dispatch(UIDisplayToolSlider::KEY_UP);
+    EXPECT_DOUBLE_EQ(tool->knob()->y(), top);
+}
+
 TEST_F(DisplayTool, ANewBindingLeavesNothingOfTheOldTrack) {
     const int children = tool->numChildren();
     tool->setElementSceneController(controller);

@@ -11,6 +11,7 @@
 #include "platform/codec/json.h"
 #include "platform/core/global.h"
 #include "platform/display/image.h"
+#include "platform/display/input/mouse_event.h"
 #include "platform/display/input/touch_event.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/sliced_image.h"
@@ -55,6 +56,9 @@ UIDisplayTool::UIDisplayTool() : _textures(make<TextureManager>()) {
     _background = addChild(_textures->getScale3Image("display-tool-bgr", 190 * s(), 20 * s(),
                                                      display::Scale3Textures::Direction::Vertical));
     _background->setSize(BackgroundWidth * s(), 600 * s());
+    // The wheel reaches the object under the pointer: turning it away from the user moves the knob up.
+    _background->on(display::MouseEvent::MOUSE_WHEEL, this,
+                    [this](display::MouseEvent& event) { moveKnobBy(-event.delta); });
     const auto separator = addChild(_textures->getImage("display-tool-separator1"));
     separator->setX(18 * s());
     separator->setY(86 * s());
