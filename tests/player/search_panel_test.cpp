@@ -139,6 +139,7 @@ TEST_F(SearchPanel, FilterGroupsShowOnlyTheirElementsAndTheLastOneOffShowsAll) {
         << "switching a group off hides shared elements too";
     tapName("Vessels");
     EXPECT_EQ(visibleElements().size(), 7) << "the last group off shows everything";
+    EXPECT_FALSE(group("filter_groups.vessels")->isSelected()) << "and it no longer reads as on";
     for (const auto& e : controller->systemsGroup()->descendants())
         EXPECT_EQ(e->alpha(), 1);
 }
