@@ -405,3 +405,46 @@ TEST_F(Recording, ASeekTakesTheShapesAwayAndTheReplayBringsBackThoseMadeBefore) 
 
 } // namespace
 } // namespace lm::drawing
+
+namespace lm::drawing {
+namespace {
+
+TEST_F(Overlay, PicturesAreOfTheAskedAreaAndNoneOnceTheOverlayIsGone) {
+    open(0);
+    stroke({400, 300}, {700, 300});
+    EXPECT_EQ(panel->getBitmapData(true, QRectF(100, 100, 320, 200)).size(), QSize(320, 200));
+    auto held = panel;
+    close();
+    EXPECT_TRUE(held->getBitmapData(true, {}).isNull());
+    EXPECT_TRUE(held->canvasIsEmpty());
+}
+
+TEST_F(Overlay, WithTheBitmapCanvasOpenDialogsCountAndNeverBelowZero) {
+    open(0);
+    canvas().createCanvas(true);
+    for (int i = 0; i < 2; ++i)
+        NotificationCenter::dispatchEvent({}, NotificationCenter::ON_CLOSED_MODAL);
+    EXPECT_EQ(panel->openOverlays(), 0);
+    EXPECT_TRUE(panel->isKeyHandlerEnabled());
+    NotificationCenter::dispatchEvent({}, NotificationCenter::ON_OPENED_CALLOUT);
+    EXPECT_EQ(panel->openOverlays(), 1);
+    EXPECT_FALSE(panel->isKeyHandlerEnabled());
+    NotificationCenter::dispatchEvent({}, NotificationCenter::ON_CLOSED_CALLOUT);
+    EXPECT_EQ(panel->openOverlays(), 0);
+    EXPECT_TRUE(panel->isKeyHandlerEnabled());
+}
+
+TEST_F(Overlay, TheModuleLeavingClearsStrokesAndShapes) {
+    open(0);
+    stroke({400, 300}, {700, 300});
+    tapButton(toolbar().btnShape());
+    toolbar().btnShape().selectSubButton("rectangle");
+    drag({500, 400}, {800, 700}, 6);
+    ASSERT_EQ(panel->shapes().size(), 1u);
+    NotificationCenter::dispatchEvent({}, NotificationCenter::APP_MODULE_WILL_EXIT);
+    EXPECT_TRUE(panel->canvasIsEmpty());
+    EXPECT_TRUE(panel->shapes().empty());
+}
+
+} // namespace
+} // namespace lm::drawing
