@@ -34,6 +34,8 @@ public:
         const QRectF to = over->boundsIn(nullptr);
         drag(handle, handle + QPointF(to.left() + fraction * to.width() - from.left(), 0), 20);
         advance(1s);
+        for (const auto& item : findAll<SlideItemRenderer>(stage()))
+            EXPECT_FALSE(item->isClone()) << "the ghost has gone";
     }
 };
 

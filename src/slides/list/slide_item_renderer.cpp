@@ -64,7 +64,6 @@ void SlideItemRenderer::build() {
 
     _divider = addChild(make<display::Image>(Textures::named("slides-separator")));
     _divider->setColor(0xCCCCCC);
-    _divider->setScale(u);
     _divider->setPosition(Width * u, toInt((Height * u - _divider->height()) / 2));
     _divider->setTouchable(false);
 

@@ -50,12 +50,14 @@ void SlidesListItemRendererController::moveItemTo(const Ref<SlideData>& slide, i
     const int from = list->dataProvider()->indexOf(slide);
     if (from < 0 || from == index)
         return;
-    _fadeTimer.cancel();
     const auto inVector = std::ranges::find(*_slides, slide);
     if (inVector != _slides->end() && inVector - _slides->begin() < index)
         --index;
+    // A move that changes nothing leaves the ghost to its fade.
     if (index == from)
         return;
+    if (ghost)
+        _fadeTimer.cancel();
     _layout->insertItemOrgPosition(slide, dropPoint);
     list->moveSlide(from, index, ghost != nullptr);
     if (ghost) {

@@ -30,7 +30,6 @@ void SlideShowControllerUI::construct() {
 void SlideShowControllerUI::build() {
     display::nativeStage().on(display::Stage::RESIZE, this, &SlideShowControllerUI::layout);
     _background = addChild(make<display::Image>(Textures::named("slide-show-controller-bgr")));
-    _background->setScale(uiScale());
     _forward = addChild(showButton("slide-show-next"));
     _backward = addChild(showButton("slide-show-previous"));
     _stop = addChild(showButton("slide-show-stop"));
