@@ -318,10 +318,11 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
     spoken();
     press(Key::Tab);
     press(Key::Right);
-    EXPECT_THAT(spoken(), ElementsAre(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"), "RevedizaVarez, list item"));
+    // The service lists the sample lesson beside the table; the arrow reaches it.
+    EXPECT_THAT(spoken(), ElementsAre(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"), "Praxel, list item"));
     press(Key::Space);
     ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }, 60s));
-    EXPECT_EQ(MainWindow::title(), "Lumetras : RevedizaVarez");
+    EXPECT_EQ(MainWindow::title(), "Lumetras : Praxel");
 }
 
 /// Every page that the keyboard reaches, walked with Tab while the reader is on: each step names a control.
