@@ -44,6 +44,24 @@ TEST_F(Widgets, AButtonKeepsItsStoredSizeInTextOnlyMode) {
     EXPECT_THROW(button->setCornerRadius(3), std::exception);
 }
 
+TEST_F(Widgets, ATextOnlyLabelThatGrowsIsShownWhole) {
+    auto button = nativeStage().addChild(make<XButton>("error"));
+    button->setPosition(20, 20);
+    button->setFontColor(0x000000);
+    button->setOnlyText(true);
+    const double before = button->cell(0).labelField()->localBounds().width();
+    button->setLabel("error 888");
+    const double after = button->cell(0).labelField()->localBounds().width();
+    ASSERT_GT(after, before + 10);
+    advanceFrames(1);
+    // The added count is drawn, though the cell was not drawn again.
+    int inked = 0;
+    for (double x = 20 + before + 2; x < 20 + after - 1; x += 1)
+        for (double y = 22; y < 36; y += 1)
+            inked += colorAt({x, y}) != 0xFFFFFF;
+    EXPECT_GT(inked, 10);
+}
+
 TEST_F(Widgets, AButtonShowsItsOverAndDownStates) {
     auto button = nativeStage().addChild(make<XButton>("OK"));
     button->setPosition(50, 50);

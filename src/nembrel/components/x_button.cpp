@@ -35,6 +35,12 @@ void ButtonCell::sizeShape() {
 
 void ButtonCell::placeLabel() {
     sizeShape();
+    // The clip takes the shape's new size, as the shape does: in text-only mode a label that grows is shown whole,
+    // not cut where the text ended when the cell was last drawn.
+    if (_mask->hasGraphics()) {
+        _mask->clearGraphics();
+        _shape->draw(*_mask);
+    }
     // The label is clipped to the state's shape.
     _label->setClipRect(
         QRectF(_shape->x() - _label->x(), _shape->y() - _label->y(), _shape->width(), _shape->height()));
