@@ -1,12 +1,21 @@
 """The lesson player's panels in a real window, under a real mouse and keyboard: the breadcrumb trail, the display
-tool's search and settings panels and an editing recorder bar, in each of the four languages at 1024 x 700 and at
-1920 x 1080. It searches, filters by a group, adds a subtitle and types its text, and opens the camera chooser; with
-LUMETRAS_SHOTS set, each step leaves a picture."""
+tool's search and settings panels and an editing recorder bar of the fixture program. It searches, filters by a group,
+adds a subtitle and types its text, and opens the camera chooser, in English at 1024 x 700 and in German at
+1920 x 1080; with LUMETRAS_SHOTS set, in each of the four languages at both sizes, each step leaving a picture."""
 
+import os
+import pathlib
 import subprocess
+import sys
 import time
+import unittest
 
-import desktop
+BUILD = os.environ.get("LUMETRAS_BUILD_DIR")
+if BUILD:
+    os.environ.setdefault("LUMETRAS_BIN", str(pathlib.Path(BUILD, "bin")))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e"))
+
+import desktop  # noqa: E402 (reads LUMETRAS_BIN)
 
 WHITE = 0xFFFFFF
 # The prompt's rows and the amber of a selected subtitle's bar.
@@ -69,9 +78,16 @@ class Panels(desktop.Walk):
 
 class PanelsLarge(Panels):
     size = (1920, 1080)
+    language = "de"
 
 
-for language in ("pt-br", "de", "es"):
-    for base in (Panels, PanelsLarge):
-        name = f"{base.__name__}_{language.replace('-', '_')}"
-        globals()[name] = type(name, (base,), {"language": language})
+if os.environ.get("LUMETRAS_SHOTS"):
+    for language in ("en", "pt-br", "de", "es"):
+        for base in (Panels, PanelsLarge):
+            if language != base.language:
+                name = f"{base.__name__}_{language.replace('-', '_')}"
+                globals()[name] = type(name, (base,), {"language": language})
+
+
+if __name__ == "__main__":
+    unittest.main()
