@@ -8,6 +8,7 @@
 #include "foundation/globals/globals.h"
 #include "foundation/tween/tween_util.h"
 #include "foundation/util/texture_manager.h"
+#include "model/records/tool_tip_properties.h"
 #include "platform/codec/json.h"
 #include "platform/core/global.h"
 #include "platform/display/image.h"
@@ -75,8 +76,20 @@ UIDisplayTool::UIDisplayTool() : _textures(make<TextureManager>()) {
     };
     _searchButton = panelButton("search", 26, term("SEARCH_AND_FILTERS"));
     _settingsButton = panelButton("settings", 108, term("SETTINGS"));
+    // The tooltips stand to the left of the tool, in the tool's blue.
+    auto tooltip = make<ToolTipProperties>();
+    tooltip->align = ToolTipProperties::ALIGN_LEFT;
+    tooltip->offsetX = toInt(-24 * s());
+    tooltip->backgroundColor = 0x385571;
+    tooltip->backgroundCornerRadiusTopLeft = tooltip->backgroundCornerRadiusBottomLeft = 10 * s();
+    _searchButton->setTooltipProperties(tooltip);
+    _settingsButton->setTooltipProperties(tooltip->clone());
     _knob = addChild(make<UIDisplayToolSlider>("display-tool-slider"));
     _knob->setTooltip(term("TOOLTIP::LAYER_SLIDER"));
+    _knob->setSpeech(term("SPEECH::LAYER_SLIDER"));
+    auto knobTooltip = tooltip->clone();
+    knobTooltip->offsetX = toInt(4 * s());
+    _knob->setTooltipProperties(knobTooltip);
     _knob->setY(KnobTop * s());
     _knob->on(TouchEvent::TOUCH, this, [this](TouchEvent& event) {
         if (const auto* touch = event.touchOn(_knob.get(), TouchPhase::Moved))
