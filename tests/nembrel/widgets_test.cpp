@@ -62,6 +62,29 @@ TEST_F(Widgets, ATextOnlyLabelThatGrowsIsShownWhole) {
     EXPECT_GT(inked, 10);
 }
 
+TEST_F(Widgets, AnArrowIsStretchedToItsSizeWhateverItsSide) {
+    for (const char* side : {"right", "bottom", "left", "top", "up"}) {
+        auto arrow = nativeStage().addChild(make<Arrow>(side, 8, 7));
+        arrow->setPosition(50, 50);
+        const QRectF box = arrow->boundsIn(nullptr);
+        EXPECT_NEAR(box.width(), 8, 0.01) << side;
+        EXPECT_NEAR(box.height(), 7, 0.01) << side;
+        EXPECT_NEAR(box.left(), 50, 0.01) << side;
+        EXPECT_NEAR(box.top(), 50, 0.01) << side;
+        arrow->removeFromParent();
+    }
+    // Pointing up, the tip is at the top: the top row holds less of the arrow than the bottom row.
+    auto up = nativeStage().addChild(make<Arrow>("top", 80, 70, 0x000000));
+    up->setPosition(100, 100);
+    advanceFrames(1);
+    int top = 0, bottom = 0;
+    for (int x = 100; x < 180; ++x) {
+        top += colorAt({x + 0.5, 103.5}) != 0xFFFFFF;
+        bottom += colorAt({x + 0.5, 166.5}) != 0xFFFFFF;
+    }
+    EXPECT_LT(top, bottom / 2);
+}
+
 TEST_F(Widgets, AButtonShowsItsOverAndDownStates) {
     auto button = nativeStage().addChild(make<XButton>("OK"));
     button->setPosition(50, 50);

@@ -152,8 +152,11 @@ void Arrow::render() {
     _container->setRotation(toRadians(_degrees));
     const QRectF turned = _container->bounds();
     if (turned.width() > 0 && turned.height() > 0) {
-        _container->setScaleX(_width / turned.width() * _container->scaleX());
-        _container->setScaleY(_height / turned.height() * _container->scaleY());
+        // The container scales along its own axes, which a quarter turn lays across the screen's.
+        const bool isAcross = std::lround(_degrees / 90) % 2 != 0;
+        const double across = _width / turned.width(), down = _height / turned.height();
+        _container->setScaleX(isAcross ? down : across);
+        _container->setScaleY(isAcross ? across : down);
     }
     const QRectF placed = _container->bounds();
     _container->setPosition(_container->x() - placed.left(), _container->y() - placed.top());
