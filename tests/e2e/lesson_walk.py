@@ -1,9 +1,11 @@
 """The sample lesson module in the platform edition against the local service, under a real mouse and keyboard: log
 in, open "praxel", choose the atom in the chooser, see it with its labels, its subtitle and the player bar, switch the
-labels off, select its nucleus with a tap, let it go with another, and bring the camera to it with a double tap; in
-each of the four languages."""
+labels off, fade the layers with the display tool's slider (half way, then to where the middle shell is at 0.4, which
+a tap goes through), select its nucleus with a tap, let it go with another, and bring the camera to it with a double
+tap; in each of the four languages."""
 
 import subprocess
+import time
 
 import desktop
 
@@ -11,10 +13,12 @@ AMBER, DIMMED_AMBER, WHITE = 0xFFC200, 0x496484, 0xFFFFFF
 # The chooser's tiles, and the atom's inner shell as it is drawn in its own colour.
 TILE, SHELL_BLUE = 0xF2F7FD, 0x2F7AC6
 TITLE = "^Lumetras : Praxel$"
-# Points in the window as the atom first shows in 1024 x 700: its nucleus, and the front of its inner shell; the
+# Points in the window as the atom first shows in 1024 x 700: its nucleus, and the front of its middle shell; the
 # player bar's labels toggle, and where the nucleus's label writes its name.
-NUCLEUS, INNER_SHELL = (511, 347), (392, 359)
+NUCLEUS, MIDDLE_SHELL = (511, 347), (392, 359)
 LABELS_TOGGLE, LABEL_TEXT = (933, 677), (420, 250, 520, 285)
+# Where the atom lies, and the knob of the display tool's layer slider; the outer shell's grey.
+ATOM_AREA, KNOB, OUTER_GREY = (200, 200, 760, 450), (988, 293), 0x8CA0B6
 AWAY = ("mousemove", 5, 5)
 
 
@@ -27,10 +31,16 @@ def is_red(color):
     return red > 150 and red - max(green, blue) > 60
 
 
-def is_faded(color):
-    """The look of an element that another's selection puts in the background: pale, green over red."""
+def is_pale_blue(color):
+    """A shell's blue seen through most of its transparency."""
     red, green, blue = channels(color)
-    return green > red + 20 and color != SHELL_BLUE
+    return blue > red + 30 and red > 0x40 and color != SHELL_BLUE
+
+
+def is_faded(color):
+    """The look of an element that another's selection puts in the background: a pale teal."""
+    red, green, blue = channels(color)
+    return green > red + 20 and blue > red + 20 and green >= blue
 
 
 class Lessons(desktop.Walk):
@@ -79,6 +89,30 @@ class Lessons(desktop.Walk):
             max(channels(picture.at(x + dx, y + dy))) < 0x80 for dy in range(top, bottom) for dx in range(left, right)
         )
 
+    def count(self, picture, test, area=ATOM_AREA):
+        left, top, right, bottom = area
+        x, y = self.window[:2]
+        return sum(test(picture.at(x + dx, y + dy)) for dy in range(top, bottom, 2) for dx in range(left, right, 2))
+
+    def find(self, picture, test, area=ATOM_AREA):
+        left, top, right, bottom = area
+        x, y = self.window[:2]
+        return next(
+            ((dx, dy) for dy in range(top, bottom) for dx in range(left, right) if test(picture.at(x + dx, y + dy))),
+            None,
+        )
+
+    def drag_knob(self, pixels):
+        """Drags the layer slider's knob down by that many pixels, in small steps as a hand does."""
+        x, y = self.window[0] + KNOB[0], self.window[1] + self.knob_y
+        self.xdotool("mousemove", x, y, "mousedown", "1")
+        for step in range(1, 11):
+            self.xdotool("mousemove", x, y + round(pixels * step / 10))
+            time.sleep(0.05)
+        self.xdotool("mouseup", "1")
+        self.xdotool(*AWAY)
+        self.knob_y += round(pixels)
+
     def first(self, picture, color, below):
         """A point just inside the first patch of that colour below a height of the window, in reading order."""
         x0, y0, width, height = self.window
@@ -91,6 +125,12 @@ class Lessons(desktop.Walk):
     def tap(self, point):
         self.click((self.window[0] + point[0], self.window[1] + point[1]))
         self.xdotool(*AWAY)
+
+    def bar_height(self, picture):
+        """The menu bar's height, found as the run of its colour down the window's left edge."""
+        x, y, _, _ = self.window
+        bar = picture.at(x + 300, y + 2)
+        return next(row for row in range(1, 200) if picture.at(x + 300, y + row) != bar)
 
     def log_in(self):
         is_form = lambda picture: bool(picture.patch(AMBER, 3000) or picture.patch(DIMMED_AMBER, 3000))
@@ -114,14 +154,41 @@ class Lessons(desktop.Walk):
         # Matter's groups, then the atoms' page, which holds the atom.
         self.tap(self.see("the chooser", lambda picture: self.first(picture, TILE, 60)))
         self.tap(self.see("the atoms page", lambda picture: self.first(picture, TILE, 60)))
-        loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, INNER_SHELL) == SHELL_BLUE
+        loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, MIDDLE_SHELL) == SHELL_BLUE
         self.see("the atom with its labels and the player bar", lambda p: loaded(p) and self.dark_pixels(p, *LABEL_TEXT))
 
         # Shown labels take the taps on the view for themselves, so the labels go first.
         self.tap(LABELS_TOGGLE)
         self.see("the atom without labels", lambda p: loaded(p) and not self.dark_pixels(p, *LABEL_TEXT))
+
+        # The layer slider: its span is 360 design pixels, at the scale that makes the menu bar 90 high.
+        scale = self.bar_height(self.last) / 90
+        span, self.knob_y = 360 * scale, KNOB[1]
+        is_blue = lambda color: color == SHELL_BLUE
+        blue, grey = self.count(self.last, is_blue), self.count(self.last, lambda color: color == OUTER_GREY)
+        self.assertGreater(grey, 0)
+        # Half way: the outer two layers are gone, the inner shell and the nucleus stay whole.
+        self.drag_knob(span * 0.5)
+        half = lambda p: not self.count(p, lambda c: c == OUTER_GREY) and 0 < self.count(p, is_blue) < blue * 0.8
+        self.see("the outer layers faded away", lambda p: half(p) and is_red(self.at(p, NUCLEUS)))
+        # At 0.6 the middle shell comes back at 0.4, and a tap on it goes through to what lies behind: nothing.
+        self.drag_knob(-span * 0.1)
+        self.see("the middle shell at 0.4", lambda p: is_pale_blue(self.at(p, MIDDLE_SHELL)))
+        self.tap(MIDDLE_SHELL)
+        time.sleep(1)
+        # A selection would put whole shells in the background; the electrons' edges have a little of that colour.
+        nothing = lambda p: is_red(self.at(p, NUCLEUS)) and self.count(p, is_faded) < 30 and self.find(p, is_pale_blue)
+        self.see("nothing selected through the middle shell", nothing)
+        self.drag_knob(-span * 0.5)
+        self.see("all layers whole again", lambda p: loaded(p) and self.count(p, lambda c: c == OUTER_GREY))
+        # Whole, the middle shell takes the same tap, and the next one lets it go.
+        self.tap(MIDDLE_SHELL)
+        self.see("the middle shell selected", lambda p: self.count(p, is_faded) > 300)
+        self.tap(MIDDLE_SHELL)
+        self.see("the middle shell let go", lambda p: loaded(p) and self.count(p, is_faded) < 30)
+
         self.tap(NUCLEUS)
-        selected = lambda picture: is_red(self.at(picture, NUCLEUS)) and is_faded(self.at(picture, INNER_SHELL))
+        selected = lambda picture: is_red(self.at(picture, NUCLEUS)) and is_faded(self.at(picture, MIDDLE_SHELL))
         self.see("the nucleus selected and the rest faded", selected)
         self.tap(NUCLEUS)
         self.see("everything in its own colours again", loaded)
