@@ -104,6 +104,14 @@ TEST_F(Notes, ResizingIsHeldBetweenItsPlainLimitsWhateverTheScale) {
     view.resizeTo({5000, 5000});
     EXPECT_EQ(view.size(), QSizeF(600, 1024));
     EXPECT_EQ(view.model()->width, 600);
+    // By the handle, with the mouse: far up and left gives the least size, and the window stays where it is.
+    view.resizeTo({400, 400});
+    const QPointF place = view.position();
+    const QRectF handle = view.resizer()->boundsIn(nullptr);
+    drag(handle.center(), {10, 10}, 6);
+    advanceFrames();
+    EXPECT_EQ(view.size(), QSizeF(160, 150));
+    EXPECT_EQ(view.position(), place);
 }
 
 TEST_F(Notes, DeletedTextIsStoredAndOnlyAMissingReportIsIgnored) {

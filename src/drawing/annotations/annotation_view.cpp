@@ -244,9 +244,11 @@ void AnnotationView::onResizerTouch(TouchEvent& event) {
     const auto* touch = event.touchOn(_btnResizer.get());
     if (!touch)
         return;
-    const auto follow = [this](const display::Touch& now) { resizeTo(now.locationIn(this) - QPointF(8, 8)); };
-    if (touch->phase == TouchPhase::Moved || touch->phase == TouchPhase::Ended)
-        follow(*touch);
+    // The handle follows the pointer from where it was grabbed; the window ends a handle's size beyond it.
+    if (touch->phase == TouchPhase::Began)
+        _grab = touch->locationIn(_btnResizer.get());
+    else if (touch->phase == TouchPhase::Moved || touch->phase == TouchPhase::Ended)
+        resizeTo(touch->locationIn(this) - _grab);
 }
 
 void AnnotationView::askToClose() {

@@ -88,6 +88,7 @@ private:
     Ref<display::Image> _separator;
     Ref<TextButton> _btnEdit;
     Ref<IconButton> _btnResizer;
+    QPointF _grab;
     bool _isBuilt = false;
 };
 
