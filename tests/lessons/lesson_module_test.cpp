@@ -199,6 +199,26 @@ TEST_F(LessonModules, TheSavedCameraComesAfterTheElementStatesWhoseSelectionFits
     EXPECT_EQ(praxel.cameraController()->serialize(), saved) << "and the saved camera, not the selection's fit";
 }
 
+TEST_F(LessonModules, AProjectWithASelectedSlideOpensTheSlidesPanelAtIt) {
+    auto& praxel = begin();
+    choose(ATOM);
+    ASSERT_TRUE(loaded(ATOM));
+    auto project = make<animator::LPLProject>();
+    project->currentModelId = ATOM;
+    project->slides = std::vector<Ref<animator::SlideData>>{make<animator::SlideData>(), make<animator::SlideData>()};
+    project->currentSlide = 1;
+    QList<int> opened;
+    NotificationCenter::addEventListener(NotificationCenter::OPEN_SLIDES_PANEL, Owner::none(),
+                                         [&](NotificationEvent& event) {
+                                             const auto* index = event.data<int>();
+                                             opened << (index ? *index : -99);
+                                         });
+    praxel.restoreHandler()->restore(fileOf(animator::LPLProjectSerializer().serialize(project)));
+    advance(3s);
+    EXPECT_EQ(opened, QList<int>{1});
+    EXPECT_EQ(praxel.mainUI()->player()->slides().size(), 2u);
+}
+
 TEST_F(LessonModules, ASecondProjectWhileTheFirstOpensIsRefused) {
     auto& praxel = begin();
     choose(ATOM);

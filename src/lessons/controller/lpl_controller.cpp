@@ -22,9 +22,9 @@ using namespace animator;
 
 Global<unsigned> maxCachedModels;
 
-constexpr Notification REQUEST_MODELS_LABELDATA{"LBLEVT___REQUEST_MODELS_LABELDATA"};
-constexpr Notification REMOVE_MODEL_LABELS{"LBLEVT___REMOVE_MODEL_LABELS"};
-constexpr Notification RESTORE_MODEL_LABELS{"LBLEVT___RESTORE_MODEL_LABELS"};
+constexpr const Notification& REQUEST_MODELS_LABELDATA = NotificationCenter::LBLEVT___REQUEST_MODELS_LABEL_DATA;
+constexpr const Notification& REMOVE_MODEL_LABELS = NotificationCenter::LBLEVT___REMOVE_MODEL_LABELS;
+constexpr const Notification& RESTORE_MODEL_LABELS = NotificationCenter::LBLEVT___RESTORE_MODEL_LABELS;
 
 /// Hides the labels shown below objects while the camera frames them, so that labels do not widen what is framed.
 class LabelHider {

@@ -32,11 +32,6 @@ namespace {
 using Center = NotificationCenter;
 using animator::LPLProject;
 
-constexpr Notification ON_LPL_CHOOSER_SELECT{"ON_LPL_CHOOSER_SELECT"};
-constexpr Notification ON_LPL_CHOOSER_CLOSE{"ON_LPL_CHOOSER_CLOSE"};
-constexpr Notification RESET_UIDISPLAY_TOOL{"RESET_UIDISPLAY_TOOL"};
-constexpr Notification OPEN_SLIDES_PANEL{"OPEN_SLIDES_PANEL"};
-
 QString userLanguage() {
     const auto chosen = Config::IS_STANDALONE_APP() ? nullptr : User::getInstance().language();
     if (chosen && !chosen->abbreviation.isEmpty())
@@ -150,8 +145,8 @@ void LPLModuleBase::init() {
         if (_controller)
             _controller->lplController()->resetCamera();
     });
-    Center::addEventListener(ON_LPL_CHOOSER_SELECT, this, &LPLModuleBase::onChooserSelect);
-    Center::addEventListener(ON_LPL_CHOOSER_CLOSE, this, &LPLModuleBase::onChooserClose);
+    Center::addEventListener(Center::ON_LPL_CHOOSER_SELECT, this, &LPLModuleBase::onChooserSelect);
+    Center::addEventListener(Center::ON_LPL_CHOOSER_CLOSE, this, &LPLModuleBase::onChooserClose);
 
     if (Config::IS_DEVELOPER_MODUS()) {
         QStringList ids;
@@ -338,7 +333,7 @@ void LPLModuleBase::applyProject() {
     const auto restorer = _restorer;
     restorer->complete();
     if (project->slides && !project->slides->empty() && project->currentSlide >= 0)
-        Center::dispatchEvent(this, OPEN_SLIDES_PANEL, Value::map({{"index", project->currentSlide}}));
+        Center::dispatchEvent(this, Center::OPEN_SLIDES_PANEL, project->currentSlide);
     if (_restorer == restorer)
         dropRestorer();
     BusyIndicator::unlockAndHide(BUSYINDICATOR_KEY_PROJECTLOADING);
@@ -387,7 +382,7 @@ void LPLModuleBase::restart() {
 }
 
 void LPLModuleBase::resetProject() {
-    Center::dispatchEvent(this, RESET_UIDISPLAY_TOOL);
+    Center::dispatchEvent(this, Center::RESET_UIDISPLAY_TOOL);
     _isResetting = false;
     _controller->reset();
     if (const auto player = _mainUI->player())
@@ -416,8 +411,8 @@ void LPLModuleBase::onExitBegin() {
 void LPLModuleBase::destroy() {
     _isDestroying = true;
     Center::removeEventListener(Center::RESET_CAMERA, this);
-    Center::removeEventListener(ON_LPL_CHOOSER_SELECT, this);
-    Center::removeEventListener(ON_LPL_CHOOSER_CLOSE, this);
+    Center::removeEventListener(Center::ON_LPL_CHOOSER_SELECT, this);
+    Center::removeEventListener(Center::ON_LPL_CHOOSER_CLOSE, this);
     dropRestorer();
     if (const auto controller = std::exchange(_controller, nullptr)) {
         controller->lplController()->offAll(this);
