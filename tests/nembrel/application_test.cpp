@@ -277,6 +277,31 @@ TEST_F(Framework, NamedObjectsRunTheirActions) {
     EXPECT_TRUE(shows(*app, "test.ShopScene"));
 }
 
+TEST_F(Framework, AMenuOfTheQuickNavigationOpensAndClosesBesideIt) {
+    auto app = start(R"(<app startScene="test.HomeScene" debug="true">
+        <nav menuName="Pages"><action buttonName="toOther" menuName="Other" scene="test.OtherScene"/>
+            <action buttonName="toShop" menuName="Shop" scene="test.ShopScene"/></nav>
+    </app>)");
+    ASSERT_TRUE(shows(*app, "test.HomeScene"));
+    const auto& bar = app->config()->quickNaviBar();
+    ASSERT_TRUE(bar);
+    const auto pages = bar->childAt(0);
+    click(pages->boundsIn(nullptr).center());
+    auto list = as<display::Container>(bar->childByName("panel"));
+    ASSERT_TRUE(list) << "the click that opens the list does not close it";
+    ASSERT_EQ(list->numChildren(), 2);
+
+    click(QPointF(400, 300));
+    EXPECT_FALSE(bar->childByName("panel")) << "a click beside the list closes it";
+
+    click(pages->boundsIn(nullptr).center());
+    list = as<display::Container>(bar->childByName("panel"));
+    ASSERT_TRUE(list);
+    click(list->childAt(1)->boundsIn(nullptr).center());
+    EXPECT_FALSE(bar->childByName("panel"));
+    EXPECT_TRUE(shows(*app, "test.ShopScene"));
+}
+
 TEST_F(Framework, TheQuickNavigationFollowsTheStagesSize) {
     const auto startWithBar = [&] {
         return start(R"(<app startScene="test.HomeScene" debug="true">

@@ -448,13 +448,30 @@ void ApplicationConfig::onMenuButton(display::DisplayObject& button, const std::
         } else {
             record->panel->setPosition(button.width(), button.y());
         }
-        frameworkStage().once(MouseEvent::CLICK, this,
-                              [panel = Weak<VectorSprite>(record->panel)](const MouseEvent& event) {
-                                  VectorSprite* shown = panel.get();
-                                  if (shown && !shown->boundsIn(nullptr).contains(event.stagePosition))
-                                      shown->removeFromParent();
-                              },
-                              {.priority = -1});
+        // The click that opened the list reaches the stage too; it and any other click on the button, on the list
+        // or within the button's container leaves the list open.
+        const VectorSprite* key = record->panel.get();
+        frameworkStage().off(MouseEvent::CLICK, _menuClosers[key]);
+        _menuClosers[key] = frameworkStage().on(
+            MouseEvent::CLICK, this,
+            [this, key, panel = Weak<VectorSprite>(record->panel), opener = Weak<display::DisplayObject>(&button),
+             within = Weak<display::Container>(holder)](const MouseEvent& event) {
+                VectorSprite* shown = panel.get();
+                const display::DisplayObject* pressed = opener.get();
+                display::Container* container = within.get();
+                if (shown && shown->parent()) {
+                    const QPointF at = event.stagePosition;
+                    if (shown->boundsIn(nullptr).contains(at) || (pressed && pressed->boundsIn(nullptr).contains(at)))
+                        return;
+                    const auto* clicked = dynamic_cast<const display::DisplayObject*>(event.target());
+                    if (container && container->contains(clicked))
+                        return;
+                    shown->removeFromParent();
+                }
+                frameworkStage().off(MouseEvent::CLICK, _menuClosers[key]);
+                _menuClosers.erase(key);
+            },
+            {.priority = -1});
     } else if (_bar) {
         while (auto open = _bar->childByName("panel"))
             _bar->removeChild(open);

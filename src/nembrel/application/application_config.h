@@ -109,6 +109,8 @@ private:
     std::vector<std::pair<QString, QString>> _assetsFiles;
     Ref<AniObject> _bar;
     Ref<display::SimpleButton> _toggle;
+    /// For each open menu list, the stage listener that closes it on a click beside it.
+    std::map<const display::VectorSprite*, Listener> _menuClosers;
     /// Follows a resize of the stage: the background as wide as the stage, the toggle at its right edge.
     void placeQuickNavi();
     double _initialWidth = 0;
