@@ -179,7 +179,9 @@ void CanvasPanel::construct() {
     _toolbar->btnBrush().on(kit::Control::CHANGE, this, [this] {
         if (!_toolbar->btnBrush().isSelected())
             return;
-        _canvas->action()->setDrawEnabled();
+        // A locked canvas stays locked: the choice of the pen is kept for when it takes drawing again.
+        if (!_playbackState && !_isRemoteControlled)
+            _canvas->action()->setDrawEnabled();
         if (_toolbar->btnBrush().id() == "brush")
             _canvas->action()->setBrushMode();
         else
@@ -270,6 +272,7 @@ void CanvasPanel::onAddedToStage() {
 void CanvasPanel::openPanel() {
     _isOpened = true;
     if (_isPlayerMode) {
+        _playbackState = true;
         _activeToolbar = _playbackToolbar.get();
         _toolbar->close();
         _playbackToolbar->setPauseState();
@@ -300,7 +303,8 @@ void CanvasPanel::restoreToolbarSettings() {
     _toolbar->btnBrush().setIsSelected(true);
     _toolbar->btnBrush().selectSubButton("brush");
     _toolbar->btnShape().layoutDecorations();
-    _canvas->setIsDrawEnabled(true);
+    if (!_playbackState && !_isRemoteControlled)
+        _canvas->setIsDrawEnabled(true);
     _canvas->setBrushMode();
 }
 

@@ -448,3 +448,34 @@ TEST_F(Overlay, TheModuleLeavingClearsStrokesAndShapes) {
 
 } // namespace
 } // namespace lm::drawing
+
+namespace lm::drawing {
+namespace {
+
+TEST_F(Overlay, TheShellsLayoutNeverShowsPlaybackAndPlayerModeStartsInIt) {
+    open(0);
+    panel->setPlaybackState(true);
+    advance(500ms);
+    advanceFrames();
+    EXPECT_FALSE(panel->playbackToolbar().visible());
+    EXPECT_LT(toolbar().x(), -50);
+    EXPECT_FALSE(canvas().isDrawEnabled());
+    panel->setPlaybackState(false);
+    advance(500ms);
+    advanceFrames();
+    EXPECT_EQ(toolbar().x(), -1);
+    EXPECT_TRUE(canvas().isDrawEnabled());
+
+    close();
+    panel = show(make<CanvasPanel>(1, true));
+    advance(700ms);
+    advanceFrames(3);
+    EXPECT_EQ(panel->activeToolbar(), &panel->playbackToolbar());
+    EXPECT_TRUE(panel->playbackToolbar().isOpen());
+    EXPECT_FALSE(panel->playbackToolbar().btnSave().visible());
+    EXPECT_FALSE(canvas().isDrawEnabled());
+    EXPECT_FALSE(toolbar().isOpen());
+}
+
+} // namespace
+} // namespace lm::drawing
