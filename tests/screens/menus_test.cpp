@@ -87,8 +87,9 @@ TEST_F(Menus, AnUnsavedRecordingLeavesOnlyItsOwnSave) {
         int saves = 0;
     };
     const auto recorder = make<Recorder>();
-    shellHooks().createRecorder = [recorder](auto&...) { return recorder; };
     startModule().appInfo()->setHasTemplates(true);
+    // After the start, which wires the program's own recorder.
+    shellHooks().createRecorder = [recorder](auto&...) { return recorder; };
     EXPECT_EQ(fileActions(), "New|Open...|Open template|Save...|Record animation...");
 
     openFileMenu();
