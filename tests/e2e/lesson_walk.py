@@ -20,6 +20,12 @@ LABELS_TOGGLE, LABEL_TEXT = (933, 677), (420, 250, 520, 285)
 # Where the atom lies, and the knob of the display tool's layer slider; the outer shell's grey.
 ATOM_AREA, KNOB, OUTER_GREY = (200, 200, 760, 450), (988, 293), 0x8CA0B6
 AWAY = ("mousemove", 5, 5)
+# Where the nucleus is grabbed in edit mode and its new label's text let go, and where that text then shows; the
+# player bar's edit-mode button, the recorder bar's button that leaves edit mode, and the menu bar's model chooser.
+GRAB, DROP, NEW_LABEL = (541, 348), (661, 268), (600, 230, 790, 300)
+EDIT_MODE, LEAVE_EDIT_MODE, MODELS = (992, 677), (912, 638), (744, 23)
+# From the first tile of the chooser's groups to the second.
+NEXT_TILE = (224, 0)
 
 
 def channels(color):
@@ -122,6 +128,24 @@ class Lessons(desktop.Walk):
                     return (x - x0 + 20, y - y0 + 20)
         return None
 
+    def red_rows(self, picture, left, top, right, bottom):
+        """How many rows of the rectangle hold red, as a text of that colour does over its height."""
+        x, y = self.window[:2]
+        return sum(
+            any(is_red(picture.at(x + dx, y + dy)) for dx in range(left, right, 2)) for dy in range(top, bottom)
+        )
+
+    def drag(self, start, end, steps=12):
+        x, y = self.window[:2]
+        self.xdotool("mousemove", x + start[0], y + start[1], "mousedown", 1)
+        for step in range(1, steps + 1):
+            self.xdotool(
+                "mousemove", x + start[0] + (end[0] - start[0]) * step // steps,
+                y + start[1] + (end[1] - start[1]) * step // steps,
+            )
+        self.xdotool("mouseup", 1)
+        self.xdotool(*AWAY)
+
     def tap(self, point):
         self.click((self.window[0] + point[0], self.window[1] + point[1]))
         self.xdotool(*AWAY)
@@ -204,6 +228,39 @@ class Lessons(desktop.Walk):
         desktop.ask_to_close(self.env["DISPLAY"], window)
         _, console = self.program.communicate(timeout=60)
         self.assertEqual(self.program.returncode, 0, console)
+
+
+    def choose(self, group_offset):
+        """Opens the model chooser and takes the first model of one of its groups."""
+        self.tap(MODELS)
+        first = self.see("the chooser again", lambda picture: self.first(picture, TILE, 60))
+        self.tap((first[0] + group_offset[0], first[1] + group_offset[1]))
+        self.tap(self.see("a group's models", lambda picture: self.first(picture, TILE, 60)))
+
+    def test_makes_a_label_by_dragging_that_outlasts_a_switch_of_models(self):
+        self.log_in()
+        self.tap(self.see("the praxel tile", lambda picture: self.first(picture, SHELL_BLUE, 60)))
+        self.see("the module", lambda _: self.xdotool("search", "--name", TITLE))
+        self.tap(self.see("the chooser", lambda picture: self.first(picture, TILE, 60)))
+        self.tap(self.see("the atoms page", lambda picture: self.first(picture, TILE, 60)))
+        loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, INNER_SHELL) == SHELL_BLUE
+        self.see("the atom", loaded)
+
+        # In edit mode a drag from the nucleus makes a label named after it, in its colour and 40 pixels tall.
+        self.tap(EDIT_MODE)
+        self.see("the recorder bar", lambda p: max(channels(self.at(p, LEAVE_EDIT_MODE))) < 0x80)
+        self.assertFalse(self.red_rows(self.last, *NEW_LABEL))
+        self.drag(GRAB, DROP)
+        made = self.see("the new label", lambda p: self.red_rows(p, *NEW_LABEL) > 15 and self.red_rows(p, *NEW_LABEL))
+        self.assertLessEqual(made, 40)
+        self.tap(LEAVE_EDIT_MODE)
+        self.see("the player bar again", lambda p: max(channels(self.at(p, LEAVE_EDIT_MODE))) >= 0x80)
+
+        self.choose(NEXT_TILE)
+        # Its oxygen, red too, stands where the atom's nucleus did; its bonds bear no blue shell.
+        self.see("the molecule", lambda p: is_red(self.at(p, NUCLEUS)) and self.at(p, INNER_SHELL) != SHELL_BLUE)
+        self.choose((0, 0))
+        self.see("the atom again with the new label", lambda p: loaded(p) and self.red_rows(p, *NEW_LABEL) == made)
 
 
 class LessonsInPortuguese(Lessons):
