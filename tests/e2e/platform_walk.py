@@ -66,7 +66,8 @@ class Platform(desktop.Walk):
         self.press("Tab", "Tab", "Tab", "Tab", "space", "Tab", "space")
         self.wait("the apps page", lambda picture: not picture.patch(WHITE, 100_000))
 
-        self.press("Tab", "Right", "space")
+        # The sample lesson module comes first by name, the table second.
+        self.press("Tab", "Right", "Right", "space")
         self.wait("the table", lambda _: self.xdotool("search", "--name", TABLE_TITLE))
         storage = self.data / "lumetras" / "modules"
         self.assertTrue((storage / "RevedizaVarez-1.2.01.lib").exists(), list(storage.iterdir()))
