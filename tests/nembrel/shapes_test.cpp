@@ -4,6 +4,7 @@
 #include "platform/display/shape.h"
 #include "platform/display/text/text_field.h"
 #include "platform/display/vector_sprite.h"
+#include "support/fake_machine.h"
 #include "support/harness.h"
 
 namespace lm::nembrel {
@@ -167,6 +168,27 @@ TEST_F(Shapes, StagePositionsSumTheParentsAndCapturesScale) {
     QImage jpeg;
     ASSERT_TRUE(jpeg.loadFromData(DisplayObjectUtil::getJPEG(*sprite)));
     EXPECT_THAT(jpeg.pixelColor(10, 10).rgb() & 0xFFFFFF, IsColor(0x00FF00, 8));
+}
+
+TEST_F(Shapes, ASavedPictureTakesItsSectionScaleAndBackground) {
+    auto sprite = make<VectorSprite>();
+    Box box(50, 20, 0, 0, 1, 0xFF0000, 0.5);
+    box.showLines(false);
+    box.draw(*sprite);
+    int saved = 0;
+    test::fakeDesktop().choices = {storagePath("part.png"), storagePath("part.jpg")};
+    DisplayObjectUtil::saveAsPNG(*sprite, "part.png", {Owner::none(), [&] { ++saved; }}, {}, QRectF(10, 0, 20, 10), 2);
+    DisplayObjectUtil::saveAsJPEG(*sprite, "part.jpg", {Owner::none(), [&] { ++saved; }}, {}, 90, QRectF(0, 0, 10, 10),
+                                  1, 0x0000FF);
+    advanceFrames(2);
+    ASSERT_EQ(saved, 2);
+    const QImage png(storagePath("part.png"));
+    EXPECT_EQ(png.size(), QSize(40, 20));
+    EXPECT_NEAR(qAlpha(png.pixel(5, 5)), 128, 2) << "the picture keeps its transparency";
+    const QImage jpeg(storagePath("part.jpg"));
+    EXPECT_EQ(jpeg.size(), QSize(10, 10));
+    // Half red over the blue background.
+    EXPECT_THAT(jpeg.pixelColor(5, 5).rgb() & 0xFFFFFF, IsColor(0x800080, 12));
 }
 
 TEST_F(Shapes, ASpriteIsMadeDraggableOnce) {

@@ -200,13 +200,16 @@ QByteArray DisplayObjectUtil::getPNG(const DisplayObject& target, const std::opt
 }
 
 void DisplayObjectUtil::saveAsJPEG(const DisplayObject& target, const QString& fileName, Callback<> success,
-                                   Callback<QString> error, int quality) {
-    offer(getJPEG(target, quality), fileName, "*.jpg", std::move(success), std::move(error));
+                                   Callback<QString> error, int quality, const std::optional<QRectF>& section,
+                                   double scale, std::int64_t backgroundColor) {
+    offer(getJPEG(target, quality, section, scale, backgroundColor), fileName, "*.jpg", std::move(success),
+          std::move(error));
 }
 
 void DisplayObjectUtil::saveAsPNG(const DisplayObject& target, const QString& fileName, Callback<> success,
-                                  Callback<QString> error) {
-    offer(getPNG(target), fileName, "*.png", std::move(success), std::move(error));
+                                  Callback<QString> error, const std::optional<QRectF>& section, double scale,
+                                  std::int64_t backgroundColor) {
+    offer(getPNG(target, section, scale, backgroundColor), fileName, "*.png", std::move(success), std::move(error));
 }
 
 } // namespace lm::nembrel

@@ -44,9 +44,13 @@ struct DisplayObjectUtil {
                              double scale = 1, std::int64_t backgroundColor = -1);
     /// Offer the picture through the save dialog; `error` gets the reason when writing fails, a cancel calls neither.
     static void saveAsJPEG(const display::DisplayObject& target, const QString& fileName = "image.jpg",
-                           Callback<> success = {}, Callback<QString> error = {}, int quality = 100);
+                           Callback<> success = {}, Callback<QString> error = {}, int quality = 100,
+                           const std::optional<QRectF>& section = {}, double scale = 1,
+                           std::int64_t backgroundColor = 0xFFFFFF);
     static void saveAsPNG(const display::DisplayObject& target, const QString& fileName = "image.png",
-                          Callback<> success = {}, Callback<QString> error = {});
+                          Callback<> success = {}, Callback<QString> error = {},
+                          const std::optional<QRectF>& section = {}, double scale = 1,
+                          std::int64_t backgroundColor = -1);
 
     /// How many sprites are registered as draggable; for tests.
     static int draggableCount();
