@@ -1,6 +1,7 @@
 """Slides in the sample lesson "praxel" of the platform edition, under a real mouse and keyboard: open the slides
 panel, capture three slides with different cameras, reorder one by dragging it, rename one, delete one after the
-question, and step through the slide show to its end; in each of the four languages."""
+question, step through the slide show to its end, save the project on this machine, end the program, and open the file
+again in a new run, where the slides come back; in each of the four languages."""
 
 import time
 
@@ -13,6 +14,8 @@ ORANGE, DARK_RED = 0xFA9400, 0x990000
 OPEN_BUTTON = (33, 677)
 SLIDES_BUTTON, SHOW_BUTTON, ADD_BUTTON, ORDER_BUTTON = (32, 557), (90, 557), (131, 557), (173, 557)
 SKY = (700, 150)
+# The save question's button for this machine, and the menu bar's back button.
+SAVE_LOCALLY, BACK_BUTTON = (511, 368), (25, 23)
 # The show's stop button, in the middle of its bar.
 STOP_BUTTON = (535, 655)
 # The bar's zoom buttons while the panel is open: the lesson's camera follows them.
@@ -25,8 +28,19 @@ class Slides(lesson_walk.Lessons):
     # The lesson walk's own test runs there.
     test_chooses_the_atom_and_selects_lets_go_and_fits_its_nucleus = None
 
-    def open_atom(self):
-        self.log_in()
+    def log_in_again(self):
+        """The terms of use were accepted in the first run, so the apps page follows the login at once."""
+        is_form = lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000) or picture.patch(lesson_walk.DIMMED_AMBER, 3000))
+        self.see("the login page again", is_form)
+        self.press("ctrl+a")
+        self.type("teacher")
+        self.press("Tab", "ctrl+a")
+        self.type(self.password)
+        self.press("Return")
+        self.see("the apps page again", lambda picture: self.first(picture, lesson_walk.SHELL_BLUE, 60))
+
+    def open_atom(self, logs_in=True):
+        self.log_in() if logs_in else self.log_in_again()
         self.tap(self.see("the praxel tile", lambda picture: self.first(picture, lesson_walk.SHELL_BLUE, 60)))
         self.see("the module", lambda _: self.xdotool("search", "--name", lesson_walk.TITLE))
         self.tap(self.see("the chooser", lambda picture: self.first(picture, lesson_walk.TILE, 60)))
@@ -134,6 +148,35 @@ class Slides(lesson_walk.Lessons):
         self.see("the show's last slide", lambda picture: True)
         self.tap(STOP_BUTTON)
         self.see("the panel again", lambda picture: self.thumbnails(picture) == 2, 60)
+
+        # Saved on this machine, left, and opened again from the files page.
+        self.press("ctrl+s")
+        self.see("the save question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
+        self.tap(SAVE_LOCALLY)
+        time.sleep(3)
+        self.see("the file dialog", lambda picture: True)
+        path = self.home / "atom-slides.pxl"
+        self.press("ctrl+a")
+        self.type(str(path))
+        self.press("Return")
+        self.see("the project saved", lambda picture: path.exists() and self.thumbnails(picture) == 2)
+
+        # The program ends and starts again; the model is chosen anew, and opening the file brings the slides back.
+        window = int(self.xdotool("search", "--onlyvisible", "--name", "Lumetras").split()[-1])
+        desktop.ask_to_close(self.env["DISPLAY"], window)
+        self.program.communicate(timeout=60)
+        self.program = self.launch(desktop.BIN / "lumetras-platform")
+        self.await_window()
+        self.open_atom(logs_in=False)
+        self.press("ctrl+o")
+        self.see("the question for a local file", lambda picture: bool(picture.patch(lesson_walk.AMBER, 2000)))
+        self.press("Return")
+        time.sleep(3)
+        self.see("the open dialog", lambda picture: True)
+        self.press("ctrl+a")
+        self.type(str(path))
+        self.press("Return")
+        self.see("the slides again", lambda picture: self.thumbnails(picture) == 2, 90)
 
 
 class SlidesInPortuguese(Slides):
