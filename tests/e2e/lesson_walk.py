@@ -243,7 +243,7 @@ class Lessons(desktop.Walk):
         self.see("the module", lambda _: self.xdotool("search", "--name", TITLE))
         self.tap(self.see("the chooser", lambda picture: self.first(picture, TILE, 60)))
         self.tap(self.see("the atoms page", lambda picture: self.first(picture, TILE, 60)))
-        loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, INNER_SHELL) == SHELL_BLUE
+        loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, MIDDLE_SHELL) == SHELL_BLUE
         self.see("the atom", loaded)
 
         # In edit mode a drag from the nucleus makes a label named after it, in its colour and 40 pixels tall.
@@ -258,7 +258,7 @@ class Lessons(desktop.Walk):
 
         self.choose(NEXT_TILE)
         # Its oxygen, red too, stands where the atom's nucleus did; its bonds bear no blue shell.
-        self.see("the molecule", lambda p: is_red(self.at(p, NUCLEUS)) and self.at(p, INNER_SHELL) != SHELL_BLUE)
+        self.see("the molecule", lambda p: is_red(self.at(p, NUCLEUS)) and self.at(p, MIDDLE_SHELL) != SHELL_BLUE)
         self.choose((0, 0))
         self.see("the atom again with the new label", lambda p: loaded(p) and self.red_rows(p, *NEW_LABEL) == made)
 
