@@ -25,8 +25,9 @@ FIRST_THUMBNAIL, PITCH = (102, 620), 158
 
 
 class Slides(lesson_walk.Lessons):
-    # The lesson walk's own test runs there.
+    # The lesson walk's own tests run there.
     test_chooses_the_atom_and_selects_lets_go_and_fits_its_nucleus = None
+    test_makes_a_label_by_dragging_that_outlasts_a_switch_of_models = None
 
     def log_in_again(self):
         """The terms of use were accepted in the first run, so the apps page follows the login at once."""
@@ -48,10 +49,10 @@ class Slides(lesson_walk.Lessons):
         self.see(
             "the atom",
             lambda picture: lesson_walk.is_red(self.at(picture, lesson_walk.NUCLEUS))
-            and self.at(picture, lesson_walk.INNER_SHELL) == lesson_walk.SHELL_BLUE,
+            and self.at(picture, lesson_walk.MIDDLE_SHELL) == lesson_walk.SHELL_BLUE,
         )
 
-    def count(self, picture, color, top=560):
+    def strips(self, picture, color, top=560):
         """How many separate thumbnails show that strip colour, from left to right along the panel."""
         x0, y0, width, height = self.window
         strips, inside = 0, False
@@ -71,7 +72,7 @@ class Slides(lesson_walk.Lessons):
             found += run == 60
         return found
 
-    def drag(self, start, end, button=1, steps=12):
+    def drag_by_mouse(self, start, end, button=1, steps=12):
         x0, y0 = self.window[0], self.window[1]
         self.xdotool("mousemove", x0 + start[0], y0 + start[1], "mousedown", button)
         for step in range(1, steps + 1):
@@ -88,12 +89,12 @@ class Slides(lesson_walk.Lessons):
     def test_captures_reorders_renames_deletes_and_shows_slides(self):
         self.open_atom()
         self.tap(OPEN_BUTTON)
-        self.see("the first slide", lambda picture: self.count(picture, ORANGE) == 1)
+        self.see("the first slide", lambda picture: self.strips(picture, ORANGE) == 1)
 
         for _ in range(6):
             self.tap(ZOOM_IN)
             time.sleep(0.3)
-        self.see("the first slide changed", lambda picture: self.count(picture, DARK_RED) == 1)
+        self.see("the first slide changed", lambda picture: self.strips(picture, DARK_RED) == 1)
         self.tap(ADD_BUTTON)
         self.see("the question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
         self.press("Return")
@@ -102,7 +103,7 @@ class Slides(lesson_walk.Lessons):
         for _ in range(12):
             self.tap(ZOOM_OUT)
             time.sleep(0.3)
-        self.see("the second slide changed", lambda picture: self.count(picture, DARK_RED) == 1)
+        self.see("the second slide changed", lambda picture: self.strips(picture, DARK_RED) == 1)
         self.tap(ADD_BUTTON)
         self.see("the second question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
         self.press("Return")
@@ -113,7 +114,7 @@ class Slides(lesson_walk.Lessons):
         time.sleep(1)
         third = self.thumbnail(2)
         handle = (third[0] - 52, third[1] + 45)
-        self.drag(handle, (self.thumbnail(0)[0] - 50, handle[1]), steps=30)
+        self.drag_by_mouse(handle, (self.thumbnail(0)[0] - 50, handle[1]), steps=30)
         time.sleep(1)
         self.tap(ORDER_BUTTON)
         self.see("the new order", lambda picture: self.thumbnails(picture) == 3)
