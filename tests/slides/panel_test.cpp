@@ -87,3 +87,54 @@ TEST_F(SlidesPanel, DeletingAnotherSlideKeepsTheSelectedSlidesUncapturedChanges)
 
 } // namespace
 } // namespace lm::test
+
+namespace lm::test {
+namespace {
+
+TEST_F(SlidesPanel, ANewSlideBesideAnotherMarksTheLessonAsChanged) {
+    addSlide();
+    EXPECT_FALSE(takeHeard().contains("onSlidePanelGotDirty")) << "the lesson's first slide";
+    addSlide();
+    EXPECT_TRUE(takeHeard().contains("onSlidePanelGotDirty"));
+}
+
+TEST_F(SlidesPanel, CapturesWaitForEachOtherAndEachCompletesOnce) {
+    addSlide();
+    turnCamera();
+    int updates = 0, creations = 0, callbacks = 0;
+    // An update and a creation at once: each takes its own picture, one after the other.
+    panel->updateCurrentSlide()->onComplete({Owner::none(), [&] { ++updates; }});
+    panel->createSlide()->onComplete({Owner::none(), [&] { ++creations; }});
+    ASSERT_TRUE(advanceUntil([&] { return updates == 1 && creations == 1; }, 5s));
+    ASSERT_EQ(slides->size(), 2u);
+
+    // The item question's update of a dirty slide, while the selected slide's update still runs, waits its turn.
+    turnCamera();
+    (*slides)[0]->isDirty = true;
+    panel->updateCurrentSlide()->onComplete({Owner::none(), [&] { ++updates; }});
+    panel->askForSavingItem((*slides)[0], {Owner::none(), [&] { ++callbacks; }});
+    advance(100ms);
+    clickButton("Yes");
+    ASSERT_TRUE(advanceUntil([&] { return updates == 2 && callbacks == 1; }, 5s));
+    advance(2s);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE((*slides)[0]->isDirty);
+}
+
+TEST_F(SlidesPanel, ASaveOfTheProjectCapturesTheSelectedSlideFirst) {
+    addSlide();
+    turnCamera();
+    takeHeard();
+    const auto event = NotificationCenter::dispatchEvent({}, NotificationCenter::PROJECT_WILL_BE_SAVED);
+    ASSERT_TRUE(event);
+    EXPECT_TRUE(event->isDefaultDelayed());
+    ASSERT_TRUE(advanceUntil([&] { return heard.contains("onUpdatedSlide"); }, 2s));
+    EXPECT_FALSE((*slides)[0]->isDirty);
+
+    const auto clean = NotificationCenter::dispatchEvent({}, NotificationCenter::PROJECT_WILL_BE_SAVED);
+    EXPECT_FALSE(clean->isDefaultDelayed()) << "nothing to capture";
+}
+
+} // namespace
+} // namespace lm::test
