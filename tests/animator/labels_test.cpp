@@ -206,6 +206,22 @@ TEST_F(Labels, ADumpComesBackWithItsOpenedStatesAndDropsUnknownBases) {
     EXPECT_FALSE(reader->isVisible());
 }
 
+TEST_F(Labels, RemovingAnEntryOfTheControllersOwnListRemovesThatLabel) {
+    const auto nucleus = box("Nucleus", 0);
+    for (const char* id : {"a", "b", "c"})
+        controller->createLabel(id, nucleus, id, 30, {}, {}, "GEOSTATIC");
+    controller->removeLabel(controller->labels().front());
+    ASSERT_EQ(controller->labels().size(), 2u);
+    EXPECT_EQ(controller->labels()[0]->id(), "b");
+    EXPECT_FALSE(controller->getLabelById("a"));
+
+    controller->setSelectedLabel(controller->getLabelById("c"));
+    controller->removeLabel(controller->selectedLabel());
+    EXPECT_EQ(controller->selectedLabel(), nullptr);
+    ASSERT_EQ(controller->labels().size(), 1u);
+    EXPECT_EQ(controller->labels()[0]->id(), "b");
+}
+
 TEST_F(Labels, MarkerTapsToggleAndCountAsChangesOnlyInEditMode) {
     const auto label = controller->createLabel("a", box("Nucleus", 0), "Nucleus", 40, {0, 0, -10}, {}, "GEOSTATIC");
     label->setTextPosition({0, 40, 0});

@@ -338,7 +338,7 @@ void LabelController::aimAll() {
     }
 }
 
-void LabelController::removeLabel(const Ref<Label3DBase>& label) {
+void LabelController::removeLabel(Ref<Label3DBase> label) {
     if (!label)
         return;
     if (label == _selected)

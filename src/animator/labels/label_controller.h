@@ -86,7 +86,8 @@ public:
     /// Of every label, or only of those on the object; the gestures and the flag concern all of them either way.
     void showLabels(const Ref<engine::Node>& object = nullptr);
     void hideLabels(const Ref<engine::Node>& object = nullptr);
-    void removeLabel(const Ref<Label3DBase>& label);
+    /// Takes its own reference: callers pass entries of the controller's own list, or the selected label.
+    void removeLabel(Ref<Label3DBase> label);
     /// Aims the leader lines again whenever the view's camera moves, while the labels are shown. Call it again when the
     /// view gets another camera.
     void followCamera();
