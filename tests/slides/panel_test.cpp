@@ -138,3 +138,21 @@ TEST_F(SlidesPanel, ASaveOfTheProjectCapturesTheSelectedSlideFirst) {
 
 } // namespace
 } // namespace lm::test
+
+namespace lm::test {
+namespace {
+
+TEST_F(SlidesPanel, TheFirstSlideKeepsTheLabelsThatTheLessonHandsOver) {
+    // The lesson's label holder answers the request in the map that it is handed, as the lesson controller does.
+    const Value dump = Value::map({{"showingLabels", true}});
+    NotificationCenter::addEventListener(NotificationCenter::LBLEVT___REQUEST_MODELS_LABEL_DATA, Owner::none(),
+                                         [&](NotificationEvent& event) {
+                                             if (const auto* request = event.data<Value>())
+                                                 request->set("labelData", dump);
+                                         });
+    const auto first = addSlide();
+    EXPECT_TRUE(first->labelsData["showingLabels"].toBool());
+}
+
+} // namespace
+} // namespace lm::test

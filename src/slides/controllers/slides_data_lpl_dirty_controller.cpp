@@ -6,7 +6,6 @@
 #include "lessons/module/lpl_module.h"
 #include "lessons/view/main_ui.h"
 #include "lessons/view/player_switch.h"
-#include "model/events/label_data_request.h"
 #include "slides/controllers/slides_data_3d_scene_dirty_controller.h"
 #include "slides/controllers/states_controller.h"
 #include "slides/panel/slides_list_panel.h"
@@ -82,9 +81,9 @@ void SlidesDataLPLDirtyController::setIsDirty(bool dirty) {
 
 Ref<SlidesDataControllerPromise> SlidesDataLPLDirtyController::store(const Ref<SlideData>& slide) {
     return completeLater(slide, [slide] {
-        const auto request = make<LabelDataRequest>();
+        const Value request = Value::map();
         NotificationCenter::dispatchEvent({}, NotificationCenter::LBLEVT___REQUEST_MODELS_LABEL_DATA, request);
-        slide->labelsData = request->labelData;
+        slide->labelsData = request["labelData"];
         if (lessons::lessonHooks().serializeElementStates)
             slide->elementStates = lessons::lessonHooks().serializeElementStates();
         if (const auto bar = player())

@@ -5,7 +5,6 @@
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/util/bitmap_util.h"
-#include "model/events/label_data_request.h"
 #include "services/lang/word.h"
 #include "shell/stage/gpu_stage_handler.h"
 #include "shell/stage/screenshot.h"
@@ -171,10 +170,11 @@ void SlidesListPanel::creationStep() {
         _htmlTextController->reset();
         _controllersHandler->reset();
     }
-    const auto request = make<LabelDataRequest>();
+    // A map is shared, so whoever holds the labels fills this one.
+    const Value request = Value::map();
     NotificationCenter::dispatchEvent(this, NotificationCenter::LBLEVT___REQUEST_MODELS_LABEL_DATA, request);
-    _firstSlideLabelsData = request->labelData;
-    _hasFirstSlideLabels = !request->labelData.isNull();
+    _firstSlideLabelsData = request["labelData"];
+    _hasFirstSlideLabels = !_firstSlideLabelsData.isNull();
     _htmlTextController->hideHTMLView();
     requestPicture([this](const QImage& thumbnail) { captureIntoNewSlide(thumbnail); });
     // A new slide beside others is a change of the lesson, which must be saved.
