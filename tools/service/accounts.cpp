@@ -2,6 +2,7 @@
 
 #include "platform/codec/digests.h"
 #include "refusal.h"
+#include "turns.h"
 
 #include <argon2.h>
 #include <condition_variable>
@@ -29,34 +30,9 @@ unsigned char* bytesOf(QByteArray& bytes) {
     return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
-/// As many hashes as there are processors but one, which is left to the other requests. The others wait their turn
-/// in the order they came, so that no login waits much longer than the rest.
-class HashTurns {
-public:
-    HashTurns() : _admitted(std::clamp<int>(int(std::thread::hardware_concurrency()) - 1, 2, 1024)) {}
-
-    void acquire() {
-        std::unique_lock lock(_mutex);
-        const std::uint64_t ticket = _next++;
-        _turnChanged.wait(lock, [&] { return ticket < _admitted; });
-    }
-    void release() {
-        {
-            const std::scoped_lock lock(_mutex);
-            ++_admitted;
-        }
-        _turnChanged.notify_all();
-    }
-
-private:
-    std::mutex _mutex;
-    std::condition_variable _turnChanged;
-    std::uint64_t _next = 0;
-    std::uint64_t _admitted; ///< Tickets below this may hash.
-};
-
-HashTurns& hashTurns() {
-    static HashTurns turns;
+/// As many hashes as there are processors but one, which is left to the other requests.
+Turns& hashTurns() {
+    static Turns turns(std::clamp<int>(int(std::thread::hardware_concurrency()) - 1, 2, 1024));
     return turns;
 }
 

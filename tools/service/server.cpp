@@ -5,6 +5,7 @@
 #include "platform/codec/json.h"
 #include "platform/runtime/files.h"
 #include "refusal.h"
+#include "turns.h"
 
 #include <condition_variable>
 #include <httplib.h>
@@ -339,6 +340,12 @@ public:
 
 void Server::handle(const Route& route, Call call) {
     const Activity activity;
+    // Only about as many requests run as there are processors; the rest wait without taking any, so that a light one
+    // that goes ahead of them finds a processor free.
+    static Turns running(std::clamp<int>(2 * int(std::thread::hardware_concurrency()), 4, 1024));
+    std::optional<Turns::Held> turn;
+    if (!route.isLight)
+        turn.emplace(running);
     const auto lock = route.method == Method::Get ? Database::Lock::Deferred : Database::Lock::Immediate;
     for (int attempt = 1;; ++attempt) {
         try {

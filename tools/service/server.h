@@ -81,6 +81,9 @@ public:
         Transaction transaction = Transaction::Whole;
         /// Whether the files of a multipart body go to disk as they arrive, rather than into memory.
         bool streamsFiles = false;
+        /// Whether it answers at once, beside the queue in which the other requests wait for a processor: a check
+        /// that the service is alive must not wait behind a busy spell.
+        bool isLight = false;
     };
 
     Server(const QString& dataFolder, const QString& installedContent);
