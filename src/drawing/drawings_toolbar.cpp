@@ -244,6 +244,21 @@ void DrawingsToolbar::layout() {
     Toolbar::layout();
 }
 
+namespace {
+/// The time display beside the first group, with its gap: "00:00" in its font, or about that before it has a text.
+double timeDisplayRoom(const display::DisplayObject* display, double scale) {
+    return display ? std::max(display->width(), 110 * scale) + 30 * scale : 0;
+}
+} // namespace
+
+double DrawingsToolbar::roomAfterFirstGroup() const {
+    return _layout == WHITEBOARD_DRAWING_TOOLS ? timeDisplayRoom(_timeDisplay.get(), uiScale()) : 0;
+}
+
+double CanvasAnimationPlaybackToolbar::roomAfterFirstGroup() const {
+    return timeDisplayRoom(_timeDisplay.get(), uiScale());
+}
+
 void DrawingsToolbar::align() {
     Toolbar::align();
     if (!stage() || !_timeDisplay)

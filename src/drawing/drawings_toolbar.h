@@ -83,6 +83,7 @@ public:
 
 protected:
     void construct() override;
+    double roomAfterFirstGroup() const override;
     void onDispose() override;
 
 private:
@@ -129,6 +130,7 @@ public:
 protected:
     void construct() override;
     void onDispose() override;
+    double roomAfterFirstGroup() const override;
 
 private:
     Ref<ToolbarButton> _btnPlay, _btnPause, _btnSave, _btnDiscard;

@@ -3,6 +3,8 @@
 #include "drawing/toolbar/brush_size_button.h"
 #include "drawing/toolbar/color_picker.h"
 #include "foundation/designpatterns/notification_center.h"
+#include "player/buttons/player_time_display.h"
+#include "services/lang/language.h"
 #include "services/lang/word.h"
 #include "support/themed_harness.h"
 
@@ -148,6 +150,46 @@ TEST_F(Toolbars, ThePickerMeasuresItsRowsInCells) {
     EXPECT_EQ(qAlpha(wheel.pixel(0, 0)), 0);
     EXPECT_NE(wheel.pixel(0, 0) & 0xFFFFFF, 0u);
     EXPECT_EQ(wheel.width(), 340);
+}
+
+} // namespace
+} // namespace lm::drawing
+
+namespace lm::drawing {
+namespace {
+
+/// The whiteboard's strips on a narrow screen in the language of the longest labels: the labelled buttons give up
+/// their labels, the last first, before the time display or the far group would cover them; they come back with room.
+TEST_F(Toolbars, OnANarrowScreenLabelsMakeWayForTheTimeAndTheFarGroup) {
+    Language::load();
+    Language::forAbbreviation("de")->activate();
+    resize(1280, 800);
+    const auto tools = build(DrawingsToolbar::WHITEBOARD_DRAWING_TOOLS);
+    const auto playback = show(make<CanvasAnimationPlaybackToolbar>());
+    playback->open(0);
+    advance(50ms);
+    advanceFrames(2);
+    const auto right = [](const display::DisplayObject& object) { return object.boundsIn(nullptr).right(); };
+    const auto left = [](const display::DisplayObject& object) { return object.boundsIn(nullptr).left(); };
+
+    EXPECT_LE(right(tools->btnRecord()), left(tools->btnStop()) + 1);
+    EXPECT_LE(right(tools->timeDisplay()), left(tools->btnUndo()));
+    EXPECT_TRUE(tools->btnStop().isCompact());
+    EXPECT_LE(right(playback->btnPause()), left(playback->timeDisplay()));
+    EXPECT_LE(right(playback->timeDisplay()), left(playback->btnSave()));
+    EXPECT_TRUE(playback->btnPause().isCompact());
+
+    resize(1920, 1080);
+    advance(50ms);
+    advanceFrames(2);
+    tools->align();
+    playback->align();
+    advanceFrames();
+    for (auto* button : {&tools->btnRecord(), &tools->btnStop(), &playback->btnPlay(), &playback->btnPause()})
+        EXPECT_FALSE(button->isCompact());
+    EXPECT_EQ(tools->btnStop().label(), Word::STOP_RECORDING().toUpper());
+    EXPECT_LE(right(tools->timeDisplay()), left(tools->btnUndo()));
+    EXPECT_LE(right(playback->timeDisplay()), left(playback->btnSave()));
 }
 
 } // namespace

@@ -195,6 +195,7 @@ void ToolbarButton::setIsEnabled(bool enabled) {
 }
 
 void ToolbarButton::setLabel(const QString& label) {
+    _isCompact = false;
     Button::setLabel(label);
     after(10ms, [this] {
         if (auto* toolbar = owner())
@@ -275,6 +276,24 @@ void ToolbarButton::setBorderWidth(double width) {
     _border->setWidth(width);
     _hoverLayer->setSize(width, _border->height());
     _skin->setWidth(width);
+}
+
+void ToolbarButton::setIsCompact(bool compact) {
+    if (compact == _isCompact || (compact && label().isEmpty()))
+        return;
+    _isCompact = compact;
+    if (compact) {
+        _wideLabel = label();
+        _widePadding = padding();
+        Button::setLabel({});
+        auto narrow = padding();
+        narrow.left = narrow.right = 0;
+        setPadding(narrow);
+        resetSize();
+    } else {
+        setPadding(_widePadding);
+        Button::setLabel(_wideLabel);
+    }
 }
 
 void ToolbarButton::resetSize() {
@@ -680,6 +699,39 @@ void Toolbar::layout() {
     placeButtons();
 }
 
+bool Toolbar::placeRow() {
+    const double s = uiScale();
+    const auto front = [this](const Ref<ToolbarButton>& button) {
+        if (button->parent() != this)
+            addChild(button);
+        else
+            setChildIndex(button, numChildren() - 1);
+    };
+    const auto fit = [&](const Ref<ToolbarButton>& button) {
+        front(button);
+        button->validate();
+        if (button->width() > 100 * s + 0.5)
+            button->setBorderWidth(button->width());
+        else if (button->isCompact())
+            button->resetSize();
+    };
+    double cursor = 0;
+    for (const auto& button : _firstGroup) {
+        fit(button);
+        button->setPosition(cursor, 0);
+        cursor = button->x() + button->frameWidth() - 1;
+    }
+    const double firstEnd = cursor + roomAfterFirstGroup();
+    cursor = stage()->stageSize().width() + 4 * s;
+    for (auto it = _secondGroup.rbegin(); it != _secondGroup.rend(); ++it) {
+        const auto& button = *it;
+        fit(button);
+        button->setPosition(cursor - button->frameWidth(), 0);
+        cursor = button->x() + 1;
+    }
+    return firstEnd > cursor;
+}
+
 void Toolbar::placeButtons() {
     const double s = uiScale();
     const QSizeF size = stage()->stageSize();
@@ -690,25 +742,11 @@ void Toolbar::placeButtons() {
             setChildIndex(button, numChildren() - 1);
     };
     if (isHorizontal()) {
-        double cursor = 0;
-        for (const auto& button : _firstGroup) {
-            front(button);
-            button->validate();
-            if (button->width() > 100 * s + 0.5)
-                button->setBorderWidth(button->width());
-            button->setPosition(cursor, 0);
-            cursor = button->x() + button->frameWidth() - 1;
-        }
-        cursor = size.width() + 4 * s;
-        for (auto it = _secondGroup.rbegin(); it != _secondGroup.rend(); ++it) {
-            const auto& button = *it;
-            front(button);
-            button->validate();
-            if (button->width() > 100 * s + 0.5)
-                button->setBorderWidth(button->width());
-            button->setPosition(cursor - button->frameWidth(), 0);
-            cursor = button->x() + 1;
-        }
+        // Where the groups would meet, the first group's labelled buttons show only their icons, the last first.
+        for (const auto& button : _firstGroup)
+            button->setIsCompact(false);
+        for (auto it = _firstGroup.rbegin(); placeRow() && it != _firstGroup.rend(); ++it)
+            (*it)->setIsCompact(true);
         return;
     }
     int i = 0;

@@ -47,6 +47,10 @@ public:
 
     bool isHorizontal() const { return _isHorizontal; }
     void setIsHorizontal(bool horizontal);
+    /// A labelled button shows only its icon while it is compact, where the strip lacks room for its label; the
+    /// label and its padding come back when it is not. A new label ends the compact state.
+    bool isCompact() const { return _isCompact; }
+    void setIsCompact(bool compact);
     const QString& id() const { return _id; }
     void setId(const QString& id) { _id = id; }
 
@@ -136,6 +140,9 @@ private:
     bool _isRadio = false;
     QString _id;
     bool _isHorizontal = false;
+    bool _isCompact = false;
+    QString _wideLabel;
+    kit::Insets _widePadding;
     Rgb _selection = selectionColor;
     Rgb _borderColor = 0xCCCCCC;
     Rgb _defaultIconColor = 0xA9A9A9;
@@ -228,6 +235,8 @@ public:
 protected:
     void construct() override;
     void onDispose() override;
+    /// Room that a horizontal strip keeps free after its first group, for a display of its own.
+    virtual double roomAfterFirstGroup() const { return 0; }
     /// Where the strip stands for its open flag.
     QPointF position() const;
     /// Takes the button off the strip's display.
@@ -236,6 +245,8 @@ protected:
 private:
     void onAddedToStage();
     void placeButtons();
+    /// Places the horizontal strip's buttons; answers whether its first group runs into its second.
+    bool placeRow();
 
     QString _direction;
     bool _isOpen = false;
