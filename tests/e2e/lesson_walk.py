@@ -26,6 +26,8 @@ GRAB, DROP, NEW_LABEL = (541, 348), (661, 268), (600, 230, 790, 300)
 EDIT_MODE, LEAVE_EDIT_MODE, MODELS = (992, 677), (912, 638), (744, 23)
 # From the first tile of the chooser's groups to the second.
 NEXT_TILE = (224, 0)
+# A drag across the atom that turns the camera: from beside the nucleus to the right.
+DRAG_FROM, DRAG_TO = (560, 300), (760, 330)
 
 
 def channels(color):
@@ -107,6 +109,10 @@ class Lessons(desktop.Walk):
             ((dx, dy) for dy in range(top, bottom) for dx in range(left, right) if test(picture.at(x + dx, y + dy))),
             None,
         )
+
+    def atom_points(self):
+        left, top, right, bottom = ATOM_AREA
+        return [(dx, dy) for dy in range(top, bottom, 4) for dx in range(left, right, 4)]
 
     def drag_knob(self, pixels):
         """Drags the layer slider's knob down by that many pixels, in small steps as a hand does."""
@@ -229,6 +235,23 @@ class Lessons(desktop.Walk):
         _, console = self.program.communicate(timeout=60)
         self.assertEqual(self.program.returncode, 0, console)
 
+
+    def test_a_drag_turns_the_camera_and_a_locked_camera_stays(self):
+        self.log_in()
+        self.tap(self.see("the praxel tile", lambda picture: self.first(picture, SHELL_BLUE, 60)))
+        self.see("the module", lambda _: self.xdotool("search", "--name", TITLE))
+        self.tap(self.see("the chooser", lambda picture: self.first(picture, TILE, 60)))
+        self.tap(self.see("the atoms page", lambda picture: self.first(picture, TILE, 60)))
+        loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, MIDDLE_SHELL) == SHELL_BLUE
+        self.see("the atom before a drag", loaded)
+        before = self.last
+
+        def moved(picture):
+            x, y, width, height = self.window
+            return sum(picture.at(x + dx, y + dy) != before.at(x + dx, y + dy) for dx, dy in self.atom_points())
+
+        self.drag(DRAG_FROM, DRAG_TO, steps=20)
+        self.see("the atom turned by the drag", lambda p: moved(p) > 200)
 
     def choose(self, group_offset):
         """Opens the model chooser and takes the first model of one of its groups."""

@@ -40,13 +40,28 @@ void Gesture::recognizeTogetherWith(const Ref<Gesture>& other) {
 
 void Gesture::reset() {
     const bool wasUndecided = isUndecided();
+    const std::vector<Weak<Gesture>> defeated = std::exchange(_defeated, {});
     _touches.clear();
-    if (isActive())
+    if (isActive()) {
         conclude(State::Possible, CANCELLED);
-    else if (wasUndecided)
+        for (const Weak<Gesture>& entry : defeated) {
+            if (const Ref<Gesture> rival = entry.lock())
+                rival->takeBackTouches();
+        }
+    } else if (wasUndecided) {
         fail();
-    else
+    } else {
         _state = State::Possible;
+    }
+}
+
+/// Starts over with the touches that are still down, as if each began again where it is now.
+void Gesture::takeBackTouches() {
+    if (_state != State::Done || _touches.empty() || !_enabled || isDisposed())
+        return;
+    _state = State::Possible;
+    for (const Touch& touch : std::exchange(_touches, {}))
+        touchBegan(touch);
 }
 
 void Gesture::touchBegan(const Touch& touch) {
@@ -149,9 +164,13 @@ void Gesture::claim(bool lasts) {
     std::erase_if(rivals, [this](const Ref<Gesture>& other) { return !defeats(*other); });
     // Waiting rivals go first, or the failure of what they wait for would let them through.
     std::ranges::stable_partition(rivals, [](const Ref<Gesture>& rival) { return rival->_state == State::Waiting; });
+    _defeated.clear();
     for (const Ref<Gesture>& rival : rivals) {
-        if (rival->isUndecided())
+        if (rival->isUndecided()) {
             rival->fail();
+            if (lasts)
+                _defeated.emplace_back(rival);
+        }
     }
 
     if (_state != claimed)

@@ -62,7 +62,8 @@ public:
     virtual bool canPrevent(const Gesture&) const { return true; }
     virtual bool canBePreventedBy(const Gesture&) const { return true; }
 
-    /// Lets go of its touches, cancelling what it has begun.
+    /// Lets go of its touches, cancelling what it has begun. Begun gestures give their touches back: the rivals that
+    /// their beginning made fail start over with the touches that are still down.
     void reset();
 
 protected:
@@ -105,6 +106,7 @@ private:
     void claim(bool lasts);
     void conclude(State next, const EventType<>& event);
     void releaseWaitingGestures();
+    void takeBackTouches();
 
     Weak<Object> _target;
     State _state = State::Possible;
@@ -118,6 +120,8 @@ private:
     std::vector<Touch> _touches;
     std::vector<Weak<Gesture>> _mustFailFirst;
     std::vector<Weak<Gesture>> _companions;
+    /// The rivals that failed when it last began.
+    std::vector<Weak<Gesture>> _defeated;
 };
 
 } // namespace lm::gestures

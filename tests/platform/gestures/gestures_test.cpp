@@ -283,6 +283,48 @@ TEST_F(Gestures, AnInterruptedGestureIsCancelledAndWorksAgain) {
     EXPECT_EQ(touches.activeTouchesCount(), 0U);
 }
 
+TEST_F(Gestures, ABegunGestureThatLetsGoGivesItsTouchBackToTheRivalsItBeat) {
+    // A picker that takes only the drags it wants, beside the view's own pan, which waits longer.
+    auto picker = watch<PanGesture>("picker");
+    picker->setBlockOtherGestures(true);
+    picker->setSlop(8);
+    auto pan = watch<PanGesture>("pan");
+    pan->setSlop(16);
+    bool wants = false;
+    picker->on(Gesture::BEGAN, Owner::none(), [&] {
+        if (!wants)
+            picker->reset();
+    });
+
+    down(0);
+    move(10);
+    move(20);
+    EXPECT_THAT(heard(), ElementsAre("picker began", "picker cancelled")) << "the pan starts over at 10";
+    move(30);
+    move(40);
+    up(40);
+    EXPECT_THAT(heard(), ElementsAre("pan began", "pan changed", "pan ended"));
+
+    wants = true;
+    down(0);
+    move(10);
+    move(40);
+    EXPECT_THAT(heard(), ElementsAre("picker began", "picker changed")) << "the pan stays beaten";
+    picker->reset();
+    move(60);
+    move(80);
+    up(80);
+    EXPECT_THAT(heard(), ElementsAre("picker cancelled", "pan began", "pan changed", "pan ended"))
+        << "and takes the touch back whenever the picker lets go";
+
+    down(0);
+    move(10);
+    up(10);
+    picker->reset();
+    move(60);
+    EXPECT_THAT(heard(), ElementsAre("picker began", "picker ended")) << "an ended touch is nobody's to give back";
+}
+
 TEST_F(Gestures, HitTestersAreAskedByPriority) {
     struct Answering : HitTester {
         explicit Answering(Ref<Object> answer) : answer(std::move(answer)) {}
