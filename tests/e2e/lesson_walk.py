@@ -236,7 +236,7 @@ class Lessons(desktop.Walk):
         self.assertEqual(self.program.returncode, 0, console)
 
 
-    def test_a_drag_turns_the_camera_and_a_locked_camera_stays(self):
+    def test_a_drag_over_the_atom_with_its_labels_shown_turns_the_camera(self):
         self.log_in()
         self.tap(self.see("the praxel tile", lambda picture: self.first(picture, SHELL_BLUE, 60)))
         self.see("the module", lambda _: self.xdotool("search", "--name", TITLE))
@@ -247,7 +247,7 @@ class Lessons(desktop.Walk):
         before = self.last
 
         def moved(picture):
-            x, y, width, height = self.window
+            x, y = self.window[:2]
             return sum(picture.at(x + dx, y + dy) != before.at(x + dx, y + dy) for dx, dy in self.atom_points())
 
         self.drag(DRAG_FROM, DRAG_TO, steps=20)
