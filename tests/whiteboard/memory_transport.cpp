@@ -48,15 +48,15 @@ void MemoryConnection::close() {
     }
 }
 
-Ref<PeerGroup> MemoryConnection::joinGroup(const GroupSpec& spec) {
+Ref<PeerGroup> MemoryConnection::joinGroup(const GroupAddress& wanted) {
     const auto network = _network.lock();
-    if (network->refusesMulticast && !spec.multicastAddress.isEmpty())
+    if (network->refusesMulticast && !wanted.multicastAddress.isEmpty())
         throw Error("multicast refused");
-    joinedGroups.push_back(spec);
+    joinedGroups.push_back(wanted);
     const auto group = make<MemoryGroup>(_id);
     std::erase_if(network->groups, [](const auto& each) { return !each.second; });
     for (const auto& [name, other] : network->groups) {
-        if (name != spec.name)
+        if (name != wanted.name)
             continue;
         const auto otherGroup = other.lock();
         if (!otherGroup || otherGroup->isDisposed())
@@ -69,7 +69,7 @@ Ref<PeerGroup> MemoryConnection::joinGroup(const GroupSpec& spec) {
             otherGroup->dispatch(PeerGroup::STATUS, NetStatus{NetStatusCode::NEIGHBOR_CONNECT, id});
         });
     }
-    network->groups.emplace_back(spec.name, group);
+    network->groups.emplace_back(wanted.name, group);
     _groups.emplace_back(group);
     return group;
 }

@@ -43,7 +43,7 @@ public:
     bool connected() const override { return _isConnected; }
     QString nearID() const override { return _isConnected ? _id : QString(); }
     void close() override;
-    Ref<whiteboard::p2p::PeerGroup> joinGroup(const whiteboard::p2p::GroupSpec& spec) override;
+    Ref<whiteboard::p2p::PeerGroup> joinGroup(const whiteboard::p2p::GroupAddress& wanted) override;
     Ref<whiteboard::p2p::PeerStream> publish(const QString& name) override;
     Ref<whiteboard::p2p::PeerStream> play(const QString& peerId, const QString& name) override;
 
@@ -53,7 +53,7 @@ public:
     void subscribe(const Ref<MemoryStream>& incoming);
 
     QString address;
-    std::vector<whiteboard::p2p::GroupSpec> joinedGroups;
+    std::vector<whiteboard::p2p::GroupAddress> joinedGroups;
 
 private:
     Weak<MemoryNetwork> _network;

@@ -46,13 +46,13 @@ void PairBase::onStatus(const NetStatus& status) {
 
 void PairBase::joinStandbyGroup(const QString& pairCode) {
     leaveStandbyGroup();
-    GroupSpec spec{STANDBY_GROUP_PREFIX + pairCode, standbyMulticastIp};
+    GroupAddress wanted{STANDBY_GROUP_PREFIX + pairCode, standbyMulticastIp};
     try {
-        _group = _connection->joinGroup(spec);
+        _group = _connection->joinGroup(wanted);
     } catch (const Error& refusal) {
         Log::print("PairBase: the multicast address was refused: " + refusal.message());
-        spec.multicastAddress.clear();
-        _group = _connection->joinGroup(spec);
+        wanted.multicastAddress.clear();
+        _group = _connection->joinGroup(wanted);
     }
     _group->on(PeerGroup::STATUS, this, &PairBase::onGroupStatus);
 }

@@ -154,20 +154,20 @@ private:
 /// A discovery group: announces this peer to the multicast group and reports every other member once.
 class SocketGroup final : public PeerGroup {
 public:
-    SocketGroup(SocketConnection& connection, GroupSpec spec, QString ownId, quint16 ownPort)
-        : _connection(&connection), _spec(std::move(spec)), _ownId(std::move(ownId)), _ownPort(ownPort) {}
+    SocketGroup(SocketConnection& connection, GroupAddress wanted, QString ownId, quint16 ownPort)
+        : _connection(&connection), _address(std::move(wanted)), _ownId(std::move(ownId)), _ownPort(ownPort) {}
 
     /// Throws for an address that is no multicast group.
     void join(const QString& interfaceName) {
-        if (_spec.multicastAddress.isEmpty())
+        if (_address.multicastAddress.isEmpty())
             return;
-        const auto [group, port] = parseMulticast(_spec.multicastAddress);
+        const auto [group, port] = parseMulticast(_address.multicastAddress);
         _groupAddress = group;
         _groupPort = port;
         _socket = make<runtime::DatagramSocket>(interfaceName);
         _socket->setTimeToLive(1);
         if (!_socket->bind(port) || !_socket->joinGroup(group))
-            throw Error("The multicast group " + _spec.multicastAddress + " cannot be joined here.");
+            throw Error("The multicast group " + _address.multicastAddress + " cannot be joined here.");
         _socket->on(runtime::DatagramSocket::DATAGRAM, this, &SocketGroup::receive);
         announce();
         _beat = every(AnnounceInterval, &SocketGroup::announce);
@@ -176,11 +176,13 @@ public:
     void close() override { dispose(); }
 
 private:
-    void announce() { _socket->send(Announcement{_spec.name, _ownId, _ownPort}.encode(), _groupAddress, _groupPort); }
+    void announce() {
+        _socket->send(Announcement{_address.name, _ownId, _ownPort}.encode(), _groupAddress, _groupPort);
+    }
 
     void receive(const runtime::Datagram& datagram) {
         const auto announcement = Announcement::read(datagram.data);
-        if (!announcement || announcement->group != _spec.name || announcement->peerId == _ownId ||
+        if (!announcement || announcement->group != _address.name || announcement->peerId == _ownId ||
             _found.contains(announcement->peerId))
             return;
         const QString peerId = announcement->peerId;
@@ -200,7 +202,7 @@ private:
     }
 
     Weak<SocketConnection> _connection;
-    GroupSpec _spec;
+    GroupAddress _address;
     QString _ownId;
     quint16 _ownPort;
     QString _groupAddress;
@@ -256,8 +258,8 @@ void SocketConnection::forgetPublished(const QString& name) {
     _published.erase(name);
 }
 
-Ref<PeerGroup> SocketConnection::joinGroup(const GroupSpec& spec) {
-    const auto group = make<SocketGroup>(*this, spec, _id, port());
+Ref<PeerGroup> SocketConnection::joinGroup(const GroupAddress& wanted) {
+    const auto group = make<SocketGroup>(*this, wanted, _id, port());
     group->join(_options.multicastInterface);
     std::erase_if(_groups, [](const Weak<PeerGroup>& each) { return !each; });
     _groups.emplace_back(group);

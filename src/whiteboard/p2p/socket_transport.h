@@ -33,7 +33,7 @@ public:
     bool connected() const override { return _isConnected; }
     QString nearID() const override { return _isConnected ? _id : QString(); }
     void close() override;
-    Ref<PeerGroup> joinGroup(const GroupSpec& spec) override;
+    Ref<PeerGroup> joinGroup(const GroupAddress& wanted) override;
     Ref<PeerStream> publish(const QString& name) override;
     Ref<PeerStream> play(const QString& peerId, const QString& name) override;
 

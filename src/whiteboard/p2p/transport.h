@@ -63,7 +63,7 @@ public:
     virtual void close() = 0;
 };
 
-struct GroupSpec {
+struct GroupAddress {
     QString name;
     /// "address:port" of the IPv4 multicast group through which members find one another; empty for none.
     QString multicastAddress;
@@ -84,7 +84,7 @@ public:
     virtual void close() = 0;
 
     /// Throws when the multicast address is not one the connection can use; the group is not joined then.
-    virtual Ref<PeerGroup> joinGroup(const GroupSpec& spec) = 0;
+    virtual Ref<PeerGroup> joinGroup(const GroupAddress& wanted) = 0;
     /// For direct subscription by other peers.
     virtual Ref<PeerStream> publish(const QString& name) = 0;
     /// What the peer publishes under the name, from the moment it does.
