@@ -41,6 +41,12 @@ Ref<ColorMatrixFilter> ColorMatrixFilter::brightness(double amount) {
     return make<ColorMatrixFilter>(Matrix{1, 0, 0, 0, shift, 0, 1, 0, 0, shift, 0, 0, 1, 0, shift, 0, 0, 0, 1, 0});
 }
 
+Ref<ColorMatrixFilter> ColorMatrixFilter::silhouette(Rgb color) {
+    const auto channel = [color](int shift) { return double((color >> shift) & 0xFF); };
+    return make<ColorMatrixFilter>(
+        Matrix{0, 0, 0, 0, channel(16), 0, 0, 0, 0, channel(8), 0, 0, 0, 0, channel(0), 0, 0, 0, 1, 0});
+}
+
 QImage ColorMatrixFilter::apply(QImage content, double) const {
     for (QRgb& pixel : std::span(reinterpret_cast<QRgb*>(content.bits()), content.sizeInBytes() / 4)) {
         if (qAlpha(pixel) == 0)

@@ -55,6 +55,8 @@ public:
     static Ref<ColorMatrixFilter> saturation(double amount);
     /// −1 is black, 1 white.
     static Ref<ColorMatrixFilter> brightness(double amount);
+    /// Every pixel takes that colour and keeps its alpha: the object's flat shape.
+    static Ref<ColorMatrixFilter> silhouette(Rgb color);
 
     QImage apply(QImage content, double scale) const override;
 

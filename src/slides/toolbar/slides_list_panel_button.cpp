@@ -4,6 +4,7 @@
 #include "foundation/tween/tween_promise.h"
 #include "foundation/tween/tween_util.h"
 #include "platform/core/global.h"
+#include "platform/display/filters.h"
 #include "platform/display/input/touch_event.h"
 #include "platform/display/quad.h"
 #include "platform/kit/base/image_loader.h"
@@ -17,10 +18,15 @@ namespace {
 
 Global<std::map<QString, std::vector<Weak<SlidesListPanelButton>>>> radioGroups;
 
-Ref<kit::ImageLoader> tinted(const QString& icon, Rgb color) {
+/// The icon in that colour: tinted, or as a flat silhouette of the colour that keeps only the icon's alpha.
+Ref<kit::ImageLoader> colored(const QString& icon, Rgb color, bool tint = true) {
     auto image = makeIcon(icon);
-    if (image)
+    if (!image)
+        return image;
+    if (tint)
         image->setColor(color);
+    else
+        image->setFilter(display::ColorMatrixFilter::silhouette(color));
     return image;
 }
 
@@ -29,7 +35,7 @@ Ref<kit::ImageLoader> tinted(const QString& icon, Rgb color) {
 Ref<SlidesListPanelButton> SlidesListPanelButton::createColoredButton(const QString& icon, const QString& label,
                                                                       const QString& tooltip, ButtonColors colors) {
     const auto button = make<SlidesListPanelButton>(icon);
-    button->applyColors(colors);
+    button->applyColors(icon, colors);
     button->setPanelLabel(label);
     button->_tooltipText = tooltip;
     button->setTooltip(tooltip);
@@ -37,9 +43,12 @@ Ref<SlidesListPanelButton> SlidesListPanelButton::createColoredButton(const QStr
 }
 
 Ref<SlidesListPanelButton> SlidesListPanelButton::createColoredButton2(const QString& icon, double maxIconDimension,
-                                                                       const QString& label, const QString& tooltip,
-                                                                       ButtonColors colors) {
+                                                                       const QString& label, bool tintIconColor,
+                                                                       const QString& tooltip, ButtonColors colors) {
     const auto button = createColoredButton(icon, label, tooltip, colors);
+    if (!tintIconColor)
+        button->applyColors(icon, colors, false);
+    // Scaled after the colours, which make the icons anew.
     if (isSet(maxIconDimension)) {
         for (const auto* slot : button->icons().all()) {
             const auto& icon = *slot;
@@ -60,9 +69,10 @@ SlidesListPanelButton::create2StatesColoredButton(const QString& icon, const QSt
                                                   const QString& label, const QString& tooltip, ButtonColors colors) {
     const auto button = createColoredButton(icon, label, tooltip, colors);
     button->setIsToggle(true);
-    button->editIcons().selected = tinted(selectedIcon, colors.selected);
-    button->editIcons().selectedHover = tinted(selectedIcon, colors.selectedHover);
-    button->editIcons().selectedDown = tinted(selectedIcon, colors.selectedDown);
+    auto& icons = button->editIcons();
+    icons.selected = colored(selectedIcon, colors.selected);
+    icons.selectedHover = colored(selectedIcon, colors.selectedHover);
+    icons.selectedDown = colored(selectedIcon, colors.selectedDown);
     return button;
 }
 
@@ -86,10 +96,16 @@ void SlidesListPanelButton::construct() {
     on(TRIGGERED, this, &SlidesListPanelButton::onTriggered);
 }
 
-void SlidesListPanelButton::applyColors(const ButtonColors& colors) {
-    setColor(colors.up);
-    setColorHover(colors.hover);
-    setColorDown(colors.down);
+void SlidesListPanelButton::applyColors(const QString& icon, const ButtonColors& colors, bool tint) {
+    if (icon.isEmpty())
+        return;
+    auto& icons = editIcons();
+    icons.normal = colored(icon, colors.up, tint);
+    icons.hover = colored(icon, colors.hover, tint);
+    icons.down = colored(icon, colors.down, tint);
+    icons.selected = colored(icon, colors.selected, tint);
+    icons.selectedHover = colored(icon, colors.selectedHover, tint);
+    icons.selectedDown = colored(icon, colors.selectedDown, tint);
 }
 
 bool SlidesListPanelButton::isInTopBar() const {
@@ -192,7 +208,7 @@ Ref<SlidesListPanelButtonGroup> SlidesListPanelButtonGroup::createColoredButton(
                                                                                 const QString& tooltip,
                                                                                 ButtonColors colors) {
     const auto group = make<SlidesListPanelButtonGroup>(icon);
-    group->applyColors(colors);
+    group->applyColors(icon, colors);
     group->setPanelLabel(label);
     group->setTooltip(tooltip);
     return group;

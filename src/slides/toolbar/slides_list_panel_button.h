@@ -35,10 +35,11 @@ public:
 
     static Ref<SlidesListPanelButton> createColoredButton(const QString& icon, const QString& label,
                                                           const QString& tooltip, ButtonColors colors = {});
-    /// The icon fits within that many pixels on both sides; it is never enlarged.
+    /// The icon fits within that many pixels on both sides; it is never enlarged. Without `tintIconColor` each state
+    /// shows the icon's shape filled flat with its colour, in place of a tint of its own colours.
     static Ref<SlidesListPanelButton> createColoredButton2(const QString& icon, double maxIconDimension,
-                                                           const QString& label, const QString& tooltip,
-                                                           ButtonColors colors = {});
+                                                           const QString& label, bool tintIconColor = true,
+                                                           const QString& tooltip = {}, ButtonColors colors = {});
     /// A toggle whose selected states show the second icon.
     static Ref<SlidesListPanelButton> create2StatesColoredButton(const QString& icon, const QString& selectedIcon,
                                                                  const QString& label, const QString& tooltip,
@@ -70,7 +71,9 @@ public:
 protected:
     void construct() override;
     void onDispose() override;
-    void applyColors(const ButtonColors& colors);
+    /// Six pictures of the icon, one in each state's colour; the selected ones are the default for every selected
+    /// state.
+    void applyColors(const QString& icon, const ButtonColors& colors, bool tint = true);
     void placeLabel();
 
 private:
