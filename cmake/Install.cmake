@@ -37,9 +37,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no library link shows: software OpenGL for classroom machines without a working driver, the programs that
-# speak, encode MP3 and open links, and the words of the file dialogs in the other languages.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libgl1-mesa-dri)
+# What no library link shows: software OpenGL for classroom machines without a working driver, Qt's window system
+# plug-ins, the web engine's helper process that the text panels run in, the programs that speak, encode MP3 and open
+# links, and the words of the file dialogs in the other languages.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, qt6-qpa-plugins, libqt6webenginecore6-bin")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng, lame, xdg-utils, qt6-translations-l10n")
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)
 include(CPack)
