@@ -36,7 +36,7 @@ in_root() {
     local root=$1
     shift
     chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-        ${CCACHE_DIR:+CCACHE_DIR=/var/cache/compiler CCACHE_BASEDIR=/src} "$@"
+        ${CCACHE_DIR:+CCACHE_DIR=/var/cache/compiler CCACHE_BASEDIR=/src CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=$CCACHE_MAXSIZE} "$@"
 }
 
 mkdir -p "$folder"
@@ -53,7 +53,8 @@ mkdir -p "$builder/src"
 git archive HEAD | tar -x -C "$builder/src"
 mount_system "$builder"
 if [[ -n ${LUMETRAS_COMPILER_CACHE-} ]]; then
-    export CCACHE_DIR=1
+    # The lender's own size limit holds, so that the root's smaller default never thins the cache out.
+    export CCACHE_DIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-$(ccache -k max_size)}
     mkdir -p "$builder/var/cache/compiler"
     mount --bind "$LUMETRAS_COMPILER_CACHE" "$builder/var/cache/compiler" && mounted+=("$builder/var/cache/compiler")
 fi
