@@ -94,6 +94,8 @@ Ref<SlidesDataControllerPromise> SlidesDataLPLDirtyController::store(const Ref<S
 }
 
 void SlidesDataLPLDirtyController::restore(const Ref<SlideData>& slide) {
+    // The model that an earlier slide asked for still arrives: this slide's own follows it.
+    const bool loadInFlight = _states && _states->awaitsLoad();
     disposeAndClear(_states);
     if (!slide)
         return;
@@ -103,7 +105,7 @@ void SlidesDataLPLDirtyController::restore(const Ref<SlideData>& slide) {
         bar->updatePlayhead(slide->frame, true);
     SlidesData3DSceneDirtyController::applyBackground(slide->backgroundId);
     if (!slide->lplModelId.isEmpty()) {
-        _states = make<StatesController>(slide);
+        _states = make<StatesController>(slide, loadInFlight);
         _states->restore();
     }
     SlidesData3DSceneDirtyController::applyCamera(slide->cameraSettings);

@@ -23,20 +23,54 @@ void StatesController::restore() {
     auto* lesson = lessons::ILPLModule::running();
     auto* module = ApplicationModule::instance();
     const QString wanted = _slide->lplModelId;
-    if (lesson && module && !wanted.isEmpty() && wanted != currentModelId()) {
-        const auto controller = lesson->appController();
-        _module = module;
-        module->once(LPLEvent::LPL_LOADED, this, &StatesController::onModelLoaded);
-        if (!controller || !controller->loadByIdWithoutCameraFit(wanted))
-            dispose();
+    if (!lesson || !module || wanted.isEmpty()) {
+        after(ApplyDelay, &StatesController::apply);
         return;
     }
-    after(ApplyDelay, &StatesController::apply);
+    if (std::exchange(_afterLoadInFlight, false)) {
+        awaitLoad(*module);
+        return;
+    }
+    if (wanted == currentModelId()) {
+        after(ApplyDelay, &StatesController::apply);
+        return;
+    }
+    const auto controller = lesson->appController();
+    if (!controller) {
+        dispose();
+        return;
+    }
+    awaitLoad(*module);
+    _ownLoad = true;
+    if (controller->loadByIdWithoutCameraFit(wanted))
+        return;
+    // Refused: a model that the module does not know is never shown; else another load runs, and this one is asked
+    // for once that has ended.
+    _ownLoad = false;
+    if (!controller->modelManager().getAsset(wanted))
+        dispose();
 }
 
-void StatesController::onModelLoaded() {
-    _module = nullptr;
-    after(ApplyDelay, &StatesController::apply);
+void StatesController::awaitLoad(EventDispatcher& module) {
+    if (_module)
+        return;
+    _module = &module;
+    module.on(LPLEvent::LPL_LOADED, this, [this] { onLoadEnded(true); });
+    module.on(LPLEvent::LPL_LOAD_ERROR, this, [this] { onLoadEnded(false); });
+}
+
+void StatesController::onLoadEnded(bool loaded) {
+    const auto self = ref(this);
+    if (const auto module = std::exchange(_module, nullptr).lock()) {
+        module->off(LPLEvent::LPL_LOADED, this);
+        module->off(LPLEvent::LPL_LOAD_ERROR, this);
+    }
+    if (!std::exchange(_ownLoad, false))
+        restore();
+    else if (loaded)
+        after(ApplyDelay, &StatesController::apply);
+    else
+        dispose();
 }
 
 void StatesController::apply() {
@@ -59,9 +93,10 @@ void StatesController::apply() {
 }
 
 void StatesController::onDispose() {
-    if (const auto module = _module.lock())
+    if (const auto module = std::exchange(_module, nullptr).lock()) {
         module->off(LPLEvent::LPL_LOADED, this);
-    _module = nullptr;
+        module->off(LPLEvent::LPL_LOAD_ERROR, this);
+    }
     _slide = nullptr;
     Object::onDispose();
 }

@@ -1,0 +1,125 @@
+#include "foundation/designpatterns/notification_center.h"
+#include "lessons/catalogue/lpl_asset.h"
+#include "lessons/chooser/lpl_model_chooser.h"
+#include "lessons/controller/app_controller.h"
+#include "lessons/hooks.h"
+#include "lessons/module/praxel_module.h"
+#include "model/events/lpl_event.h"
+#include "platform/codec/json.h"
+#include "platform/runtime/files.h"
+#include "slides/controllers/slides_data_lpl_dirty_controller.h"
+#include "support/shell/shell_harness.h"
+
+#include <QDirIterator>
+
+namespace lm::test {
+namespace {
+
+using namespace slides;
+using lessons::PraxelModule;
+using testing::IsEmpty;
+
+const QString ATOM = "praxel.female.atom", MOLECULE = "praxel.molecule", CRYSTAL = "praxel.crystal";
+
+/// The sample lesson module, its models stored as if the service had sent them before.
+class LessonStatesOfPraxel : public ShellHarness {
+public:
+    void SetUp() override {
+        const QString root = SAMPLE_LESSONS "/resources";
+        runtime::makeDirectory(storagePath("resources"));
+        for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+            // "<id>/<resolution>/<major>.<minor>" becomes "<id>$$<major>$$<minor>$$<resolution>".
+            const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
+            const QStringList version = parts[2].split('.');
+            runtime::writeFile(
+                storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
+                runtime::readFile(files.filePath()));
+        }
+        auto info = describe(moduleClass<PraxelModule>());
+        info->id = "praxel";
+        start(info, true);
+        praxel = &module<PraxelModule>();
+        lessons::LPLModelChooser::close();
+        praxel->on(LPLEvent::LPL_LOADED, Owner::none(),
+                   [this](const Ref<Object>& model) { heard << "loaded " + as<lessons::ILPLAsset>(model)->id(); });
+        NotificationCenter::addEventListener(NotificationCenter::LPLEVT___DESERIALIZE_STATE_START, Owner::none(),
+                                             [this] { heard << "applied in " + currentModel(); });
+    }
+
+    QString currentModel() const { return praxel->currentLPL() ? praxel->currentLPL()->id() : QString(); }
+
+    void load(const QString& id) {
+        // As the model chooser asks for it.
+        NotificationCenter::dispatchEvent({}, NotificationCenter::ON_LPL_CHOOSER_SELECT,
+                                          Ref<Object>(praxel->appController()->modelManager().getAsset(id)));
+        ASSERT_TRUE(advanceUntil([&] { return heard.contains("loaded " + id); }, 20s)) << id.toStdString();
+        advance(500ms);
+        heard.clear();
+    }
+
+    static QString states() { return lessons::lessonHooks().serializeElementStates(); }
+
+    PraxelModule* praxel = nullptr;
+    QStringList heard;
+};
+
+/// A slide for the crystal, which has not been loaded yet, and what else is chosen while it loads: no other slide, one
+/// whose model is not shown, or one whose model is.
+struct WhileItLoads {
+    const char* name;
+    QString meanwhile;
+    QStringList heard;
+};
+
+class LoadThenApply : public LessonStatesOfPraxel, public testing::WithParamInterface<WhileItLoads> {};
+
+TEST_P(LoadThenApply, TheStatesOfTheLastSlideChosenComeOnceItsModelHasLoaded) {
+    const auto lesson = make<SlidesDataLPLDirtyController>();
+    // Each shown model's slide, taken as the lesson controller stores it, with the model's first element faded.
+    std::map<QString, Ref<SlideData>> slides;
+    const std::map<QString, double> alphas{{MOLECULE, 0.5}, {ATOM, 0.75}};
+    for (const QString& id : {MOLECULE, ATOM}) {
+        const double alpha = alphas.at(id);
+        load(id);
+        const auto slide = slides[id] = make<SlideData>();
+        lesson->store(slide);
+        advance(10ms);
+        ASSERT_EQ(slide->lplModelId, id);
+        const Value state = codec::tryParseJson(slide->elementStates.toUtf8());
+        state["models"][0]["elements"][0].set("alpha", alpha);
+        slide->elementStates = codec::jsonText(state);
+    }
+    const auto firstAlpha = [] {
+        return codec::tryParseJson(states().toUtf8())["models"][0]["elements"][0]["alpha"].toNumber();
+    };
+    ASSERT_EQ(firstAlpha(), 1);
+    ASSERT_EQ(currentModel(), ATOM);
+    const auto crystal = make<SlideData>();
+    crystal->lplModelId = CRYSTAL;
+
+    lesson->restore(crystal);
+    EXPECT_THAT(heard, IsEmpty()) << "the crystal is still loading";
+    const QString& meanwhile = GetParam().meanwhile;
+    if (!meanwhile.isEmpty())
+        lesson->restore(slides[meanwhile]);
+    const QString last = meanwhile.isEmpty() ? CRYSTAL : meanwhile;
+    ASSERT_TRUE(advanceUntil([&] { return heard.contains("applied in " + last); }, 20s))
+        << heard.join(", ").toStdString();
+    advance(500ms);
+    EXPECT_EQ(heard, GetParam().heard);
+    EXPECT_EQ(currentModel(), last);
+    if (!meanwhile.isEmpty())
+        EXPECT_EQ(firstAlpha(), alphas.at(meanwhile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Praxel, LoadThenApply,
+    testing::Values(
+        WhileItLoads{"Alone", "", {"loaded " + CRYSTAL, "applied in " + CRYSTAL}},
+        WhileItLoads{
+            "ThenAModelNotShown", MOLECULE, {"loaded " + CRYSTAL, "loaded " + MOLECULE, "applied in " + MOLECULE}},
+        WhileItLoads{"ThenTheModelShown", ATOM, {"loaded " + CRYSTAL, "loaded " + ATOM, "applied in " + ATOM}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace lm::test
