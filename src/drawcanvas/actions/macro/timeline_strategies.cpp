@@ -19,10 +19,6 @@ bool isUndoOrRedo(const Ref<ICommand>& command) {
 
 } // namespace
 
-Millis timelineClock() {
-    return Millis(std::floor(Clock::now().count()));
-}
-
 // --- the older player, which ticks itself ---
 
 void TimedMacroTimelineStrategy2::setOwner(TimedMacro* owner) {
@@ -30,52 +26,11 @@ void TimedMacroTimelineStrategy2::setOwner(TimedMacro* owner) {
     _ownerIsStroke = dynamic_cast<DrawVectorMacro*>(owner) != nullptr;
 }
 
-void TimedMacroTimelineStrategy2::bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd) {
-    if (_executed)
-        return;
-    _timeStamps = std::move(stamps);
-    _runEndCallback = std::move(onEnd);
-    _executed.emplace();
-}
-
-void TimedMacroTimelineStrategy2::init(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) {
-    bind(stamps, onEnd);
-    reset();
-    _state = STOPPED;
-}
-
-void TimedMacroTimelineStrategy2::start(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) {
-    bind(stamps, onEnd);
-    reset();
-    _state = RUNNING;
-    listen(true);
-}
-
-void TimedMacroTimelineStrategy2::listen(bool on) {
-    if (on == _isListening)
-        return;
-    _isListening = on;
-    if (on)
-        frames().on(Frames::ENTER_FRAME, this, &TimedMacroTimelineStrategy2::onTick);
-    else
-        frames().off(Frames::ENTER_FRAME, this, &TimedMacroTimelineStrategy2::onTick);
-}
-
 void TimedMacroTimelineStrategy2::reset() {
-    _actualIndex = 0;
-    _startTime = timelineClock();
-    _elapsedTime = 0ms;
+    SelfTickingTimeline::reset();
     for (const auto& stamp : std::vector<MacroTimeStamp>(_timeStamps))
         if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
             stroke->setPosition(0ms);
-}
-
-bool TimedMacroTimelineStrategy2::isStopped() const {
-    return _elapsedTime == 0ms || (maxTime > 0ms && _elapsedTime >= maxTime);
-}
-
-bool TimedMacroTimelineStrategy2::atEnd() const {
-    return _actualIndex >= int(_timeStamps.size()) || (maxTime > 0ms && _elapsedTime >= maxTime);
 }
 
 CanvasHistory* TimedMacroTimelineStrategy2::currentHistory() const {
@@ -86,123 +41,22 @@ CanvasHistory* TimedMacroTimelineStrategy2::currentHistory() const {
     return nullptr;
 }
 
-void TimedMacroTimelineStrategy2::onTick() {
-    const auto self = ref(this);
-    _elapsedTime = timelineClock() - _startTime;
-    _actualMacro = nullptr;
-    const int count = int(_timeStamps.size());
-    if (maxTime > 0ms && _elapsedTime >= maxTime) {
-        _elapsedTime = maxTime;
-        while (_actualIndex < count) {
-            const MacroTimeStamp stamp = _timeStamps[std::size_t(_actualIndex++)];
-            if (!stamp.command || stamp.command->isDisposed())
-                continue;
-            _executed->push_back(stamp.command);
-            executeCommand(stamp.command, false, stamp.startTime);
-            if (isDisposed())
-                return;
-        }
-        onExecEnd();
-        return;
-    }
-    while (_actualIndex < count) {
-        const MacroTimeStamp stamp = _timeStamps[std::size_t(_actualIndex)];
-        if (stamp.startTime > _elapsedTime + LookAhead)
-            return;
-        if (stamp.command && !stamp.command->isDisposed()) {
-            _executed->push_back(stamp.command);
-            executeCommand(stamp.command, false, stamp.startTime);
-            if (isDisposed())
-                return;
-        }
-        ++_actualIndex;
-        if (_actualIndex < count - 1 && isUndoOrRedo(_timeStamps[std::size_t(_actualIndex)].command))
-            return;
-    }
-}
-
-void TimedMacroTimelineStrategy2::executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart) {
-    const Callback<> onEnd{this, &TimedMacroTimelineStrategy2::onExecEnd};
-    if (isUndoOrRedo(command))
-        return command->execute(onEnd);
-    const auto stroke = as<DrawVectorMacro>(command);
-    if (command->isUndoable() && !stroke)
-        if (auto* target = currentHistory())
-            target->add(command);
-    if (stroke) {
-        if (stampStart + stroke->totalTime() <= _elapsedTime)
-            return stroke->execute(onEnd);
-        if (stroke->position() > 0ms && !stroke->isStopped())
-            return forced ? stroke->execute(onEnd) : stroke->resumeExecution();
-    }
-    if (command->isRunnable() && !forced)
-        command->run(onEnd);
-    else
-        command->execute(onEnd);
-}
-
-void TimedMacroTimelineStrategy2::onExecEnd() {
-    // A timeline that has ended does not end again: at its length the last command and the check after it would
-    // both report it.
-    if (isDisposed() || _state == STOPPED)
-        return;
-    if (_actualIndex >= int(_timeStamps.size()) - 1 && (maxTime == 0ms || _elapsedTime >= maxTime)) {
-        const auto self = ref(this);
-        _runEndCallback();
-        listen(false);
-        _state = STOPPED;
-        execEndCallback();
-    }
-}
-
-void TimedMacroTimelineStrategy2::pause() {
-    if (_state == PAUSED)
-        return;
-    _state = PAUSED;
-    if (_executed)
-        for (const auto& command : std::vector(*_executed))
-            if (const auto macro = as<TimedMacro>(command); macro && macro->isRunning()) {
-                macro->pauseExecution();
-                _actualMacro = macro;
-            }
+void TimedMacroTimelineStrategy2::endRun() {
+    _runEndCallback();
     listen(false);
-}
-
-void TimedMacroTimelineStrategy2::resume() {
-    if (_state == RUNNING)
-        return;
-    _state = RUNNING;
-    if (atEnd()) {
-        if (isMainTimeline) {
-            if (const auto recording = Weak<Recording>(dynamic_cast<Recording*>(_owner.get())).lock()) {
-                recording->setPosition(0ms);
-                recording->resumeExecution();
-            }
-            return;
-        }
-        reset();
-    } else {
-        _startTime = timelineClock() - _elapsedTime;
-        if (const auto macro = _actualMacro.lock())
-            macro->resumeExecution();
-    }
-    listen(true);
-}
-
-void TimedMacroTimelineStrategy2::stop() {
-    if (_state == STOPPED)
-        return;
     _state = STOPPED;
-    listen(false);
-    _actualMacro = nullptr;
-    _elapsedTime = 0ms;
-    _actualIndex = 0;
-    if (_executed) {
-        for (const auto& stamp : std::vector(_timeStamps))
-            if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
-                stroke->stopExecution();
-        _executed->clear();
+    execEndCallback();
+}
+
+bool TimedMacroTimelineStrategy2::resumeAtEnd() {
+    // A recording's own timeline starts again through the recording, which plays its strokes from the start too.
+    if (!isMainTimeline)
+        return false;
+    if (const auto recording = Weak<Recording>(dynamic_cast<Recording*>(_owner.get())).lock()) {
+        recording->setPosition(0ms);
+        recording->resumeExecution();
     }
+    return true;
 }
 
 void TimedMacroTimelineStrategy2::setPosition(Millis target) {
@@ -270,9 +124,7 @@ void TimedMacroTimelineStrategy2::seekForward(Millis target) {
 void TimedMacroTimelineStrategy2::seekBackward(Millis target) {
     if (_timeStamps.empty())
         return;
-    for (const auto& stamp : std::vector(_timeStamps))
-        if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
-            stroke->stopExecution();
+    stopStrokes();
     _actualMacro = nullptr;
     bool found = false;
     int end = -1;
@@ -314,14 +166,9 @@ void TimedMacroTimelineStrategy2::seekBackward(Millis target) {
 }
 
 void TimedMacroTimelineStrategy2::onDispose() {
-    listen(false);
-    _actualMacro = nullptr;
-    _timeStamps.clear();
-    _executed.reset();
-    _runEndCallback = nullptr;
     _owner = nullptr;
     execEndCallback = nullptr;
-    ITimedMacroRunStrategy::onDispose();
+    SelfTickingTimeline::onDispose();
 }
 
 // --- the player in use ---

@@ -1,77 +1,46 @@
 #pragma once
 
-#include "foundation/designpatterns/timed_macro.h"
-
-#include <optional>
+#include "drawcanvas/actions/macro/self_ticking_timeline.h"
 
 namespace lm::drawcanvas {
 
 class CanvasHistory;
 class DrawCanvas;
+class DrawVectorMacro;
 
 /// The base of the timeline players: a timed macro's commands played against the clock, with pause, resume, stop and
-/// seeking. State 0 is stopped, 1 running, 2 paused. A player is bound to the first stamp list it is given and keeps
-/// it.
+/// seeking.
 ///
-/// By itself it is the older player: it ticks itself on every frame, takes a stamp as due 30 ms before its time,
-/// keeps no list of stroke timelines to tick, and seeks forward by replaying and backward by undoing.
-class TimedMacroTimelineStrategy2 : public ITimedMacroRunStrategy {
+/// By itself it is the older player: it ticks itself, keeps no list of stroke timelines to tick, and seeks forward by
+/// replaying and backward by undoing. As a stroke's own timeline it draws the stroke again up to the time sought.
+class TimedMacroTimelineStrategy2 : public SelfTickingTimeline<DrawVectorMacro> {
 public:
-    enum State : unsigned { STOPPED = 0, RUNNING = 1, PAUSED = 2 };
+    TimedMacroTimelineStrategy2() : SelfTickingTimeline(-1) {}
 
-    virtual void init(std::vector<MacroTimeStamp> stamps, Callback<> onEnd);
-    void start(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) override;
-    void pause() override;
-    void resume() override;
-    void stop() override;
-    virtual void reset();
+    void reset() override;
     virtual void setAsfinished() { _elapsedTime = maxTime; }
-    virtual bool isStopped() const;
-    virtual bool isRunning() const { return _state == RUNNING; }
-    virtual bool isPaused() const { return _state == PAUSED; }
-    virtual Millis position() const { return _elapsedTime; }
     virtual void setPosition(Millis position);
     /// Null before the first `init` or `start`.
     virtual const std::vector<MacroTimeStamp>* timeStamps() const { return _executed ? &_timeStamps : nullptr; }
     virtual TimedMacro* owner() const { return _owner.get(); }
     virtual void setOwner(TimedMacro* owner);
 
-    /// The length of the timeline; 0 for none.
-    Millis maxTime{};
-    bool isMainTimeline = false;
     /// Called after the end callback when the timeline ends.
     Callback<> execEndCallback;
-    /// The canvas root whose current history takes the undoable commands replayed; for a main timeline.
-    Weak<DrawCanvas> canvasRoot;
-
-    /// How long before its time a stamp is played.
-    static constexpr Millis LookAhead = 30ms;
 
 protected:
     void onDispose() override;
     CanvasHistory* currentHistory() const;
+    CanvasHistory* replayHistory() const override { return currentHistory(); }
+    void endRun() override;
+    bool resumeAtEnd() override;
 
 private:
-    void bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd);
-    void listen(bool on);
-    void onTick();
-    void executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart);
-    void onExecEnd();
-    bool atEnd() const;
     void seekForward(Millis target);
     void seekBackward(Millis target);
 
-    unsigned _state = STOPPED;
-    std::optional<std::vector<Ref<ICommand>>> _executed;
-    std::vector<MacroTimeStamp> _timeStamps;
-    Callback<> _runEndCallback;
-    Millis _startTime{};
-    Millis _elapsedTime{};
-    Weak<TimedMacro> _actualMacro;
-    int _actualIndex = -1;
     Weak<TimedMacro> _owner;
     bool _ownerIsStroke = false;
-    bool _isListening = false;
 };
 
 /// The player in use. As the main timeline of a recording it plays on frame events and ticks the timelines of the
@@ -127,8 +96,5 @@ private:
     std::vector<Weak<TimedMacroTimelineStrategy3>> _drawStrategies;
     bool _isListening = false;
 };
-
-/// Whole milliseconds of the program's clock.
-Millis timelineClock();
 
 } // namespace lm::drawcanvas

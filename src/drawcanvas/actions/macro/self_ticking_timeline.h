@@ -1,0 +1,81 @@
+#pragma once
+
+#include "foundation/designpatterns/timed_macro.h"
+
+#include <optional>
+
+namespace lm::drawcanvas {
+
+class CanvasHistory;
+class DrawCanvas;
+
+/// A timed macro's commands played against the clock by a player that ticks itself on every frame: a stamp is
+/// played when it is due 30 ms ahead, an undo or redo waits a tick after what it acts on, and a player is bound to
+/// the first stamp list it is given and keeps it. State 0 is stopped, 1 running, 2 paused.
+///
+/// `Stroke` is the kind of stroke among the commands: a stroke is undone by its own macro, never put in the history,
+/// and played from where it stands. Seeking is each player's own.
+template <class Stroke>
+class SelfTickingTimeline : public ITimedMacroRunStrategy {
+public:
+    enum State : unsigned { STOPPED = 0, RUNNING = 1, PAUSED = 2 };
+
+    virtual void init(std::vector<MacroTimeStamp> stamps, Callback<> onEnd);
+    void start(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    virtual void reset();
+    virtual bool isStopped() const;
+    virtual bool isRunning() const { return _state == RUNNING; }
+    virtual bool isPaused() const { return _state == PAUSED; }
+    virtual Millis position() const { return _elapsedTime; }
+
+    /// The length of the timeline; 0 for none.
+    Millis maxTime{};
+    bool isMainTimeline = false;
+    /// The canvas root whose current history takes the undoable commands replayed.
+    Weak<DrawCanvas> canvasRoot;
+
+    /// How long before its time a stamp is played.
+    static constexpr Millis LookAhead = 30ms;
+
+    /// Called on every frame while it plays; public for the frame handler and for tests.
+    void onTick();
+
+protected:
+    void onDispose() override;
+
+    /// Where the undoable commands replayed go.
+    virtual CanvasHistory* replayHistory() const;
+    /// Reports the end of a run: the player is stopped and no longer ticks.
+    virtual void endRun();
+    /// Resuming at the end plays again from the start; true when the player has seen to that itself.
+    virtual bool resumeAtEnd() { return false; }
+
+    void listen(bool on);
+    void executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart);
+    void onExecEnd();
+    bool atEnd() const;
+    void stopStrokes();
+
+    unsigned _state = STOPPED;
+    std::optional<std::vector<Ref<ICommand>>> _executed;
+    std::vector<MacroTimeStamp> _timeStamps;
+    Callback<> _runEndCallback;
+    Millis _startTime{};
+    Millis _elapsedTime{};
+    Weak<TimedMacro> _actualMacro;
+    int _actualIndex;
+    bool _isListening = false;
+
+    explicit SelfTickingTimeline(int firstIndex) : _actualIndex(firstIndex) {}
+
+private:
+    void bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd);
+};
+
+/// Whole milliseconds of the program's clock.
+Millis timelineClock();
+
+} // namespace lm::drawcanvas
