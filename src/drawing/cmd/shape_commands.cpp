@@ -107,6 +107,18 @@ void ShapeCommand::onDispose() {
     ARemoteCommand::onDispose();
 }
 
+Value CanvasShapeCommand::serialize() {
+    Value form = ShapeCommand::serialize();
+    form.set("canvasId", _canvasId);
+    return form;
+}
+
+void CanvasShapeCommand::deserialize(const Value& form) {
+    ShapeCommand::deserialize(form);
+    if (!_shapeType.isEmpty())
+        _canvasId = form["canvasId"].toString();
+}
+
 void CMDNewShape::execute(Callback<> callback) {
     if (!RemoteManager::getRemoteObjectById(_shapeId))
         buildShape(_shapeType, _shapeId, _canvasId, _settings);
@@ -116,18 +128,6 @@ void CMDNewShape::execute(Callback<> callback) {
 void CMDNewShape::undo(Callback<> callback) {
     removeShape(_shapeId);
     callback();
-}
-
-Value CMDNewShape::serialize() {
-    Value form = ShapeCommand::serialize();
-    form.set("canvasId", _canvasId);
-    return form;
-}
-
-void CMDNewShape::deserialize(const Value& form) {
-    ShapeCommand::deserialize(form);
-    if (!_shapeType.isEmpty())
-        _canvasId = form["canvasId"].toString();
 }
 
 void CMDDeleteShape::execute(Callback<> callback) {
@@ -145,18 +145,6 @@ void CMDDeleteShape::undo(Callback<> callback) {
         buildShape(_shapeType, _shapeId, _canvasId, _settings);
     }
     callback();
-}
-
-Value CMDDeleteShape::serialize() {
-    Value form = ShapeCommand::serialize();
-    form.set("canvasId", _canvasId);
-    return form;
-}
-
-void CMDDeleteShape::deserialize(const Value& form) {
-    ShapeCommand::deserialize(form);
-    if (!_shapeType.isEmpty())
-        _canvasId = form["canvasId"].toString();
 }
 
 void CMDShapeSettings::execute(Callback<> callback) {

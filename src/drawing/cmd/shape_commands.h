@@ -55,36 +55,34 @@ protected:
     Ref<ShapeMemento> _settings;
 };
 
-/// Puts a new shape on the canvas; undoing takes it away again, and a redo rebuilds it under the same id.
-class CMDNewShape final : public ShapeCommand {
+/// A shape command that names the canvas the shape lives on, so that it can build the shape there.
+class CanvasShapeCommand : public ShapeCommand {
 public:
-    QString remoteType() const override { return "CMDNewShape"; }
     bool isUndoable() const override { return true; }
     const QString& canvasId() const { return _canvasId; }
     void setCanvasId(const QString& id) { _canvasId = id; }
-    void execute(Callback<> callback = {}) override;
-    void undo(Callback<> callback = {}) override;
     Value serialize() override;
+    /// Takes the canvas id only when the shape fields were taken.
     void deserialize(const Value& form) override;
 
-private:
+protected:
     QString _canvasId;
 };
 
-/// Takes a shape away; undoing builds it again from the state it had.
-class CMDDeleteShape final : public ShapeCommand {
+/// Puts a new shape on the canvas; undoing takes it away again, and a redo rebuilds it under the same id.
+class CMDNewShape final : public CanvasShapeCommand {
 public:
-    QString remoteType() const override { return "CMDDeleteShape"; }
-    bool isUndoable() const override { return true; }
-    const QString& canvasId() const { return _canvasId; }
-    void setCanvasId(const QString& id) { _canvasId = id; }
+    QString remoteType() const override { return "CMDNewShape"; }
     void execute(Callback<> callback = {}) override;
     void undo(Callback<> callback = {}) override;
-    Value serialize() override;
-    void deserialize(const Value& form) override;
+};
 
-private:
-    QString _canvasId;
+/// Takes a shape away; undoing builds it again from the state it had.
+class CMDDeleteShape final : public CanvasShapeCommand {
+public:
+    QString remoteType() const override { return "CMDDeleteShape"; }
+    void execute(Callback<> callback = {}) override;
+    void undo(Callback<> callback = {}) override;
 };
 
 /// Applies a state to a shape. An undoable one takes the shape's baseline as its `memento` the first time it runs

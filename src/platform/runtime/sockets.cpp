@@ -22,8 +22,21 @@ TcpConnection::TcpConnection() = default;
 
 TcpConnection::~TcpConnection() = default;
 
-void TcpConnection::connectTo(const QString& host, quint16 port) {
-    adopt(std::make_unique<Link>(this, std::make_unique<QTcpSocket>()));
+void TcpConnection::connectTo(const QString& host, quint16 port, const QString& localAddress) {
+    auto socket = std::make_unique<QTcpSocket>();
+    // Bound before the socket's signals reach us, so that a refusal is reported from the loop like any failure.
+    if (!localAddress.isEmpty() && !socket->bind(QHostAddress(localAddress))) {
+        const QString reason = socket->errorString();
+        adopt(std::make_unique<Link>(this, std::move(socket)));
+        after(0ms, [this, reason, link = _link.get()] {
+            if (!link || _link.get() != link)
+                return;
+            dispatch(IO_ERROR, reason);
+            end();
+        });
+        return;
+    }
+    adopt(std::make_unique<Link>(this, std::move(socket)));
     if (!_link)
         return;
     _link->relay.connect(_link->socket.get(), &QTcpSocket::connected, [this] { dispatch(CONNECT); });

@@ -26,8 +26,9 @@ public:
     TcpConnection();
     ~TcpConnection() override;
 
-    /// `host` is an address or a name. Drops any earlier connection.
-    void connectTo(const QString& host, quint16 port);
+    /// `host` is an address or a name. Drops any earlier connection. With a `localAddress` the connection leaves
+    /// from that address of this machine; one it cannot take fails as any connection does.
+    void connectTo(const QString& host, quint16 port, const QString& localAddress = {});
     bool isConnected() const;
 
     /// Queues the bytes; they leave as the peer takes them. Does nothing once the connection is closed.

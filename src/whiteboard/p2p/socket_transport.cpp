@@ -59,7 +59,9 @@ public:
 
     /// Published.
     void addSubscriber(const QString& peerId, const Ref<runtime::TcpConnection>& link) {
-        if (acceptsPeer && !acceptsPeer(peerId)) {
+        const auto connection = _connection.lock();
+        if (!connection || !connection->isPeerAt(peerId, link->peerAddress()) ||
+            (acceptsPeer && !acceptsPeer(peerId))) {
             link->dispose();
             return;
         }
@@ -252,6 +254,16 @@ void SocketConnection::report(const QString& code, const QString& peerId) {
 
 void SocketConnection::addKnownPeer(const QString& peerId, const QString& address, quint16 port) {
     _known[peerId] = {address, port};
+}
+
+void SocketConnection::learnPeer(const QString& peerId, const QString& address, quint16 port) {
+    // The first address a peer is found at holds: another one claiming that id later is an impostor.
+    _known.try_emplace(peerId, Address{address, port});
+}
+
+bool SocketConnection::isPeerAt(const QString& peerId, const QString& address) const {
+    const auto known = _known.find(peerId);
+    return known != _known.end() && !address.isEmpty() && known->second.host == address;
 }
 
 void SocketConnection::forgetPublished(const QString& name) {

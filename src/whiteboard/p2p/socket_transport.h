@@ -23,7 +23,8 @@ class SocketStream;
 /// The peer transport of this program, understood only by other copies of it. Members of a group find one another
 /// by datagrams to the group's multicast address (time-to-live 1, so they stay on the local network); each announces
 /// its id and the TCP port on which its published streams can be subscribed to. A stream is one TCP connection from
-/// the subscriber to the publisher, which first names the stream and the subscriber's id.
+/// the subscriber to the publisher, which first names the stream and the subscriber's id; the publisher takes it
+/// only from the address at which it knows that id.
 class SocketConnection final : public PeerConnection {
 public:
     explicit SocketConnection(SocketTransportOptions options = socketTransportOptions());
@@ -42,8 +43,12 @@ public:
     /// Where a peer can be reached, as groups find it out; for tests that reach a peer without a group.
     void addKnownPeer(const QString& peerId, const QString& address, quint16 port);
 
-    /// For its groups and streams.
-    void learnPeer(const QString& peerId, const QString& address, quint16 port) { addKnownPeer(peerId, address, port); }
+    /// For its groups: a peer found at an address. An id already known keeps the address it was found at first.
+    void learnPeer(const QString& peerId, const QString& address, quint16 port);
+    /// Whether a peer that claims this id speaks from the address it is known at. Any id is only a claim: a
+    /// subscriber is taken on the word of its address, and one whose id is unknown here is taken by no stream.
+    bool isPeerAt(const QString& peerId, const QString& address) const;
+    /// For its streams.
     void report(const QString& code, const QString& peerId = {});
     void forgetPublished(const QString& name);
 

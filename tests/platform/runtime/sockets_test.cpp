@@ -105,6 +105,25 @@ TEST_F(Sockets, ARefusedConnectionFailsAndEnds) {
     EXPECT_THAT(clientHeard, ElementsAre("error", "close"));
 }
 
+TEST_F(Sockets, AConnectionLeavesFromTheLocalAddressItWasGiven) {
+    ASSERT_TRUE(listener->listen(0, "0.0.0.0"));
+    listener->on(TcpListener::CONNECTION, Owner::none(),
+                 [this](const Ref<TcpConnection>& connection) { server = connection; });
+    client = make<TcpConnection>();
+    client->connectTo(Loopback, listener->port(), "127.0.0.2");
+    ASSERT_TRUE(waitUntil([&] { return server != nullptr; }));
+    EXPECT_EQ(server->peerAddress(), "127.0.0.2");
+
+    // An address that is not this machine's fails from the loop, as a refusal does, and no packet leaves.
+    const auto stray = make<TcpConnection>();
+    QStringList strayHeard;
+    record(stray, strayHeard);
+    stray->connectTo(Loopback, listener->port(), "203.0.113.7");
+    EXPECT_THAT(strayHeard, IsEmpty());
+    ASSERT_TRUE(waitUntil([&] { return strayHeard.contains("close"); }));
+    EXPECT_THAT(strayHeard, ElementsAre("error", "close"));
+}
+
 TEST_F(Sockets, AMulticastGroupHearsWhatIsSentToIt) {
     const QString group = "239.255.77.1";
     const auto receiver = make<DatagramSocket>("lo");
