@@ -54,6 +54,7 @@ void KilnSocketServer::tryPort(quint16 port) {
     _server->on(KilnServer::CLIENT_ADDED, this, [this](const Ref<Client>& client) { dispatch(CLIENT_ADDED, client); });
     _server->on(KilnServer::CLIENT_REMOVED, this, [this](const Ref<Client>& client) {
         _chunks.erase(client->id());
+        leaveChannels(client->id());
         dispatch(CLIENT_REMOVED, client);
     });
     _server->on(KilnServer::MESSAGE_RECEIVED, this, &KilnSocketServer::handleMessage);
@@ -110,6 +111,13 @@ void KilnSocketServer::onDispose() {
     _remoteMethods.clear();
     _chunks.clear();
     EventDispatcher::onDispose();
+}
+
+void KilnSocketServer::leaveChannels(quint32 clientId) {
+    // A channel that everybody has left goes too: pages that come and go would otherwise leave their numbers behind.
+    for (auto& [name, members] : _channels)
+        std::erase(members, clientId);
+    std::erase_if(_channels, [](const auto& channel) { return channel.second.empty(); });
 }
 
 bool KilnSocketServer::isMember(const QString& channel, quint32 clientId) const {

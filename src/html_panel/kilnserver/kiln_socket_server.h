@@ -75,6 +75,7 @@ private:
     Value handleRemoteCall(const QString& methodName, const QString& channel, const Value& arguments);
     Value handleChunk(const Message& message);
     bool isMember(const QString& channel, quint32 clientId) const;
+    void leaveChannels(quint32 clientId);
     void sendOk(const Message& request, const Value& result);
 
     quint16 _firstPort;

@@ -1,0 +1,159 @@
+#include "html_panel/free_port.h"
+#include "html_panel/kilnserver/kiln_socket_server.h"
+#include "html_panel/kilnserver/websocket_peer.h"
+#include "platform/codec/json.h"
+
+#include <random>
+#include <sanitizer/allocator_interface.h>
+
+namespace lm::kilnserver {
+namespace {
+
+using test::WebSocketPeer;
+
+QString request(const QString& command, const QString& channel, const Value& data) {
+    return codec::jsonText(Value::map({{"senderId", 7}, {"command", command}, {"channel", channel}, {"data", data}}));
+}
+
+int setting(const char* name, int fallback) {
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
+}
+
+/// The message server with the editor's page connected to its channel, and strangers that come and go with whatever
+/// a broken or hostile page could send.
+struct Flood : test::Harness {
+    void SetUp() override {
+        server->on(KilnSocketServer::CLIENT_ADDED, Owner::none(), [this] { ++clients; });
+        server->on(KilnSocketServer::CLIENT_REMOVED, Owner::none(), [this] { --clients; });
+        server->addRemoteMethod("onChange", "editor", Owner::none(), [this](const std::vector<Value>& arguments) {
+            changes << (arguments.empty() ? QString() : arguments[0].toString());
+            return Value();
+        });
+        server->connect();
+        ASSERT_TRUE(waitUntil([&] { return server->usedPort() != 0; }));
+        ASSERT_TRUE(editor.open(server->usedPort(), path()));
+        editor.sendText(request("ADD_TO_CHANNEL", "editor", Value::map()));
+        ASSERT_EQ(editor.texts(1).size(), 1u);
+    }
+
+    QString path() const { return "/" + server->token(); }
+
+    /// The editor reports a change and hears a call from the program, both as before the flood.
+    void expectTheEditorServed(int round) {
+        const QString text = QString("round %1").arg(round);
+        editor.sendText(request("REMOTE_CALL", "editor",
+                                Value::map({{"remoteMethod", "onChange"}, {"userData", Value::list({text})}})));
+        const auto answer = editor.texts(1);
+        ASSERT_EQ(answer.size(), 1u);
+        EXPECT_EQ(answer[0]["command"].toString(), "MESSAGE_RECEIVED");
+        EXPECT_EQ(changes.value(changes.size() - 1), text);
+        server->callRemoteMethod("editor", "setContent", {text});
+        const auto call = editor.texts(1);
+        ASSERT_EQ(call.size(), 1u);
+        EXPECT_EQ(call[0]["data"]["arguments"][0].toString(), text);
+    }
+
+    /// One stranger: it connects, sends something malformed or half of something, and goes.
+    void visit(std::mt19937& random) {
+        const auto between = [&](int least, int most) { return std::uniform_int_distribution(least, most)(random); };
+        WebSocketPeer stranger{*this};
+        stranger.connect(server->usedPort());
+        const QByteArray handshake = WebSocketPeer::request(path());
+        const QByteArray change =
+            request("REMOTE_CALL", "editor",
+                    Value::map({{"remoteMethod", "onChange"}, {"userData", Value::list({"stranger"})}}))
+                .toUtf8();
+        QByteArray bytes;
+        switch (between(0, 9)) {
+        case 0: // Nothing at all.
+            break;
+        case 1: // Half a handshake.
+            bytes = handshake.left(between(1, int(handshake.size()) - 1));
+            break;
+        case 2: // A handshake with the wrong secret, then a frame.
+            bytes = WebSocketPeer::request("/guess") + WebSocketPeer::frame(change);
+            break;
+        case 3: // Half a frame after the handshake.
+            bytes = handshake + WebSocketPeer::frame(change).left(between(1, 20));
+            break;
+        case 4: // A frame that is no JSON, and one that is not a message.
+            bytes = handshake + WebSocketPeer::frame("{\"command\":") + WebSocketPeer::frame("[1,2,3]");
+            break;
+        case 5: // A length that no buffer could hold.
+            bytes = handshake + QByteArray::fromHex("81ff7fffffffffffffff") + QByteArray(between(0, 64), 'x');
+            break;
+        case 6: { // Bytes of no kind.
+            bytes = handshake;
+            for (int count = between(1, 300); count > 0; --count)
+                bytes += char(between(0, 255));
+            break;
+        }
+        case 7: // The start of a chunked message in a channel of its own, never finished.
+            bytes =
+                handshake +
+                WebSocketPeer::frame(
+                    request("ADD_TO_CHANNEL", QString("stranger %1").arg(between(0, 1 << 30)), Value::map()).toUtf8()) +
+                WebSocketPeer::frame(
+                    request("CHUNK", "editor", Value::map({{"chunk", 0}, {"numChunks", 3}, {"data", "[\"x"}}))
+                        .toUtf8());
+            break;
+        case 8: // An unfinished fragment, a ping and a close frame cut short.
+            bytes = handshake + WebSocketPeer::frame(change.left(10), 1, false) + WebSocketPeer::frame("", 9) +
+                    WebSocketPeer::frame("", 8).left(1);
+            break;
+        default: // The old draft's request, cut off in its key bytes.
+            bytes = "GET " + path().toUtf8() +
+                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Key1: 4 @1  46546xW%0l 1 5\r\n"
+                    "Sec-WebSocket-Key2: 12998 5 Y3 1  .P00\r\n\r\n^n:d";
+            break;
+        }
+        if (!bytes.isEmpty())
+            stranger.send(bytes);
+        advance(Millis(between(0, 5)));
+        stranger.connection->close();
+        // The stranger's own end hears the close before it goes.
+        ASSERT_TRUE(waitUntil([&] { return stranger.isClosed; }));
+    }
+
+    Ref<KilnSocketServer> server = make<KilnSocketServer>(test::freePortRange());
+    WebSocketPeer editor{*this};
+    QStringList changes;
+    int clients = 0;
+};
+
+std::size_t allocatedBytes() {
+    return __sanitizer_get_current_allocated_bytes();
+}
+
+// LUMETRAS_FLOOD_CONNECTIONS sets how many strangers come, LUMETRAS_FLOOD_SEED which.
+TEST_F(Flood, StrangersWithBrokenFramesComeAndGoWhileTheEditorIsServedAndMemoryStaysFlat) {
+    const int seed = setting("LUMETRAS_FLOOD_SEED", 1);
+    const int count = setting("LUMETRAS_FLOOD_CONNECTIONS", 300);
+    SCOPED_TRACE("LUMETRAS_FLOOD_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::size_t afterFirstTenth = 0;
+    for (int visitor = 1; visitor <= count && !HasFailure(); ++visitor) {
+        visit(random);
+        takeUncaughtErrors(); // What the strangers send is refused with an error each.
+        if (visitor % 50 == 0)
+            expectTheEditorServed(visitor);
+        if (visitor == count / 10) {
+            ASSERT_TRUE(waitUntil([&] { return clients == 1; }));
+            afterFirstTenth = allocatedBytes();
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return clients == 1; })) << clients - 1 << " strangers are still held";
+    expectTheEditorServed(count + 1);
+    takeUncaughtErrors();
+    const std::size_t atTheEnd = allocatedBytes();
+    const double growth = (double(atTheEnd) - double(afterFirstTenth)) / double(count - count / 10);
+    std::cout << count << " strangers; allocated after the first tenth " << afterFirstTenth << " bytes, at the end "
+              << atTheEnd << " bytes: " << growth << " bytes per stranger" << std::endl;
+    // Two bytes or so per stranger are the allocator's own; the name and number of a channel left behind by each
+    // stranger that joins one come to more than this.
+    EXPECT_LT(growth, 8.0);
+    EXPECT_TRUE(changes.filter("stranger").isEmpty()) << "no stranger reached the editor's channel";
+}
+
+} // namespace
+} // namespace lm::kilnserver
