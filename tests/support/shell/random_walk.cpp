@@ -45,10 +45,8 @@ void RandomWalk::run(const std::function<void()>& atRest) {
         letTimePass();
         EXPECT_TRUE(areCamerasFinite());
         EXPECT_THAT(_harness.takeUncaughtErrors(), testing::IsEmpty());
-        if (event % EventsBetweenRests == 0) {
-            comeToRest();
-            atRest();
-        }
+        if (event % EventsBetweenRests == 0)
+            comeToRest(atRest);
     }
     _harness.saveShot("random-walk");
 }
@@ -136,12 +134,14 @@ void RandomWalk::letTimePass() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void RandomWalk::comeToRest() {
+void RandomWalk::comeToRest(const std::function<void()>& atRest) {
     for (int round = 0; round < 20 && (round == 0 || BusyIndicator::isOpen()); ++round) {
         EXPECT_TRUE(_harness.waitUntil([] { return runtime::HttpLoader::activeCount() == 0; }, 60s));
         _harness.advance(600ms);
     }
     EXPECT_FALSE(BusyIndicator::isOpen());
+    // A lock that nobody gives back would keep the next busy overlay up for good.
+    EXPECT_FALSE(BusyIndicator::isLocked()) << "a busy lock is still held";
 
     // A dialog may stay open for ever, but something must still answer a tap: a dialog with no way out, or a cover
     // left over the stage, leaves the user nothing to do. A banner may cover everything for a moment. In a tiny window
@@ -151,6 +151,7 @@ void RandomWalk::comeToRest() {
         _harness.resize(between(800, 1920), between(600, 1080));
         _harness.advance(600ms);
     }
+    atRest();
     const auto canPress = [this] {
         return std::ranges::any_of(pressables(), [](const auto& target) { return isReachable(*target); });
     };

@@ -7,14 +7,15 @@
 namespace lm::test {
 
 /// A user who does not know what they are doing: taps, drags, pinches, wheel steps, keys and resizes, at random moments
-/// of whatever is running. The test fails, with the seed, on an uncaught error, a camera that is not finite or a busy
-/// overlay that stays up, or when at rest nothing can be pressed. LUMETRAS_WALK_SEED and LUMETRAS_WALK_EVENTS choose
-/// another walk or a longer one.
+/// of whatever is running. The test fails, with the seed, on an uncaught error, a camera that is not finite, a busy
+/// overlay that stays up or a busy lock still held at rest, or when at rest nothing can be pressed. LUMETRAS_WALK_SEED
+/// and LUMETRAS_WALK_EVENTS choose another walk or a longer one.
 class RandomWalk {
 public:
     explicit RandomWalk(Harness& harness);
 
-    /// `atRest` runs now and then, when nothing is under way; it can lead the program out of a dead end.
+    /// `atRest` runs now and then, when nothing is under way and before the check that something can be pressed: it
+    /// brings back what the test walks over where the walk has closed it, as the rest of the program would.
     void run(const std::function<void()>& atRest = [] {});
 
 private:
@@ -32,7 +33,7 @@ private:
     void drag();
     void pressKey();
     void letTimePass();
-    void comeToRest();
+    void comeToRest(const std::function<void()>& atRest);
 
     Harness& _harness;
     int _seed;
