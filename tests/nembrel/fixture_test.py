@@ -1,5 +1,6 @@
 """The framework's fixture program under a real mouse and keyboard: both scenes and the transition between them, a
-modal pop-up, the log console that an error brings up and its record links, F3, and the text panel's scroll bar."""
+modal pop-up, the log console that an error brings up and its record links, F3, the text panel's scroll bar, and text
+fields that scroll across, restrict and limit what is typed, and show a picture in their text."""
 
 import os
 import pathlib
@@ -17,6 +18,9 @@ START, SECOND, POPUP = 0x1F4E79, 0x2E7D32, 0xF2C14E
 HEIGHT = 700
 # Areas of the window: the title, the text panel and the console's log view.
 TITLE, PANEL, VIEW = (40, 30, 740, 80), (45, 135, 430, 385), (0, 392, 500, 560)
+# The second scene's fields: the line that scrolls across, the digits, the limited one and the picture's text.
+WIDE, DIGITS, LIMITED, PICTURE = (265, 135, 585, 165), (615, 135, 775, 165), (805, 135, 955, 165), (265, 195, 955, 275)
+AMBER = 0xFFC200
 
 
 class Fixture(desktop.Walk):
@@ -75,6 +79,31 @@ class Fixture(desktop.Walk):
         self.click_at(620, 150)
         self.shows("the second scene", 20, 660, SECOND)
         self.settled("the second scene", TITLE)
+
+        # Typing on at the end of the long line scrolls it across.
+        unmoved = self.settled("the long line", WIDE)
+        self.click_at(300, 150)
+        self.press("End")
+        self.type(" more")
+        self.assertTrue(self.settled("the long line scrolled across", WIDE) != unmoved, "the line did not scroll")
+        # The digits field keeps the digits of what is typed, as if they alone had been typed.
+        self.click_at(690, 150)
+        self.type("a1b2c3")
+        typed = self.settled("the digits typed", DIGITS)
+        self.press("ctrl+a", "BackSpace")
+        self.type("123")
+        self.assertTrue(self.settled("the digits alone", DIGITS) == typed, "letters went into the digits field")
+        # The limited field takes eight characters and no more.
+        self.click_at(880, 150)
+        self.type("abcdefghijkl")
+        typed = self.settled("the limited field typed", LIMITED)
+        self.press("ctrl+a", "BackSpace")
+        self.type("abcdefgh")
+        self.assertTrue(self.settled("eight characters", LIMITED) == typed, "the field took more than eight")
+        # The picture shows in its line of text.
+        left, top, right, bottom = PICTURE
+        self.wait("the picture in the text", lambda picture: any(
+            picture.at(*self.point(x, y)) == AMBER for y in range(top, bottom) for x in range(left, right)))
         self.click_at(140, 150)
         self.shows("the start scene again", 20, 660, START)
 

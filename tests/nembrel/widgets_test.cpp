@@ -163,6 +163,33 @@ TEST_F(Widgets, APanelAnswersForItsTextFieldsLinesAndCharacters) {
     EXPECT_DOUBLE_EQ(panel->textHeight(), panel->getTextfield()->textHeight());
 }
 
+TEST_F(Widgets, APanelPassesOnItsFieldsLimitsScrollAcrossRunsXmlAndPictures) {
+    auto panel = nativeStage().addChild(make<TextPanel>(200, 40));
+    panel->setWordWrap(false);
+    panel->setMultiline(false);
+    panel->setRestrict("a-z ");
+    panel->setMaxChars(60);
+    EXPECT_EQ(panel->restrict(), "a-z ");
+    EXPECT_EQ(panel->maxChars(), 60);
+    click(panel->getTextfield()->localToGlobal({0.5, 5}));
+    type("Only the small letters and blanks of a long line go in, 60 at most, and it scrolls across");
+    EXPECT_EQ(panel->length(), 60);
+    EXPECT_FALSE(panel->text().contains(','));
+    EXPECT_GT(panel->maxScrollH(), 0);
+    EXPECT_EQ(panel->scrollH(), panel->maxScrollH());
+    panel->setScrollH(0);
+    EXPECT_EQ(panel->getTextfield()->scrollH(), 0);
+
+    panel->setHtmlText(R"(a <b>b</b> <img id="p" width="12" height="12">)");
+    ASSERT_EQ(panel->getTextRuns().size(), 4u);
+    EXPECT_TRUE(panel->getTextRuns(2, 3).front().format.bold);
+    EXPECT_TRUE(panel->getImageReference("p"));
+    const QString xml = panel->getXMLText(0, 3);
+    EXPECT_TRUE(panel->insertXMLText(panel->length(), panel->length(), xml));
+    EXPECT_EQ(panel->text().right(3), "a b");
+    EXPECT_TRUE(panel->getTextRuns(panel->length() - 1, 2147483647).front().format.bold);
+}
+
 TEST_F(Widgets, TypingIntoAPanelEditsAtTheCaretAndMakesRoomForTheBar) {
     auto panel = nativeStage().addChild(make<TextPanel>(300, 100));
     panel->setText("first");

@@ -74,6 +74,13 @@ public:
     void setMultiline(bool multiline) { _tf->setMultiline(multiline); }
     bool mouseWheelEnabled() const { return _tf->mouseWheelEnabled(); }
     void setMouseWheelEnabled(bool enabled) { _tf->setMouseWheelEnabled(enabled); }
+    int scrollH() const { return _tf->scrollH(); }
+    void setScrollH(int pixels) { _tf->setScrollH(pixels); }
+    int maxScrollH() const { return _tf->maxScrollH(); }
+    const std::optional<QString>& restrict() const { return _tf->restrict(); }
+    void setRestrict(const std::optional<QString>& pattern) { _tf->setRestrict(pattern); }
+    int maxChars() const { return _tf->maxChars(); }
+    void setMaxChars(int count) { _tf->setMaxChars(count); }
     int bottomScrollV() const { return _tf->bottomScrollV(); }
     int numLines() const { return _tf->numLines(); }
     double textHeight() const { return _tf->textHeight(); }
@@ -91,6 +98,15 @@ public:
     int getFirstCharInParagraph(int index) const { return _tf->firstCharInParagraph(index); }
     int getParagraphLength(int index) const { return _tf->paragraphLength(index); }
     QString getRawText() const { return _tf->plainText(); }
+    /// The end 2147483647 stands for the end of the text.
+    std::vector<display::TextRun> getTextRuns(int begin = 0, int end = 2147483647) const {
+        return _tf->textRuns(begin, end);
+    }
+    QString getXMLText(int begin = 0, int end = 2147483647) const { return _tf->xmlText(begin, end); }
+    bool insertXMLText(int begin, int end, const QString& richText, bool pasting = false) {
+        return _tf->insertXmlText(begin, end, richText, pasting);
+    }
+    Ref<display::Sprite> getImageReference(const QString& id) const { return _tf->imageReference(id); }
 
     /// The text area of the last layout.
     QRectF textArea() const { return QRectF(_tf->position(), QSizeF(_textWidth, _textHeight)); }

@@ -1,11 +1,18 @@
 #include "platform/display/text/scroll_text_field.h"
 
+#include "platform/display/image.h"
 #include "platform/display/input/mouse_event.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/pixels.h"
+#include "platform/display/sprite.h"
+#include "platform/display/text/rich_text_xml.h"
+#include "platform/display/texture/texture.h"
 #include "platform/runtime/desktop.h"
 
+#include <QImageReader>
 #include <QPainter>
+
+#include <cmath>
 
 namespace lm::display {
 
@@ -20,7 +27,7 @@ void ScrollTextField::construct() {
             setScrollV(scrollV() - event.delta);
     });
     on(MouseEvent::CLICK, this, [this](const MouseEvent& event) {
-        const QPointF at = event.localPosition() + QPointF(0, scrollOffset());
+        const QPointF at = event.localPosition() - scrollShift();
         const Lines& all = lines();
         const auto part = std::upper_bound(all.partTops.begin(), all.partTops.end(), at.y()) - all.partTops.begin() - 1;
         const QString href =
@@ -34,10 +41,8 @@ void ScrollTextField::construct() {
     on(MouseEvent::MOUSE_DOWN, this, &ScrollTextField::startSelecting);
     on(KeyboardEvent::EDIT_KEY, this, &ScrollTextField::onEditKey);
     on(TextEvents::TEXT_INPUT, this, [this](const QString& typed) {
-        if (_type != "input")
-            return;
-        replaceSelectedText(typed);
-        dispatch(CHANGE);
+        if (_type == "input")
+            enterText(typed);
     });
     // A press anywhere else takes the focus away, and with it the caret and the selection's look.
     on(TextEvents::FOCUS_GAINED, this, [this] {
@@ -101,9 +106,18 @@ void ScrollTextField::moveCaret(int caret, bool extends, bool keepsInView) {
         setScrollV(line);
     else if (keepsInView && line > bottomScrollV())
         setScrollV(scrollV() + line - bottomScrollV());
+    if (keepsInView && maxScrollH() > 0)
+        if (const auto box = caretBox()) {
+            // The caret is a pixel wide, so it stands just inside the right edge.
+            const double width = localBounds().width();
+            if (box->left() < scrollH())
+                setScrollH(int(std::floor(box->left())));
+            else if (box->left() + 1 > scrollH() + width)
+                setScrollH(int(std::ceil(box->left() + 1 - width)));
+        }
     if (_type == "input" && hasNativeFocus())
         if (const auto box = caretBox())
-            stage()->nativeStage().setTextCaret(box->translated(0, -scrollOffset()));
+            stage()->nativeStage().setTextCaret(box->translated(scrollShift()));
 }
 
 void ScrollTextField::onEditKey(KeyboardEvent& event) {
@@ -123,8 +137,7 @@ void ScrollTextField::onEditKey(KeyboardEvent& event) {
                 dispatch(CHANGE);
             }
         } else if (event.key == Key::V && isInput) {
-            replaceSelectedText(runtime::desktop().clipboardText());
-            dispatch(CHANGE);
+            enterText(runtime::desktop().clipboardText());
         } else {
             return;
         }
@@ -173,12 +186,39 @@ void ScrollTextField::onEditKey(KeyboardEvent& event) {
     case Key::NumpadEnter:
         if (!isInput || !_multiline)
             return;
-        replaceSelectedText("\n");
-        dispatch(CHANGE);
+        enterText("\n", false);
         break;
     default: return;
     }
     event.preventDefault();
+}
+
+void ScrollTextField::setRestrict(const std::optional<QString>& pattern) {
+    _restrict = pattern;
+    _restriction.reset();
+    if (pattern)
+        _restriction.emplace(*pattern);
+}
+
+QString ScrollTextField::admitted(const QString& text, bool isRestricted) const {
+    QString kept = isRestricted && _restriction ? _restriction->filter(text) : text;
+    if (_maxChars > 0) {
+        const int room = std::max(0, _maxChars - (length() - (selectionEndIndex() - selectionBeginIndex())));
+        if (kept.size() > room)
+            // A character of two units is kept whole or not at all.
+            kept.truncate(room > 0 && kept[room - 1].isHighSurrogate() ? room - 1 : room);
+    }
+    return kept;
+}
+
+bool ScrollTextField::enterText(const QString& text, bool isRestricted) {
+    const QString kept = admitted(text, isRestricted);
+    // Nothing allowed leaves the selection standing, as a key that does nothing would.
+    if (kept.isEmpty())
+        return false;
+    replaceSelectedText(kept);
+    dispatch(CHANGE);
+    return true;
 }
 
 QString ScrollTextField::selectedText() const {
@@ -216,14 +256,22 @@ StyledText ScrollTextField::styledText() const {
 }
 
 void ScrollTextField::replaceText(int begin, int end, const QString& inserted) {
+    const StyledText all = styledText();
+    const int at = std::clamp(begin, 0, int(all.text.size()));
+    // The new text continues the format of the character before it; a picture's room is no format to go on in.
+    auto before = std::ranges::find_if(all.runs.rbegin(), all.runs.rend(),
+                                       [at](const StyledText::Run& run) { return run.start < at && !run.image; });
+    const TextFormat format = before == all.runs.rend() ? all.formatAt(0) : before->format;
+    replaceStyled(begin, end,
+                  StyledText{.text = inserted, .runs = {{.length = int(inserted.size()), .format = format}}});
+}
+
+void ScrollTextField::replaceStyled(int begin, int end, const StyledText& inserted) {
     StyledText all = styledText();
     const int size = int(all.text.size());
     begin = std::clamp(begin, 0, size);
     end = std::clamp(end, begin, size);
-    const int shift = int(inserted.size()) - (end - begin);
-    // The new text continues the format of the character before it.
-    StyledText::Run added{
-        .start = begin, .length = int(inserted.size()), .format = all.formatAt(begin > 0 ? begin - 1 : 0)};
+    const int shift = int(inserted.text.size()) - (end - begin);
     std::vector<StyledText::Run> runs;
     for (const StyledText::Run& run : all.runs) {
         const int runEnd = run.start + run.length;
@@ -239,18 +287,134 @@ void ScrollTextField::replaceText(int begin, int end, const QString& inserted) {
             runs.push_back(kept);
         }
     }
-    if (added.length > 0)
-        runs.insert(std::upper_bound(runs.begin(), runs.end(), begin,
-                                     [](int at, const StyledText::Run& run) { return at <= run.start; }),
-                    added);
-    all.text = all.text.left(begin) + inserted + all.text.mid(end);
+    auto place = std::upper_bound(runs.begin(), runs.end(), begin,
+                                  [](int at, const StyledText::Run& run) { return at <= run.start; });
+    for (StyledText::Run run : inserted.runs) {
+        run.start += begin;
+        if (run.length > 0)
+            place = std::next(runs.insert(place, run));
+    }
+    all.text = all.text.left(begin) + inserted.text + all.text.mid(end);
     all.runs = std::move(runs);
     if (isHtml())
         setHtmlText(all.toHtml());
     else
         setPlainText(all.text);
-    _anchor = begin + int(inserted.size());
+    _anchor = begin + int(inserted.text.size());
     moveCaret(_anchor, false);
+}
+
+std::vector<TextRun> ScrollTextField::textRuns(int begin, int end) const {
+    const StyledText all = styledText();
+    const int size = int(all.text.size());
+    begin = std::clamp(begin, 0, size);
+    end = std::clamp(end, 0, size);
+    std::vector<TextRun> runs;
+    for (const StyledText::Run& run : all.runs) {
+        const int from = std::max(run.start, begin), to = std::min(run.start + run.length, end);
+        if (from >= to)
+            continue;
+        TextRun next{from, to, run.format, run.href, run.script, run.image};
+        TextRun* last = runs.empty() ? nullptr : &runs.back();
+        // The markup may cut one format into several stretches; a picture is always a run of its own.
+        if (last && last->endIndex == from && !last->image && !next.image && last->format == next.format &&
+            last->href == next.href && last->script == next.script)
+            last->endIndex = to;
+        else
+            runs.push_back(std::move(next));
+    }
+    return runs;
+}
+
+QString ScrollTextField::xmlText(int begin, int end) const {
+    return rich_text::write(styledText(), begin, end);
+}
+
+bool ScrollTextField::insertXmlText(int begin, int end, const QString& richText, bool pasting) {
+    const auto read = rich_text::read(richText, format());
+    if (!read)
+        return false;
+    begin = std::clamp(begin, 0, length());
+    end = std::clamp(end, begin, length());
+    if (!pasting) {
+        replaceStyled(begin, end, *read);
+        return true;
+    }
+    // The user's paste: the allowed characters, as many as fit where the range was.
+    const int room = _maxChars > 0 ? std::max(0, _maxChars - (length() - (end - begin))) : -1;
+    StyledText kept{.base = read->base};
+    for (const StyledText::Run& run : read->runs) {
+        QString part = read->text.mid(run.start, run.length);
+        if (_restriction && !run.image)
+            part = _restriction->filter(part);
+        if (room >= 0 && part.size() > room - kept.text.size()) {
+            const int fits = room - int(kept.text.size());
+            part.truncate(fits > 0 && part[fits - 1].isHighSurrogate() ? fits - 1 : fits);
+        }
+        if (part.isEmpty())
+            continue;
+        StyledText::Run placed = run;
+        placed.start = int(kept.text.size());
+        placed.length = int(part.size());
+        kept.runs.push_back(placed);
+        kept.text += part;
+    }
+    replaceStyled(begin, end, kept);
+    return true;
+}
+
+const std::vector<ScrollTextField::PlacedImage>& ScrollTextField::images() const {
+    const Lines& all = lines();
+    const auto take = [this](const TextLayout& laid, int offset, std::vector<PlacedImage>& old) {
+        for (const StyledText::Run& run : laid.styledText().runs) {
+            if (!run.image)
+                continue;
+            const auto same = std::ranges::find_if(old, [&](const auto& o) { return o.image == *run.image; });
+            Ref<Sprite> holder;
+            if (same != old.end()) {
+                holder = std::move(same->holder);
+                old.erase(same);
+            } else {
+                holder = make<Sprite>();
+                if (const QString file = localImageFile(run.image->src);
+                    !file.isEmpty() && QImageReader(file).canRead()) {
+                    try {
+                        auto picture = holder->addChild(make<Image>(Texture::fromFile(file)));
+                        picture->setSize(run.image->width, run.image->height);
+                    } catch (const std::exception&) {
+                        // A picture that cannot be read leaves its room empty.
+                    }
+                }
+                // What the program puts in the picture shows at once.
+                holder->on(ADDED, const_cast<ScrollTextField*>(this),
+                           [this] { const_cast<ScrollTextField*>(this)->requestRedraw(); });
+                holder->on(REMOVED, const_cast<ScrollTextField*>(this),
+                           [this] { const_cast<ScrollTextField*>(this)->requestRedraw(); });
+            }
+            _images.push_back({offset + run.start, *run.image, std::move(holder)});
+        }
+    };
+    std::vector<PlacedImage> old;
+    if (all.key != _imagesKey) {
+        old = std::move(_images);
+        _images.clear();
+        _imagesKey = all.key;
+        _imagesParts = 0;
+        if (!(text().isEmpty() && !_parts.empty()))
+            take(layout(), 0, old);
+    }
+    for (; _imagesParts < int(_parts.size()); ++_imagesParts)
+        take(partLayout(_parts[_imagesParts]), all.partFirstChar[_imagesParts], old);
+    return _images;
+}
+
+Ref<Sprite> ScrollTextField::imageReference(const QString& id) const {
+    if (id.isEmpty())
+        return nullptr;
+    for (const PlacedImage& placed : images())
+        if (placed.image.id == id)
+            return placed.holder;
+    return nullptr;
 }
 
 std::vector<QRectF> ScrollTextField::rangeBoxes(int begin, int end) const {
@@ -347,6 +511,7 @@ const ScrollTextField::Lines& ScrollTextField::lines() const {
 void ScrollTextField::clearParts() {
     _parts.clear();
     _lines = {};
+    _imagesKey.clear();
 }
 
 QString ScrollTextField::htmlText() const {
@@ -434,6 +599,23 @@ void ScrollTextField::setScrollV(int line) {
     }
 }
 
+int ScrollTextField::maxScrollH() const {
+    return std::max(0, int(std::ceil(lines().width - localBounds().width())));
+}
+
+int ScrollTextField::scrollH() const {
+    return std::clamp(_scrollH, 0, maxScrollH());
+}
+
+void ScrollTextField::setScrollH(int pixels) {
+    const int before = scrollH();
+    _scrollH = std::clamp(pixels, 0, maxScrollH());
+    if (_scrollH != before) {
+        requestRedraw();
+        dispatch(SCROLL);
+    }
+}
+
 void ScrollTextField::checkScroll(int before) {
     if (scrollV() != before)
         dispatch(SCROLL);
@@ -461,15 +643,16 @@ std::optional<QRectF> ScrollTextField::charBoundaries(int index) const {
     auto box = part < 0 ? layout().charBounds(local) : partLayout(_parts[part]).charBounds(local);
     if (!box)
         return std::nullopt;
-    box->translate(textOrigin() + QPointF(0, (part < 0 ? 0 : lines().partTops[part]) - scrollOffset()));
+    box->translate(textOrigin() + QPointF(0, part < 0 ? 0 : lines().partTops[part]) + scrollShift());
     const QRectF view = localBounds();
-    if (box->bottom() <= view.top() || box->top() >= view.bottom())
+    if (box->bottom() <= view.top() || box->top() >= view.bottom() || box->right() <= view.left() ||
+        box->left() >= view.right())
         return std::nullopt;
     return box;
 }
 
 int ScrollTextField::charIndexAtPoint(QPointF localPoint) const {
-    const QPointF at = localPoint + QPointF(0, scrollOffset()) - textOrigin();
+    const QPointF at = localPoint - scrollShift() - textOrigin();
     const Lines& all = lines();
     const auto part = std::upper_bound(all.partTops.begin(), all.partTops.end(), at.y()) - all.partTops.begin() - 1;
     if (part < 0)
@@ -535,7 +718,7 @@ void ScrollTextField::paint(QPainter& painter) const {
     const double view = localBounds().height();
     painter.save();
     painter.setClipRect(localBounds(), Qt::IntersectClip);
-    painter.translate(0, -offset);
+    painter.translate(scrollShift());
     const bool isFocused = hasNativeFocus();
     if (isFocused && selectionBeginIndex() != selectionEndIndex())
         for (const QRectF& box : rangeBoxes(selectionBeginIndex(), selectionEndIndex()))
@@ -547,6 +730,16 @@ void ScrollTextField::paint(QPainter& painter) const {
     for (part = std::max<decltype(part)>(0, part); part < int(_parts.size()) && all.partTops[part] < offset + view;
          ++part)
         partLayout(_parts[part]).paint(painter, QPointF(0, all.partTops[part]), snapToPixels());
+    // Each picture stands on the baseline of its line, in the room its character makes.
+    for (const PlacedImage& placed : images()) {
+        const auto boxes = rangeBoxes(placed.index, placed.index + 1);
+        if (boxes.empty())
+            continue;
+        const double ascent = all.metrics[lineIndexOfChar(placed.index)].ascent;
+        placed.holder->setPosition(boxes.front().left(),
+                                   boxes.front().top() + std::max(0.0, ascent - placed.image.height));
+        placed.holder->render(painter);
+    }
     if (isFocused && _type == "input" && selectionBeginIndex() == selectionEndIndex())
         if (const auto caret = caretBox())
             painter.fillRect(QRectF(caret->x(), caret->y(), 1, caret->height()), toColor(format().color));

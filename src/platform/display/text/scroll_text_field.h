@@ -2,11 +2,27 @@
 
 #include "platform/display/input/keyboard_event.h"
 #include "platform/display/input/mouse_event.h"
+#include "platform/display/sprite.h"
+#include "platform/display/text/char_restriction.h"
 #include "platform/display/text/text_field.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lm::display {
+
+/// A stretch of a text field's text in one format, from `beginIndex` up to `endIndex`.
+struct TextRun {
+    int beginIndex = 0;
+    int endIndex = 0;
+    TextFormat format = {};
+    QString href = {};
+    StyledText::Script script = StyledText::Script::Normal;
+    /// For the character that holds a picture's place.
+    std::optional<InlineImage> image = {};
+
+    bool operator==(const TextRun&) const = default;
+};
 
 /// A text field of a fixed box that scrolls its lines, for text panels and consoles. Lines are counted from 0 in the
 /// measuring calls and from 1 in `scrollV`, the first line in view. The HTML text reads back exactly as written; the
@@ -40,6 +56,11 @@ public:
 
     int scrollV() const;
     void setScrollV(int line);
+    /// How far the text is moved to the left, in pixels: a line wider than the box scrolls across, and the caret is
+    /// kept in view as it moves past either edge. From 0 to `maxScrollH`, the widest line less the box's width.
+    int scrollH() const;
+    void setScrollH(int pixels);
+    int maxScrollH() const;
     int maxScrollV() const;
     int bottomScrollV() const;
     int numLines() const;
@@ -69,6 +90,19 @@ public:
     void replaceSelectedText(const QString& text);
     /// Replaces the characters from `begin` up to `end` and puts the caret after the new ones.
     void replaceText(int begin, int end, const QString& text);
+    /// The runs of one format each that the characters from `begin` up to `end` fall in, cut to that range: none for an
+    /// empty range or one that begins after it ends. Indices are clamped to the text.
+    std::vector<TextRun> textRuns(int begin = 0, int end = std::numeric_limits<int>::max()) const;
+    /// The characters from `begin` up to `end` in the rich-text form of `rich_text_xml.h`, clamped as `textRuns`.
+    QString xmlText(int begin = 0, int end = std::numeric_limits<int>::max()) const;
+    /// Replaces the characters from `begin` up to `end` (clamped; an `end` before `begin` inserts at `begin`) with rich
+    /// text, keeping its formats and paragraphs in an HTML field, and puts the caret after it. A paste is restricted
+    /// and limited as the user's own is. False, and nothing changed, for rich text that cannot be read.
+    bool insertXmlText(int begin, int end, const QString& richText, bool pasting = false);
+    /// The display object in which the picture of an `<img>` with that id shows, or null. The program may put more in
+    /// it; it lasts until the text is set anew.
+    Ref<Sprite> imageReference(const QString& id) const;
+
     /// The number of characters of the plain text.
     int length() const { return lines().chars; }
 
@@ -82,6 +116,15 @@ public:
     void setType(const QString& type) { _type = type; }
     bool multiline() const { return _multiline; }
     void setMultiline(bool multiline) { _multiline = multiline; }
+
+    /// The characters that the user may type or paste (see `CharRestriction`); none means all. The program's own
+    /// calls that set or replace text are never restricted.
+    const std::optional<QString>& restrict() const { return _restrict; }
+    void setRestrict(const std::optional<QString>& pattern);
+    /// The most characters that typing and pasting may bring the text to; 0 for no limit. A longer paste is cut to
+    /// what fits; a text set by the program is kept whole.
+    int maxChars() const { return _maxChars; }
+    void setMaxChars(int count) { _maxChars = std::max(0, count); }
 
 protected:
     void construct() override;
@@ -115,12 +158,28 @@ private:
     std::pair<int, int> locate(int index) const;
     double lineTop(int line) const;
     double scrollOffset() const { return lineTop(scrollV() - 1); }
+    /// Where the text is painted, from the field's corner.
+    QPointF scrollShift() const { return {double(-scrollH()), -scrollOffset()}; }
     void checkScroll(int before);
     void clearParts();
     /// The whole text with its formats, the appended parts included.
     StyledText styledText() const;
+    /// Puts styled text in place of the characters from `begin` up to `end` and the caret after it.
+    void replaceStyled(int begin, int end, const StyledText& inserted);
+    struct PlacedImage {
+        int index;
+        InlineImage image;
+        Ref<Sprite> holder;
+    };
+    /// The pictures of the text, found anew when the text or its layout changes; a holder is kept while its picture
+    /// stays.
+    const std::vector<PlacedImage>& images() const;
     void startSelecting(const MouseEvent& event);
     void onEditKey(KeyboardEvent& event);
+    /// What of a text the user may put in place of the selection: the allowed characters, as many as fit.
+    QString admitted(const QString& text, bool isRestricted = true) const;
+    /// Puts the user's text in place of the selection and tells of the change; false when nothing of it was taken.
+    bool enterText(const QString& text, bool isRestricted = true);
     /// Scrolls the caret's line into view when asked.
     void moveCaret(int caret, bool extends, bool keepsInView = true);
     bool hasNativeFocus() const;
@@ -129,8 +188,15 @@ private:
     std::optional<QRectF> caretBox() const;
 
     std::vector<Part> _parts;
+    mutable std::vector<PlacedImage> _images;
+    mutable QString _imagesKey;
+    mutable int _imagesParts = 0;
     mutable Lines _lines;
     int _scrollV = 1;
+    int _scrollH = 0;
+    std::optional<CharRestriction> _restriction;
+    std::optional<QString> _restrict;
+    int _maxChars = 0;
     int _anchor = 0;
     int _caret = 0;
     Listener _selectMove, _selectEnd, _outsideDown;

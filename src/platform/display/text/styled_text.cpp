@@ -1,13 +1,20 @@
 #include "platform/display/text/styled_text.h"
 
 #include "platform/display/text/fonts.h"
+#include "platform/runtime/folders.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lm::display {
 namespace {
@@ -129,6 +136,8 @@ private:
     void open(const QString& tag, const QString& attributeText) {
         if (tag == "br")
             return append("\n");
+        if (tag == "img")
+            return addImage(readAttributes(attributeText));
         if (isBlock(tag) && !isAtLineStart())
             _owesBreak = true;
         if (attributeText.endsWith('/') && !attributeText.contains('='))
@@ -185,6 +194,32 @@ private:
             append(decodeEntities(text.replace("\r\n", "\n").replace('\r', '\n')));
     }
 
+    void addImage(const Attributes& attributes) {
+        InlineImage image{.id = attributes.value("id"), .src = attributes.value("src")};
+        image.width = std::max(0.0, readPixels(attributes.value("width"), 0));
+        image.height = std::max(0.0, readPixels(attributes.value("height"), 0));
+        if ((image.width <= 0 || image.height <= 0) && !image.src.isEmpty()) {
+            QSizeF natural =
+                localImageFile(image.src).isEmpty() ? QSizeF() : QSizeF(QImageReader(localImageFile(image.src)).size());
+            if (natural.isValid() && image.width <= 0 && image.height > 0)
+                natural = {natural.width() * image.height / natural.height(), image.height};
+            else if (natural.isValid() && image.height <= 0 && image.width > 0)
+                natural = {image.width, natural.height() * image.width / natural.width()};
+            if (natural.isValid())
+                image.width = natural.width(), image.height = natural.height();
+        }
+        // Without an id and without room, it is nothing the program could use.
+        if (image.id.isEmpty() && (image.width <= 0 || image.height <= 0))
+            return;
+        payBreak();
+        StyledText placed = StyledText::picture(image, _open.back().style.format);
+        Run run = placed.runs.front();
+        run.href = _open.back().style.href;
+        run.start = int(_result.text.size());
+        _result.runs.push_back(run);
+        _result.text += placed.text;
+    }
+
     bool isAtLineStart() const { return _owesBreak || _result.text.isEmpty() || _result.text.endsWith('\n'); }
 
     // A block's closing break is written only when something follows, so the text never ends in an empty line.
@@ -225,6 +260,34 @@ StyledText StyledText::plain(const QString& text, const TextFormat& format) {
     return result;
 }
 
+StyledText StyledText::picture(const InlineImage& image, const TextFormat& around) {
+    constexpr QChar Holder(0x00A0);
+    TextFormat format = around;
+    format.letterSpacing = 0;
+    if (image.height > 0) {
+        // The ascent grows with the size; the size is set in whole pixels.
+        TextFormat probe = around;
+        probe.size = 100;
+        const double ascent = QFontMetricsF(outlineFont(probe)).ascent();
+        format.size = std::clamp(std::ceil(image.height * 100 / std::max(1.0, ascent)), 1.0, 2000.0);
+    }
+    format.letterSpacing = image.width - QFontMetricsF(outlineFont(format)).horizontalAdvance(Holder);
+    return {.text = QString(Holder), .runs = {Run{.length = 1, .format = format, .image = image}}, .base = around};
+}
+
+QString localImageFile(const QString& src) {
+    const QUrl url(src);
+    QString path;
+    if (url.isLocalFile())
+        path = url.toLocalFile();
+    else if (QDir::isAbsolutePath(src))
+        path = src;
+    // Anything with a scheme other than a file's is never read; a relative path is one of the program's files.
+    else if (url.scheme().isEmpty())
+        path = runtime::installationPath(src);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
 StyledText StyledText::fromHtml(const QString& html, const TextFormat& format, const QString& styleSheet,
                                 bool condenseWhite) {
     return HtmlReader(format, styleSheet, condenseWhite).read(html);
@@ -238,6 +301,17 @@ const TextFormat& StyledText::formatAt(int index) const {
 QString StyledText::toHtml() const {
     QString html;
     for (const Run& run : runs) {
+        if (run.image) {
+            const InlineImage& image = *run.image;
+            QString tag = "<img";
+            if (!image.id.isEmpty())
+                tag += " id=\"" + image.id.toHtmlEscaped() + '"';
+            if (!image.src.isEmpty())
+                tag += " src=\"" + image.src.toHtmlEscaped() + '"';
+            tag += QString(" width=\"%1\" height=\"%2\">").arg(image.width).arg(image.height);
+            html += run.href.isEmpty() ? tag : "<a href=\"" + run.href.toHtmlEscaped() + "\">" + tag + "</a>";
+            continue;
+        }
         const TextFormat& f = run.format;
         QStringList style;
         if (f.font != base.font)

@@ -2,9 +2,22 @@
 
 #include "platform/display/text/text_format.h"
 
+#include <optional>
 #include <vector>
 
 namespace lm::display {
+
+/// A picture that stands in a line of text as one character, taking its width and height there. The text field shows
+/// it as a display object that the program may find by its id.
+struct InlineImage {
+    QString id = {};
+    /// A file of the program's own; nothing is fetched from elsewhere.
+    QString src = {};
+    double width = 0;
+    double height = 0;
+
+    bool operator==(const InlineImage&) const = default;
+};
 
 /// Text without markup, and the formats of its stretches. Paragraphs are separated by '\n'.
 struct StyledText {
@@ -17,6 +30,8 @@ struct StyledText {
         Script script = Script::Normal;
         /// The address, when the run is part of a link.
         QString href = {};
+        /// For the one character that holds a picture's place.
+        std::optional<InlineImage> image = {};
     };
 
     QString text = {};
@@ -28,9 +43,15 @@ struct StyledText {
     /// One run. Every character keeps its index; '\r' breaks a line as '\n' does, and "\r\n" breaks it once.
     static StyledText plain(const QString& text, const TextFormat& format);
 
+    /// One character that makes room for a picture in a line set in `around`: a no-break space whose size and spacing
+    /// give it the picture's width and set the picture's height above the baseline.
+    static StyledText picture(const InlineImage& image, const TextFormat& around);
+
     /// Reads `a`, `b`, `strong`, `i`, `em`, `u`, `sup`, `sub`, `font` (face, color, size in pixels or as +n or -n),
-    /// `span`, `p`, `div`, `h1` to `h6` (align), `li` and `br`, the `class` and `style` attributes, and entities. Other
-    /// tags are dropped, and nothing is ever loaded. White space counts as written unless `condenseWhite`.
+    /// `span`, `p`, `div`, `h1` to `h6` (align), `li`, `br` and `img` (id, src, width, height; see `picture`), the
+    /// `class` and `style` attributes, and entities. Other tags are dropped, and nothing is ever loaded: a picture
+    /// without its size takes that of a file of the program's own that `src` names, read from the file's header. White
+    /// space counts as written unless `condenseWhite`.
     ///
     /// The style sheet is CSS with tag and class selectors and the properties color, font-family, font-size,
     /// font-weight, font-style, text-align, text-decoration, letter-spacing and leading.
@@ -44,5 +65,9 @@ struct StyledText {
     /// The format of the character at an index, or of the last one past the end.
     const TextFormat& formatAt(int index) const;
 };
+
+/// The file that a picture's `src` names when it is the program's own (an existing file, by a path, a file URL, or a
+/// path within the program's installation folder), or an empty text.
+QString localImageFile(const QString& src);
 
 } // namespace lm::display

@@ -45,6 +45,9 @@ TextLayout::TextLayout(const StyledText& text, const TextBox& box) {
 const QString& TextLayout::text() const {
     return _lines->text.text;
 }
+const StyledText& TextLayout::styledText() const {
+    return _lines->text;
+}
 QSizeF TextLayout::size() const {
     return _lines->size;
 }

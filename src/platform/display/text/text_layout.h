@@ -45,6 +45,8 @@ public:
 
     /// The text as shown, without markup.
     const QString& text() const;
+    /// With its formats.
+    const StyledText& styledText() const;
     /// The widest line by the height of all lines, rounded up. An empty text is 0 wide and one line high.
     QSizeF size() const;
     /// From the top to the first line's baseline.
