@@ -3,6 +3,7 @@
 #include "player/buttons/player_button.h"
 #include "player/buttons/player_speed_control.h"
 #include "player/buttons/player_time_display.h"
+#include "player/buttons/step_repeater.h"
 #include "player/panels/recorder/camera_callout.h"
 #include "player_fixture.h"
 #include "viewmanager/cameracontroller/camera_names.h"
@@ -14,6 +15,7 @@ using player::CCameraButtons;
 using player::PlayerButton;
 using player::PlayerSpeedControl;
 using player::PlayerTimeDisplay;
+using player::StepRepeater;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -221,6 +223,59 @@ TEST_F(CameraButtons, AReplacedMoveButtonNoLongerActs) {
     EXPECT_EQ(camera().moveMode(), ControllerMode::TRANSLATE);
     click(rotate);
     EXPECT_EQ(camera().moveMode(), ControllerMode::ORBIT);
+}
+
+/// A held step on the virtual clock: the times at which each step ran, from the press.
+struct HeldStep : Harness {
+    StepRepeater::Step counting(int steps = 100) {
+        return [this, steps] {
+            if (int(times.size()) == steps)
+                return false;
+            times.push_back(int((Clock::now() - start).count()));
+            return true;
+        };
+    }
+    Ref<Object> owner = make<Object>();
+    StepRepeater repeater{owner};
+    Millis start = Clock::now();
+    std::vector<int> times;
+};
+
+TEST_F(HeldStep, StepsAtOnceThenAfterHalfASecondThenEvery30Milliseconds) {
+    repeater.start(counting());
+    advance(589ms);
+    EXPECT_THAT(times, ElementsAre(0, 500, 530, 560));
+    EXPECT_TRUE(repeater.isRepeating());
+    repeater.stop();
+    advance(1s);
+    EXPECT_EQ(times.size(), 4u);
+
+    // A new press starts over, and a step with nowhere to go ends the repeat.
+    times.clear();
+    start = Clock::now();
+    repeater.start(counting(2));
+    advance(1s);
+    EXPECT_THAT(times, ElementsAre(0, 500));
+    EXPECT_FALSE(repeater.isRepeating());
+}
+
+TEST_F(HeldStep, AStepThatStopsTheRepeatOrAnOwnerThatEndsStepsNoMore) {
+    int steps = 0;
+    repeater.start([&] {
+        if (++steps == 2)
+            repeater.stop();
+        return true;
+    });
+    advance(1s);
+    EXPECT_EQ(steps, 2);
+    EXPECT_FALSE(repeater.isRepeating());
+
+    start = Clock::now();
+    repeater.start(counting());
+    advance(520ms);
+    owner->dispose();
+    advance(1s);
+    EXPECT_THAT(times, ElementsAre(0, 500));
 }
 
 } // namespace

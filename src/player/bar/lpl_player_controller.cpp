@@ -28,7 +28,6 @@ namespace lm::player {
 
 using display::KeyboardEvent;
 using display::TouchEvent;
-using display::TouchPhase;
 
 namespace {
 
@@ -94,8 +93,12 @@ void LPLPlayerController::onBarReady() {
     bar.btnPlay()->on(kit::Control::CHANGE, this, &LPLPlayerController::onPlayChange);
     bar.btnSubtitles()->on(kit::Control::CHANGE, this, &LPLPlayerController::onSubtitlesToggle);
     bar.btnSlides()->on(kit::Control::CHANGE, this, &LPLPlayerController::onSlidesToggle);
-    bar.btnBackward()->on(TouchEvent::TOUCH, this, [this](TouchEvent& event) { onStepTouch(false, event); });
-    bar.btnForward()->on(TouchEvent::TOUCH, this, [this](TouchEvent& event) { onStepTouch(true, event); });
+    for (const bool forward : {false, true}) {
+        const auto& button = forward ? bar.btnForward() : bar.btnBackward();
+        button->on(TouchEvent::TOUCH, this, [this, forward, raw = button.get()](TouchEvent& event) {
+            _stepping.follow(event, *raw, [this, forward] { return step(forward); });
+        });
+    }
     bar.timeTracker()->on(TimeTracker::SCRUB, this, &LPLPlayerController::onScrub);
     bar.controllerCameraButtons()->on(CCameraButtons::CAMERA_LOCK, this, &LPLPlayerController::applyCameraLock);
 
@@ -408,25 +411,13 @@ void LPLPlayerController::onScrub(double value) {
         panel->markSelectedItemAsDirty();
 }
 
-void LPLPlayerController::onStepTouch(bool forward, TouchEvent& event) {
-    const auto& button = forward ? _ui->btnForward() : _ui->btnBackward();
-    if (event.touchOn(button.get(), TouchPhase::Began)) {
-        if (!button->isEnabled())
-            return;
-        _repeat.cancel();
-        step(forward, StepDelay);
-    } else if (event.touchOn(button.get(), TouchPhase::Ended)) {
-        _repeat.cancel();
-    }
-}
-
-void LPLPlayerController::step(bool forward, Millis next) {
+bool LPLPlayerController::step(bool forward) {
     if (_isDestroyed || (forward ? _playHead >= _totalFrames : _playHead <= 0))
-        return;
+        return false;
     setPlayHead(_playHead + (forward ? 1 : -1));
-    _repeat = after(next, [this, forward] { step(forward, StepRepeat); });
     callbackGoToFrame(_playHead);
     dispatch(LPLEvent::GO_TO_FRAME, _playHead);
+    return true;
 }
 
 void LPLPlayerController::startLabelMode() {
@@ -701,7 +692,7 @@ void LPLPlayerController::destroy() {
     if (std::exchange(_isDestroyed, true))
         return;
     // A step button held at exit would go on stepping a bar that is gone.
-    _repeat.cancel();
+    _stepping.stop();
     _tooltipChange.cancel();
     nativeStage().off(KeyboardEvent::KEY_DOWN, Owner(this));
     NotificationCenter::bus().offAll(Owner(this));

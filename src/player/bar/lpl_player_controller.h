@@ -3,6 +3,7 @@
 #include "platform/core/event_dispatcher.h"
 #include "player/bar/player_controller_state.h"
 #include "player/bar/slides_slot.h"
+#include "player/buttons/step_repeater.h"
 #include "player/subtitles/subtitles_renderer_interface.h"
 
 namespace lm::display {
@@ -25,8 +26,6 @@ class SubtitlesPlayController;
 /// SWITCH_TO_EDIT_MODE.
 class LPLPlayerController : public EventDispatcher {
 public:
-    static constexpr Millis StepDelay = 500ms, StepRepeat = 30ms;
-
     LPLPlayerController(display::Container* view, bool hasEditButton = true, bool hasOpenButton = false,
                         Ref<PlayerControllerState> playerState = nullptr);
 
@@ -107,7 +106,7 @@ public:
     void unlockCamera();
 
     /// A step of the backward or forward button is waiting, for tests.
-    bool isStepping() const { return _repeat.isPending(); }
+    bool isStepping() const { return _stepping.isRepeating(); }
 
     void destroy();
     bool isDestroyed() const { return _isDestroyed; }
@@ -125,8 +124,7 @@ private:
     void onLoopTriggered();
     void onSpeedReport(double speed);
     void onScrub(double value);
-    void onStepTouch(bool forward, display::TouchEvent& event);
-    void step(bool forward, Millis next);
+    bool step(bool forward);
     void applyCameraLock(bool locked);
     void startLabelMode();
     void endLabelMode();
@@ -163,7 +161,7 @@ private:
     int _slideIndexToOpen = -1;
     bool _isReady = false;
     bool _isDestroyed = false;
-    Timer _repeat;
+    StepRepeater _stepping{this};
     Timer _tooltipChange;
 };
 

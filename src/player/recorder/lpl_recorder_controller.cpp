@@ -21,7 +21,6 @@ namespace lm::player {
 
 using display::KeyboardEvent;
 using display::TouchEvent;
-using display::TouchPhase;
 
 namespace {
 
@@ -55,8 +54,12 @@ void LPLRecorderController::onCreatedUI() {
     _subtitlesPlayer = make<SubtitlesPlayController>(Weak<ISubtitlesRenderer>(bar.subtitlesTimeline()), nullptr);
     setSubtitles(_pendingSubtitles ? _pendingSubtitles : std::make_shared<SubtitleList>());
     bar.speedController()->onSpeedChange = {this, &LPLRecorderController::onSpeedReport};
-    bar.btnBackward()->on(TouchEvent::TOUCH, this, [this](TouchEvent& event) { onStepTouch(false, event); });
-    bar.btnForward()->on(TouchEvent::TOUCH, this, [this](TouchEvent& event) { onStepTouch(true, event); });
+    for (const bool forward : {false, true}) {
+        const auto& button = forward ? bar.btnForward() : bar.btnBackward();
+        button->on(TouchEvent::TOUCH, this, [this, forward, raw = button.get()](TouchEvent& event) {
+            _stepping.follow(event, *raw, [this, forward] { return step(forward); });
+        });
+    }
     if (const auto& save = bar.btnSave())
         save->on(kit::Button::TRIGGERED, this, [this] {
             callbackSaveFile();
@@ -160,23 +163,10 @@ void LPLRecorderController::onScrub(double value) {
     callbackGoToFrame(_playHead);
 }
 
-void LPLRecorderController::onStepTouch(bool forward, TouchEvent& event) {
-    const auto& button = forward ? _ui->btnForward() : _ui->btnBackward();
-    if (event.touchOn(button.get(), TouchPhase::Began)) {
-        if (!button->isEnabled())
-            return;
-        _repeat.cancel();
-        step(forward, StepDelay);
-    } else if (event.touchOn(button.get(), TouchPhase::Ended)) {
-        _repeat.cancel();
-    }
-}
-
-void LPLRecorderController::step(bool forward, Millis next) {
+bool LPLRecorderController::step(bool forward) {
     if (_isDestroyed || (forward ? _playHead >= _totalFrames : _playHead <= 0))
-        return;
+        return false;
     setPlayHead(_playHead + (forward ? 1 : -1));
-    _repeat = after(next, [this, forward] { step(forward, StepRepeat); });
     if (forward) {
         callbackGoForward();
         callbackGoToFrame(_playHead);
@@ -185,6 +175,7 @@ void LPLRecorderController::step(bool forward, Millis next) {
         callbackGoBackward();
     }
     dispatch(LPLEvent::GO_TO_FRAME, _playHead);
+    return true;
 }
 
 void LPLRecorderController::onSpeedReport(double speed) {
@@ -414,7 +405,7 @@ void LPLRecorderController::exit() {
 void LPLRecorderController::destroy() {
     if (std::exchange(_isDestroyed, true))
         return;
-    _repeat.cancel();
+    _stepping.stop();
     nativeStage().off(KeyboardEvent::KEY_DOWN, Owner(this));
     if (_subtitlesPlayer)
         _subtitlesPlayer->destroy();

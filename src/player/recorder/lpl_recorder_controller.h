@@ -3,6 +3,7 @@
 #include "animator/recorder/recorder_bar.h"
 #include "platform/core/event_dispatcher.h"
 #include "player/bar/slides_slot.h"
+#include "player/buttons/step_repeater.h"
 #include "player/subtitles/recorder_timeline.h"
 #include "player/subtitles/subtitles_renderer_interface.h"
 
@@ -26,8 +27,6 @@ class SubtitlesPlayController;
 /// it out; calls after `destroy()` do nothing.
 class LPLRecorderController : public EventDispatcher, public animator::IRecorderBar, public IRecorderTimeline {
 public:
-    static constexpr Millis StepDelay = 500ms, StepRepeat = 30ms;
-
     explicit LPLRecorderController(bool hasExitButton = false, display::Container* view = nullptr,
                                    bool enableRecordButton = true, bool hasSaveButton = true);
 
@@ -90,7 +89,7 @@ public:
     bool isLabelEditMode() const;
     void setLabelEditMode(bool on);
     bool isDestroyed() const { return _isDestroyed; }
-    bool isStepping() const { return _repeat.isPending(); }
+    bool isStepping() const { return _stepping.isRepeating(); }
 
 protected:
     void onDispose() override;
@@ -106,8 +105,7 @@ private:
     void leaveRecording();
     void onPlayChange();
     void onKeyDown(display::KeyboardEvent& event);
-    void onStepTouch(bool forward, display::TouchEvent& event);
-    void step(bool forward, Millis next);
+    bool step(bool forward);
     void onScrub(double value);
     void onSpeedReport(double speed);
     void onLabelPressed();
@@ -129,7 +127,7 @@ private:
     bool _needsSaving = true;
     bool _isDestroyed = false;
     bool _isExiting = false;
-    Timer _repeat;
+    StepRepeater _stepping{this};
 };
 
 } // namespace lm::player
