@@ -42,18 +42,37 @@ PlayerRecorderController::PlayerRecorderController(display::Container& view, boo
                                          [this] { setBarVisible(true); });
 }
 
+template <class Bar>
+PlayerRecorderController::Noted PlayerRecorderController::leave(Bar& bar, bool labels) {
+    const Noted noted{.locked = bar.isPlaybackCameraLocked(),
+                      .playing = bar.isPlaying(),
+                      .loop = bar.loop(),
+                      .labels = labels,
+                      .speed = bar.speed(),
+                      .playHead = bar.playHead()};
+    _playHead = noted.playHead;
+    bar.offAll(Owner(this));
+    return noted;
+}
+
+template <class Bar>
+void PlayerRecorderController::forwardCallbacks(Bar& bar) {
+    bar.callbackSetLoop = {this, [this](bool loop) { callbackSetLoop(loop); }};
+    bar.callbackSpeedChange = {this, [this](double speed) { callbackSpeedChange(speed); }};
+    bar.callbackCameraLock = {this, [this](bool locked) { callbackCameraLock(locked); }};
+    bar.callbackGoToFrame = {this, [this](int frame) { callbackGoToFrame(frame); }};
+    bar.callbackPlay = {this, [this] { callbackPlay(); }};
+    bar.callbackPause = {this, [this] { callbackPause(); }};
+    bar.callbackShowLabels = {this, [this] { callbackShowLabels(); }};
+    bar.callbackHideLabels = {this, [this] { callbackHideLabels(); }};
+    bar.callbackStartAddLabelMode = {this, [this] { callbackStartAddLabelMode(); }};
+    bar.callbackEndAddLabelMode = {this, [this] { callbackEndAddLabelMode(); }};
+}
+
 void PlayerRecorderController::buildPlayer() {
     Noted noted;
-    if (const auto recorder = std::exchange(_recorder, nullptr)) {
-        noted = {.locked = recorder->isPlaybackCameraLocked(),
-                 .playing = recorder->isPlaying(),
-                 .loop = recorder->loop(),
-                 .labels = recorder->isLabelEditMode(),
-                 .speed = recorder->speed(),
-                 .playHead = recorder->playHead()};
-        _playHead = noted.playHead;
-        recorder->offAll(Owner(this));
-    }
+    if (const auto recorder = std::exchange(_recorder, nullptr))
+        noted = leave(*recorder, recorder->isLabelEditMode());
     auto* view = _view.get();
     if (!view)
         return;
@@ -65,16 +84,7 @@ void PlayerRecorderController::buildPlayer() {
     player.setPlayHead(_playHead);
     player.setPlaybackCameraLocked(noted.locked);
     player.callbackSwitchToEditMode = {this, [this] { callbackSwitchToEditMode(); }};
-    player.callbackSetLoop = {this, [this](bool loop) { callbackSetLoop(loop); }};
-    player.callbackSpeedChange = {this, [this](double speed) { callbackSpeedChange(speed); }};
-    player.callbackCameraLock = {this, [this](bool locked) { callbackCameraLock(locked); }};
-    player.callbackGoToFrame = {this, [this](int frame) { callbackGoToFrame(frame); }};
-    player.callbackPlay = {this, [this] { callbackPlay(); }};
-    player.callbackPause = {this, [this] { callbackPause(); }};
-    player.callbackShowLabels = {this, [this] { callbackShowLabels(); }};
-    player.callbackHideLabels = {this, [this] { callbackHideLabels(); }};
-    player.callbackStartAddLabelMode = {this, [this] { callbackStartAddLabelMode(); }};
-    player.callbackEndAddLabelMode = {this, [this] { callbackEndAddLabelMode(); }};
+    forwardCallbacks(player);
     player.callbackTweenToFrame = {this, [this](int frame) { callbackTweenToFrame(frame, 1); }};
     // Slides and labels changed in the player are unsaved work of the lesson; the flag stays here across swaps.
     player.callbackDirty = {this, [this] { setDirty(true); }};
@@ -95,16 +105,8 @@ void PlayerRecorderController::buildPlayer() {
 
 void PlayerRecorderController::buildRecorder() {
     Noted noted;
-    if (const auto player = std::exchange(_player, nullptr)) {
-        noted = {.locked = player->isPlaybackCameraLocked(),
-                 .playing = player->isPlaying(),
-                 .loop = player->loop(),
-                 .labels = player->isLabelVisibleEnabled(),
-                 .speed = player->speed(),
-                 .playHead = player->playHead()};
-        _playHead = noted.playHead;
-        player->offAll(Owner(this));
-    }
+    if (const auto player = std::exchange(_player, nullptr))
+        noted = leave(*player, player->isLabelVisibleEnabled());
     auto* view = _view.get();
     if (!view)
         return;
@@ -116,16 +118,7 @@ void PlayerRecorderController::buildRecorder() {
     recorder.setPlayHead(_playHead);
     recorder.setSubtitles(_subtitles);
     recorder.setPlaybackCameraLocked(noted.locked);
-    recorder.callbackSetLoop = {this, [this](bool loop) { callbackSetLoop(loop); }};
-    recorder.callbackSpeedChange = {this, [this](double speed) { callbackSpeedChange(speed); }};
-    recorder.callbackCameraLock = {this, [this](bool locked) { callbackCameraLock(locked); }};
-    recorder.callbackGoToFrame = {this, [this](int frame) { callbackGoToFrame(frame); }};
-    recorder.callbackPlay = {this, [this] { callbackPlay(); }};
-    recorder.callbackPause = {this, [this] { callbackPause(); }};
-    recorder.callbackShowLabels = {this, [this] { callbackShowLabels(); }};
-    recorder.callbackHideLabels = {this, [this] { callbackHideLabels(); }};
-    recorder.callbackStartAddLabelMode = {this, [this] { callbackStartAddLabelMode(); }};
-    recorder.callbackEndAddLabelMode = {this, [this] { callbackEndAddLabelMode(); }};
+    forwardCallbacks(recorder);
     recorder.callbackSaveFile = {this, [this] { callbackSaveFile(); }};
     // Every edit of a subtitle is unsaved work of the lesson, which the module asks about before it leaves.
     recorder.callbackSubtitlesChanged = {this, [this] { setDirty(true); }};

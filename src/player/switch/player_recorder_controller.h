@@ -87,6 +87,12 @@ private:
         int playHead = 0;
     };
 
+    /// What the bar that goes leaves for the one that comes; the switch stops hearing it.
+    template <class Bar>
+    Noted leave(Bar& bar, bool labels);
+    /// The callbacks that either bar hands on to the switch's own.
+    template <class Bar>
+    void forwardCallbacks(Bar& bar);
     void buildPlayer();
     void buildRecorder();
     void onSwitchToEditMode(const Ref<Object>& state);
