@@ -284,6 +284,13 @@ void registerKitStyles() {
                                      kit::PickerList::LIST_STYLE);
     styles.setInitializer<Button>([](Button& button) { button.editLabelFormats().normal = text(36, palette::Ink); },
                                   "form");
+    styles.setInitializer<kit::Callout>(
+        [](kit::Callout& callout) {
+            callout.setBackgroundSkin(nullptr);
+            callout.setArrows({});
+            callout.setPadding({});
+        },
+        kit::Callout::NON_SKINNED_STYLE);
     styles.setInitializer<kit::TextInput>(&skinAsField, "rounded-border");
     styles.setInitializer<kit::TextInput>(&styleLoginInput, "login");
     styles.setInitializer<kit::Check>(

@@ -90,5 +90,54 @@ TEST_F(DisplayTool, TheSettingsButtonOpensOnePanelAtATime) {
     EXPECT_FALSE(tool->settingsButton()->isSelected());
 }
 
+TEST_F(DisplayTool, APanelStandsLevelWithTheToolOnTheSideItsAlignOpensTo) {
+    const double s = uiScale();
+    EXPECT_EQ(tool->x(), stage().stageWidth() - tool->childAt(0)->width() - 20 * s) << "at the right edge";
+    click(tool->settingsButton());
+    advance(1s);
+    const auto* callout = tool->openCallout();
+    ASSERT_TRUE(callout);
+    const auto& panel = *callout->content();
+    const auto placeOf = [&] { return callout->localToGlobal({0, 0}); };
+    EXPECT_EQ(callout->width(), panel.width()) << "no frame of its own around the panel's";
+    EXPECT_EQ(placeOf(), QPointF(tool->x() - panel.width(), tool->y()));
+
+    tool->setAlign("right");
+    EXPECT_EQ(tool->x(), 20 * s);
+    EXPECT_EQ(placeOf(), QPointF(tool->x() + 100 * s + 20 * s, tool->y()));
+    tool->setAlign("middle");
+    EXPECT_EQ(tool->align(), "right");
+
+    // It follows the tool when the stage changes, and stays with it when the button that opened it moves.
+    resize(1100, 640);
+    advanceFrames();
+    EXPECT_EQ(placeOf(), QPointF(tool->x() + 120 * s, tool->y()));
+    tool->settingsButton()->setY(300);
+    advanceFrames();
+    EXPECT_EQ(placeOf(), QPointF(tool->x() + 120 * s, tool->y()));
+}
+
+TEST_F(DisplayTool, TheControllerPassesItsAlignAndMovesTheToolBetweenContainers) {
+    tool->dispose();
+    const auto first = show(make<display::Sprite>());
+    first->addChild(make<display::Sprite>());
+    const auto controller = make<UIDisplayToolController>(*first);
+    const auto& view = controller->view();
+    EXPECT_EQ(first->childAt(0), view) << "behind what the container holds";
+    controller->setAlign("right");
+    EXPECT_EQ(view->align(), "right");
+    EXPECT_EQ(controller->align(), "right");
+
+    const auto second = show(make<display::Sprite>());
+    controller->setViewContainer(second.get());
+    EXPECT_EQ(view->parent(), second.get());
+    controller->setViewContainer(second.get());
+    EXPECT_EQ(second->numChildren(), 1);
+    controller->setViewContainer(nullptr);
+    EXPECT_FALSE(view->parent());
+    EXPECT_FALSE(controller->viewContainer());
+    controller->dispose();
+}
+
 } // namespace
 } // namespace lm::player::test

@@ -18,6 +18,7 @@
 #include "platform/display/sliced_image.h"
 #include "platform/display/stage.h"
 #include "platform/kit/popups/callout.h"
+#include "platform/kit/popups/pop_ups.h"
 #include "player/panels/breadcrumbs/ui_breadcrumbs.h"
 #include "player/panels/search/ui_search_panel.h"
 #include "player/panels/settings/ui_settings_panel.h"
@@ -236,6 +237,7 @@ void UIDisplayTool::alignOnStage() {
     const double free = std::floor(native.stageHeight() - bottomBar - top);
     setX(_align == "left" ? native.stageWidth() - _background->width() - 20 * s() : 20 * s());
     setY(std::max(top, top + std::floor((free - _background->height()) / 2)));
+    layOutCallout();
 }
 
 void UIDisplayTool::resetUI() {
@@ -277,6 +279,7 @@ void UIDisplayTool::onPanelButton(IconButton& pressed) {
         auto panel = make<UISearchPanel>();
         panel->setSearchElements(&_searchElements);
         panel->setGroups(_filterGroups);
+        panel->layoutCallback = {this, &UIDisplayTool::layOutCallout};
         panel->setGroupStates(_groupStates);
         openPanel(pressed, panel);
     } else {
@@ -285,6 +288,7 @@ void UIDisplayTool::onPanelButton(IconButton& pressed) {
         panel->setShowGenderSwitcher(_showGenderSwitcher);
         panel->setDisplayTool(Weak<IDisplayTool>(this));
         panel->setDisplayLayers(_displayLayers);
+        panel->layoutCallback = {this, &UIDisplayTool::layOutCallout};
         openPanel(pressed, panel);
         panel->update();
     }
@@ -293,11 +297,28 @@ void UIDisplayTool::onPanelButton(IconButton& pressed) {
 void UIDisplayTool::openPanel(IconButton& pressed, Ref<display::DisplayObject> panel) {
     panel->setAlpha(0);
     panel->setHeight((180 + std::max(int(_displayLayers.size()), 4) * Slot + 40) * s());
-    const auto callout = kit::Callout::show(panel, pressed, kit::Callout::AnySide, false);
+    // The panel draws its own frame, and stands beside the tool rather than at the button that opened it.
+    const auto callout = make<kit::Callout>(panel, pressed, kit::Callout::AnySide);
+    callout->addStyleName(kit::Callout::NON_SKINNED_STYLE);
+    kit::addPopUp(callout, false);
+    callout->validate();
+    callout->detachFromOrigin();
     callout->on(kit::Callout::CLOSE, this, &UIDisplayTool::onCalloutClosed);
     _callout = callout;
     TweenUtil::fade(panel, 1, 0.4);
     _knob->setVisible(false);
+    layOutCallout();
+}
+
+void UIDisplayTool::layOutCallout() {
+    const auto callout = _callout.lock();
+    if (!callout || !callout->content() || !callout->parent() || !stage())
+        return;
+    callout->validate();
+    const QPointF topLeft = localToGlobal({0, 0});
+    const double x =
+        _align == "left" ? topLeft.x() - callout->content()->width() : topLeft.x() + _background->width() + 20 * s();
+    callout->setPosition(callout->parent()->globalToLocal({x, topLeft.y()}));
 }
 
 void UIDisplayTool::onCalloutClosed() {
@@ -412,12 +433,29 @@ void UIDisplayTool::onDispose() {
     Sprite::onDispose();
 }
 
-UIDisplayToolController::UIDisplayToolController(display::Container& container)
-    : _container(&container), _tool(make<UIDisplayTool>()) {
+UIDisplayToolController::UIDisplayToolController(display::Container& container) : _tool(make<UIDisplayTool>()) {
     auto breadcrumbs = make<UIBreadcrumbs>();
     breadcrumbs->setY(LumetraTabBar::HEIGHT() + 20 * uiScale());
     _breadcrumbs = breadcrumbs;
-    container.addChildAt(_tool, 0);
+    setViewContainer(&container);
+}
+
+void UIDisplayToolController::setViewContainer(display::Container* container) {
+    if (container == _container.get())
+        return;
+    _container = container;
+    if (container)
+        container->addChildAt(_tool, 0);
+    else
+        _tool->removeFromParent();
+}
+
+const QString& UIDisplayToolController::align() const {
+    return _tool->align();
+}
+
+void UIDisplayToolController::setAlign(const QString& align) {
+    _tool->setAlign(align);
 }
 
 display::DisplayObject* UIDisplayToolController::breadcrumbs() const {

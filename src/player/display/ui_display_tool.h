@@ -88,6 +88,8 @@ private:
     void layOutTrack(const std::vector<Ref<animator::ElementBase>>& layers);
     void setItemCount(int count);
     void alignOnStage();
+    /// An open panel stands level with the tool's top, on the side that `align` opens to.
+    void layOutCallout();
     void applyAlpha();
     void onPanelButton(IconButton& pressed);
     void openPanel(IconButton& pressed, Ref<display::DisplayObject> panel);
@@ -123,8 +125,15 @@ public:
 
     void setElementSceneController(const Ref<animator::SceneElementController>& controller);
     void setLabelController(const Ref<animator::LabelController>& controller);
+    bool showModelChooser() const { return _tool->showModelChooser(); }
     void setShowModelChooser(bool show);
+    bool showGenderSwitcher() const { return _tool->showGenderSwitcher(); }
     void setShowGenderSwitcher(bool show);
+    const QString& align() const;
+    void setAlign(const QString& align);
+    display::Container* viewContainer() const { return _container.get(); }
+    /// The tool goes behind the container's other children; none takes it off the stage.
+    void setViewContainer(display::Container* container);
     const Ref<UIDisplayTool>& view() const { return _tool; }
     display::DisplayObject* breadcrumbs() const;
 

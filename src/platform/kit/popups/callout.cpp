@@ -56,10 +56,18 @@ void Callout::setArrows(Arrows arrows) {
     invalidate(Invalid::Style);
 }
 
+void Callout::detachFromOrigin() {
+    _isDetached = true;
+    _origin = nullptr;
+    removeChild(std::exchange(_arrow, nullptr));
+}
+
 void Callout::followOrigin() {
-    if (!_origin || !_origin->stage())
-        return close();
-    update(_originBounds, _origin->boundsIn(nullptr), Invalid::Layout);
+    if (!_isDetached) {
+        if (!_origin || !_origin->stage())
+            return close();
+        update(_originBounds, _origin->boundsIn(nullptr), Invalid::Layout);
+    }
     if (QSizeF(_content->width(), _content->height()) + _padding.size() != actualSize())
         invalidate(Invalid::Size);
 }
@@ -123,7 +131,8 @@ void Callout::draw() {
     setMeasuredSize(size);
     _content->setPosition(_padding.topLeft());
     place(_background.get(), localBounds());
-    moveBeside(side);
+    if (!_isDetached)
+        moveBeside(side);
 }
 
 void Callout::moveBeside(Side side) {

@@ -21,6 +21,8 @@ CalloutEvents& calloutEvents();
 class Callout : public Control {
 public:
     static constexpr EventType<> CLOSE{"close"};
+    /// The style name of a callout whose content draws its own frame: no background, arrow or padding.
+    static inline const QString NON_SKINNED_STYLE = QStringLiteral("nonSkinnedCallout");
 
     /// The sides of the origin on which it may stand: the first with room enough, else the one that lacks least.
     using Sides = std::vector<Side>;
@@ -47,6 +49,9 @@ public:
     void setCloseOnEscape(bool closes) { _closeOnEscape = closes; }
     /// True by default; otherwise the content is only taken out.
     void setDisposeContent(bool disposes) { _disposeContent = disposes; }
+    /// From now on the callout stands where its owner puts it: it neither follows its origin nor closes when the
+    /// origin leaves the stage, and it shows no arrow.
+    void detachFromOrigin();
 
     void setBackgroundSkin(Ref<DisplayObject> skin);
     void setArrows(Arrows arrows);
@@ -85,6 +90,7 @@ private:
     bool _closeOnTouchOutside = true;
     bool _closeOnEscape = true;
     bool _disposeContent = true;
+    bool _isDetached = false;
 };
 
 } // namespace lm::kit
