@@ -51,6 +51,39 @@ TEST_F(RecorderWidgets, TheTimeDisplayShowsEachFieldOnItsOwn) {
     }
 }
 
+/// The contrast of two colours as legibility rules count it: from 1 (the same) to 21 (black on white).
+double contrast(Rgb a, Rgb b) {
+    const auto luminance = [](Rgb rgb) {
+        double sum = 0;
+        for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
+            const double c = ((rgb >> shift) & 0xFF) / 255.0;
+            sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double first = luminance(a), second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+TEST_F(RecorderWidgets, TheTimeAndTheSpeedReadClearlyOnTheirSkin) {
+    EXPECT_NEAR(contrast(0x000000, 0xFFFFFF), 21, 1e-9);
+    const auto time = show(make<RecorderTimeDisplay>());
+    const auto speed = show(make<RecorderSpeedControl>());
+    time->setPosition(100, 100);
+    speed->setPosition(500, 100);
+    // The skin's colour as drawn, at its left edge level with the digits.
+    const QImage shown = capture();
+    const std::pair<Ref<display::Sprite>, Ref<display::TextField>> digits[] = {
+        {time, as<display::TextField>(time->childAt(1))}, {speed, speed->label()}};
+    for (const auto& [widget, label] : digits) {
+        ASSERT_TRUE(label);
+        const Rgb skin =
+            lm::test::colorOf(shown, int(widget->x()) + 3, int(widget->y() + label->y() + label->height() / 2));
+        EXPECT_GE(contrast(skin, label->format().color), 4.5)
+            << label->text().toStdString() << " on " << std::hex << skin;
+    }
+}
+
 TEST_F(RecorderWidgets, ABlinkButtonFlipsItsSelectedLookEveryHalfSecond) {
     const auto button = show(make<RecorderButton>("lpl-recorder-pause-up", "lpl-recorder-pause-blink1",
                                                   "lpl-recorder-pause-hover", "", "", "lpl-recorder-pause-blink2"));

@@ -9,7 +9,8 @@ namespace lm::player {
 
 namespace {
 
-Ref<display::TextField> makeLabel(const display::TextFormat& format, const QString& text) {
+Ref<display::TextField> makeLabel(display::TextFormat format, const QString& text) {
+    format.color = RecorderDigitColor;
     const auto field = make<display::TextField>(text, format);
     field->setAutoSize(display::AutoSize::Both);
     field->setWordWrap(false);

@@ -3,10 +3,14 @@
 #include "platform/display/sliced_image.h"
 #include "platform/display/sprite.h"
 #include "platform/display/text/text_field.h"
+#include "theme/palette.h"
 
 namespace lm::player {
 
 class RecorderButton;
+
+/// The colour of the speed and the time on their navy skin: light enough to read from the back of a room.
+inline constexpr Rgb RecorderDigitColor = palette::Line;
 
 /// The recorder bar's playback speed: a slower and a faster button under a label such as "2x". The steps double or
 /// halve the speed between 0.25 and 8; `setSpeed` takes any value as it is. The buttons and label are made when it
