@@ -1,6 +1,9 @@
 #include "foundation/designpatterns/notification_center.h"
+#include "html_panel/html_panel.h"
 #include "player/panels/breadcrumbs/ui_breadcrumbs.h"
+#include "player_fixture.h"
 #include "scene_fixture.h"
+#include "shell/hooks.h"
 
 namespace lm::player {
 namespace {
@@ -122,6 +125,47 @@ TEST_F(Breadcrumbs, TheShadowWaitsForTheActiveCrumbAndThenLiesUnderTheTrail) {
 
     trail->setBreadcrumb(std::nullopt);
     EXPECT_EQ(trail->parent(), nullptr) << "no path takes the trail away";
+}
+
+/// A running module whose text panel opens at the stage's left edge, folds to a strip and goes.
+class BesideThePanel : public lm::test::PlayerFixture {
+public:
+    BesideThePanel() {
+        shellHooks().createHtmlPanel = [] { return Ref<IHTMLPanel>(make<HTMLPanel>(false)); };
+    }
+    /// The middle of the trail's crumbs, on the stage.
+    double middle() const {
+        return trail->x() + (trail->activeCrumb()->x() + trail->activeCrumb()->backgroundWidth()) / 2;
+    }
+    void slide() { advanceFrames(40); }
+
+    Ref<UIBreadcrumbs> trail = make<UIBreadcrumbs>();
+};
+
+TEST_F(BesideThePanel, TheTrailStaysCentredInTheRoomTheTextPanelLeaves) {
+    show(trail);
+    trail->setCrumbs({"Skeleton", "Femur"});
+    slide();
+    const double width = stage().stageWidth();
+    EXPECT_NEAR(middle(), width / 2, 1) << "without a panel";
+
+    const auto panel = running().showHTMLPanel();
+    slide();
+    ASSERT_GT(panel->right(), 100);
+    EXPECT_NEAR(middle(), (panel->right() + width) / 2, 1) << "beside the open panel";
+
+    panel->toggle();
+    slide();
+    ASSERT_TRUE(panel->isCollapsed());
+    EXPECT_NEAR(middle(), width / 2, 1) << "the strip of a folded panel counts for nothing";
+    panel->toggle();
+    slide();
+    EXPECT_NEAR(middle(), (panel->right() + width) / 2, 1) << "open again";
+
+    running().hideHTMLPanel();
+    slide();
+    ASSERT_TRUE(panel->isHidden());
+    EXPECT_NEAR(middle(), width / 2, 1) << "with the panel hidden";
 }
 
 } // namespace
