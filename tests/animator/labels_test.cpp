@@ -17,6 +17,7 @@
 #include "platform/engine/text_sprite.h"
 #include "platform/engine/view.h"
 #include "platform/engine/xray_material.h"
+#include "platform/runtime/device.h"
 #include "support/themed_harness.h"
 #include "support/vector_matchers.h"
 #include "viewmanager/gestures/gesture_handler.h"
@@ -434,6 +435,26 @@ TEST_F(Editors, UnselectingKeepsThePanelWhileTheColourListIsOpen) {
     editor->colorSelector().closeList();
     editor->unselect();
     EXPECT_FALSE(editor->visible());
+}
+
+TEST_F(Editors, OnATabletTheTextFieldGoesWithThePanelAndLetsGoOfTheKeyboard) {
+    const auto typeInto = [&] {
+        editor->show(label);
+        advance(1s);
+        editor->textField().setFocus();
+        ASSERT_EQ(nativeStage().focus(), &editor->textField().textEditor());
+    };
+    typeInto();
+    editor->hide();
+    EXPECT_TRUE(editor->textField().visible()) << "on a desktop the field is only hidden with its panel";
+
+    runtime::device().os = "iPhone OS 16";
+    typeInto();
+    editor->hide();
+    EXPECT_FALSE(editor->textField().visible());
+    EXPECT_EQ(nativeStage().focus(), nullptr) << "the system keyboard goes too";
+    editor->show(label);
+    EXPECT_TRUE(editor->textField().visible()) << "and the field comes back with the panel";
 }
 
 TEST_F(Editors, AnEditorThatGoesLeavesTheOthersTheirIcons) {

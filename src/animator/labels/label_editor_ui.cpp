@@ -6,6 +6,7 @@
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
 #include "foundation/tween/tween_util.h"
+#include "foundation/util/system.h"
 #include "platform/display/image.h"
 #include "platform/display/quad.h"
 #include "platform/display/stage.h"
@@ -250,6 +251,7 @@ void LabelEditorUI::show(const Ref<Label3DBase>& label) {
     }
     _label = label;
     refreshEditor();
+    _textField->setVisible(true);
     Sprite::setVisible(true);
     place();
 }
@@ -307,6 +309,12 @@ void LabelEditorUI::hide() {
         disposeAndClear(_pan);
         _dragOffset.reset();
         dispatch(PANEL_CLOSE);
+    }
+    // On a tablet the text is typed through the system's keyboard, which stays up for as long as the field keeps the
+    // focus, over whatever comes next: the field goes with the panel.
+    if (_textField && MobileUtil::isTablet()) {
+        _textField->clearFocus();
+        _textField->setVisible(false);
     }
 }
 
