@@ -281,6 +281,9 @@ TEST_F(Selections, RealTapsSelectAfterTheDoubleTapWaitAndADoubleTapFits) {
     GestureHandler::init(nativeStage(), &stage());
     const auto shell = controller->model()->getElement("shell1");
     shell->setSelectable(true);
+    // Seen, so that it can be tapped: unselected, it would be hidden.
+    shell->hideWhenNotSelected = false;
+    shell->setVisible(true);
     controller->disableSelection();
     controller->enableSelection();
     int fits = 0;

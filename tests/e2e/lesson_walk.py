@@ -1,8 +1,8 @@
 """The sample lesson module in the platform edition against the local service, under a real mouse and keyboard: log
 in, open "praxel", choose the atom in the chooser, see it with its labels, its subtitle and the player bar, switch the
 labels off, fade the layers with the display tool's slider (half way, then to where the middle shell is at 0.4, which
-a tap goes through), select its nucleus with a tap, let it go with another, and bring the camera to it with a double
-tap; in each of the four languages."""
+a tap goes through), select its nucleus with a tap, let it go with another, labels shown or not, and bring the camera
+to it with a double tap; in each of the four languages."""
 
 import subprocess
 import time
@@ -187,7 +187,14 @@ class Lessons(desktop.Walk):
         loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, MIDDLE_SHELL) == SHELL_BLUE
         self.see("the atom with its labels and the player bar", lambda p: loaded(p) and self.dark_pixels(p, *LABEL_TEXT))
 
-        # Shown labels take the taps on the view for themselves, so the labels go first.
+        # With its labels shown, a tap on the nucleus selects it all the same, and the next one lets it go.
+        selected = lambda picture: is_red(self.at(picture, NUCLEUS)) and is_faded(self.at(picture, MIDDLE_SHELL))
+        self.tap(NUCLEUS)
+        self.see("the nucleus selected among its labels", lambda p: selected(p) and self.dark_pixels(p, *LABEL_TEXT))
+        self.tap(NUCLEUS)
+        self.see("the nucleus let go among its labels", lambda p: loaded(p) and self.dark_pixels(p, *LABEL_TEXT))
+
+        # The layers show more clearly without labels.
         self.tap(LABELS_TOGGLE)
         self.see("the atom without labels", lambda p: loaded(p) and not self.dark_pixels(p, *LABEL_TEXT))
 
@@ -218,7 +225,6 @@ class Lessons(desktop.Walk):
         self.see("the middle shell let go", lambda p: loaded(p) and self.count(p, is_faded) < 30)
 
         self.tap(NUCLEUS)
-        selected = lambda picture: is_red(self.at(picture, NUCLEUS)) and is_faded(self.at(picture, MIDDLE_SHELL))
         self.see("the nucleus selected and the rest faded", selected)
         self.tap(NUCLEUS)
         self.see("everything in its own colours again", loaded)

@@ -6,7 +6,9 @@
 #include "foundation/util/system.h"
 #include "platform/display/texture/texture.h"
 #include "platform/display/texture/texture_atlas.h"
+#include "platform/engine/mesh.h"
 #include "platform/engine/view.h"
+#include "scene_format/assets_model.h"
 #include "scene_format/scene_document.h"
 #include "shell/lumetra.h"
 
@@ -21,7 +23,31 @@ SceneAnimation::SceneAnimation(Ref<engine::View> view) : _view(std::move(view)) 
     _codec = make<CodecController>(_document);
     _controller = make<SceneAnimationController>(_codec);
     _elements = make<SceneElementController>(_view);
+    _controller->onStateRestored = {this, [this] { _elements->hideUnselectedElements(); }};
     _labels = make<LabelController>(_view);
+    _labels->on(LabelController::EDITMODE_CHANGED, this, &SceneAnimation::onLabelEditModeChanged);
+}
+
+void SceneAnimation::onLabelEditModeChanged() {
+    const bool editing = _labels->isEditMode();
+    if (editing == std::exchange(_objectsMuted, editing))
+        return;
+    const auto& model = _document->assets();
+    if (editing) {
+        model->setObjectPropertyValue("mouseEnabled", false, true);
+        _pickingBeforeEdit.clear();
+        for (const auto& object : model->GetObjectsByType(
+                 [](const engine::Asset& asset) { return dynamic_cast<const engine::Mesh*>(&asset) != nullptr; })) {
+            const auto mesh = as<engine::Mesh>(object);
+            _pickingBeforeEdit.emplace_back(mesh, mesh->picksByTriangle());
+            mesh->setPicksByTriangle(true);
+        }
+        return;
+    }
+    model->restoreObjectPropertyValue("mouseEnabled");
+    for (const auto& [mesh, picked] : std::exchange(_pickingBeforeEdit, {}))
+        if (const auto alive = mesh.lock())
+            alive->setPicksByTriangle(picked);
 }
 
 bool SceneAnimation::hasChanges() const {
@@ -176,7 +202,7 @@ void SceneAnimation::finishDecoding(const Callback<QString>& onDecoded) {
     _extrasLoaded = true;
     _controller->setCurrentFrame(0);
     if (totalFrames() > 1)
-        _controller->restoreState(0);
+        restoreFrame(0);
     const auto list = cameras();
     if (!list.empty()) {
         const auto& first = list.front();

@@ -11,6 +11,7 @@ class TextureAtlas;
 namespace lm::engine {
 class Camera;
 class Lens;
+class Mesh;
 class View;
 } // namespace lm::engine
 namespace lm::scene {
@@ -114,6 +115,9 @@ public:
     std::function<bool(const engine::Node&)> animableCriteria;
 
 private:
+    /// While labels are being edited, a touch on the scene is for the labels alone: the objects take no mouse input
+    /// and are picked by their triangles; afterwards they are as they were.
+    void onLabelEditModeChanged();
     void disposeAtlas();
     void finishDecoding(const Callback<QString>& onDecoded);
 
@@ -132,6 +136,8 @@ private:
     QByteArray _structureWords;
     bool _extrasLoaded = false;
     bool _labelsWereVisible = false;
+    bool _objectsMuted = false;
+    std::vector<std::pair<Weak<engine::Mesh>, bool>> _pickingBeforeEdit;
     int _decoding = 0;
 };
 

@@ -25,6 +25,8 @@ void SceneAnimationController::saveState(int frame, engine::Node* target) {
 void SceneAnimationController::restoreState(int frame, engine::Node* target) {
     if (_codec)
         _codec->restoreFrameState(frame == -1 ? currentFrame() : frame, target);
+    if (onStateRestored)
+        onStateRestored();
 }
 
 void SceneAnimationController::tweenToFrame(int frame, double seconds, const QString& easing) {

@@ -29,6 +29,8 @@ public:
     /// The current frame when -1, which then moves on by one.
     void saveState(int frame = -1, engine::Node* target = nullptr);
     void restoreState(int frame = -1, engine::Node* target = nullptr);
+    /// Called after every frame restored, for what the frames must not undo.
+    Callback<> onStateRestored;
     void tweenToFrame(int frame, double seconds, const QString& easing);
 
     void record();

@@ -55,6 +55,22 @@ bool isTakenByDrag(const engine::Entity& entity) {
     return !material || material->alpha() >= LabelController::PICKING_MIN_ALPHA;
 }
 
+/// The labels' tap. It is recognised before the scene's own taps, which wait to tell a single tap from a double, so
+/// it keeps them from the touch only where it lands on a label's text or marker: elsewhere the element under the
+/// finger is tapped as though no labels were shown.
+class LabelTapGesture final : public gestures::TapGesture {
+public:
+    LabelTapGesture(const Ref<Object>& target, std::function<bool(QPointF)> hitsLabel)
+        : TapGesture(target), _hitsLabel(std::move(hitsLabel)) {}
+
+    bool canPrevent(const Gesture& other) const override {
+        return TapGesture::canPrevent(other) && _hitsLabel(location());
+    }
+
+private:
+    std::function<bool(QPointF)> _hitsLabel;
+};
+
 } // namespace
 
 LabelController::LabelController(Ref<engine::View> view)
@@ -394,7 +410,10 @@ void LabelController::createGestures() {
     const auto seenIn = view();
     if (_tap || !seenIn)
         return;
-    _tap = make<gestures::TapGesture>(seenIn);
+    _tap = make<LabelTapGesture>(seenIn, [this](QPointF stagePoint) {
+        const auto shown = view();
+        return shown && tapTarget(shown->globalToLocal(stagePoint)).has_value();
+    });
     _tap->on(gestures::Gesture::RECOGNIZED, this, &LabelController::onTap);
     _drag = make<StagePanGesture>(seenIn);
     _drag->maxNumTouchesRequired = 1;

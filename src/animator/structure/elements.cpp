@@ -277,6 +277,8 @@ void Element::setSceneObject(const Ref<engine::Node>& object) {
             material->extra.set("forceBothSidesCollision", true);
     }
     Object3DHelper::setExtra(_sceneMesh.get(), AnimableExtraProperties::WORDKEY, wordkey);
+    if (hideWhenNotSelected)
+        showMesh();
 }
 
 void Element::destroy() {

@@ -170,6 +170,14 @@ void SceneElementController::fit(const Ref<ElementBase>& element) {
     dispatch(ElementEvent::FIT_TRIGGERED, element);
 }
 
+void SceneElementController::hideUnselectedElements() {
+    if (!_model)
+        return;
+    for (const auto& element : _model->allElements())
+        if (element->hideWhenNotSelected && !element->isSelected() && element->sceneObject())
+            element->sceneObject()->setVisible(false);
+}
+
 void SceneElementController::reset() {
     disableSelection();
     if (_model)

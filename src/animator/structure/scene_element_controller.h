@@ -59,6 +59,9 @@ public:
     void fit(const Ref<ElementBase>& element = nullptr);
     /// Every element back to its first look; the structure stays live, so search, fit and focus go on working.
     void reset();
+    /// The lesson's frames show and hide its objects: the elements that are seen only while selected hide theirs
+    /// again, unless they are selected.
+    void hideUnselectedElements();
     void destroy();
 
     /// What a tap at a point of the view would select or fit; for tests and the gestures alike.

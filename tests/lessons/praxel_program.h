@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/designpatterns/notification_center.h"
+#include "lessons/chooser/lpl_model_chooser.h"
+#include "lessons/controller/app_controller.h"
+#include "lessons/module/praxel_module.h"
+#include "model/events/lpl_event.h"
+#include "platform/runtime/files.h"
+#include "support/shell/shell_harness.h"
+
+#include <QDirIterator>
+
+namespace lm::lessons {
+
+/// The sample module in the whole program, bars and labels and all, with the atom shown. `Module` is the sample
+/// module's class or one made from it.
+template <class Module = PraxelModule>
+struct PraxelProgram : lm::test::ShellHarness {
+    static constexpr Notification ON_LPL_CHOOSER_SELECT{"ON_LPL_CHOOSER_SELECT"};
+
+    PraxelProgram() {
+        // The resources as if the service had sent them before.
+        const QString root = SAMPLE_LESSONS "/resources";
+        runtime::makeDirectory(storagePath("resources"));
+        for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+            const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
+            const QStringList version = parts[2].split('.');
+            runtime::writeFile(
+                storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
+                runtime::readFile(files.filePath()));
+        }
+        auto info = describe(moduleClass<Module>());
+        info->id = "praxel";
+        start(info, true);
+        LPLModelChooser::close();
+        auto& praxel = module<Module>();
+        bool loaded = false;
+        praxel.on(LPLEvent::LPL_LOADED, Owner::none(), [&loaded] { loaded = true; });
+        NotificationCenter::dispatchEvent(
+            {}, ON_LPL_CHOOSER_SELECT,
+            Ref<Object>(praxel.appController()->modelManager().getAsset("praxel.female.atom")));
+        EXPECT_TRUE(advanceUntil([&] { return loaded; }, 20s));
+        praxel.offAll(Owner::none());
+        // The camera's fit to the new model runs to its end.
+        advance(3s);
+    }
+};
+
+} // namespace lm::lessons
