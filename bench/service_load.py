@@ -1,9 +1,9 @@
 """The local service under load, slow clients and abuse, measured from outside over the loopback address: many clients
 going through login, list, upload, download and logout; slow and idle connections held open; large bodies from nobody
-known; a burst of error reports. Each scenario prints its figures. Every request goes to 127.0.0.1 only, and every
-scenario is bounded in count and time.
+known; large uploads and downloads by users who are signed in; a burst of error reports. Each scenario prints its
+figures. Every request goes to 127.0.0.1 only, and every scenario is bounded in count and time.
 
-    python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|uploads|reports ...]
+    python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|uploads|downloads|reports ...]
 
 BIN_FOLDER holds lumetras-service, build/release/bin by default. LOAD_CLIENTS, LOAD_SECONDS and LOAD_PAUSE (the most
 seconds a client rests between two rounds, 0 for none) change the load scenario."""
@@ -225,9 +225,15 @@ def load(service):
     pinger.join()
     memory.append(service.memory())
     after = service.memory()
+    # What an idle service hands back, second by second after the load.
+    settling = []
+    for _ in range(4):
+        time.sleep(1)
+        settling.append(service.memory())
     faults = verify(service.port, range(clients), uploads)
     warm = memory[min(len(memory) - 1, 10)]
-    print(f"load: {clients} clients for {seconds:.0f} s, resting up to {pause:g} s between rounds")
+    print(f"load: {clients} clients for {seconds:.0f} s, resting up to {pause:g} s between rounds "
+          f"(machine load {' '.join(f'{value:.0f}' for value in os.getloadavg())} at the end)")
     print(f"  rounds {len(logins)}, errors {len(errors)}, acknowledged uploads {len(uploads)}, missing or damaged {faults}")
     for error in errors[:5]:
         print("   ", error)
@@ -236,7 +242,9 @@ def load(service):
     print(f"  ping    p50 {percentile(ping_times, 0.5) * 1000:7.1f} ms   p99 {percentile(ping_times, 0.99) * 1000:7.1f} ms"
           f"   max {max(ping_times, default=0) * 1000:7.1f} ms   ({len(ping_times)} pings)")
     print(f"  memory  idle {before:.0f} MB, after 5 s {warm:.0f} MB, peak {max(memory):.0f} MB, at the end {after:.0f} MB"
-          f" ({(after - warm) / warm * 100:+.1f}% of the 5 s figure)")
+          f" ({(after - before) / before * 100:+.1f}% of the idle start)")
+    print(f"  memory  1, 2, 3 and 4 s after the end: {', '.join(f'{value:.1f}' for value in settling)} MB"
+          f" ({(settling[-1] - before) / before * 100:+.1f}% of the idle start)")
     curve = ", ".join(f"{memory[min(len(memory) - 1, int(at * 2))]:.0f}" for at in range(0, int(seconds) + 1, 10))
     print(f"  memory every 10 s: {curve} MB")
     print(f"  stop    {service.stop():.2f} s")
@@ -382,6 +390,64 @@ def uploads(service, count=14, size=63 * 1024 * 1024):
     service.stop()
 
 
+# Large downloads at once.
+
+def downloads(service, count=14, size=63 * 1024 * 1024, rounds=3):
+    """Each user stores one large file, then all of them fetch theirs at once, a few times over."""
+    service.add_users(count)
+    service.start()
+    tokens = [log_in(service.port, user)[1]["profile"]["apiToken"] for user in range(count)]
+    content = os.urandom(size)
+    checksum = hashlib.sha256(content).hexdigest()
+    body, kind = multipart({"moduleId": 7, "name": "Large"}, {"file": content, "thumb": b"t"})
+    addresses = []
+    for token in tokens:
+        status, answer = fetch(service.port, "POST", "/api/files", {"Api-Token": token, "Content-Type": kind}, body,
+                               timeout=240)
+        file_hash = json.loads(answer)["file"]["file_hash"]
+        listing = ask(service.port, "GET", "/api/files?moduleId=7", token)[1]["data"]
+        addresses.append(listing["path"]["files_url"].split(str(service.port), 1)[1] + file_hash)
+    del body
+    time.sleep(2)
+    before = service.memory()
+    peak = [before]
+    sampling = threading.Event()
+
+    def sample():
+        while not sampling.is_set():
+            peak[0] = max(peak[0], service.memory())
+            time.sleep(0.01)
+
+    def get(address):
+        connection = http.client.HTTPConnection(HOST, service.port, timeout=240)
+        try:
+            connection.request("GET", address)
+            answer = connection.getresponse()
+            digest, length = hashlib.sha256(), 0
+            while piece := answer.read(1024 * 1024):
+                digest.update(piece)
+                length += len(piece)
+            return answer.status == 200 and length == size and digest.hexdigest() == checksum
+        finally:
+            connection.close()
+
+    sampler = threading.Thread(target=sample)
+    sampler.start()
+    began = time.monotonic()
+    whole = 0
+    for _ in range(rounds):
+        with ThreadPoolExecutor(count) as pool:
+            whole += sum(pool.map(get, addresses))
+    took = time.monotonic() - began
+    sampling.set()
+    sampler.join()
+    after = service.memory()
+    print(f"downloads: {rounds} rounds of {count} concurrent {size // 2**20} MB downloads in {took:.1f} s, "
+          f"{whole} of {rounds * count} whole")
+    print(f"  memory {before:.0f} MB before, peak {peak[0]:.0f} MB (+{peak[0] - before:.0f} MB), {after:.0f} MB after")
+    service.stop()
+
+
 # A burst of error reports.
 
 def reports(service, count=1000, senders=50):
@@ -416,7 +482,7 @@ def reports(service, count=1000, senders=50):
 def main():
     arguments = sys.argv[1:]
     folder = pathlib.Path(arguments.pop(0)) if arguments and "/" in arguments[0] else ROOT / "build/release/bin"
-    scenarios = arguments or ["load", "slow", "bodies", "uploads", "reports"]
+    scenarios = arguments or ["load", "slow", "bodies", "uploads", "downloads", "reports"]
     for name in scenarios:
         with tempfile.TemporaryDirectory() as data:
             globals()[name](Service(folder / "lumetras-service", data))

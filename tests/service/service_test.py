@@ -263,6 +263,40 @@ class ServiceTest(unittest.TestCase):
         thumb = self.fetch(files["path"]["files_thumbs_url"].replace("{hash}", files["files"][0]["file_hash"]))
         self.assertEqual(thumb, (200, b"t"))
 
+    def test_a_large_download_arrives_whole_as_it_was_when_asked_for(self):
+        token = self.token("ada")
+        old, new = os.urandom(24 * 1024 * 1024 + 3), os.urandom(1000)
+        self.assertEqual(self.ask("/api/files", "POST", token, {"moduleId": 7, "name": "Large"},
+                                  files={"file": old, "thumb": b""})["code"], 0)
+        files = self.files(token)
+        prefix, file_hash = files["path"]["files_url"], files["files"][0]["file_hash"]
+        address = (prefix + file_hash).split(str(self.port), 1)[1]
+
+        # A download under way keeps what it began with, while the file is replaced and then removed.
+        reading = self.connect()
+        reading.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
+        reading.sendall(f"GET {address} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n".encode())
+        received = reading.recv(256 * 1024)
+        self.assertEqual(self.ask(f"/api/files/{file_hash}", "POST", token, {"name": "Small"},
+                                  files={"file": new, "thumb": b"t"})["code"], 0)
+        self.assertEqual(self.fetch(prefix + file_hash), (200, new))
+        self.assertEqual(self.ask("/api/files", "DELETE", token, body={"files": [file_hash]})["code"], 0)
+        while more := reading.recv(1024 * 1024):
+            received += more
+        head, body = received.split(b"\r\n\r\n", 1)
+        self.assertTrue(head.startswith(b"HTTP/1.1 200"), head)
+        self.assertEqual(len(body), len(old))
+        self.assertTrue(body == old)
+
+        # Gone now, as is anything never stored; an empty picture is sent as such, also to legacy clients.
+        self.assertEqual(self.fetch(prefix + file_hash)[0], 404)
+        saved = self.save(token)
+        key = prefix.split("key=", 1)[1].split("&", 1)[0]
+        legacy = self.fetch("/download/thumb", "POST", form={"key": key, "hash": saved["file_hash"]})
+        self.assertEqual(legacy, (200, b""))
+        self.assertEqual(self.fetch(prefix + "nothing")[0], 404)
+        self.assertEqual(self.fetch(prefix.replace(key, "0" * len(key)) + saved["file_hash"])[0], 401)
+
     def test_sessions_end_after_a_time_of_disuse_and_are_swept(self):
         kept, ended = self.token("ada"), self.token("ada")
         store = sqlite3.connect(self.data / "service.sqlite", timeout=10)

@@ -120,12 +120,25 @@ void Connection::discardBuffer() {
     _offset = 0;
 }
 
-Connections::Connections(int workers, Serve serve) : _serve(std::move(serve)) {
+Connections::Connections(int mostWorkers, Serve serve)
+    : _serve(std::move(serve)), _mostWorkers(std::max(mostWorkers, FewestWorkers)) {
     if (pipe2(_wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "Connections");
-    _threads.emplace_back([this] { runWatcher(); });
-    for (int index = 0; index < workers; ++index)
-        _threads.emplace_back([this] { runWorker(); });
+    _watcher = std::jthread([this] { runWatcher(); });
+    const std::scoped_lock lock(_mutex);
+    for (int index = 0; index < FewestWorkers; ++index)
+        startWorker();
+}
+
+void Connections::startWorker() {
+    std::jthread worker([this] { runWorker(); });
+    const auto id = worker.get_id();
+    _workers.emplace(id, std::move(worker));
+}
+
+int Connections::workerCount() {
+    const std::scoped_lock lock(_mutex);
+    return int(_workers.size());
 }
 
 Connections::~Connections() {
@@ -158,6 +171,8 @@ void Connections::watch(std::unique_ptr<Connection> connection, Next next) {
 }
 
 void Connections::stop() {
+    std::map<std::thread::id, std::jthread> workers;
+    std::vector<std::jthread> ended;
     {
         const std::scoped_lock lock(_mutex);
         if (_isStopping)
@@ -171,8 +186,11 @@ void Connections::stop() {
         for (Idle* idle : _idle)
             idle->woken.notify_one();
         wake();
+        // No worker starts or ends once stopping has begun.
+        workers.swap(_workers);
+        ended.swap(_ended);
     }
-    _threads.clear();
+    _watcher = {};
 }
 
 void Connections::wake() {
@@ -243,9 +261,15 @@ void Connections::runWatcher() {
 }
 
 void Connections::dispatch(std::unique_ptr<Connection> connection) {
+    std::vector<std::jthread> ended;
     const std::scoped_lock lock(_mutex);
-    if (_idle.empty())
-        return _ready.push_back(std::move(connection));
+    ended.swap(_ended);
+    if (_idle.empty()) {
+        _ready.push_back(std::move(connection));
+        if (int(_workers.size()) < _mostWorkers && !_isStopping)
+            startWorker();
+        return;
+    }
     Idle* idle = _idle.back();
     _idle.pop_back();
     idle->connection = std::move(connection);
@@ -260,8 +284,19 @@ void Connections::runWorker() {
             std::unique_lock lock(_mutex);
             if (!_isStopping && _ready.empty()) {
                 _idle.push_back(&self);
-                self.woken.wait(lock, [&] { return _isStopping || self.connection; });
+                const bool isWoken =
+                    self.woken.wait_for(lock, WorkerIdleLife, [&] { return _isStopping || self.connection; });
                 std::erase(_idle, &self);
+                // Nothing came: ends, and is joined by whoever starts or stops workers next, unless it is one of the
+                // few that stay.
+                if (!isWoken) {
+                    if (int(_workers.size()) <= FewestWorkers)
+                        continue;
+                    const auto found = _workers.find(std::this_thread::get_id());
+                    _ended.push_back(std::move(found->second));
+                    _workers.erase(found);
+                    return;
+                }
             }
             if (_isStopping)
                 return;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -43,9 +44,12 @@ private:
     std::size_t _offset = 0;
 };
 
-/// Serves connections with a few worker threads, which only ever see a request once its head has arrived. Until then,
-/// and between the requests of a kept connection, one thread watches all of them, so that slow and idle clients hold no
+/// Serves connections with worker threads, which only ever see a request once its head has arrived. Until then, and
+/// between the requests of a kept connection, one thread watches all of them, so that slow and idle clients hold no
 /// worker; each one that does not finish its head in time, or stays idle too long, is closed.
+///
+/// Workers are started as requests need them, up to a bound, and end after a moment without work, so that an idle
+/// service keeps no stack or cache of a busy spell.
 class Connections {
 public:
     /// What becomes of a connection after one request.
@@ -60,14 +64,19 @@ public:
     static constexpr std::chrono::seconds KeepAlive{5};
     static constexpr std::chrono::seconds DrainTime{2};
     static constexpr std::size_t LongestHead = 64 * 1024;
+    /// How long a worker waits for work before it ends, while more than `FewestWorkers` are left.
+    static constexpr std::chrono::milliseconds WorkerIdleLife{1500};
+    static constexpr int FewestWorkers = 2;
 
-    Connections(int workers, Serve serve);
+    Connections(int mostWorkers, Serve serve);
     ~Connections();
 
     /// Takes over a socket that was just accepted.
     void add(int socket);
     /// Closes every connection, waiting only for the requests that workers are running, which cannot read any more.
     void stop();
+    /// How many worker threads there are now.
+    int workerCount();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -90,6 +99,8 @@ private:
     void dispatch(std::unique_ptr<Connection> connection);
     void runWatcher();
     void runWorker();
+    /// With the mutex held.
+    void startWorker();
     void wake();
 
     Serve _serve;
@@ -100,7 +111,11 @@ private:
     std::vector<Idle*> _idle;
     std::set<int> _busySockets;
     int _wakePipe[2] = {-1, -1};
-    std::vector<std::jthread> _threads;
+    int _mostWorkers;
+    std::map<std::thread::id, std::jthread> _workers;
+    /// Workers that have ended, to be joined.
+    std::vector<std::jthread> _ended;
+    std::jthread _watcher;
 };
 
 } // namespace lm::service

@@ -159,6 +159,16 @@ sqlite3* Database::borrow() {
     return opened;
 }
 
+void Database::closeIdleConnections() {
+    std::vector<Ref<sqlite3>> closing;
+    const std::scoped_lock lock(_poolMutex);
+    for (sqlite3* idle : std::exchange(_idle, {})) {
+        const auto found = std::ranges::find(_opened, idle, &Ref<sqlite3>::get);
+        closing.push_back(std::move(*found));
+        _opened.erase(found);
+    }
+}
+
 void Database::giveBack(sqlite3* connection) {
     {
         const std::scoped_lock lock(_poolMutex);
@@ -213,6 +223,47 @@ void Database::fillBlob(const char* table, const char* column, std::int64_t row,
             throw Error("Database: " + path + " cannot be read");
         check(use.get(), sqlite3_blob_write(blob, piece.constData(), int(piece.size()), int(offset)));
     }
+}
+
+Database::BlobReader::~BlobReader() {
+    if (_blob)
+        sqlite3_blob_close(_blob);
+    if (_connection) {
+        sqlite3_exec(_connection, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(_connection);
+    }
+}
+
+qint64 Database::BlobReader::size() const {
+    return sqlite3_blob_bytes(_blob);
+}
+
+QByteArray Database::BlobReader::read(qint64 offset, qint64 length) const {
+    length = std::min(length, size() - offset);
+    if (offset < 0 || length <= 0)
+        return {};
+    QByteArray piece(length, Qt::Uninitialized);
+    if (sqlite3_blob_read(_blob, piece.data(), int(length), int(offset)) != SQLITE_OK)
+        return {};
+    return piece;
+}
+
+std::shared_ptr<const Database::BlobReader> Database::readBlob(const char* table, const char* column,
+                                                               std::int64_t row) {
+    std::shared_ptr<BlobReader> reader(new BlobReader);
+    const int status =
+        sqlite3_open_v2(_path.constData(), &reader->_connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    check(reader->_connection, status);
+    // The pages go by once each: a small cache serves.
+    sqlite3_busy_timeout(reader->_connection, 10'000);
+    check(reader->_connection,
+          sqlite3_exec(reader->_connection, "PRAGMA cache_size = -64; BEGIN", nullptr, nullptr, nullptr));
+    const int opened = sqlite3_blob_open(reader->_connection, "main", table, column, row, 0, &reader->_blob);
+    // No such row, since it was found.
+    if (opened == SQLITE_ERROR)
+        return nullptr;
+    check(reader->_connection, opened);
+    return reader;
 }
 
 void Database::transaction(const std::function<void()>& work, Lock lock) {

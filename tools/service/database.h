@@ -8,6 +8,7 @@
 #include <thread>
 
 struct sqlite3;
+struct sqlite3_blob;
 
 namespace lm::service {
 
@@ -43,6 +44,31 @@ public:
     /// Within a transaction: copies a file, piece by piece, into a blob that already has its length. The table and the
     /// column are literals.
     void fillBlob(const char* table, const char* column, std::int64_t row, const QString& path);
+
+    /// A blob read piece by piece on a connection of its own, outside the pool: it sees the row as it stood when the
+    /// reader was made, whatever changes or removes it meanwhile, for as long as the reader lasts.
+    class BlobReader {
+    public:
+        BlobReader(const BlobReader&) = delete;
+        BlobReader& operator=(const BlobReader&) = delete;
+        ~BlobReader();
+
+        qint64 size() const;
+        /// At most that many bytes from there; empty past the end or when they cannot be read.
+        QByteArray read(qint64 offset, qint64 length) const;
+
+    private:
+        friend class Database;
+        BlobReader() = default;
+
+        sqlite3* _connection = nullptr;
+        sqlite3_blob* _blob = nullptr;
+    };
+    /// Null when the row is not there. The table and the column are literals.
+    std::shared_ptr<const BlobReader> readBlob(const char* table, const char* column, std::int64_t row);
+
+    /// Closes the connections that nobody uses now, with their caches; the pool opens new ones when it needs them.
+    void closeIdleConnections();
 
     /// Runs the work as a whole or, when it throws, not at all. Inside another transaction it becomes part of that one.
     void transaction(const std::function<void()>& work, Lock lock = Lock::Deferred);

@@ -87,7 +87,7 @@ void removeFiles(Server& server, Call& call) {
 
 void download(Server& server, Call& call) {
     const Value user = server.accounts.userOfLinkKey(call.text("key"));
-    call.send(server.files.bytesOf(user, call.text("hash"))[call.pathPart(1)].toBytes());
+    call.send(server.files.read(user, call.text("hash"), call.pathPart(1)));
 }
 
 } // namespace

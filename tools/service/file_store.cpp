@@ -100,9 +100,14 @@ Value FileStore::findProjectById(const Value& user, int id) {
         "SELECT " FILE_COLUMNS " FROM files WHERE owner_id = ? AND kind = 'project' AND id = ?", {user["id"], id}));
 }
 
-Value FileStore::bytesOf(const Value& user, const QString& hash) {
-    return found(_database.firstRow(
-        "SELECT thumb, content FROM files WHERE hash = ? AND (owner_id = ? OR kind = 'template')", {hash, user["id"]}));
+std::shared_ptr<const Database::BlobReader> FileStore::read(const Value& user, const QString& hash,
+                                                            const QString& part) {
+    const Value id = found(_database.firstRow(
+        "SELECT id FROM files WHERE hash = ? AND (owner_id = ? OR kind = 'template')", {hash, user["id"]}))["id"];
+    auto reader = _database.readBlob("files", part == "thumb" ? "thumb" : "content", toInt64(id.toNumber()));
+    if (!reader)
+        throw Refusal::notFound();
+    return reader;
 }
 
 } // namespace lm::service

@@ -53,8 +53,8 @@ public:
     /// One of the user's own.
     Value find(const Value& user, const char* kind, const QString& hash);
     Value findProjectById(const Value& user, int id);
-    /// A row with "content" and "thumb".
-    Value bytesOf(const Value& user, const QString& hash);
+    /// What a file holds ("content") or its picture ("thumb"), to be read piece by piece.
+    std::shared_ptr<const Database::BlobReader> read(const Value& user, const QString& hash, const QString& part);
 
 private:
     void store(const Value& id, const Blob& content);

@@ -23,6 +23,8 @@ constexpr std::size_t LargestRequest = 64 * 1024 * 1024;
 constexpr std::size_t LargestAnonymousBody = 256 * 1024;
 constexpr int MostRequestsPerConnection = 100;
 constexpr int MostAttempts = 5;
+/// A download goes out in pieces of this many bytes, so that a large file is never held whole.
+constexpr qint64 DownloadPiece = 256 * 1024;
 
 /// Legacy clients name their session in the body, which must be read before anyone knows who sends it; so few such
 /// bodies may be under way at once.
@@ -188,6 +190,15 @@ void Call::send(const QByteArray& content, const char* type) {
     _response.set_content(content.toStdString(), type);
 }
 
+void Call::send(std::shared_ptr<const Database::BlobReader> content, const char* type) {
+    const auto size = std::size_t(content->size());
+    _response.set_content_provider(
+        size, type, [content = std::move(content)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            const QByteArray piece = content->read(qint64(offset), std::min(qint64(length), DownloadPiece));
+            return !piece.isEmpty() && sink.write(piece.constData(), std::size_t(piece.size()));
+        });
+}
+
 void Call::refuse(const Refusal& refusal, const Content& content) {
     const int status = refusal.status;
     const Value answer = Value::map({{"code", status}, {"message", content.message(refusal.message, languageId)}});
@@ -309,37 +320,13 @@ namespace {
 /// Requests under way, and whether any ran since memory was last handed back.
 std::atomic<int> running = 0;
 std::atomic<bool> ranSinceTrim = false;
-std::atomic<std::int64_t> lastTrim = 0;
-
-/// The allocator keeps what the many threads of a busy spell freed: an idle service hands it back, at most once a
-/// second when the last request ends, and otherwise at the next second.
-void trimWhenIdle() {
-    const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch() / 1ms;
-    std::int64_t last = lastTrim;
-    if (running != 0 || now - last < 1000 || !lastTrim.compare_exchange_strong(last, now))
-        return;
-    if (ranSinceTrim.exchange(false))
-        malloc_trim(0);
-}
-
-class Activity {
-public:
-    Activity() {
-        ++running;
-        ranSinceTrim = true;
-    }
-    ~Activity() {
-        if (--running == 0)
-            trimWhenIdle();
-    }
-    Activity(const Activity&) = delete;
-    Activity& operator=(const Activity&) = delete;
-};
 
 } // namespace
 
 void Server::handle(const Route& route, Call call) {
-    const Activity activity;
+    ++running;
+    ranSinceTrim = true;
+    const auto ended = qScopeGuard([] { --running; });
     // Only about as many requests run as there are processors; the rest wait without taking any, so that a light one
     // that goes ahead of them finds a processor free.
     static Turns running(std::clamp<int>(2 * int(std::thread::hardware_concurrency()), 4, 1024));
@@ -370,6 +357,18 @@ void Server::handle(const Route& route, Call call) {
     }
 }
 
+void Server::trimWhenIdle() {
+    if (running != 0)
+        return;
+    // Workers that end after a busy spell leave their share behind as well.
+    const int workers = _connections ? _connections->workerCount() : 0;
+    if (!ranSinceTrim.exchange(false) && workers == std::exchange(_workersAtTrim, workers))
+        return;
+    _workersAtTrim = workers;
+    database.closeIdleConnections();
+    malloc_trim(0);
+}
+
 void Server::bind(int port) {
     if (port < 0 || port > 65535)
         throw Error("The port must be a number from 0 to 65535");
@@ -386,7 +385,7 @@ void Server::run() {
     _connections =
         std::make_unique<Connections>(workers, [this](Connection& connection) { return _http->serve(connection); });
     accounts.sweepSessions();
-    std::jthread trimmer([](std::stop_token stop) {
+    std::jthread trimmer([this](std::stop_token stop) {
         std::mutex mutex;
         std::condition_variable_any wake;
         std::unique_lock lock(mutex);

@@ -49,6 +49,8 @@ public:
     /// Answers success, with these members.
     void succeed(std::initializer_list<std::pair<QString, Value>> members = {});
     void send(const QByteArray& content, const char* type = "application/octet-stream");
+    /// Sends the blob as it is read, a piece at a time, after the request's transaction has ended.
+    void send(std::shared_ptr<const Database::BlobReader> content, const char* type = "application/octet-stream");
     void refuse(const Refusal& refusal, const Content& content);
 
     /// The language of the answer's texts: the user's, once known.
@@ -116,10 +118,15 @@ private:
     /// Whether a request may go on to send its body, checked from its head alone; otherwise it has been answered.
     bool admit(const httplib::Request& request, httplib::Response& response);
 
+    /// The database's connections and the allocator keep what a busy spell used: each second that finds the service
+    /// idle after one hands it back.
+    void trimWhenIdle();
+
     std::unique_ptr<Listener> _http;
     std::unique_ptr<Connections> _connections;
     std::vector<std::regex> _sessionInBody;
     std::atomic<int> _unknownBodies = 0;
+    int _workersAtTrim = 0; ///< For the trimming thread alone.
     QString _address;
 };
 
