@@ -28,11 +28,18 @@ EditorSocketServer::EditorSocketServer()
         if (const auto started = std::exchange(_onStarted, {}))
             started();
     });
-    _server->on(KilnSocketServer::CLIENT_ADDED_TO_CHANNEL, this, [this] {
+    _server->on(KilnSocketServer::CLIENT_ADDED_TO_CHANNEL, this, [this](const kilnserver::ChannelJoin& join) {
+        if (join.channel != _channel || !join.client)
+            return;
+        _members.insert(join.client->id());
         if (onConnectedClientCallback)
             onConnectedClientCallback();
     });
-    _server->on(KilnSocketServer::CLIENT_REMOVED, this, [this] {
+    // Any connection to the port ends in a removal, also one that never got past its opening request: only the last
+    // member of the channel leaving means the page has gone.
+    _server->on(KilnSocketServer::CLIENT_REMOVED, this, [this](const Ref<kilnserver::Client>& client) {
+        if (!_members.erase(client->id()) || !_members.empty())
+            return;
         if (onDisconnectedClientCallback)
             onDisconnectedClientCallback();
     });
@@ -90,6 +97,7 @@ void EditorSocketServer::onDispose() {
     onDisconnectedClientCallback = {};
     _onStarted = {};
     _contentAnswer = {};
+    _members.clear();
     disposeAndClear(_server);
     EventDispatcher::onDispose();
 }

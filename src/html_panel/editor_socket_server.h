@@ -3,6 +3,7 @@
 #include "platform/core/event_dispatcher.h"
 
 #include <functional>
+#include <set>
 
 namespace lm {
 
@@ -35,7 +36,9 @@ public:
 
     ContentCallback onContentChangeCallback;
     ContentCallback onSelectionChangeCallback;
+    /// A client joined the channel.
     std::function<void()> onConnectedClientCallback;
+    /// The last client of the channel left it.
     std::function<void()> onDisconnectedClientCallback;
 
 protected:
@@ -46,6 +49,8 @@ private:
     QString _channel;
     std::function<void()> _onStarted;
     ContentCallback _contentAnswer;
+    /// The clients that have joined the channel.
+    std::set<quint32> _members;
 };
 
 } // namespace lm

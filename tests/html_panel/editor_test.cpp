@@ -2,6 +2,7 @@
 #include "html_panel/editor_socket_server.h"
 #include "html_panel/free_port.h"
 #include "html_panel/html_editor.h"
+#include "html_panel/kilnserver/websocket_peer.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
 #include "platform/runtime/sockets.h"
@@ -31,6 +32,7 @@ public:
     int joins = 0;
 
     void runScript(const QString& script) { nativeView()->runScript(script); }
+    QString title() const { return nativeView()->title(); }
     quint16 port() const { return channelServer()->port(); }
     QString token() const { return channelServer()->token(); }
 
@@ -101,6 +103,53 @@ TEST_F(Editor, TheDocumentGoesToThePageAndComesBack) {
     editor->getEditorsContent([&](const QString& content) { answers << "2:" + content.left(10); });
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
     EXPECT_THAT(answers, ElementsAre("1:" + large.left(10), "2:" + large.left(10)));
+}
+
+TEST_F(Editor, ARequestThePageLeavesUnansweredEndsWithTheStoredDocument) {
+    const auto editor = open("<p>kept</p>");
+
+    // A connection that never joins the channel, such as one without the secret, leaves the page joined.
+    test::WebSocketPeer stranger(*this);
+    EXPECT_FALSE(stranger.open(editor->port(), "/not-the-secret"));
+    editor->insertContent("<i>more</i>");
+    const QString stored = pageContent(editor);
+    EXPECT_THAT(stored.toStdString(), HasSubstr("more"));
+
+    // From now on the page takes every call and sends nothing back.
+    editor->runScript("WebSocket.prototype.send = function (text) {"
+                      "  if (String(text).indexOf('onLoadedContent') >= 0) document.title = 'held'; };");
+    QStringList answers;
+    const auto ask = [&](const QString& name) {
+        editor->getEditorsContent([&answers, name](const QString& content) { answers << name + ":" + content; });
+    };
+    Millis asked = time.now();
+    ask("1");
+    ask("2");
+    ASSERT_TRUE(waitUntil([&] { return editor->title() == "held"; }));
+    Millis waited = time.now() - asked;
+    ASSERT_LT(waited, HTMLEditor::ContentTimeout) << "the page took too long to receive the request";
+    EXPECT_THAT(answers, IsEmpty());
+    advance(HTMLEditor::ContentTimeout - waited - 1ms);
+    EXPECT_THAT(answers, IsEmpty());
+    advance(1ms);
+    EXPECT_THAT(answers, ElementsAre("1:" + stored, "2:" + stored));
+    advance(HTMLEditor::ContentTimeout);
+    EXPECT_EQ(answers.size(), 2);
+
+    // The page goes away while a request waits: it is answered then, once.
+    answers.clear();
+    editor->runScript("document.title = 'asking';");
+    ASSERT_TRUE(waitUntil([&] { return editor->title() == "asking"; }));
+    asked = time.now();
+    ask("3");
+    ASSERT_TRUE(waitUntil([&] { return editor->title() == "held"; }));
+    editor->loadString("<html><body>elsewhere</body></html>", "text/html");
+    ASSERT_TRUE(waitUntil([&] { return !answers.isEmpty(); }));
+    waited = time.now() - asked;
+    EXPECT_LT(waited, HTMLEditor::ContentTimeout) << "answered by the time-out, not by the page leaving";
+    EXPECT_THAT(answers, ElementsAre("3:" + stored));
+    advance(HTMLEditor::ContentTimeout);
+    EXPECT_EQ(answers.size(), 1);
 }
 
 TEST_F(Editor, NoScriptOfADocumentRunsAndNoLinkOfOneReachesTheBridge) {
