@@ -239,6 +239,24 @@ TEST_F(TextFieldMembers, RichTextXmlRoundTripsFormatsAndParagraphs) {
     EXPECT_EQ(rich_text::read(rich_text::write(broken, 0, 2), base)->text, "a\n");
     for (const auto [begin, end] : {std::pair{2, 2}, {2, 1}, {-4, 0}})
         EXPECT_EQ(rich_text::write(styled, begin, end), R"(<richtext version="1"/>)");
+    // What XML cannot hold is left out, so that what is written always reads back.
+    const QString odd = u"a\x01"
+                        "b\tc\rd\uFFFE\U0001F600"_qs +
+                        QChar(0xD800) + "e";
+    const StyledText awkward{.text = odd, .runs = {{.length = int(odd.size())}}};
+    const auto readBack = rich_text::read(rich_text::write(awkward, 0, int(odd.size())), base);
+    ASSERT_TRUE(readBack);
+    EXPECT_EQ(readBack->text, u"ab\tcd\U0001F600e"_qs);
+    EXPECT_EQ(rich_text::read("<richtext><p><span>a&#13;b\r\nc</span></p></richtext>", base)->text, "a\nb\nc");
+    // Hand-written rich text may leave out spans and attributes.
+    const auto written = rich_text::read(
+        "<richtext>\n  <p align='right'>plain <span bold='true'>bold</span></p>\n  <p>next</p>\n</richtext>", base);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->text, "plain bold\nnext");
+    EXPECT_EQ(written->formatAt(0).align, TextAlign::Right);
+    EXPECT_EQ(written->formatAt(0).size, 14);
+    EXPECT_TRUE(written->formatAt(7).bold);
+    EXPECT_EQ(written->formatAt(12).align, TextAlign::Left);
     // Markup that is not well-formed, or no rich text, is refused.
     for (const char* bad : {"<richtext version=\"1\"><p><span>x</p></richtext>", "<html><p>x</p></html>", "plain", ""})
         EXPECT_FALSE(rich_text::read(bad, base)) << bad;

@@ -46,6 +46,26 @@ void writeImage(QXmlStreamWriter& xml, const InlineImage& image) {
     xml.writeAttribute("height", QString::number(image.height));
 }
 
+/// Without the characters that XML cannot hold, which no reader would take back: control characters other than tabs
+/// and line feeds (a carriage return would be read as a line feed), halves of a pair, and the two non-characters at
+/// the end of the plane.
+QString writable(QString characters) {
+    const auto isWritable = [&](qsizetype i) {
+        const QChar c = characters[i];
+        if (c.isHighSurrogate())
+            return i + 1 < characters.size() && characters[i + 1].isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i > 0 && characters[i - 1].isHighSurrogate();
+        return c >= u' ' ? c != QChar(0xFFFE) && c != QChar(0xFFFF) : c == u'\t' || c == u'\n';
+    };
+    QString kept;
+    kept.reserve(characters.size());
+    for (qsizetype i = 0; i < characters.size(); ++i)
+        if (isWritable(i))
+            kept += characters[i];
+    return kept;
+}
+
 /// Numbers out of reason keep the base's value, as the HTML reader does.
 double number(const QXmlStreamAttributes& attributes, const char* name, double fallback) {
     bool ok = false;
@@ -106,7 +126,7 @@ QString write(const StyledText& text, int begin, int end) {
                 }
                 xml.writeStartElement("span");
                 writeFormat(xml, run);
-                xml.writeCharacters(text.text.mid(from, to - from));
+                xml.writeCharacters(writable(text.text.mid(from, to - from)));
                 xml.writeEndElement();
             }
             xml.writeEndElement();
@@ -123,6 +143,7 @@ std::optional<StyledText> read(const QString& source, const TextFormat& base) {
     if (!xml.readNextStartElement() || xml.name() != u"richtext")
         return std::nullopt;
     int paragraphs = 0;
+    bool inParagraph = false;
     TextAlign align = base.align;
     std::vector<Run> open;
     const auto append = [&](const QString& characters, Run run) {
@@ -137,6 +158,7 @@ std::optional<StyledText> read(const QString& source, const TextFormat& base) {
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (xml.name() == u"p") {
+                inParagraph = true;
                 if (paragraphs++ > 0)
                     append("\n", open.empty() ? Run{.format = base} : open.back());
                 align = textAlignNamed(xml.attributes().value("align").toString().toLower());
@@ -159,10 +181,15 @@ std::optional<StyledText> read(const QString& source, const TextFormat& base) {
         case QXmlStreamReader::EndElement:
             if (xml.name() == u"span" && !open.empty())
                 open.pop_back();
+            if (xml.name() == u"p")
+                inParagraph = false;
             break;
         case QXmlStreamReader::Characters:
-            if (!open.empty())
-                append(xml.text().toString(), open.back());
+            // Text outside a paragraph is only the blanks between them.
+            // A carriage return breaks the line, as in the other readers.
+            if (inParagraph)
+                append(xml.text().toString().replace("\r\n", "\n").replace('\r', '\n'),
+                       open.empty() ? Run{.format = base} : open.back());
             break;
         default: break;
         }

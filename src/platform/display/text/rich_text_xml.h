@@ -14,8 +14,8 @@ namespace lm::display {
 ///       <p><img id="logo" src="logo.png" width="20" height="20"/></p>
 ///     </richtext>
 ///
-/// Every span names its whole format. Each paragraph of the text is one `p`; a text that ends with a line break ends
-/// with an empty one.
+/// Every span names its whole format; text of a paragraph outside any span is in the base format. Each paragraph of the
+/// text is one `p`; a text that ends with a line break ends with an empty one.
 namespace rich_text {
 
 /// The characters from `begin` up to `end`, clamped to the text; none when `begin` is not before `end`.

@@ -262,12 +262,11 @@ void ScrollTextField::replaceText(int begin, int end, const QString& inserted) {
     auto before = std::ranges::find_if(all.runs.rbegin(), all.runs.rend(),
                                        [at](const StyledText::Run& run) { return run.start < at && !run.image; });
     const TextFormat format = before == all.runs.rend() ? all.formatAt(0) : before->format;
-    replaceStyled(begin, end,
+    replaceStyled(all, begin, end,
                   StyledText{.text = inserted, .runs = {{.length = int(inserted.size()), .format = format}}});
 }
 
-void ScrollTextField::replaceStyled(int begin, int end, const StyledText& inserted) {
-    StyledText all = styledText();
+void ScrollTextField::replaceStyled(StyledText all, int begin, int end, const StyledText& inserted) {
     const int size = int(all.text.size());
     begin = std::clamp(begin, 0, size);
     end = std::clamp(end, begin, size);
@@ -337,7 +336,7 @@ bool ScrollTextField::insertXmlText(int begin, int end, const QString& richText,
     begin = std::clamp(begin, 0, length());
     end = std::clamp(end, begin, length());
     if (!pasting) {
-        replaceStyled(begin, end, *read);
+        replaceStyled(styledText(), begin, end, *read);
         return true;
     }
     // The user's paste: the allowed characters, as many as fit where the range was.
@@ -359,7 +358,7 @@ bool ScrollTextField::insertXmlText(int begin, int end, const QString& richText,
         kept.runs.push_back(placed);
         kept.text += part;
     }
-    replaceStyled(begin, end, kept);
+    replaceStyled(styledText(), begin, end, kept);
     return true;
 }
 

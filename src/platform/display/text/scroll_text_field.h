@@ -117,8 +117,8 @@ public:
     bool multiline() const { return _multiline; }
     void setMultiline(bool multiline) { _multiline = multiline; }
 
-    /// The characters that the user may type or paste (see `CharRestriction`); none means all. The program's own
-    /// calls that set or replace text are never restricted.
+    /// The characters that the user may type or paste (see `CharRestriction`); none means all. The Enter key's line
+    /// break always goes in, and the program's own calls that set or replace text are never restricted.
     const std::optional<QString>& restrict() const { return _restrict; }
     void setRestrict(const std::optional<QString>& pattern);
     /// The most characters that typing and pasting may bring the text to; 0 for no limit. A longer paste is cut to
@@ -164,8 +164,8 @@ private:
     void clearParts();
     /// The whole text with its formats, the appended parts included.
     StyledText styledText() const;
-    /// Puts styled text in place of the characters from `begin` up to `end` and the caret after it.
-    void replaceStyled(int begin, int end, const StyledText& inserted);
+    /// Puts styled text in place of the characters from `begin` up to `end` of the whole text, and the caret after it.
+    void replaceStyled(StyledText all, int begin, int end, const StyledText& inserted);
     struct PlacedImage {
         int index;
         InlineImage image;
