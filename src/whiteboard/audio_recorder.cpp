@@ -1,6 +1,7 @@
 #include "whiteboard/audio_recorder.h"
 
 #include "platform/core/errors.h"
+#include "whiteboard/audio/audio_problems.h"
 #include "whiteboard/audio/lame_encoder.h"
 #include "whiteboard/whiteboard_state.h"
 
@@ -20,6 +21,8 @@ void AudioRecorder::setSource(const QString& type) {
     if (type == AudioSourceType::MICROPHONE) {
         if (_microphone->hasMicrophone())
             _current = _microphone;
+        else if (!std::exchange(_hasToldNoMicrophone, true))
+            tellAudioProblem(AudioProblem::NoMicrophone);
     } else if (type == AudioSourceType::STREAM) {
         if (!_stream)
             throw Error("StreamSource has no peer attached. Use .attachPeerStream() ");
@@ -78,7 +81,15 @@ void AudioRecorder::recordStop() {
     if (!_waveEncoder)
         _waveEncoder = std::make_unique<WaveEncoder>(1);
     if (!_mp3Encoder) {
-        _mp3Encoder = make<LameEncoder>();
+        try {
+            _mp3Encoder = make<LameEncoder>();
+        } catch (const Error& error) {
+            // The take ends without its sound, from the loop as an encoding would.
+            _raw.clear();
+            tellAudioProblem(AudioProblem::NoEncoder, error.message());
+            _ending = after(0ms, [this] { endTake({}); });
+            return;
+        }
         _mp3Encoder->on(LameEncoder::COMPLETE, this, &AudioRecorder::onEncoded);
     }
     _wav = _waveEncoder->encode(_raw, 1, 44100);
@@ -87,8 +98,17 @@ void AudioRecorder::recordStop() {
 }
 
 void AudioRecorder::onEncoded() {
+    using Failure = LameEncoder::Failure;
+    if (_mp3Encoder->failure() == Failure::Storage)
+        tellAudioProblem(AudioProblem::NoRoom, _mp3Encoder->stdError());
+    else if (_mp3Encoder->failure() == Failure::Encoder)
+        tellAudioProblem(AudioProblem::EncoderFailed, _mp3Encoder->stdError());
+    endTake(_mp3Encoder->mp3data());
+}
+
+void AudioRecorder::endTake(const QByteArray& mp3) {
     _isAudioReady = true;
-    onAudioEncodedCallback(_mp3Encoder->mp3data());
+    onAudioEncodedCallback(mp3);
 }
 
 QByteArray AudioRecorder::mp3data() const {
@@ -96,6 +116,7 @@ QByteArray AudioRecorder::mp3data() const {
 }
 
 void AudioRecorder::onDispose() {
+    _ending.cancel();
     if (_isRecording) {
         if (_current)
             _current->disable();

@@ -11,7 +11,8 @@ class LameEncoder;
 
 /// Captures sound from the microphone or from the partner, and turns a take into MP3 when it stops.
 ///
-/// While paused it drops what the source delivers. `destroy` lets the microphone go.
+/// While paused it drops what the source delivers. `destroy` lets the microphone go. Choosing the microphone on a
+/// machine without one tells the user so, once.
 class AudioRecorder : public Object {
 public:
     AudioRecorder();
@@ -27,9 +28,9 @@ public:
     void recordStart();
     void recordPause();
     void recordResume();
-    /// With sound captured, starts the MP3 encoding; `onAudioEncodedCallback` follows with its bytes, empty when the
-    /// encoder failed. Without, the recorder is ready at once and nothing follows. Throws when the encoder cannot be
-    /// made; what was captured stays then, for the next try.
+    /// With sound captured, starts the MP3 encoding; `onAudioEncodedCallback` follows with its bytes, empty when there
+    /// is no encoder, the encoder failed or the sound could not be written, each of which the user is told once.
+    /// Without sound captured, the recorder is ready at once and nothing follows.
     void recordStop();
 
     bool isRecording() const { return _isRecording; }
@@ -48,6 +49,7 @@ protected:
 private:
     void append(const QByteArray& block);
     void onEncoded();
+    void endTake(const QByteArray& mp3);
 
     Ref<MicrophoneSource> _microphone = make<MicrophoneSource>();
     Ref<StreamSource> _stream;
@@ -59,6 +61,8 @@ private:
     bool _isRecording = false;
     bool _isPaused = false;
     bool _isAudioReady = false;
+    bool _hasToldNoMicrophone = false;
+    Timer _ending;
 };
 
 } // namespace lm::whiteboard

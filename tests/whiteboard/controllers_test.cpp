@@ -1,12 +1,21 @@
 #include "animator/codec/encoders.h"
 #include "animator/records/assets.h"
+#include "dialogs/feedback/notify.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
+#include "platform/runtime/files.h"
+#include "services/lang/language.h"
+#include "services/lang/term.h"
 #include "support/fake_machine.h"
+#include "support/files.h"
+#include "support/find.h"
 #include "support/harness.h"
+#include "support/themed_harness.h"
 #include "whiteboard/record_controller.h"
 #include "whiteboard/whiteboard_state.h"
+
+#include <filesystem>
 
 namespace lm::whiteboard {
 namespace {
@@ -126,6 +135,87 @@ TEST_F(Whiteboard, AFailedEncodingLeavesNoTrackAndStillAnnouncesTheTake) {
     const auto player = make<PlayerController>();
     ASSERT_TRUE(player->loadLPL(LPLData(recorder->encodeLPL("canvas"))));
     EXPECT_EQ(player->trackAsset(), nullptr);
+}
+
+/// With the interface, where the user is told what went wrong.
+class SoundFailures : public test::ThemedHarness {
+protected:
+    int generated = 0;
+
+    void SetUp() override {
+        Language::load();
+        Language::forAbbreviation("en")->activate();
+        NotificationCenter::addEventListener(NotificationCenter::ON_GENERATED_AUDIO_DATA, Owner::none(),
+                                             [this] { ++generated; });
+    }
+
+    /// The messages of the cards on the stage: the longest text of each.
+    QStringList cards() {
+        QStringList messages;
+        for (const auto& card : test::findAll<Notify>(stage())) {
+            const QStringList texts = test::visibleTexts(*card);
+            messages << *std::ranges::max_element(texts, {}, &QString::size);
+        }
+        return messages;
+    }
+};
+
+TEST_F(SoundFailures, EachWayTheSoundCanFailIsToldOnceAndTheDrawingIsKept) {
+    // A lame that says why it fails, and fails.
+    const QString bin = storagePath("failing-bin");
+    runtime::makeDirectory(bin);
+    runtime::writeFile(bin + "/lame", "#!/bin/sh\necho 'lame: cannot read the input' >&2\nprintf 'ID3'\nexit 2\n");
+    std::filesystem::permissions((bin + "/lame").toStdString(), std::filesystem::perms::owner_all);
+    const QByteArray path = qgetenv("PATH");
+
+    struct Case {
+        const char* name;
+        const char* key;
+        std::function<void()> before;
+        std::function<void(RecordController&)> stop;
+        int announced;
+    };
+    const auto plainStop = [](RecordController& take) { take.stop(); };
+    const std::vector<Case> cases{
+        {"no sound device", "WHITEBOARD_NO_MICROPHONE", [] { test::fakeMedia().hasMicrophone = false; }, plainStop, 0},
+        {"no lame", "WHITEBOARD_NO_MP3_ENCODER", [] { qputenv("PATH", "/nonexistent"); }, plainStop, 1},
+        {"a lame that fails", "WHITEBOARD_MP3_ENCODER_FAILED", [&] { qputenv("PATH", bin.toUtf8()); }, plainStop, 1},
+        {"a full disk", "WHITEBOARD_NO_ROOM_FOR_SOUND", [] {},
+         [](RecordController& take) {
+             const test::FullDisk disk(1000);
+             take.stop();
+         },
+         1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        generated = 0;
+        each.before();
+        const auto take = make<RecordController>();
+        take->setSource(AudioSourceType::MICROPHONE);
+        take->record();
+        advance(500ms);
+        each.stop(*take);
+        ASSERT_TRUE(waitUntil([&] { return take->isAudioReady(); }));
+        advance(100ms);
+        qputenv("PATH", path);
+        test::fakeMedia().hasMicrophone = true;
+
+        EXPECT_THAT(cards(), ElementsAre(term(each.key)));
+        EXPECT_EQ(generated, each.announced) << "the overlay waits for the take's end to let go of the drawing";
+        EXPECT_EQ(take->status(), WhiteboardState::STOPPED);
+        const auto player = make<PlayerController>();
+        Value drawing;
+        ASSERT_TRUE(player->loadLPL(LPLData(take->encodeLPL(Value::map({{"strokes", 3}}))),
+                                    {Owner::none(), [&] { drawing = player->canvasData(); }}));
+        EXPECT_EQ(drawing["strokes"].toInt(), 3);
+        EXPECT_EQ(player->trackAsset(), nullptr);
+        EXPECT_THAT(runtime::listDirectory(storagePath()).filter(".wav"), IsEmpty());
+        // The card goes by itself.
+        advance(10s);
+        advanceFrames(2);
+        EXPECT_THAT(cards(), IsEmpty());
+    }
 }
 
 TEST_F(Whiteboard, APayloadWithoutAudioDropsTheTrackAndOtherPayloadsChangeNothing) {

@@ -21,7 +21,7 @@ QStringList LameEncoder::arguments(const QString& wavPath, const QString& kbps) 
 }
 
 bool LameEncoder::isEncoding() const {
-    return _process && _process->isRunning();
+    return (_process && _process->isRunning()) || _pendingEnd.isPending();
 }
 
 void LameEncoder::encode(const QByteArray& wavData, const QString& kbps) {
@@ -29,9 +29,17 @@ void LameEncoder::encode(const QByteArray& wavData, const QString& kbps) {
         throw Error("LameEncoder.encode(): an encoding is still running.");
     _stdError.clear();
     _mp3data = QByteArray();
+    _failure = Failure::None;
     // Every copy of the program shares the storage folder, so each encoding gets a file of its own.
     const QString name = "tmplmaudio-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".wav";
-    _wavPath = FileHelper::write(name, wavData);
+    try {
+        _wavPath = FileHelper::write(name, wavData);
+    } catch (const Error& error) {
+        // Completes from the loop, as an encoding does.
+        _stdError = error.message();
+        _pendingEnd = after(0ms, [this] { finish(Failure::Storage); });
+        return;
+    }
     _process = runtime::startProcess({_program, arguments(_wavPath, kbps)});
     _process->on(runtime::Process::OUTPUT, this, [this](const QByteArray& bytes) { _mp3data += bytes; });
     _process->on(runtime::Process::ERROR_OUTPUT, this,
@@ -39,19 +47,21 @@ void LameEncoder::encode(const QByteArray& wavData, const QString& kbps) {
     _process->on(runtime::Process::EXIT, this, [this](int code) {
         if (code != 0)
             _stdError += QString("\nThe encoder ended with exit code %1.").arg(code);
-        finish(code == 0);
+        finish(code == 0 ? Failure::None : Failure::Encoder);
     });
     _process->on(runtime::Process::FAILED, this, [this](const QString& reason) {
         _stdError += (_stdError.isEmpty() ? "" : "\n") + reason;
-        finish(false);
+        finish(Failure::Encoder);
     });
 }
 
-void LameEncoder::finish(bool succeeded) {
+void LameEncoder::finish(Failure failure) {
     _process = nullptr;
+    _pendingEnd.cancel();
+    _failure = failure;
     if (!_wavPath.isEmpty())
         runtime::tryRemovePath(std::exchange(_wavPath, {}));
-    if (!succeeded) {
+    if (failure != Failure::None) {
         // A partial MP3 would pass for the whole recording.
         _mp3data = QByteArray();
         Log::warning("LameEncoder.onExit()", "The MP3 encoding failed: " + _stdError.trimmed(), true);
@@ -60,6 +70,7 @@ void LameEncoder::finish(bool succeeded) {
 }
 
 void LameEncoder::onDispose() {
+    _pendingEnd.cancel();
     if (const auto process = std::exchange(_process, nullptr)) {
         process->offAll(this);
         process->dispose();
