@@ -1,6 +1,13 @@
+#include "controls/buttons/icon_buttons.h"
+#include "dialogs/modals/modal.h"
 #include "drawing/annotations/annotations_layer.h"
+#include "foundation/designpatterns/notification_center.h"
+#include "foundation/globals/shell_state.h"
 #include "model/records/annotation.h"
 #include "model/records/class_aliases.h"
+#include "services/lang/message.h"
+#include "services/lang/word.h"
+#include "support/find.h"
 #include "support/themed_harness.h"
 
 namespace lm::drawing {
@@ -145,6 +152,48 @@ TEST_F(Notes, ANoteThatFillsItsBoundsHasAShareOfZero) {
     moved->moveTo({300.6, 200.2});
     EXPECT_EQ(moved->model()->x, 301);
     EXPECT_EQ(moved->model()->posX, 301.0 / 760);
+}
+
+TEST_F(Notes, TheCloseButtonAsksAndOnlyYesDeletesTheNote) {
+    // The little of the shell that dialogs stand on.
+    shellState().root = show(make<display::Sprite>());
+    shellState().isGpuStageReady = true;
+    layer->add(note());
+    layer->add(note(600, 200));
+    advanceFrames();
+    const auto view = layer->getAnnotationViewAt(0);
+    const auto record = view->model();
+    std::vector<AnnotationView*> deleted;
+    view->deleteCallback = {Owner::none(), [&](AnnotationView* window) { deleted.push_back(window); }};
+    int announced = 0;
+    NotificationCenter::addEventListener(AnnotationView::ON_CLOSED_FOR_DELETION, Owner::none(), [&] { ++announced; });
+    const auto closeButton = test::findAll<IconButton>(*view).front(); // the resize handle is the other one
+    const auto answer = [&](const QString& label) {
+        click(closeButton);
+        advance(500ms);
+        advanceFrames(2);
+        ASSERT_NE(Modal::current(), nullptr);
+        EXPECT_THAT(test::visibleTexts(*Modal::current()),
+                    testing::Contains(Message::CLOSE_AND_DELETE_ANNOTATIONS_QUESTION()));
+        click(test::findButton(stage(), label));
+        advance(500ms);
+        advanceFrames(2);
+    };
+
+    answer(Word::NO());
+    EXPECT_EQ(Modal::current(), nullptr);
+    EXPECT_EQ(layer->length(), 2);
+    EXPECT_FALSE(view->isDisposed());
+    EXPECT_TRUE(deleted.empty());
+    EXPECT_EQ(announced, 0);
+
+    answer(Word::YES());
+    EXPECT_EQ(layer->length(), 1);
+    EXPECT_EQ(layer->getId(*record), "");
+    EXPECT_THAT(deleted, ElementsAre(view.get()));
+    EXPECT_TRUE(view->isDisposed());
+    EXPECT_EQ(announced, 1);
+    EXPECT_NE(layer->getAnnotationAt(0), record) << "the other note stays";
 }
 
 } // namespace

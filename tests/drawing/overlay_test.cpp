@@ -10,6 +10,8 @@
 #include "drawing_harness.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "player/buttons/player_time_display.h"
+#include "services/lang/term.h"
+#include "support/find.h"
 #include "support/themed_harness.h"
 #include "theme/lumetra_theme.h"
 
@@ -367,6 +369,52 @@ TEST_F(Overlay, AfterUndoAndRedoTheToolbarShowsWhatTheBrushHas) {
     EXPECT_EQ(toolbar().color().rgb(), canvas().brushColor());
     EXPECT_EQ(toolbar().btnColorPicker().color().rgb(), canvas().brushColor());
     EXPECT_EQ(toolbar().btnBrushSize().value(), canvas().brushSizeFactor());
+}
+
+TEST_F(Recording, AStoredRecordingIsReadInStepsOfFiftyCommandsTenMillisecondsApart) {
+    open(1);
+    arm();
+    ready();
+    advance(4s);
+    advanceFrames(2);
+    stroke({400, 300}, {700, 300});
+    tapButton(toolbar().btnStop());
+    ASSERT_TRUE(advanceUntil([&] { return !BusyIndicator::hasLock("recorder"); }, 20s));
+    const Value recorded = canvas().recorder()->actualRecording()->serialize();
+    const auto commands = recorded["commands"].items();
+    const auto stamps = recorded["timeStamps"].items();
+    ASSERT_FALSE(commands.empty());
+
+    // The recorded commands over and over, up to 120 of them.
+    std::vector<Value> manyCommands;
+    std::vector<Value> manyStamps;
+    for (std::size_t i = 0; i < 120; ++i) {
+        manyCommands.push_back(commands[i % commands.size()]);
+        manyStamps.push_back(stamps[i % stamps.size()]);
+    }
+    const Value form = Value::map({{"id", "stored"},
+                                   {"totalTime", recorded["totalTime"]},
+                                   {"commands", Value::list(manyCommands)},
+                                   {"timeStamps", Value::list(manyStamps)},
+                                   {"brushSettings", recorded["brushSettings"]},
+                                   {"mouseMemento", recorded["mouseMemento"]}});
+    canvas().recorder()->load(form);
+    auto& read = *canvas().recorder()->actualRecording();
+    const QString analysing = term("ANALYZING_RECORD");
+    const auto title = [&] { return lm::test::visibleTexts(stage()).filter(analysing).join("|"); };
+    EXPECT_EQ(read.commands().size(), 50u);
+    EXPECT_EQ(title(), analysing + " 1/2");
+    advance(9ms);
+    EXPECT_EQ(read.commands().size(), 50u);
+    advance(1ms);
+    EXPECT_EQ(read.commands().size(), 100u);
+    EXPECT_EQ(title(), analysing + " 1/2");
+    advance(10ms);
+    EXPECT_EQ(read.commands().size(), 120u);
+    EXPECT_EQ(title(), analysing + " 2/2");
+    ASSERT_TRUE(advanceUntil([&] { return !read.isAnalysing(); }, 20s));
+    EXPECT_FALSE(BusyIndicator::hasLock("recorder"));
+    EXPECT_EQ(read.serialize()["commands"].items().size(), 120u);
 }
 
 TEST_F(Recording, ASeekTakesTheShapesAwayAndTheReplayBringsBackThoseMadeBefore) {

@@ -3,6 +3,7 @@
 #include "drawing/toolbar/brush_size_button.h"
 #include "drawing/toolbar/color_picker.h"
 #include "foundation/designpatterns/notification_center.h"
+#include "platform/display/quad.h"
 #include "player/buttons/player_time_display.h"
 #include "services/lang/language.h"
 #include "services/lang/word.h"
@@ -80,6 +81,38 @@ TEST_F(Toolbars, TheToolButtonsAreOneRadioPairAndTheMementoNamesTheirChoices) {
     memento->btnShapeId = "triangle";
     toolbar->restoreFromMemento(memento);
     EXPECT_EQ(toolbar->btnShape().id(), "ellipse");
+}
+
+TEST_F(Toolbars, TheHoverLayerFadesInUnderThePointerAndBackToWhereItRests) {
+    const auto toolbar = build(DrawingsToolbar::MODULE_DRAWING_TOOLS);
+    const auto hoverAfter = [&](QPointF point) {
+        mouseMove(point);
+        advanceFrames();
+        advance(200ms);
+        advanceFrames(2);
+    };
+    const auto centre = [](ToolbarButton& button) { return button.boundsIn(nullptr).center(); };
+    const QPointF away{960, 540};
+
+    // A plain button rests at nothing; the selected one of the tool pair at a trace of the selection colour.
+    auto& plain = toolbar->btnNew();
+    auto& selected = toolbar->btnBrush();
+    ASSERT_TRUE(selected.isSelected());
+    struct Case {
+        ToolbarButton* button;
+        double resting;
+    };
+    for (const Case& each : {Case{&plain, 0}, Case{&selected, 0.04}}) {
+        hoverAfter(centre(*each.button));
+        EXPECT_DOUBLE_EQ(each.button->hoverLayer().alpha(), 0.1);
+        hoverAfter(away);
+        EXPECT_DOUBLE_EQ(each.button->hoverLayer().alpha(), each.resting);
+    }
+    // It fades over a few frames, not at once.
+    mouseMove(centre(plain));
+    advanceFrames();
+    EXPECT_GT(plain.hoverLayer().alpha(), 0);
+    EXPECT_LT(plain.hoverLayer().alpha(), 0.09);
 }
 
 TEST_F(Toolbars, ACancelTurnsTheRemoteSwitchOffWithoutASecondCancel) {

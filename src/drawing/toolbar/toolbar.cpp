@@ -321,14 +321,18 @@ Ref<ToolbarButton> ToolbarButton::addGroupButton(const QString& iconTexture, con
     return sub;
 }
 
-void ToolbarButton::onSubButton(ToolbarButton& sub) {
-    const auto self = ref(this);
+void ToolbarButton::trade(ToolbarButton& sub) {
     const auto mine = std::exchange(_defaultIcon, sub._defaultIcon);
     sub.setIcons(mine);
     setIcons(_defaultIcon);
     tintIcon(_iconColor);
     sub.tintIcon(sub._defaultIconColor);
     std::swap(_id, sub._id);
+}
+
+void ToolbarButton::onSubButton(ToolbarButton& sub) {
+    const auto self = ref(this);
+    trade(sub);
     closeFanOut();
     dispatch(CHANGE);
 }
@@ -337,13 +341,7 @@ void ToolbarButton::selectSubButton(const QString& id) {
     const auto found = std::ranges::find_if(_subButtons, [&](const auto& sub) { return sub->id() == id; });
     if (found == _subButtons.end())
         return;
-    auto& sub = **found;
-    const auto mine = std::exchange(_defaultIcon, sub._defaultIcon);
-    sub.setIcons(mine);
-    setIcons(_defaultIcon);
-    tintIcon(_iconColor);
-    sub.tintIcon(sub._defaultIconColor);
-    std::swap(_id, sub._id);
+    trade(**found);
 }
 
 void ToolbarButton::openFanOut() {

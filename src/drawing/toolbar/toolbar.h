@@ -119,6 +119,8 @@ private:
     void openFanOut();
     void closeFanOut();
     void onStageTouchForFanOut(display::TouchEvent& event);
+    /// Takes the sub-button's icon and id, and gives it this button's.
+    void trade(ToolbarButton& sub);
     void onSubButton(ToolbarButton& sub);
     void blinkLeg(bool isIcon);
     void setSkinColor(Rgb color);
