@@ -6,8 +6,12 @@
 #include "drawing/annotations/annotations_layer.h"
 #include "drawing/canvas_panel.h"
 #include "drawing/drawings_toolbar.h"
+#include "html_panel/editor_socket_server.h"
+#include "html_panel/free_port.h"
+#include "html_panel/html_editor.h"
 #include "model/records/annotation.h"
 #include "model/records/class_aliases.h"
+#include "platform/runtime/window/application.h"
 #include "services/lang/language.h"
 #include "support/fake_machine.h"
 #include "support/fake_sound.h"
@@ -15,11 +19,38 @@
 #include "whiteboard/record_controller.h"
 #include "whiteboard/whiteboard_state.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace lm::whiteboard {
 namespace {
 
 using drawing::CanvasPanel;
 using drawing::CanvasPanelEvent;
+
+// The web engine of the notes' editor needs this before Qt starts.
+[[maybe_unused]] const bool isQtPrepared = (runtime::Application::prepareQt(), true);
+
+/// The part of the window's web view that takes the keyboard; null while there is none. The harness's own keys reach
+/// only the stage, so keys for the notes' editor page go here, as the keyboard gives them.
+QWidget* webViewKeyboardTarget() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (QString(widget->metaObject()->className()) == "QWebEngineView" && widget->isVisible())
+            return widget->focusProxy() ? widget->focusProxy() : widget;
+    return nullptr;
+}
+
+void typeInto(QWidget* target, const QString& text) {
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(target, &focusIn);
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(target, &press);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
 
 /// What a module that offers the whiteboard builds: its notes over the recording overlay, and a recorder that takes
 /// the voice from the microphone while the overlay records, and plays and seeks it with the overlay's playback.
@@ -59,6 +90,8 @@ struct Host : lm::test::ThemedHarness, testing::WithParamInterface<const char*> 
         registerModelClassAliases();
         Language::load();
         Language::forAbbreviation(GetParam())->activate();
+        EditorSocketServer::firstPort() = test::freePortRange();
+        window().setVisible(true);
         host.open(stage());
         advance(700ms);
         advanceFrames(3);
@@ -108,6 +141,16 @@ TEST_P(Host, ANoteIsTypedInAndADrawingIsRecordedWithTheVoicePlayedBackAndSought)
     press(Key::Enter);
     advanceFrames(2);
     EXPECT_EQ(record->title, "Ferro 26");
+
+    // The body is the editor page over the window: once it has joined, what is typed into it is stored in the note.
+    ASSERT_TRUE(waitUntil([&] { return note.editor().isReady(); }, 30s));
+    note.editor().setFocus();
+    QWidget* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = webViewKeyboardTarget()) != nullptr; }));
+    waitFor(300ms);
+    typeInto(page, "Metal de transição");
+    ASSERT_TRUE(waitUntil([&] { return record->text.contains("Metal de transição"); }, 10s))
+        << record->text.toStdString();
     saveShot(shot("note"));
 
     // Record, with the microphone speaking; the countdown runs before the canvas takes the drawing.
@@ -180,3 +223,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, Host, testing::Values("en", "pt-br", "de", "
 
 } // namespace
 } // namespace lm::whiteboard
+
+// The web engine deletes one of its own objects through a base class that has no virtual destructor.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}

@@ -3,9 +3,11 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace lm::whiteboard {
@@ -55,7 +57,11 @@ public:
         return {};
     }
 
-    void send(const QString& line) { _process.write((line + "\n").toUtf8()); }
+    /// Waits until the line has left, so that it is not held back while the test waits on another process.
+    void send(const QString& line) {
+        _process.write((line + "\n").toUtf8());
+        _process.waitForBytesWritten(3000);
+    }
     void kill() {
         _process.kill();
         _process.waitForFinished(3000);
@@ -140,6 +146,51 @@ TEST_F(NetworkPairing, AWrongCodeFailsAfterThreeSeconds) {
     EXPECT_LT(failed[2].toInt(), 3400);
     client.send("status");
     EXPECT_EQ(client.expect("status").join(' '), "status 2 0");
+}
+
+// Kills the partner while it streams sound: each time, the server is merely connected again and holds nothing of that
+// partner, and it pairs anew. LUMETRAS_PAIR_KILLS sets the number of kills (the longer runs are made by hand).
+TEST_F(NetworkPairing, APartnerKilledMidMessageLeavesTheOtherConnectedAndHoldingNothing) {
+    const int rounds = qEnvironmentVariableIsSet("LUMETRAS_PAIR_KILLS")
+                           ? std::max(1, qEnvironmentVariableIntValue("LUMETRAS_PAIR_KILLS"))
+                           : 3;
+    PeerProcess server(space, {"server"});
+    QRandomGenerator random(20261229);
+    std::vector<qint64> objects;
+    qint64 heard = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0)
+            server.send("standby");
+        const QStringList standby = server.expect("standby");
+        ASSERT_THAT(standby, SizeIs(3)) << server.said().toStdString();
+        {
+            PeerProcess client(space, {"client", standby[1]});
+            ASSERT_THAT(client.expect("paired"), SizeIs(2)) << client.said().toStdString();
+            ASSERT_THAT(server.expect("paired"), SizeIs(2)) << server.said().toStdString();
+            client.send("stream 65536");
+            // Somewhere in the stream: nothing comes on the server's side meanwhile.
+            server.expect("nothing", 50 + int(random.bounded(250)));
+            client.kill();
+        }
+        EXPECT_EQ(server.expect("disconnected").join(' '), "disconnected 2") << server.said().toStdString();
+        server.send("holding");
+        const QStringList holding = server.expect("holding");
+        ASSERT_THAT(holding, SizeIs(6)) << server.said().toStdString();
+        EXPECT_EQ(holding.mid(2, 3).join(' '), "2 0 0") << "connected, not paired, no partner data";
+        EXPECT_GT(holding[5].toLongLong(), heard) << "the partner was heard before it died";
+        heard = holding[5].toLongLong();
+        objects.push_back(holding[1].toLongLong());
+    }
+    // What a dead partner left would pile up from one round to the next.
+    EXPECT_EQ(*std::ranges::max_element(objects), objects.front());
+    std::printf(
+        "%d kills mid-stream in %lld ms; %lld bytes of sound heard; live objects after each kill: %lld to %lld\n",
+        rounds, static_cast<long long>(clock.elapsed()), static_cast<long long>(heard),
+        static_cast<long long>(*std::ranges::min_element(objects)),
+        static_cast<long long>(*std::ranges::max_element(objects)));
 }
 
 } // namespace

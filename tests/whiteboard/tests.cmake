@@ -8,3 +8,5 @@ target_link_libraries(pair_peer PRIVATE whiteboard)
 lumetras_use_prelude(pair_peer)
 add_dependencies(${name}_test pair_peer)
 target_compile_definitions(${name}_test PRIVATE PAIR_PEER_PROGRAM="$<TARGET_FILE:pair_peer>")
+# The host test types into the notes' editor page, a native part of the window.
+target_link_libraries(${name}_test PRIVATE Qt6::Widgets)

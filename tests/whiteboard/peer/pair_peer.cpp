@@ -7,7 +7,10 @@
 ///                                                  subscribes to that peer's stream without being its partner
 ///
 /// It prints one line per event: "ready ID PORT", "standby CODE MS", "paired MS", "pair_failed CODE MS",
-/// "disconnected STATUS", "closed", "answer METHOD ERROR". It takes "request METHOD", "status" and "quit".
+/// "disconnected STATUS", "closed", "answer METHOD ERROR". It takes "request METHOD", "status", "standby" (a server
+/// waits on a new code), "stream BYTES" (sends a block of sound of that size to the partner every millisecond),
+/// "holding" (prints "holding OBJECTS STATUS PAIRED PARTNER_DATA HEARD": how many objects live, what is left of a
+/// pair, and how many bytes of sound came from partners) and "quit".
 
 #include "platform/core/errors.h"
 #include "platform/core/global.h"
@@ -67,6 +70,10 @@ public:
             Clock::post(
                 {Owner::none(), [this] { say(QString("disconnected %1").arg(_controller->peer()->status())); }});
         });
+        peer->addRequestListener(RequestMethod::WB_AUDIO_DATA, {Owner::none(), [this](const Value& sound) {
+                                                                    _heard += sound.toBytes().size();
+                                                                    return Value();
+                                                                }});
         if (role == "server")
             _controller->serverStandby();
         else
@@ -82,6 +89,23 @@ public:
                                                            }});
         } else if (words.value(0) == "status" && _controller) {
             say(QString("status %1 %2").arg(_controller->peer()->status()).arg(_controller->isPaired()));
+        } else if (words.value(0) == "standby" && _controller) {
+            _start = Clock::now();
+            _controller->serverStandby();
+        } else if (words.value(0) == "stream" && _controller) {
+            const QByteArray block(words.value(1).toInt(), 'x');
+            _streaming = Clock::every(1ms, {Owner::none(), [this, block] {
+                                                if (_controller->isPaired())
+                                                    _controller->submitAudioData(block);
+                                            }});
+        } else if (words.value(0) == "holding" && _controller) {
+            const auto& peer = *_controller->peer();
+            say(QString("holding %1 %2 %3 %4 %5")
+                    .arg(Object::liveCount())
+                    .arg(peer.status())
+                    .arg(peer.isPaired())
+                    .arg(peer.pairData() ? 1 : 0)
+                    .arg(_heard));
         } else if (words.value(0) == "quit") {
             QCoreApplication::quit();
         }
@@ -108,6 +132,8 @@ private:
     Ref<SocketConnection> _intruder;
     Ref<PeerStream> _stream;
     Millis _start = Clock::now();
+    Timer _streaming;
+    qint64 _heard = 0;
 };
 
 } // namespace
