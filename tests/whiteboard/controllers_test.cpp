@@ -202,6 +202,8 @@ TEST_F(SoundFailures, EachWayTheSoundCanFailIsToldOnceAndTheDrawingIsKept) {
         test::fakeMedia().hasMicrophone = true;
 
         EXPECT_THAT(cards(), ElementsAre(term(each.key)));
+        advance(600ms);
+        saveShot(QString("whiteboard-sound-problem-%1").arg(&each - cases.data()));
         EXPECT_EQ(generated, each.announced) << "the overlay waits for the take's end to let go of the drawing";
         EXPECT_EQ(take->status(), WhiteboardState::STOPPED);
         const auto player = make<PlayerController>();
