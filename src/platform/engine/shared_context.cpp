@@ -4,6 +4,7 @@
 #include "platform/display/native_stage.h"
 #include "platform/engine/mouse_manager.h"
 #include "platform/engine/render/gpu_cache.h"
+#include "platform/engine/render/kept_picture.h"
 #include "platform/engine/render/renderer.h"
 #include "platform/runtime/window/window.h"
 
@@ -11,6 +12,8 @@
 
 namespace lm::engine {
 
+/// Draws the frame that the views rendered, or shows its last picture again while that frame stays the same. A frame
+/// holds all that decides the picture (cameras, objects, materials, lights, viewports), so an equal one looks the same.
 class SharedContext::Layer final : public runtime::PaintLayer {
 public:
     Depth depth() const override { return Depth::Scene3D; }
@@ -19,17 +22,40 @@ public:
         if (rendered == _settled)
             return false;
         _settled = rendered;
+        ++_generation;
         return true;
     }
 
     void paint(const runtime::PaintTarget& target) override {
-        if (!cache)
-            cache.emplace(*QOpenGLContext::currentContext()->extraFunctions());
-        if (_settled)
-            paintFrame(*_settled, target, *cache);
+        if (!cache) {
+            QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
+            cache.emplace(gl);
+            _picture.emplace(gl);
+        }
+        if (!_settled)
+            return;
+        const Drawing drawing{_generation, target.pixelSize, target.pixelRatio};
+        if (reuses && _kept == drawing && _picture->holds(target.pixelSize)) {
+            _picture->show();
+            ++shownAgainCount;
+            return;
+        }
+        paintFrame(*_settled, target, *cache);
+        ++drawnCount;
+        // This layer clears all beneath it, so the target now holds its picture alone. Drawn a second time unchanged,
+        // it is likely to stay while the 2D stages move: keep it then, and not while every frame differs. A frame
+        // without views is only a clearing, cheaper than a copy.
+        const bool isRepeated = std::exchange(_lastDrawn, drawing) == drawing;
+        _kept.reset();
+        if (reuses && isRepeated && !_settled->passes.empty() && _picture->keep(target.pixelSize))
+            _kept = drawing;
     }
 
     void releaseGpuResources() override {
+        if (_picture)
+            _picture->release();
+        _picture.reset();
+        _kept.reset();
         if (cache)
             cache->release();
         cache.reset();
@@ -37,9 +63,24 @@ public:
 
     Frame rendered;
     std::optional<GpuCache> cache;
+    bool reuses = true;
+    std::int64_t drawnCount = 0;
+    std::int64_t shownAgainCount = 0;
 
 private:
+    /// A settled frame drawn at a size.
+    struct Drawing {
+        std::int64_t generation;
+        QSize pixelSize;
+        double pixelRatio;
+        bool operator==(const Drawing&) const = default;
+    };
+
     std::optional<Frame> _settled;
+    std::int64_t _generation = 0;
+    std::optional<KeptPicture> _picture;
+    std::optional<Drawing> _lastDrawn;
+    std::optional<Drawing> _kept;
 };
 
 SharedContext::SharedContext(display::NativeStage& stage)
@@ -101,6 +142,22 @@ void SharedContext::submit(RenderPass pass) {
 
 const Frame& SharedContext::frame() const {
     return _layer->rendered;
+}
+
+bool SharedContext::reusesPicture() const {
+    return _layer->reuses;
+}
+
+void SharedContext::setReusesPicture(bool reuses) {
+    _layer->reuses = reuses;
+}
+
+std::int64_t SharedContext::drawnFrameCount() const {
+    return _layer->drawnCount;
+}
+
+std::int64_t SharedContext::shownAgainCount() const {
+    return _layer->shownAgainCount;
 }
 
 std::size_t SharedContext::gpuTextureCount() const {

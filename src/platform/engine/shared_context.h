@@ -46,6 +46,14 @@ public:
     const Frame& frame() const;
 
     MouseManager& mouseManager() const { return *_mouseManager; }
+    /// While on, as at first, a frame that equals the last one drawn shows that picture again rather than draw it;
+    /// off, every paint draws, as a benchmark's floor does.
+    bool reusesPicture() const;
+    void setReusesPicture(bool reuses);
+    /// How many times its frame was drawn into a window or a capture, and how many times the picture last drawn was
+    /// shown again because nothing in the frame had changed since.
+    std::int64_t drawnFrameCount() const;
+    std::int64_t shownAgainCount() const;
     /// How many pictures the GPU held after the last paint; leak tests compare it.
     std::size_t gpuTextureCount() const;
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QOpenGLExtraFunctions>
+#include <QSize>
+
+namespace lm::engine {
+
+/// A frame of the 3D layer as it was last drawn, to be shown again while nothing in it changes: a frame in which only
+/// the 2D stages move then costs a copy, not the scene. It keeps every sample of the target, so that what is drawn
+/// over it blends as it would over the scene itself, to the bit. It takes the memory of the target's colour, and only
+/// once it has kept a picture.
+class KeptPicture {
+public:
+    explicit KeptPicture(QOpenGLExtraFunctions& gl) : _gl(gl) {}
+    KeptPicture(const KeptPicture&) = delete;
+    KeptPicture& operator=(const KeptPicture&) = delete;
+
+    bool holds(QSize size) const { return _isHeld && _size == size; }
+    /// Copies the colour of all of the bound framebuffer, which stays bound. Answers false, and stops trying, where
+    /// the context cannot copy it.
+    bool keep(QSize size);
+    void forget() { _isHeld = false; }
+    /// Copies the picture over the whole of the bound framebuffer, which stays bound.
+    void show();
+    /// Frees its buffer; the context must be current.
+    void release();
+
+private:
+    void make(QSize size, GLint samples);
+    /// From one framebuffer to the other, all of the colour as it is; answers whether that worked.
+    bool copy(GLuint from, GLuint to);
+
+    QOpenGLExtraFunctions& _gl;
+    GLuint _colour = 0;
+    GLuint _framebuffer = 0;
+    QSize _size;
+    GLint _samples = 0;
+    bool _isHeld = false;
+    bool _canKeep = true;
+};
+
+} // namespace lm::engine

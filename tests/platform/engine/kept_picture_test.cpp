@@ -1,0 +1,117 @@
+#include "platform/display/quad.h"
+#include "platform/engine/light.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/primitives.h"
+#include "platform/engine/shared_context.h"
+#include "platform/engine/view.h"
+#include "support/harness.h"
+
+namespace lm::engine {
+namespace {
+
+/// A lit, tilted cube in a 200 × 200 window, with a small 2D square over it that moves on its own.
+class KeptPicture : public test::Harness {
+protected:
+    KeptPicture() {
+        resize(200, 200);
+        context = make<SharedContext>(nativeStage());
+        context->setBackgroundColor(0x102030);
+        context->on(SharedContext::ENTER_FRAME, Owner::none(), [this] { view->render(); });
+        view = nativeStage().addChild(make<View>());
+        view->setContext(context);
+        view->setShareContext(true);
+        view->camera()->setZ(-10);
+        sun = make<DirectionalLight>(Vector3(0.3, -0.6, 0.8));
+        material = make<ColorMaterial>(0x806040);
+        material->setLightPicker(make<LightPicker>(std::vector<Ref<Light>>{sun}));
+        cube = make<Mesh>(make<CubeGeometry>(CubeShape{4, 4, 4}), material);
+        cube->setRotationY(30);
+        cube->setRotationX(20);
+        view->scene()->addChild(cube);
+        square = show(make<display::Quad>(10, 10, 0xFFFF00));
+    }
+
+    /// One frame with the 2D square moved along, painted.
+    QImage frameWithSquareAt(double x) {
+        square->setX(x);
+        advanceFrames();
+        return capture();
+    }
+    /// Until the 3D picture is kept, and then once more, which shows it again.
+    QImage settle() {
+        frameWithSquareAt(0);
+        frameWithSquareAt(20);
+        const std::int64_t shownBefore = context->shownAgainCount();
+        QImage shown = frameWithSquareAt(0);
+        EXPECT_EQ(context->shownAgainCount(), shownBefore + 1);
+        return shown;
+    }
+
+    Ref<SharedContext> context;
+    Ref<View> view;
+    Ref<DirectionalLight> sun;
+    Ref<ColorMaterial> material;
+    Ref<Mesh> cube;
+    Ref<display::Quad> square;
+};
+
+TEST_F(KeptPicture, WhileOnlyThe2DStageMovesThe3DPictureIsShownAgainToThePixel) {
+    const QImage drawn = frameWithSquareAt(0);
+    frameWithSquareAt(30);
+    EXPECT_EQ(context->drawnFrameCount(), 2) << "an unchanged frame is drawn twice before it is kept";
+    for (const double x : {60.0, 90.0, 120.0})
+        frameWithSquareAt(x);
+    const QImage shownAgain = frameWithSquareAt(0);
+    EXPECT_EQ(context->drawnFrameCount(), 2);
+    EXPECT_EQ(context->shownAgainCount(), 4);
+    // The cube's shaded, multisampled edges come back as they were drawn, and so does the square over them.
+    EXPECT_EQ(shownAgain, drawn);
+    EXPECT_EQ(test::colorOf(shownAgain, 5, 5), 0xFFFF00U);
+    EXPECT_NE(test::colorOf(shownAgain, 100, 100), 0x102030U) << "the cube is there";
+}
+
+TEST_F(KeptPicture, EveryKindOfChangeIn3DDrawsTheFrameAnew) {
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"the camera moves", [&] { view->camera()->setX(0.5); }},
+        {"the camera turns", [&] { view->camera()->setRotationY(3); }},
+        {"the object moves", [&] { cube->setY(0.5); }},
+        {"the object turns", [&] { cube->setRotationZ(10); }},
+        {"the object is hidden", [&] { cube->setVisible(false); }},
+        {"the object shows again", [&] { cube->setVisible(true); }},
+        {"the material's colour", [&] { material->setColor(0x4080C0); }},
+        {"the material's alpha", [&] { material->setAlpha(0.5); }},
+        {"the light's colour", [&] { sun->setColor(0xFF8080); }},
+        {"the light turns",
+         [&] {
+             sun->setDirection({-0.5, -0.2, 0.8});
+         }},
+        {"the view's size", [&] { view->setSize(150, 200); }},
+        {"the background", [&] { context->setBackgroundColor(0x302010); }},
+        {"the window's size", [&] { resize(220, 200); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const QImage kept = settle();
+        const std::int64_t drawnBefore = context->drawnFrameCount();
+        change();
+        const QImage changed = frameWithSquareAt(0);
+        EXPECT_EQ(context->drawnFrameCount(), drawnBefore + 1);
+        EXPECT_NE(changed, kept);
+    }
+}
+
+TEST_F(KeptPicture, AStillWindowPaintsNothingAndACaptureWithout3DLeavesThePictureAlone) {
+    settle();
+    const std::int64_t drawn = context->drawnFrameCount(), shown = context->shownAgainCount();
+    const std::int64_t painted = window().changedFrameCount();
+    advanceFrames(5);
+    EXPECT_EQ(window().changedFrameCount(), painted);
+    capture(runtime::Window::Only2D);
+    const QImage again = frameWithSquareAt(20);
+    EXPECT_EQ(context->drawnFrameCount(), drawn);
+    EXPECT_EQ(context->shownAgainCount(), shown + 1);
+    EXPECT_EQ(test::colorOf(again, 25, 5), 0xFFFF00U);
+}
+
+} // namespace
+} // namespace lm::engine
