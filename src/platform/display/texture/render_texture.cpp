@@ -1,12 +1,31 @@
 #include "platform/display/texture/render_texture.h"
 
-#include "platform/display/display_object.h"
+#include "platform/display/container.h"
 #include "platform/display/pixels.h"
 #include "platform/runtime/window/window.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace lm::display {
+namespace {
+
+/// Whether an object draws only within its bounds: a filter reaches beyond them.
+bool staysWithinBounds(const DisplayObject& object) {
+    if (object.filter())
+        return false;
+    if (const auto* container = dynamic_cast<const Container*>(&object)) {
+        for (int index = 0; index < container->numChildren(); ++index)
+            if (!staysWithinBounds(*container->childAt(index)))
+                return false;
+    }
+    return true;
+}
+
+/// Anti-aliased edges and round joins may spill a little beyond the bounds.
+constexpr double Spill = 3;
+
+} // namespace
 
 RenderTexture::RenderTexture(double width, double height, bool isPersistent, double scale)
     : Texture({width, height}, scale > 0 ? scale : runtime::mainWindow().pixelRatio()),
@@ -14,7 +33,11 @@ RenderTexture::RenderTexture(double width, double height, bool isPersistent, dou
 
 void RenderTexture::drawObject(const DisplayObject& object, const QTransform& transform, double alpha,
                                int antialiasing) {
-    drawWith(
+    const QTransform toPixels = transform * QTransform::fromScale(scale(), scale());
+    const std::optional<QRectF> area =
+        staysWithinBounds(object) ? std::optional(toPixels.mapRect(object.bounds())) : std::nullopt;
+    paintInto(
+        area,
         [&](QPainter& painter) {
             painter.setTransform(transform, true);
             painter.setOpacity(alpha);
@@ -25,7 +48,15 @@ void RenderTexture::drawObject(const DisplayObject& object, const QTransform& tr
 
 void RenderTexture::drawBatch(const DisplayObject& object, const std::vector<QTransform>& transforms,
                               int antialiasing) {
-    drawWith(
+    std::optional<QRectF> area;
+    if (staysWithinBounds(object)) {
+        area.emplace();
+        const QRectF bounds = object.bounds();
+        for (const auto& transform : transforms)
+            *area |= (transform * QTransform::fromScale(scale(), scale())).mapRect(bounds);
+    }
+    paintInto(
+        area,
         [&](QPainter& painter) {
             const QTransform base = painter.worldTransform();
             for (const auto& transform : transforms) {
@@ -37,6 +68,12 @@ void RenderTexture::drawBatch(const DisplayObject& object, const std::vector<QTr
 }
 
 void RenderTexture::drawWith(const std::function<void(QPainter&)>& work, int antialiasing) {
+    paintInto(std::nullopt, work, antialiasing);
+}
+
+void RenderTexture::paintInto(const std::optional<QRectF>& area, const std::function<void(QPainter&)>& work,
+                              int antialiasing) {
+    area ? changed(*area) : changedAll();
     ++_drawCount;
     if (!_isPersistent)
         _pixels.fill(Qt::transparent);
@@ -53,15 +90,89 @@ void RenderTexture::drawWith(const std::function<void(QPainter&)>& work, int ant
 }
 
 void RenderTexture::clear(Rgb color, double alpha) {
+    changedAll();
     ++_drawCount;
     _pixels.fill(toColor(color, alpha));
     dispatch(CHANGE);
 }
 
 void RenderTexture::draw(QPainter& painter, const QRectF& target, const QRectF& source, const Style& style) const {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, style.smoothing);
-    painter.drawImage(style.snapToPixels ? snapForFilling(painter, target) : target, tinted(_pixels, style.tint),
-                      QRectF(source.topLeft() * scale(), source.size() * scale()));
+    const QRectF pixelSource(source.topLeft() * scale(), source.size() * scale());
+    const bool isOnGpu = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::OpenGL2;
+    if (!isOnGpu || style.tint != 0xFFFFFF || !mapsPixelToPixel(painter, target, pixelSource)) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, style.smoothing);
+        painter.drawImage(style.snapToPixels ? snapForFilling(painter, target) : target, tinted(_pixels, style.tint),
+                          pixelSource);
+        return;
+    }
+    refreshTiles();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const double across = target.width() / pixelSource.width(), down = target.height() / pixelSource.height();
+    const auto toTarget = [&](QPointF pixel) {
+        return target.topLeft() +
+               QPointF((pixel.x() - pixelSource.left()) * across, (pixel.y() - pixelSource.top()) * down);
+    };
+    const int columns = (_pixels.width() + TileSide - 1) / TileSide;
+    const QRect wanted = pixelSource.toAlignedRect() & _pixels.rect();
+    for (int row = wanted.top() / TileSide; row * TileSide <= wanted.bottom(); ++row) {
+        for (int column = wanted.left() / TileSide; column * TileSide <= wanted.right(); ++column) {
+            const Tile& tile = _tiles[row * columns + column];
+            if (tile.isClear)
+                continue;
+            const QRect place = QRect(column * TileSide, row * TileSide, TileSide, TileSide) & wanted;
+            const QRectF shown(toTarget(place.topLeft()),
+                               toTarget(place.topLeft() + QPoint(place.width(), place.height())));
+            painter.drawImage(shown, tile.pixels, place.translated(-column * TileSide, -row * TileSide));
+        }
+    }
+}
+
+bool RenderTexture::mapsPixelToPixel(const QPainter& painter, const QRectF& target, const QRectF& pixelSource) const {
+    const QTransform device = painter.combinedTransform();
+    if (device.type() > QTransform::TxScale)
+        return false;
+    const QRectF shown = device.mapRect(target);
+    const auto isWhole = [](double value) { return std::abs(value - std::round(value)) < 1e-3; };
+    return std::abs(shown.width() - pixelSource.width()) < 1e-3 &&
+           std::abs(shown.height() - pixelSource.height()) < 1e-3 && isWhole(shown.left()) && isWhole(shown.top()) &&
+           isWhole(pixelSource.left()) && isWhole(pixelSource.top());
+}
+
+void RenderTexture::changed(const QRectF& area) {
+    if (_tiles.empty())
+        return;
+    const QRect touched = area.adjusted(-Spill, -Spill, Spill, Spill).toAlignedRect() & _pixels.rect();
+    const int columns = (_pixels.width() + TileSide - 1) / TileSide;
+    for (int row = touched.top() / TileSide; row * TileSide <= touched.bottom(); ++row)
+        for (int column = touched.left() / TileSide; column * TileSide <= touched.right(); ++column)
+            _tiles[row * columns + column].isStale = true;
+}
+
+void RenderTexture::changedAll() {
+    for (Tile& tile : _tiles)
+        tile.isStale = true;
+}
+
+void RenderTexture::refreshTiles() const {
+    const int columns = (_pixels.width() + TileSide - 1) / TileSide;
+    const int rows = (_pixels.height() + TileSide - 1) / TileSide;
+    _tiles.resize(std::size_t(columns) * rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            Tile& tile = _tiles[row * columns + column];
+            if (!tile.isStale)
+                continue;
+            tile.isStale = false;
+            const QImage pixels = _pixels.copy(QRect(column * TileSide, row * TileSide, TileSide, TileSide));
+            // Premultiplied, a clear pixel is all zeros.
+            const auto* words = reinterpret_cast<const QRgb*>(pixels.constBits());
+            const bool isClear = std::all_of(words, words + pixels.sizeInBytes() / 4, [](QRgb p) { return p == 0; });
+            // An unchanged tile keeps its picture, and so the GPU's copy of it.
+            if (tile.pixels.isNull() || tile.isClear != isClear || tile.pixels != pixels)
+                tile.pixels = pixels;
+            tile.isClear = isClear;
+        }
+    }
 }
 
 } // namespace lm::display

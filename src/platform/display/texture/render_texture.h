@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace lm::display {
@@ -36,9 +37,30 @@ public:
     using Texture::draw;
     void draw(QPainter& painter, const QRectF& target, const QRectF& source, const Style& style) const override;
     Texture* changeSource() override { return this; }
+    void releaseRenditions() override { _tiles.clear(); }
 
 private:
+    /// A square of the pixels as the GPU was last given it. The GPU keeps a copy of each picture that it is given, and
+    /// makes a new one whenever the picture changes: a whole picture, for a stroke of a few pixels, cost the time and
+    /// the memory of the whole, while a tile that did not change keeps its copy, and a clear one is not drawn at all.
+    struct Tile {
+        QImage pixels;
+        bool isStale = true;
+        bool isClear = true;
+    };
+    static constexpr int TileSide = 256;
+
+    /// `area`, in pixels of the picture, holds all that the work may change; none stands for all of it.
+    void paintInto(const std::optional<QRectF>& area, const std::function<void(QPainter&)>& work, int antialiasing);
+    /// In pixels of the picture.
+    void changed(const QRectF& area);
+    void changedAll();
+    void refreshTiles() const;
+    /// Whether the painter puts the source's pixels on whole device pixels, one to one, where tiles meet seamlessly.
+    bool mapsPixelToPixel(const QPainter& painter, const QRectF& target, const QRectF& pixelSource) const;
+
     QImage _pixels;
+    mutable std::vector<Tile> _tiles;
     bool _isPersistent;
     std::int64_t _drawCount = 0;
 };
