@@ -1,8 +1,11 @@
 // What showing a lesson model costs: decoding the sample atom from its file, against showing it again from the
-// models kept in memory, which fetches and decodes nothing.
+// models kept in memory, which fetches and decodes nothing; and what reading and decoding the sample module's own files
+// costs (its app data, its icon atlas and its notes, as a lesson module opened from its tile loads them), the floor of
+// opening it.
 
 #include "lessons/controller/lpl_controller.h"
 #include "model/events/lpl_event.h"
+#include "platform/codec/xml.h"
 #include "platform/core/global.h"
 #include "platform/core/time_sources.h"
 #include "platform/engine/view.h"
@@ -10,6 +13,7 @@
 #include "viewmanager/view_3d_layer.h"
 
 #include <QGuiApplication>
+#include <QImage>
 
 #include <benchmark/benchmark.h>
 
@@ -79,6 +83,23 @@ void showCachedAtom(benchmark::State& state) {
     state.counters["file kept"] = atom->lplData().constData() == file.constData();
 }
 BENCHMARK(showCachedAtom)->Unit(benchmark::kMicrosecond);
+
+void readAndDecodeModuleFiles(benchmark::State& state) {
+    const QString resources = SAMPLE_LESSONS "/resources/";
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray appData = runtime::readFile(resources + "praxel.appdata/none/1.0");
+        const QByteArray atlasXml = runtime::readFile(resources + "praxel.atlas.xml/sd/1.0");
+        const QByteArray atlasPng = runtime::readFile(resources + "praxel.atlas.png/sd/1.0");
+        const QByteArray about = runtime::readFile(resources + "praxel.about/none/1.0");
+        benchmark::DoNotOptimize(codec::XmlElement::parse(appData));
+        benchmark::DoNotOptimize(codec::XmlElement::parse(atlasXml));
+        benchmark::DoNotOptimize(QImage::fromData(atlasPng));
+        bytes = appData.size() + atlasXml.size() + atlasPng.size() + about.size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(readAndDecodeModuleFiles)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
