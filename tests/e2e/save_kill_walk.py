@@ -93,12 +93,14 @@ class SaveKills(slides_walk.Slides):
         for run in range(1, kills + 1):
             before = self.files()
             self.save_as(self.projects / f"atom-{run}.pxl")
-            time.sleep(self.random.uniform(0, SAVE_SECONDS))
+            # The writing itself takes a few milliseconds: half the kills come within its first moments.
+            time.sleep(self.random.uniform(0, SAVE_SECONDS if self.random.random() < 0.5 else 0.2))
             if self.program.poll() is not None:
                 self.fail_with_seed("The program ended by itself during a save")
             os.killpg(self.program.pid, signal.SIGKILL)
             self.program.wait()
             killed += 1
+            was_whole = whole
             for name, data in self.files().items():
                 if before.get(name) == data:
                     continue
@@ -109,5 +111,6 @@ class SaveKills(slides_walk.Slides):
                 if not is_whole_project(data):
                     self.fail_with_seed(f"The kill after save {run} left {name} cut short: {len(data)} bytes")
                 whole += 1
+            print(f"kill {killed}: {'the new project whole' if whole > was_whole else 'no new project'}", file=sys.stderr)
             self.restart()
         print(f"{killed} kills during a save, {whole} of which came after the new project was whole", file=sys.stderr)

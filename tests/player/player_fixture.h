@@ -13,6 +13,8 @@ public:
 
     bool needsSaveBeforeExit() const override { return false; }
     void destroy() override {}
+    /// A new project starts the module over; it keeps nothing that would need resetting.
+    void restart() override {}
 
     std::vector<double> zoomSteps;
 
