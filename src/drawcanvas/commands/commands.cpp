@@ -25,11 +25,6 @@ Value millisValue(Millis time) {
     return double(time.count());
 }
 
-Millis millisFrom(const Value& value) {
-    const double number = value.toNumber();
-    return Millis(std::isfinite(number) && number >= 0 ? std::min(std::floor(number), 4294967295.0) : 0);
-}
-
 Ref<BrushSettings> settingsFrom(const Value& form) {
     if (!form.isMap() && !form.asObject())
         return nullptr;

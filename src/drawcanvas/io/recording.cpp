@@ -37,11 +37,6 @@ const QString BusyKey = "recorder";
 
 Global<Ref<Recording>> currentRecording;
 
-Millis millisFrom(const Value& value) {
-    const double number = value.toNumber();
-    return Millis(std::isfinite(number) && number >= 0 ? std::min(std::floor(number), 4294967295.0) : 0);
-}
-
 } // namespace
 
 Recording::Recording() {

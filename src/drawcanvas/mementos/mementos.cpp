@@ -20,6 +20,11 @@ std::optional<QPointF> pointFrom(const Value& value) {
     return QPointF(x, y);
 }
 
+Millis millisFrom(const Value& value) {
+    const double number = value.toNumber();
+    return Millis(std::isfinite(number) && number >= 0 ? std::min(std::floor(number), 4294967295.0) : 0);
+}
+
 Value pointValue(QPointF point) {
     return Value::map({{"x", point.x()}, {"y", point.y()}});
 }

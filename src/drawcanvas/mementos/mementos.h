@@ -89,5 +89,7 @@ std::optional<QPointF> pointFrom(const Value& value);
 Value pointValue(QPointF point);
 Value rectValue(const QRectF& rect);
 std::optional<QRectF> rectFrom(const Value& value);
+/// Whole milliseconds from a plain form: 0 for a value that is no number or negative, at most 2³² − 1.
+Millis millisFrom(const Value& value);
 
 } // namespace lm::drawcanvas

@@ -11,17 +11,17 @@
 #include <cmath>
 
 namespace lm::drawcanvas {
+namespace {
 
-DrawVectorMacro::DrawVectorMacro() {
+constexpr std::size_t MaxSegments = 100'000;
+
+} // namespace
+
+DrawVectorMacro::DrawVectorMacro() : StrokeMacro("DrawVectorMacro") {
     auto player = make<TimedMacroTimelineStrategy3>();
     TimedMacro::setRunStrategy(player);
     player->setOwner(this);
     _timelineController = std::move(player);
-}
-
-void DrawVectorMacro::construct() {
-    TimedMacro::construct();
-    setId(UNIQUE_ID::create("DrawVectorMacro"));
 }
 
 void DrawVectorMacro::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
@@ -33,48 +33,11 @@ void DrawVectorMacro::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
     _timelineController->setOwner(this);
 }
 
-void DrawVectorMacro::setId(const QString& id) {
-    if (!_id.isEmpty())
-        RemoteManager::removeRemoteObject(*this);
-    RemoteManager::removeRemoteObjectById(id);
-    _id = id;
-    RemoteManager::addRemoteObject(ref(this));
-}
-
-BaseRenderCanvas* DrawVectorMacro::canvas() {
-    if (!_canvas)
-        _canvas = RemoteManager::get<BaseRenderCanvas>(_canvasId);
-    return _canvas.get();
-}
-
-BrushController* DrawVectorMacro::brush() {
-    if (auto* found = RemoteManager::get<BrushController>(_brushControllerId).get())
-        return found;
-    return BrushController::existing();
-}
-
-void DrawVectorMacro::takeBackup() {
-    if (auto* target = canvas())
-        _backup = target->getMemento(_drawedBounds);
-}
-
 void DrawVectorMacro::startRecording() {
-    TimedMacro::startRecording();
-    if (!_brushSettings)
-        if (auto* own = brush())
-            _brushSettings = own->settings();
-    if (!_backup)
-        takeBackup();
+    StrokeMacro::startRecording();
     if (position() == 0ms)
         if (auto* target = canvas())
             target->startVectorDrawing(_startPosition.value_or(QPointF()));
-}
-
-void DrawVectorMacro::widen(QPointF point) {
-    _minX = std::min(_minX, point.x());
-    _maxX = std::max(_maxX, point.x());
-    _minY = std::min(_minY, point.y());
-    _maxY = std::max(_maxY, point.y());
 }
 
 void DrawVectorMacro::drawFromTo(QPointF from, QPointF to) {
@@ -85,33 +48,7 @@ void DrawVectorMacro::drawFromTo(QPointF from, QPointF to) {
     else
         _points.push_back(to);
     _positions.insert(_positions.end(), {to.x(), to.y()});
-    widen(from);
-    widen(to);
-    const auto segment = make<CMDDrawVector>();
-    add(segment);
-    const auto& stamp = timeStamps().back();
-    segment->from = from;
-    segment->to = to;
-    segment->canvasId = _canvasId;
-    segment->setIsSender(_isSender);
-    segment->startTime = stamp.startTime;
-    segment->offset = stamp.offset;
-    CanvasCommandManager::execute(segment);
-}
-
-void DrawVectorMacro::calculateDrawedBounds() {
-    // A stroke without a segment (a tap from a peer or a file) still has its start point.
-    if (!std::isfinite(_minX) && _startPosition)
-        widen(*_startPosition);
-    if (!std::isfinite(_minX))
-        return;
-    const double size = _brushSettings && std::isfinite(_brushSettings->size) ? _brushSettings->size : 0;
-    const double margin = size + 20;
-    const double minX = std::max(0.0, std::floor(_minX - margin));
-    const double minY = std::max(0.0, std::floor(_minY - margin));
-    const double maxX = std::ceil(_maxX + margin);
-    const double maxY = std::ceil(_maxY + margin);
-    _drawedBounds = QRectF(minX, minY, maxX - minX, maxY - minY);
+    StrokeMacro::drawFromTo(from, to);
 }
 
 void DrawVectorMacro::stopRecording() {
@@ -148,8 +85,7 @@ void DrawVectorMacro::execute(Callback<> callback) {
         takeBackup();
     if (isRunning())
         stopExecution();
-    if (auto* own = brush(); own && _brushSettings)
-        own->restoreFromMemento(_brushSettings);
+    restoreBrush();
     if (auto* vector = dynamic_cast<VectorRenderCanvas*>(canvas())) {
         if (_renderStates)
             vector->drawFromRenderStates(*_renderStates);
@@ -166,8 +102,7 @@ void DrawVectorMacro::execute(Callback<> callback) {
 }
 
 void DrawVectorMacro::prepareForDrawing() {
-    if (auto* own = brush(); own && _brushSettings)
-        own->restoreFromMemento(_brushSettings);
+    restoreBrush();
     if (auto* target = canvas(); target && !target->isDrawing() && !target->isErasing())
         target->startVectorDrawing(_startPosition.value_or(QPointF()));
 }
@@ -205,51 +140,15 @@ void DrawVectorMacro::setPosition(Millis position) {
 }
 
 Value DrawVectorMacro::serialize() {
-    auto commands = std::make_shared<ValueList>();
-    auto stamps = std::make_shared<ValueList>();
-    for (const auto& stamp : timeStamps()) {
-        const auto remote = std::dynamic_pointer_cast<IRemoteObject>(stamp.command);
-        if (!remote || !stamp.command || stamp.command->isDisposed())
-            continue;
-        commands->items.push_back(remote->serialize());
-        stamps->items.push_back(
-            Value::map({{"offset", double(stamp.offset.count())}, {"startTime", double(stamp.startTime.count())}}));
-    }
     auto positions = std::make_shared<ValueList>();
     for (const double number : _positions)
         positions->items.emplace_back(number);
-    return Value::map({{"type", "DrawVectorMacro"},
-                       {"commands", Value(commands)},
-                       {"timeStamps", Value(stamps)},
-                       {"canvasId", _canvasId},
-                       {"brushControllerId", _brushControllerId},
-                       {"brushSettings", _brushSettings ? _brushSettings->toStoredObject() : Value(nullptr)},
-                       {"totalTime", double(totalTime().count())},
-                       {"drawedBounds", _drawedBounds ? rectValue(*_drawedBounds) : Value(nullptr)},
-                       {"startPosition", _startPosition ? pointValue(*_startPosition) : Value(nullptr)},
-                       {"positions", Value(positions)},
-                       {"id", _id}});
+    return storedForm({{"startPosition", _startPosition ? pointValue(*_startPosition) : Value(nullptr)},
+                       {"positions", Value(positions)}});
 }
-
-namespace {
-
-Millis millisFrom(const Value& value) {
-    const double number = value.toNumber();
-    return Millis(std::isfinite(number) && number >= 0 ? std::min(std::floor(number), 4294967295.0) : 0);
-}
-
-constexpr std::size_t MaxSegments = 100'000;
-
-} // namespace
 
 void DrawVectorMacro::deserialize(const Value& form) {
-    const QString id = form["id"].toString();
-    if (!id.isEmpty())
-        setId(id);
-    _isRestoredCommand = true;
-    _canvasId = form["canvasId"].toString();
-    _brushControllerId = form["brushControllerId"].toString();
-    setTotalTime(millisFrom(form["totalTime"]));
+    readStoredForm(form);
     _points.clear();
     _positions.clear();
     if (const auto points = form["points"].asList(); points && points->items.size() <= MaxSegments)
@@ -269,32 +168,6 @@ void DrawVectorMacro::deserialize(const Value& form) {
     }
     if (const auto start = pointFrom(form["startPosition"]))
         _startPosition = *start;
-    if (form.contains("brushSettings") && !form["brushSettings"].isNull()) {
-        _brushSettings = make<BrushSettings>();
-        _brushSettings->restoreFromObject(form["brushSettings"]);
-    }
-    if (const auto bounds = rectFrom(form["drawedBounds"]))
-        _drawedBounds = *bounds;
-
-    const auto commands = form["commands"].asList();
-    const auto stamps = form["timeStamps"].asList();
-    const std::size_t count = commands ? std::min(commands->items.size(), MaxSegments) : 0;
-    const std::size_t stampCount = stamps ? stamps->items.size() : 0;
-    for (std::size_t i = 0; i < count && i < stampCount; ++i) {
-        const Value& entry = commands->items[i];
-        if (entry["type"].toString() != "CMDDrawVector")
-            continue;
-        const auto segment =
-            as<CMDDrawVector>(RemoteManager::createRemoteInstance("CMDDrawVector", {RemoteManager::Kind::Segment}));
-        if (!segment)
-            continue;
-        segment->deserialize(entry);
-        Macro::add(segment);
-        const Value& stamp = stamps->items[i];
-        timeStamps().push_back({millisFrom(stamp["startTime"]), millisFrom(stamp["offset"]), segment});
-        segment->startTime = timeStamps().back().startTime;
-        segment->offset = timeStamps().back().offset;
-    }
     if (_timelineController) {
         _timelineController->maxTime = totalTime();
         _timelineController->init(timeStamps(), {this, [this] { onRunEnd(); }});
@@ -302,14 +175,9 @@ void DrawVectorMacro::deserialize(const Value& form) {
 }
 
 void DrawVectorMacro::onDispose() {
-    RemoteManager::removeRemoteObject(*this);
-    disposeAndClear(_backup);
-    disposeAndClear(_final);
-    disposeAndClear(_brushSettings);
     _timelineController = nullptr;
     _renderStates.reset();
-    _runCallback = nullptr;
-    TimedMacro::onDispose();
+    StrokeMacro::onDispose();
 }
 
 } // namespace lm::drawcanvas
