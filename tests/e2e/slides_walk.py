@@ -1,7 +1,9 @@
-"""Slides in the sample lesson "praxel" of the platform edition, under a real mouse and keyboard: open the slides
-panel, capture three slides with different cameras, reorder one by dragging it, rename one, delete one after the
-question, step through the slide show to its end, save the project on this machine, end the program, and open the file
-again in a new run, where the slides come back; in each of the four languages."""
+"""Slides in the sample lesson "praxel" of the platform edition, under a real mouse and keyboard: add a label to the
+atom and open the slides panel, whose first slide takes it; capture a second slide and turn its camera by a drag, then
+a third; reorder one by dragging it, rename one, delete one after the question, step through the slide show to its
+end and back, where each slide brings back its own camera and only the first its label, save the project on this
+machine, end the program, and open the file again in a new run, where the slides come back; in each of the four
+languages."""
 
 import time
 
@@ -28,6 +30,7 @@ class Slides(lesson_walk.Lessons):
     # The lesson walk's own tests run there.
     test_chooses_the_atom_and_selects_lets_go_and_fits_its_nucleus = None
     test_makes_a_label_by_dragging_that_outlasts_a_switch_of_models = None
+    test_a_drag_over_the_atom_with_its_labels_shown_turns_the_camera = None
 
     def log_in_again(self):
         """The terms of use were accepted in the first run, so the apps page follows the login at once."""
@@ -86,26 +89,41 @@ class Slides(lesson_walk.Lessons):
     def thumbnail(self, index):
         return (FIRST_THUMBNAIL[0] + index * PITCH, FIRST_THUMBNAIL[1])
 
+    def view_of(self, picture):
+        """The atom's part of the window, point by point."""
+        x0, y0 = self.window[:2]
+        return [picture.at(x0 + x, y0 + y) for x, y in self.atom_points()]
+
+    @staticmethod
+    def unlike(first, second):
+        return sum(a != b for a, b in zip(first, second))
+
+    def make_label(self):
+        """In the player's edit mode, a drag from the nucleus makes a label named after it, in its colour."""
+        self.tap(lesson_walk.EDIT_MODE)
+        leave = lambda picture: max(lesson_walk.channels(self.at(picture, lesson_walk.LEAVE_EDIT_MODE)))
+        self.see("the recorder bar", lambda picture: leave(picture) < 0x80)
+        self.drag(lesson_walk.GRAB, lesson_walk.DROP)
+        self.see("the new label", lambda p: self.red_rows(p, *lesson_walk.NEW_LABEL) > 15)
+        self.tap(lesson_walk.LEAVE_EDIT_MODE)
+        self.see("the player bar", lambda picture: leave(picture) >= 0x80)
+
     def test_captures_reorders_renames_deletes_and_shows_slides(self):
         self.open_atom()
+        # The first slide, made as the panel opens, takes the label; the second starts without it.
+        self.make_label()
         self.tap(OPEN_BUTTON)
         self.see("the first slide", lambda picture: self.strips(picture, ORANGE) == 1)
-
-        for _ in range(6):
-            self.tap(ZOOM_IN)
-            time.sleep(0.3)
-        self.see("the first slide changed", lambda picture: self.strips(picture, DARK_RED) == 1)
         self.tap(ADD_BUTTON)
-        self.see("the question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
-        self.press("Return")
         self.see("the second slide", lambda picture: self.thumbnails(picture) == 2)
 
-        for _ in range(12):
-            self.tap(ZOOM_OUT)
-            time.sleep(0.3)
+        # The second slide's camera turns by a drag over the atom, which marks it; it is kept as the third is added.
+        before = self.view_of(self.last)
+        self.drag(lesson_walk.DRAG_FROM, lesson_walk.DRAG_TO, steps=20)
         self.see("the second slide changed", lambda picture: self.strips(picture, DARK_RED) == 1)
+        self.assertGreater(self.unlike(before, self.view_of(self.last)), 200)
         self.tap(ADD_BUTTON)
-        self.see("the second question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
+        self.see("the question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
         self.press("Return")
         self.see("the third slide", lambda picture: self.thumbnails(picture) == 3)
 
@@ -119,8 +137,9 @@ class Slides(lesson_walk.Lessons):
         self.tap(ORDER_BUTTON)
         self.see("the new order", lambda picture: self.thumbnails(picture) == 3)
 
-        # Rename the first, through its settings menu, whose rows open above the button.
-        settings = (self.thumbnail(0)[0] + 49, self.thumbnail(0)[1] + 45)
+        # Rename the second, the first slide that was made, through its settings menu, whose rows open above the
+        # button.
+        settings = (self.thumbnail(1)[0] + 49, self.thumbnail(1)[1] + 45)
         self.tap(settings)
         self.see("the settings menu", lambda picture: True)
         self.tap((settings[0], settings[1] - 49))
@@ -131,22 +150,28 @@ class Slides(lesson_walk.Lessons):
         self.press("Return")
         time.sleep(1)
 
-        # Delete the second after the question.
-        settings = (self.thumbnail(1)[0] + 49, self.thumbnail(1)[1] + 45)
+        # Delete the first, the third slide that was made, after the question.
+        settings = (self.thumbnail(0)[0] + 49, self.thumbnail(0)[1] + 45)
         self.tap(settings)
-        self.see("the second settings menu", lambda picture: True)
+        self.see("the first settings menu", lambda picture: True)
         self.tap((settings[0] - 7, settings[1] - 94))
         self.see("the delete question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 2000)))
         self.press("Return")
         self.see("two slides left", lambda picture: self.thumbnails(picture) == 2)
 
-        # The show: to its end, where Next stops, and back to the panel by Stop.
+        # The show: the labelled slide with the first camera, the next with the turned one and no label, where Next
+        # stops, then back to the first, as it was; and back to the panel by Stop.
         self.tap(SHOW_BUTTON)
         strip = self.thumbnail(0)[0], self.thumbnail(0)[1] + 45
-        self.see("the show", lambda picture: self.at(picture, strip) not in (0xFFFFFF, ORANGE))
+        labelled = lambda picture: self.red_rows(picture, *lesson_walk.NEW_LABEL) > 15
+        self.see("the show", lambda picture: self.at(picture, strip) not in (0xFFFFFF, ORANGE) and labelled(picture))
+        first = self.view_of(self.last)
         self.press("Right")
-        time.sleep(2)
-        self.see("the show's last slide", lambda picture: True)
+        turned = lambda picture: self.unlike(first, self.view_of(picture))
+        # A turned camera changes about 1,700 of the atom's points; the label's line may redraw a few dozen.
+        self.see("the show's last slide", lambda picture: not labelled(picture) and turned(picture) > 1000)
+        self.press("Left")
+        self.see("the show's first slide again", lambda picture: labelled(picture) and turned(picture) < 300)
         self.tap(STOP_BUTTON)
         self.see("the panel again", lambda picture: self.thumbnails(picture) == 2, 60)
 
@@ -178,6 +203,14 @@ class Slides(lesson_walk.Lessons):
         self.type(str(path))
         self.press("Return")
         self.see("the slides again", lambda picture: self.thumbnails(picture) == 2, 90)
+        # Each slide brings back its own label and camera: the second has no label, the first has it.
+        labelled = lambda picture: self.red_rows(picture, *lesson_walk.NEW_LABEL) > 15
+        self.tap(self.thumbnail(1))
+        self.see("the second slide again", lambda picture: not labelled(picture))
+        second = self.view_of(self.last)
+        self.tap(self.thumbnail(0))
+        unlike_second = lambda picture: self.unlike(second, self.view_of(picture))
+        self.see("the first slide again", lambda picture: labelled(picture) and unlike_second(picture) > 200)
 
 
 class SlidesInPortuguese(Slides):
