@@ -1,13 +1,34 @@
 #include "html_panel/kilnserver/frame.h"
 #include "html_panel/kilnserver/message.h"
 #include "html_panel/kilnserver/websocket_client_handler.h"
+#include "platform/codec/json.h"
 #include "platform/core/errors.h"
 #include "targets.h"
+
+#include <nlohmann/json.hpp>
 
 namespace lm::test {
 namespace {
 
 using namespace kilnserver;
+
+/// Our JSON reader against the library's, which accepts the same texts but for depth, and reads texts alike.
+void compareJsonReaders(const QByteArray& text) {
+    Value ours;
+    bool isRead = true;
+    try {
+        ours = codec::parseJson(text);
+    } catch (const codec::FormatError& error) {
+        if (QString(error.what()).contains("deeply"))
+            return;
+        isRead = false;
+    }
+    const auto reference = nlohmann::json::parse(text.cbegin(), text.cend(), nullptr, false);
+    if (reference.is_discarded() == isRead)
+        throw Error(isRead ? "Read a text that is not JSON." : "Refused a JSON text.");
+    if (isRead && reference.is_string() && QString::fromStdString(reference.get<std::string>()) != ours.toString())
+        throw Error("Read a JSON string otherwise.");
+}
 
 // Frames one after another, as a connection reads them, each text also read as messages.
 void readFrames(const QByteArray& input) {
@@ -20,9 +41,19 @@ void readFrames(const QByteArray& input) {
             break;
         if (position <= before && frame.length() > 0)
             throw Error("The parser stood still.");
+        // The payload is the last bytes read, each XORed with the key byte of its place.
+        if (frame.mask) {
+            const qsizetype start = position - frame.binaryPayload.size();
+            const QByteArray key = input.mid(start - 4, 4);
+            const QByteArray raw = input.mid(start, frame.binaryPayload.size());
+            for (qsizetype i = 0; i < raw.size(); ++i)
+                if (char(raw[i] ^ key[i % 4]) != frame.binaryPayload[i])
+                    throw Error("A masked payload was read wrong.");
+        }
         if (frame.opcode == KilnWebSocketOpcode::TEXT_FRAME) {
+            compareJsonReaders(frame.binaryPayload);
             try {
-                serializer.deserialize(QString::fromUtf8(frame.binaryPayload));
+                serializer.deserialize(frame.binaryPayload);
             } catch (const Error&) {
             }
         }

@@ -2,6 +2,9 @@
 
 #include <QRandomGenerator>
 
+#include <array>
+#include <cstring>
+
 namespace lm::kilnserver {
 namespace {
 
@@ -15,6 +18,24 @@ quint32 readBigEndian(const QByteArray& input, qsizetype at, int size) {
 void writeBigEndian(QByteArray& output, quint32 value, int size) {
     for (int i = size - 1; i >= 0; --i)
         output += char((value >> (8 * i)) & 0xFF);
+}
+
+/// XORs the bytes with the four bytes of the key over and over, eight at a time where it can.
+void unmask(char* bytes, qsizetype size, const char* key) {
+    std::array<char, 8> twice{};
+    std::memcpy(twice.data(), key, 4);
+    std::memcpy(twice.data() + 4, key, 4);
+    std::uint64_t pattern;
+    std::memcpy(&pattern, twice.data(), 8);
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        word ^= pattern;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    for (; i < size; ++i)
+        bytes[i] = char(bytes[i] ^ key[i % 4]);
 }
 
 } // namespace
@@ -62,12 +83,11 @@ bool KilnWebSocketFrame::addData(const QByteArray& input, qsizetype& position) {
     const int keySize = mask ? 4 : 0;
     if (available() < keySize + qsizetype(_length))
         return false;
-    const QByteArray key = input.mid(at, keySize);
+    const char* key = input.constData() + at;
     at += keySize;
-    binaryPayload = input.mid(at, _length);
+    binaryPayload = QByteArray(input.constData() + at, qsizetype(_length));
     if (mask)
-        for (qsizetype i = 0; i < binaryPayload.size(); ++i)
-            binaryPayload[i] = char(binaryPayload[i] ^ key[i % 4]);
+        unmask(binaryPayload.data(), binaryPayload.size(), key);
     position = at + _length;
     return true;
 }

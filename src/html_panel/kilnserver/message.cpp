@@ -29,10 +29,24 @@ QString JSONSerializer::serialize(const Message& message) const {
                                        {"data", message.data}}));
 }
 
-std::vector<Message> JSONSerializer::deserialize(const QString& text) const {
+std::vector<Message> JSONSerializer::deserialize(const QByteArray& utf8) const {
+    std::vector<QByteArray> pieces;
+    const QByteArray delimiter = _delimiter.toUtf8();
+    if (delimiter.isEmpty()) {
+        pieces.push_back(utf8);
+    } else {
+        for (qsizetype start = 0; start < utf8.size();) {
+            qsizetype end = utf8.indexOf(delimiter, start);
+            if (end < 0)
+                end = utf8.size();
+            if (end > start)
+                pieces.push_back(start == 0 && end == utf8.size() ? utf8 : utf8.sliced(start, end - start));
+            start = end + delimiter.size();
+        }
+    }
     std::vector<Message> messages;
-    for (const QString& piece : text.split(_delimiter, Qt::SkipEmptyParts)) {
-        const Value value = codec::parseJson(piece.toUtf8());
+    for (const QByteArray& piece : pieces) {
+        const Value value = codec::parseJson(piece);
         Message& message = messages.emplace_back();
         message.data = value;
         if (!value.isMap())

@@ -24,8 +24,9 @@ public:
     explicit JSONSerializer(QString messageDelimiter = "\n") : _delimiter(std::move(messageDelimiter)) {}
 
     QString serialize(const Message& message) const;
-    /// The messages in text order. A piece that is not JSON throws `FormatError`, and then none is returned.
-    std::vector<Message> deserialize(const QString& text) const;
+    /// The messages of a UTF-8 text, as it arrives, in text order. A piece that is not JSON throws `FormatError`, and
+    /// then none is returned.
+    std::vector<Message> deserialize(const QByteArray& utf8) const;
 
 private:
     QString _delimiter;

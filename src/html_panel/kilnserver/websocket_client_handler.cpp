@@ -142,13 +142,13 @@ void WebSocketClientHandler::processFirstRequest() {
 }
 
 bool WebSocketClientHandler::queueMessagesFromSocketBytes() {
-    QStringList texts;
+    QByteArrayList texts;
     const bool hasDecoded = _protocol == PROTOCOL_HYBI_00 ? decodeHixieFrames(texts) : decodeFrames(texts);
     queueTexts(texts);
     return hasDecoded;
 }
 
-bool WebSocketClientHandler::decodeHixieFrames(QStringList& texts) {
+bool WebSocketClientHandler::decodeHixieFrames(QByteArrayList& texts) {
     qsizetype position = 0;
     bool hasDecoded = false;
     for (;;) {
@@ -165,7 +165,7 @@ bool WebSocketClientHandler::decodeHixieFrames(QStringList& texts) {
                 fail(texts, "Maximum message size exceeded.", true);
             break;
         }
-        texts << QString::fromUtf8(socketBytes.mid(start + 1, end - start - 1));
+        texts << socketBytes.sliced(start + 1, end - start - 1);
         hasDecoded = true;
         position = end + 1;
     }
@@ -173,7 +173,7 @@ bool WebSocketClientHandler::decodeHixieFrames(QStringList& texts) {
     return hasDecoded || texts.size() > 0;
 }
 
-bool WebSocketClientHandler::decodeFrames(QStringList& texts) {
+bool WebSocketClientHandler::decodeFrames(QByteArrayList& texts) {
     qsizetype position = 0;
     bool hasDecoded = false;
     // Whatever stops the read, the frames before it have left the buffer.
@@ -190,7 +190,7 @@ bool WebSocketClientHandler::decodeFrames(QStringList& texts) {
         switch (frame.opcode) {
         case KilnWebSocketOpcode::TEXT_FRAME:
             if (frame.fin && _fragmentationOpcode == 0) {
-                texts << QString::fromUtf8(frame.binaryPayload);
+                texts << frame.binaryPayload;
                 break;
             }
             [[fallthrough]];
@@ -216,7 +216,7 @@ bool WebSocketClientHandler::decodeFrames(QStringList& texts) {
             whole.reserve(_fragmentationSize);
             for (const QByteArray& fragment : std::exchange(_fragments, {}))
                 whole += fragment;
-            texts << QString::fromUtf8(whole);
+            texts << whole;
             _fragmentationOpcode = 0;
             _fragmentationSize = 0;
             break;
@@ -237,9 +237,9 @@ bool WebSocketClientHandler::decodeFrames(QStringList& texts) {
     return hasDecoded;
 }
 
-void WebSocketClientHandler::queueTexts(const QStringList& texts) {
+void WebSocketClientHandler::queueTexts(const QByteArrayList& texts) {
     std::optional<Error> firstError;
-    for (const QString& text : texts) {
+    for (const QByteArray& text : texts) {
         try {
             for (Message& message : messageSerializer->deserialize(text))
                 _readQueue.push_back(std::move(message));
@@ -254,7 +254,7 @@ void WebSocketClientHandler::queueTexts(const QStringList& texts) {
     }
 }
 
-void WebSocketClientHandler::fail(const QStringList& texts, const QString& message, bool closes) {
+void WebSocketClientHandler::fail(const QByteArrayList& texts, const QString& message, bool closes) {
     const auto self = ref(this);
     queueTexts(texts);
     announceMessages();

@@ -48,12 +48,13 @@ protected:
 
 private:
     void send(int opcode, const QByteArray& payload);
-    bool decodeFrames(QStringList& texts);
-    bool decodeHixieFrames(QStringList& texts);
+    /// Each text in UTF-8, as it came.
+    bool decodeFrames(QByteArrayList& texts);
+    bool decodeHixieFrames(QByteArrayList& texts);
     /// Queues the texts' messages; the first text that is not JSON throws after the others are queued.
-    void queueTexts(const QStringList& texts);
+    void queueTexts(const QByteArrayList& texts);
     /// Announces what is complete, then throws.
-    [[noreturn]] void fail(const QStringList& texts, const QString& message, bool closes);
+    [[noreturn]] void fail(const QByteArrayList& texts, const QString& message, bool closes);
 
     HandshakePolicy _policy;
     int _protocol = -1;

@@ -27,6 +27,52 @@ TEST(Json, MalformedOrEndlessValuesGiveAnError) {
     cycle.asMap()->clear();
 }
 
+TEST(Json, TextsAreCheckedAndUnescapedWhereverTheirBytesFall) {
+    // Texts are read several bytes at a time: each case stands at every offset within a long text.
+    const struct {
+        QByteArray json;
+        QString text; ///< Null where the input must be refused.
+    } cases[] = {
+        {R"(\")", "\""},
+        {R"(\\\/\b\f\n\r\t)", "\\/\b\f\n\r\t"},
+        {R"(\u00e9\u6C34\ud83d\ude00\u0000)", QString::fromUtf8("é水😀") + QChar(0)},
+        {"\xC3\xA9\xE6\xB0\xB4\xF0\x9F\x98\x80\x7F", QString::fromUtf8("é水😀\x7F")},
+        {"\xEF\xBB\xBF", QString(QChar(0xFEFF))},
+        {"\x1F", {}},             // a control character, unescaped
+        {"\xC0\x80", {}},         // an overlong form
+        {"\xED\xA0\x80", {}},     // a surrogate written as UTF-8
+        {"\xF4\x90\x80\x80", {}}, // beyond U+10FFFF
+        {"\xE6\xB0", {}},         // cut short
+        {R"(\ud83d)", {}},        // half of a pair
+        {R"(\ude00\ud83d)", {}},
+        {R"(\x)", {}},
+        {R"(\u12G4)", {}},
+    };
+    for (const auto& [json, text] : cases) {
+        for (int offset = 0; offset < 17; ++offset) {
+            const QByteArray before(offset, 'a');
+            const QByteArray input = "[\"" + before + json + QByteArray(20, 'z') + "\"]";
+            if (text.isNull()) {
+                EXPECT_THROW(parseJson(input), FormatError) << input.toStdString();
+                continue;
+            }
+            const QString expected = QString::fromLatin1(before) + text + QString(20, 'z');
+            EXPECT_EQ(parseJson(input)[0].toString(), expected) << input.toStdString();
+        }
+    }
+}
+
+TEST(Json, NumbersKeepTheirKind) {
+    EXPECT_EQ(parseJson("-2147483648").kind(), Value::Kind::Int);
+    EXPECT_EQ(parseJson("2.0").kind(), Value::Kind::Double);
+    EXPECT_EQ(parseJson("2147483648").kind(), Value::Kind::Double);
+    EXPECT_EQ(parseJson("-0").toNumber(), 0);
+    EXPECT_EQ(parseJson("1e-999").toNumber(), 0);
+    EXPECT_EQ(parseJson("\xEF\xBB\xBF [ 1.5e3 ,\t-7 ]\r\n").items(), (std::vector<Value>{1500.0, -7}));
+    for (const char* text : {"01", "-", "1.", ".5", "1e", "+1", "0x10", "[1,]", "{\"a\" 1}", "nul", "truex"})
+        EXPECT_THROW(parseJson(text), FormatError) << text;
+}
+
 TEST(Xml, AnEditKeepsWhatItDoesNotKnow) {
     const auto root =
         XmlElement::parse("<c><!--note--><new x='1'/><s id='a'>old</s><s id='b'> ü <![CDATA[<b>]]></s></c>");
