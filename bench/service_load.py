@@ -39,10 +39,10 @@ def percentile(values, fraction):
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))] if ordered else float("nan")
 
 
-def resident(pid):
-    """The process's resident memory in MB."""
+def resident(pid, field="VmRSS"):
+    """The process's resident memory in MB; RssAnon for its own data alone, without the pages of its code."""
     for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmRSS:"):
+        if line.startswith(field + ":"):
             return int(line.split()[1]) / 1024
     return 0.0
 
@@ -63,8 +63,8 @@ class Service:
         self.port = int(self.process.stdout.readline().strip().rsplit(":", 1)[1])
         return self
 
-    def memory(self):
-        return resident(self.process.pid)
+    def memory(self, field="VmRSS"):
+        return resident(self.process.pid, field)
 
     def stop(self):
         """Seconds from SIGTERM to the end of the process."""
@@ -196,7 +196,14 @@ def load(service):
     pause = float(os.environ.get("LOAD_PAUSE", 0))
     service.add_users(clients)
     service.start()
-    before = service.memory()
+    time.sleep(1)
+    before, before_data = service.memory(), service.memory("RssAnon")
+    # One round of one client first: what the first of each request sets up for good (its code's pages, the libraries'
+    # tables) is no growth under load. Then a moment idle, in which the service hands back what that round used.
+    warming = []
+    client_round(service.port, 0, warming)
+    time.sleep(3)
+    warm, warm_data = service.memory(), service.memory("RssAnon")
     context = multiprocessing.get_context("fork")
     results, pings, stop = context.Queue(), context.Queue(), context.Event()
     pinger = context.Process(target=run_pings, args=(service.port, stop, pings))
@@ -230,8 +237,9 @@ def load(service):
     for _ in range(4):
         time.sleep(1)
         settling.append(service.memory())
-    faults = verify(service.port, range(clients), uploads)
-    warm = memory[min(len(memory) - 1, 10)]
+    settled_data = service.memory("RssAnon")
+    faults = verify(service.port, range(clients), warming + uploads)
+    loaded = memory[min(len(memory) - 1, 10)]
     print(f"load: {clients} clients for {seconds:.0f} s, resting up to {pause:g} s between rounds "
           f"(machine load {' '.join(f'{value:.0f}' for value in os.getloadavg())} at the end)")
     print(f"  rounds {len(logins)}, errors {len(errors)}, acknowledged uploads {len(uploads)}, missing or damaged {faults}")
@@ -241,10 +249,15 @@ def load(service):
           f"max {max(logins, default=0) * 1000:7.0f} ms")
     print(f"  ping    p50 {percentile(ping_times, 0.5) * 1000:7.1f} ms   p99 {percentile(ping_times, 0.99) * 1000:7.1f} ms"
           f"   max {max(ping_times, default=0) * 1000:7.1f} ms   ({len(ping_times)} pings)")
-    print(f"  memory  idle {before:.0f} MB, after 5 s {warm:.0f} MB, peak {max(memory):.0f} MB, at the end {after:.0f} MB"
-          f" ({(after - before) / before * 100:+.1f}% of the idle start)")
-    print(f"  memory  1, 2, 3 and 4 s after the end: {', '.join(f'{value:.1f}' for value in settling)} MB"
-          f" ({(settling[-1] - before) / before * 100:+.1f}% of the idle start)")
+    def change(value, start):
+        return f"{(value - start) / start * 100:+.1f}%"
+    print(f"  memory  idle {before:.1f} MB, idle after one round {warm:.1f} MB; after 5 s of load {loaded:.0f} MB, "
+          f"peak {max(memory):.0f} MB, at the end {after:.1f} MB ({change(after, before)} of the idle start, "
+          f"{change(after, warm)} of the round's)")
+    print(f"  memory  1, 2, 3 and 4 s after the end: {', '.join(f'{value:.1f}' for value in settling)} MB "
+          f"({change(settling[-1], before)} of the idle start, {change(settling[-1], warm)} of the round's)")
+    print(f"  data    (resident memory without the pages of code) idle {before_data:.1f} MB, after one round "
+          f"{warm_data:.1f} MB, 4 s after the end {settled_data:.1f} MB")
     curve = ", ".join(f"{memory[min(len(memory) - 1, int(at * 2))]:.0f}" for at in range(0, int(seconds) + 1, 10))
     print(f"  memory every 10 s: {curve} MB")
     print(f"  stop    {service.stop():.2f} s")

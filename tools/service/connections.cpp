@@ -136,6 +136,12 @@ void Connections::startWorker() {
     _workers.emplace(id, std::move(worker));
 }
 
+void Connections::joinEnded() {
+    std::vector<std::jthread> ended;
+    const std::scoped_lock lock(_mutex);
+    ended.swap(_ended);
+}
+
 int Connections::workerCount() {
     const std::scoped_lock lock(_mutex);
     return int(_workers.size());

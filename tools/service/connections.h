@@ -77,6 +77,8 @@ public:
     void stop();
     /// How many worker threads there are now.
     int workerCount();
+    /// Joins the workers that have ended, whose stacks stay until then.
+    void joinEnded();
 
 private:
     using Clock = std::chrono::steady_clock;

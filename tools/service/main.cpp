@@ -50,6 +50,9 @@ void serve(Server& server, const QCommandLineParser& options) {
 
     // Hundreds of workers would otherwise each keep an allocator's arena, and the memory freed in it.
     mallopt(M_ARENA_MAX, 4);
+    // A password's hash takes megabytes, which a fixed threshold has mapped and unmapped whole: the allocator's own
+    // threshold rises with each such block, after which the blocks stay in arenas whose free tops nothing hands back.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     // Every client that waits holds a file.
     if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
         files.rlim_cur = files.rlim_max;

@@ -365,6 +365,8 @@ void Server::trimWhenIdle() {
     if (!ranSinceTrim.exchange(false) && workers == std::exchange(_workersAtTrim, workers))
         return;
     _workersAtTrim = workers;
+    if (_connections)
+        _connections->joinEnded();
     database.closeIdleConnections();
     malloc_trim(0);
 }
