@@ -44,12 +44,16 @@ QByteArray masked(const QByteArray& payload) {
     return frame.send();
 }
 
-/// The page's "onChange" with a document of that many bytes, in chunks as the page sends it.
-QByteArray changeFrames(const QString& channel) {
+QString sampleDocument() {
     QString document = "<p>";
     while (document.size() < DocumentSize / 2)
         document += QStringLiteral("Größe ÿ %1 ").arg(document.size());
-    document += "</p>";
+    return document + "</p>";
+}
+
+/// The page's "onChange" with a document of that many bytes, in chunks as the page sends it.
+QByteArray changeFrames(const QString& channel) {
+    const QString document = sampleDocument();
     const QString arguments = codec::jsonText(Value::list({document}));
     const qsizetype count = (arguments.size() + PieceLength - 1) / PieceLength;
     QByteArray frames;
@@ -120,7 +124,16 @@ void SameBytesThroughABareSocketPair(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * frames.size());
 }
 
+/// The one step that no reader can leave out: the handler takes the document as text, which its UTF-8 must become.
+void TheDocumentDecodedOnce(benchmark::State& state) {
+    const QByteArray utf8 = sampleDocument().toUtf8();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QString::fromUtf8(utf8));
+    state.SetBytesProcessed(state.iterations() * utf8.size());
+}
+
 BENCHMARK(ChangeThroughTheServer)->Unit(benchmark::kMillisecond);
+BENCHMARK(TheDocumentDecodedOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(SameBytesThroughABareSocketPair)->Unit(benchmark::kMillisecond);
 
 } // namespace
