@@ -61,6 +61,32 @@ TEST(Frames, ParseWholeFramesOnlyAndRefuseTheOversized) {
     }
 }
 
+TEST(Frames, AMaskedFrameOfAnyLengthIsWholeOnlyOnceItsLastByteIsThere) {
+    // Unmasking goes eight bytes at a time: every length around that, and a frame cut at every byte.
+    for (int length = 0; length <= 130; length += length < 20 ? 1 : 37) {
+        QByteArray payload;
+        for (int i = 0; i < length; ++i)
+            payload += char(i * 7 + 1);
+        KilnWebSocketFrame sent;
+        sent.fin = true;
+        sent.opcode = 1;
+        sent.mask = true;
+        sent.binaryPayload = payload;
+        const QByteArray input = "ab" + sent.send();
+        for (qsizetype cut = 2; cut < input.size(); ++cut) {
+            KilnWebSocketFrame frame;
+            qsizetype position = 2;
+            ASSERT_FALSE(frame.addData(input.left(cut), position)) << length << " cut at " << cut;
+            ASSERT_EQ(position, 2);
+        }
+        KilnWebSocketFrame frame;
+        qsizetype position = 2;
+        ASSERT_TRUE(frame.addData(input, position));
+        EXPECT_EQ(position, input.size());
+        EXPECT_EQ(frame.binaryPayload, payload) << length;
+    }
+}
+
 TEST(Frames, WriteTheShortestLengthThatFits) {
     KilnWebSocketFrame text;
     text.fin = true;
