@@ -12,7 +12,8 @@ namespace {
 
 using namespace kilnserver;
 
-/// Our JSON reader against the library's, which accepts the same texts but for depth, and reads texts alike.
+/// Our JSON reader against the library's, which accepts the same texts but for depth and zero bytes, and reads texts
+/// alike.
 void compareJsonReaders(const QByteArray& text) {
     Value ours;
     bool isRead = true;
@@ -23,6 +24,9 @@ void compareJsonReaders(const QByteArray& text) {
             return;
         isRead = false;
     }
+    // The library takes a zero byte for the end of its input, and ignores whatever follows it.
+    if (text.contains('\0'))
+        return;
     const auto reference = nlohmann::json::parse(text.cbegin(), text.cend(), nullptr, false);
     if (reference.is_discarded() == isRead)
         throw Error(isRead ? "Read a text that is not JSON." : "Refused a JSON text.");
