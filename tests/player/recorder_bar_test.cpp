@@ -7,6 +7,7 @@
 #include "player/recorder/lpl_recorder_controller.h"
 #include "player/recorder/recorder_ui.h"
 #include "player/subtitles/subtitle_editor.h"
+#include "player/subtitles/subtitle_item.h"
 #include "player/subtitles/subtitles_renderer.h"
 #include "player/subtitles/subtitles_timeline.h"
 #include "player_fixture.h"
@@ -115,6 +116,28 @@ TEST_F(RecorderBar, SpaceTogglesPlayUnlessTheSubtitleEditorTakesTheText) {
     EXPECT_THAT(takeHeard(), IsEmpty());
     EXPECT_TRUE(ui().subtitleEditor()->isOpen());
     EXPECT_EQ(ui().subtitleEditor()->inputText(), "a b");
+}
+
+TEST_F(RecorderBar, DeletingTheSubtitleAtThePlayheadTakesItsCaptionAndFreesItsRoom) {
+    make(true);
+    bar->setTotalFrames(60);
+    bar->setSubtitles(std::make_shared<player::SubtitleList>(player::SubtitleList{
+        lm::make<animator::Subtitle>("Gone", 0, 29), lm::make<animator::Subtitle>("Kept", 36, 59)}));
+    bar->setPlayHead(10);
+    advance(1s);
+    const auto& caption = *ui().subtitleRenderer();
+    ASSERT_EQ(caption.textField().text(), "Gone");
+    EXPECT_FALSE(ui().btnSubtitle()->isEnabled()) << "no room at the playhead";
+
+    const auto& track = *ui().subtitlesTimeline();
+    click(*track.itemOf(track.subtitles()[0].get())->bar());
+    advance(1s);
+    ASSERT_TRUE(ui().subtitleEditor()->isOpen());
+    click(*ui().subtitleEditor()->deleteButton());
+    advance(1s);
+    EXPECT_FALSE(caption.visible() && caption.textField().text() == "Gone");
+    EXPECT_EQ(caption.actualSubtitle(), nullptr);
+    EXPECT_TRUE(ui().btnSubtitle()->isEnabled()) << "without moving the playhead";
 }
 
 TEST_F(RecorderBar, ExitSlidesOutFirstUnlessTheOwnerDecides) {

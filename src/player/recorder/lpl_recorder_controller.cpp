@@ -318,6 +318,9 @@ bool LPLRecorderController::canInsertSubtitle() const {
 
 void LPLRecorderController::subtitlesChanged() {
     _needsSaving = true;
+    // An edit opens or takes the room for a new subtitle at the playhead.
+    if (_ui && _ui->btnPlay())
+        updateTime();
     callbackSubtitlesChanged();
 }
 

@@ -262,6 +262,11 @@ void SubtitlesTimeline::deleteSubtitle(const Ref<Subtitle>& subtitle) {
     }
     if (subtitle) {
         std::erase(*_subtitles, subtitle);
+        // Its caption goes with it, rather than coming back when the editor closes.
+        if (const auto caption = _caption.lock(); caption && caption->actualSubtitle() == subtitle)
+            caption->setActualSubtitle(nullptr);
+        if (_current == subtitle)
+            _current = nullptr;
         subtitle->destroy();
         noteEdit();
     }
