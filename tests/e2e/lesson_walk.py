@@ -15,7 +15,7 @@ TILE, SHELL_BLUE = 0xF2F7FD, 0x2F7AC6
 TITLE = "^Lumetras : Praxel$"
 # Points in the window as the atom first shows in 1024 x 700: its nucleus, and the front of its middle shell; the
 # player bar's labels toggle, and where the nucleus's label writes its name.
-NUCLEUS, MIDDLE_SHELL = (511, 347), (392, 359)
+NUCLEUS, MIDDLE_SHELL = (511, 347), (390, 358)
 LABELS_TOGGLE, LABEL_TEXT = (933, 677), (420, 250, 520, 285)
 # Where the atom lies, and the knob of the display tool's layer slider; the outer shell's grey.
 ATOM_AREA, KNOB, OUTER_GREY = (200, 200, 760, 450), (988, 293), 0x8CA0B6

@@ -7,11 +7,13 @@
 #include "lessons/module/praxel_module.h"
 #include "lessons/view/main_ui.h"
 #include "lessons/view/player_switch.h"
+#include "model/config/config.h"
 #include "model/events/lpl_event.h"
 #include "platform/display/texture/asset_manager.h"
 #include "platform/runtime/files.h"
 #include "shell/menubar/ui_main_menubar.h"
 #include "support/find.h"
+#include "support/shell/sample_module.h"
 #include "support/shell/shell_harness.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
 
@@ -98,6 +100,29 @@ TEST_F(LessonModules, PraxelStartsWithTheCatalogueOfItsVersionItsIconsAndItsNote
     ASSERT_EQ(versions.size(), 7u);
     EXPECT_EQ(versions[0]->toString(), "praxel:2.1");
     EXPECT_EQ(versions[1]->id, ATOM);
+}
+
+TEST_F(LessonModules, TheCameraLightsTheLessonsAndADeveloperSeesACubeAtTheOriginUntilTheModuleGoes) {
+    Config::developer().isDeveloperModus = true;
+    auto info = describe(moduleClass<PraxelModule>());
+    info->id = "praxel";
+    startPlatform();
+    openModule(info);
+    const auto scene = module<PraxelModule>().view3D()->scene();
+    EXPECT_TRUE(scene->useCameraLights());
+    const auto cubes = [&] {
+        return std::ranges::count_if(scene->children(), [](const auto& child) { return child->kind() == "WireBox"; });
+    };
+    EXPECT_EQ(cubes(), 1);
+    advance(1500ms);
+    EXPECT_TRUE(LPLModelChooser::current()) << "a developer's module starts a second later";
+
+    openModule(describe(moduleClass<test::SampleModule>()));
+    settle();
+    advance(3s);
+    ASSERT_TRUE(dynamic_cast<test::SampleModule*>(ApplicationModule::instance()));
+    EXPECT_FALSE(scene->useCameraLights()) << "the next module's scene is its own";
+    EXPECT_EQ(cubes(), 0);
 }
 
 TEST_F(LessonModules, TheSwitchButtonOpensOneChooserAndNothingOnceTheViewIsGone) {

@@ -16,6 +16,7 @@
 #include "model/records/user.h"
 #include "platform/display/texture/asset_manager.h"
 #include "platform/display/texture/texture_atlas.h"
+#include "platform/engine/line_set.h"
 #include "platform/runtime/device.h"
 #include "services/lang/language.h"
 #include "services/lang/term.h"
@@ -38,6 +39,10 @@ QString userLanguage() {
         return chosen->abbreviation;
     return runtime::device().language.section('-', 0, 0);
 }
+
+/// The developer's cube: a little larger than a lesson's models, in a colour that none of them uses.
+constexpr double DEBUG_CUBE_SIZE = 20;
+constexpr Rgb DEBUG_CUBE_COLOR = 0xFF00FF;
 
 QString notAvailable(const QString& id) {
     return LPLTerms::LPL_NOT_AVAILABLE() + ": " + id;
@@ -114,14 +119,20 @@ void LPLModuleBase::init() {
     if (_isDestroying)
         return;
     ApplicationModule::init();
+    // Lessons bring their own shapes and colours, seldom lights: the camera's lights show them in the round.
+    view->scene()->setUseCameraLights(true);
     animator::Locale::setLang(userLanguage());
 
     _mainUI = ui->addChild(make<MainUI>());
     _controller = make<AppController>(viewLayer, _mainUI, _mainUI->player());
-    if (!_mainUI->player())
+    if (_mainUI->player())
+        watchSlidesPanelMode();
+    else
         // The view makes its bar when it reaches the stage, which may come later.
-        _mainUI->once(display::DisplayObject::ADDED_TO_STAGE, this,
-                      [this] { _controller->lplController()->attachPlayerUI(_mainUI->player()); });
+        _mainUI->once(display::DisplayObject::ADDED_TO_STAGE, this, [this] {
+            _controller->lplController()->attachPlayerUI(_mainUI->player());
+            watchSlidesPanelMode();
+        });
     const auto& loader = _controller->lplController();
     loader->on(LPLEvent::LPL_LOAD, this,
                [this](const Ref<Object>& model) { onModelEvent(LPLEvent::LPL_LOAD, model, {}); });
@@ -156,10 +167,18 @@ void LPLModuleBase::init() {
                 LPLAssetBase::attachExternalStructure(model);
         }
         Log::print("LPLModuleBase: the models are " + ids.join(", "));
+        _debugCube = make<engine::WireBox>(engine::Vector3(DEBUG_CUBE_SIZE), DEBUG_CUBE_COLOR);
+        _debugCube->setName("debugCube");
+        view->scene()->addChild(_debugCube);
         after(1000ms, [this] { startApplication(); });
     } else {
         startApplication();
     }
+}
+
+void LPLModuleBase::watchSlidesPanelMode() {
+    if (const auto player = _mainUI ? _mainUI->player() : nullptr)
+        player->addCallbackSlidePanelModeChange(_slidesModeHandler);
 }
 
 void LPLModuleBase::startApplication() {
@@ -419,11 +438,19 @@ void LPLModuleBase::destroy() {
         controller->destroy();
         controller->dispose();
     }
+    if (const auto cube = std::exchange(_debugCube, nullptr)) {
+        cube->removeFromParent();
+        cube->dispose();
+    }
     if (const auto main = std::exchange(_mainUI, nullptr)) {
+        if (const auto player = main->player())
+            player->removeCallbackSlidePanelModeChange(_slidesModeHandler);
         main->destroy();
         main->removeFromParent();
         main->dispose();
     }
+    if (view && view->scene())
+        view->scene()->setUseCameraLights(false);
     if (globals().assets) {
         const QString name = assetContextId() + ".atlas";
         const auto atlas = globals().assets->getTextureAtlas(name);

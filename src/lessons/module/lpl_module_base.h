@@ -9,6 +9,9 @@
 namespace lm {
 class NotificationEvent;
 }
+namespace lm::engine {
+class WireBox;
+}
 
 namespace lm::lessons {
 
@@ -75,6 +78,8 @@ protected:
     virtual void queueAssets(LPLModuleInitializer& /*initializer*/) {}
     /// For a subclass that registers models of its own.
     virtual void initLPLAssets();
+    /// Told each change of the slides panel's edit mode (the mode's name, or none when it ends). Nothing here.
+    virtual void onSlidesPanelModeChange(const QString& /*mode*/) {}
 
     void construct() override;
     void init() override;
@@ -99,6 +104,7 @@ private:
     void reportLoadFailure(const QString& message = {});
     void resetProject();
     void dropRestorer();
+    void watchSlidesPanelMode();
 
     Ref<AppController> _controller;
     Ref<MainUI> _mainUI;
@@ -109,6 +115,10 @@ private:
     Ref<LPLModuleInitializer> _initializer;
     bool _isExternalAssets = false;
     bool _isSelectionBlocked = false;
+    /// Registered on the player while the module lives.
+    Callback<QString> _slidesModeHandler{this, [this](const QString& mode) { onSlidesPanelModeChange(mode); }};
+    /// In the scene in developer mode, to show where the origin is and how large the scene's units are.
+    Ref<engine::WireBox> _debugCube;
 };
 
 } // namespace lm::lessons

@@ -8,6 +8,7 @@
 namespace lm::engine {
 
 class Entity;
+class LightPicker;
 class Scene;
 
 /// A place in the scene tree: a transform and children. On its own it is the plain 3D container.
@@ -151,6 +152,17 @@ private:
 class Scene : public Node {
 public:
     QString kind() const override { return "Scene"; }
+
+    /// Whether the camera's own lights (camera_lights.h) light the materials that have no lights of their own. Off
+    /// at first: such materials show their plain colours.
+    bool useCameraLights() const { return _useCameraLights; }
+    void setUseCameraLights(bool use) { _useCameraLights = use; }
+    /// Placed as seen from the camera, wherever the camera goes. Made on first use; they may be changed.
+    const Ref<LightPicker>& cameraLights();
+
+private:
+    bool _useCameraLights = false;
+    Ref<LightPicker> _cameraLights;
 };
 
 } // namespace lm::engine

@@ -1,3 +1,4 @@
+#include "platform/engine/camera_lights.h"
 #include "platform/engine/line_set.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/mouse_manager.h"
@@ -118,6 +119,29 @@ TEST_F(Rendering, LightAddsUpAndThenPassesTheColorTransform) {
     EXPECT_THAT(shown(), IsColor(0x805038));
     material->setColorTransform(make<ColorTransform>(0.5, 0x10));
     EXPECT_THAT(shown(), IsColor(0x50382C));
+}
+
+TEST_F(Rendering, CameraLightsLightBareMaterialsFromWhereverTheCameraLooks) {
+    const auto bare = make<ColorMaterial>(0x804020);
+    const auto cube = add(*view, Rendering::cube(4), bare);
+    // Straight ahead of the camera, half strength, no ambient.
+    const auto lamp = make<DirectionalLight>(Vector3(0, 0, 1));
+    lamp->setSpecular(0);
+    lamp->setDiffuse(0.5);
+    view->scene()->cameraLights()->setLights({lamp});
+    EXPECT_THAT(shown({0, 0, -2}), IsColor(0x804020)) << "switched off, the plain colour";
+
+    view->scene()->setUseCameraLights(true);
+    EXPECT_THAT(shown({0, 0, -2}), IsColor(0x402010));
+    view->camera()->moveTo(-10, 0, 0);
+    view->camera()->lookAt({});
+    EXPECT_THAT(shown({-2, 0, 0}), IsColor(0x402010)) << "the side the camera now faces is lit alike";
+
+    const auto sun = make<DirectionalLight>(Vector3(0, 0, 1));
+    sun->setSpecular(0);
+    cube->setMaterial(make<ColorMaterial>(0x804020));
+    cube->material()->setLightPicker(make<LightPicker>(std::vector<Ref<Light>>{sun}));
+    EXPECT_THAT(shown({-2, 0, 0}), IsColor(0x000000)) << "a material's own lights hold: this one shines past the side";
 }
 
 TEST_F(Rendering, TheHighlightNarrowsWithTheGloss) {

@@ -1,9 +1,11 @@
 #include "platform/engine/render/recorder.h"
 
 #include "platform/engine/billboard.h"
+#include "platform/engine/light.h"
 #include "platform/engine/line_set.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/sky_box.h"
+#include "platform/engine/xray_material.h"
 
 #include <glm/common.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -37,18 +39,21 @@ private:
     std::array<glm::dvec4, 6> _planes;
 };
 
-Lighting lightingOf(const LightPicker& picker) {
+/// The picker's lights in scene space; `frame` places lights whose transforms are in another space, such as the
+/// camera's.
+Lighting lightingOf(const LightPicker& picker, const Matrix4* frame) {
     Lighting lighting;
     for (const Ref<Light>& light : picker.lights()) {
+        const Matrix4 placed = frame ? *frame * light->transform() : light->sceneTransform();
         lighting.ambient += channelsOf(light->ambientColor(), light->ambient());
         const glm::vec3 diffuse = channelsOf(light->color(), light->diffuse());
         const glm::vec3 specular = channelsOf(light->color(), light->specular());
         if (const auto* point = dynamic_cast<const PointLight*>(light.get())) {
             if (lighting.pointCount < MAX_LIGHTS)
-                lighting.point[lighting.pointCount++] = {point->scenePosition(), diffuse, specular,
+                lighting.point[lighting.pointCount++] = {transformPoint(placed, Vector3()), diffuse, specular,
                                                          glm::vec2(point->radius(), point->fallOff())};
         } else if (lighting.directionalCount < MAX_LIGHTS) {
-            const Vector3 toLight = -glm::normalize(forwardOf(light->sceneTransform()));
+            const Vector3 toLight = -glm::normalize(forwardOf(placed));
             lighting.directional[lighting.directionalCount++] = {toLight, diffuse, specular, {}};
         }
     }
@@ -76,9 +81,9 @@ Box blendedBounds(const Box& base, const Box& target, double weight) {
 
 class Recorder {
 public:
-    Recorder(const Camera& camera, RenderPass& pass)
+    Recorder(const Camera& camera, RenderPass& pass, const LightPicker* cameraLights)
         : _pass(pass), _eye(camera.scenePosition()), _cameraTransform(camera.sceneTransform()),
-          _frustum(pass.projection * pass.view), _far(camera.lens()->farPlane()) {}
+          _frustum(pass.projection * pass.view), _far(camera.lens()->farPlane()), _cameraLights(cameraLights) {}
 
     void add(Node& node) {
         if (!node.visible())
@@ -219,6 +224,9 @@ private:
         surface.gloss = static_cast<float>(material->gloss());
         if (const LightPicker* picker = material->lightPicker().get(); picker && !picker->lights().empty())
             surface.lighting = lightingIndex(*picker, sceneBox);
+        else if (_cameraLights && !_cameraLights->lights().empty() && !dynamic_cast<const XRayMaterial*>(material))
+            // The x-ray look is a flat veil: shaded, it would read as a solid part.
+            surface.lighting = lightingIndex(*_cameraLights, sceneBox);
         return surface;
     }
 
@@ -227,7 +235,8 @@ private:
     std::size_t lightingIndex(const LightPicker& picker, const Box& sceneBox) {
         auto known = std::ranges::find(_pickers, &picker, &std::pair<const LightPicker*, Lighting>::first);
         if (known == _pickers.end())
-            known = _pickers.insert(known, {&picker, lightingOf(picker)});
+            known = _pickers.insert(
+                known, {&picker, lightingOf(picker, &picker == _cameraLights ? &_cameraTransform : nullptr)});
         Lighting lighting = known->second;
         const auto unreached = std::ranges::remove_if(
             lighting.point.begin(), lighting.point.begin() + lighting.pointCount,
@@ -247,6 +256,7 @@ private:
     Matrix4 _cameraTransform;
     Frustum _frustum;
     double _far;
+    const LightPicker* _cameraLights;
     double _nearest = Infinity;
     std::vector<std::pair<const LightPicker*, Lighting>> _pickers;
     std::vector<Weak<Entity>> _gathered;
@@ -261,7 +271,7 @@ std::vector<Weak<Entity>> record(Scene& scene, Camera& camera, RenderPass& pass)
     pass.view = camera.inverseSceneTransform();
     pass.projection = lens.projection(aspect, lens.nearPlane());
 
-    Recorder recorder(camera, pass);
+    Recorder recorder(camera, pass, scene.useCameraLights() ? scene.cameraLights().get() : nullptr);
     recorder.add(scene);
     if (!scene.contains(camera))
         recorder.add(camera);
