@@ -24,6 +24,8 @@ trap unmount_all EXIT
 
 mount_system() {
     local root=$1
+    # The root is a mount point of its own, as on a machine, so that tools that make private mounts (ip netns) work.
+    mount --bind "$root" "$root" && mounted+=("$root")
     mount -t proc proc "$root/proc" && mounted+=("$root/proc")
     mount -t sysfs sys "$root/sys" && mounted+=("$root/sys")
     mount --bind /dev "$root/dev" && mounted+=("$root/dev")
@@ -47,6 +49,16 @@ fi
 rm -rf "$builder" "$user_root"
 cp -a "$folder/pristine" "$builder"
 cp -a "$folder/pristine" "$user_root"
+# What Debian's installer leaves and debootstrap does not: the updates and security archives beside the release, and
+# the loopback host names.
+for root in "$builder" "$user_root"; do
+    cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb ${mirror%/debian}/debian-security bookworm-security main
+EOF
+    printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
+done
 
 # The tree as it is committed, without the build folders of this checkout.
 mkdir -p "$builder/src"
