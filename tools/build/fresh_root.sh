@@ -14,23 +14,25 @@ cd "$(dirname "$0")/../.."
 (($# >= 1)) || { echo "Usage: $0 FOLDER [MIRROR]" >&2 && exit 1; }
 folder=$(realpath -m "$1") mirror=${2:-http://deb.debian.org/debian}
 builder=$folder/builder user_root=$folder/user
-mounted=()
 
+# Also what the tests mounted inside (ip netns keeps its namespaces on a mount of its own).
 unmount_all() {
-    local index
-    for ((index = ${#mounted[@]} - 1; index >= 0; index--)); do umount -l "${mounted[index]}" 2>/dev/null || true; done
+    local point
+    for point in $(awk -v below="$folder/" 'index($2, below) == 1 { print $2 }' /proc/mounts | sort -r); do
+        umount -l "$point" 2>/dev/null || true
+    done
 }
 trap unmount_all EXIT
 
 mount_system() {
     local root=$1
     # The root is a mount point of its own, as on a machine, so that tools that make private mounts (ip netns) work.
-    mount --bind "$root" "$root" && mounted+=("$root")
-    mount -t proc proc "$root/proc" && mounted+=("$root/proc")
-    mount -t sysfs sys "$root/sys" && mounted+=("$root/sys")
-    mount --bind /dev "$root/dev" && mounted+=("$root/dev")
-    mount -t devpts devpts "$root/dev/pts" -o newinstance,ptmxmode=0666 && mounted+=("$root/dev/pts")
-    mount -t tmpfs shm "$root/dev/shm" && mounted+=("$root/dev/shm")
+    mount --bind "$root" "$root"
+    mount -t proc proc "$root/proc"
+    mount -t sysfs sys "$root/sys"
+    mount --bind /dev "$root/dev"
+    mount -t devpts devpts "$root/dev/pts" -o newinstance,ptmxmode=0666
+    mount -t tmpfs shm "$root/dev/shm"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
 }
 
@@ -46,6 +48,7 @@ if [[ ! -f $folder/pristine/etc/debian_version ]]; then
     rm -rf "$folder/pristine"
     debootstrap --variant=minbase bookworm "$folder/pristine" "$mirror"
 fi
+unmount_all
 rm -rf "$builder" "$user_root"
 cp -a "$folder/pristine" "$builder"
 cp -a "$folder/pristine" "$user_root"
@@ -68,7 +71,7 @@ if [[ -n ${LUMETRAS_COMPILER_CACHE-} ]]; then
     # The lender's own size limit holds, so that the root's smaller default never thins the cache out.
     export CCACHE_DIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-$(ccache -k max_size)}
     mkdir -p "$builder/var/cache/compiler"
-    mount --bind "$LUMETRAS_COMPILER_CACHE" "$builder/var/cache/compiler" && mounted+=("$builder/var/cache/compiler")
+    mount --bind "$LUMETRAS_COMPILER_CACHE" "$builder/var/cache/compiler"
 fi
 
 echo "== ./test.sh in a fresh root"
