@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -261,18 +260,8 @@ StyledText StyledText::plain(const QString& text, const TextFormat& format) {
 }
 
 StyledText StyledText::picture(const InlineImage& image, const TextFormat& around) {
-    constexpr QChar Holder(0x00A0);
-    TextFormat format = around;
-    format.letterSpacing = 0;
-    if (image.height > 0) {
-        // The ascent grows with the size; the size is set in whole pixels.
-        TextFormat probe = around;
-        probe.size = 100;
-        const double ascent = QFontMetricsF(outlineFont(probe)).ascent();
-        format.size = std::clamp(std::ceil(image.height * 100 / std::max(1.0, ascent)), 1.0, 2000.0);
-    }
-    format.letterSpacing = image.width - QFontMetricsF(outlineFont(format)).horizontalAdvance(Holder);
-    return {.text = QString(Holder), .runs = {Run{.length = 1, .format = format, .image = image}}, .base = around};
+    return {
+        .text = QString(QChar(0x00A0)), .runs = {Run{.length = 1, .format = around, .image = image}}, .base = around};
 }
 
 QString localImageFile(const QString& src) {

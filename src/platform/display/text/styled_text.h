@@ -43,8 +43,8 @@ struct StyledText {
     /// One run. Every character keeps its index; '\r' breaks a line as '\n' does, and "\r\n" breaks it once.
     static StyledText plain(const QString& text, const TextFormat& format);
 
-    /// One character that makes room for a picture in a line set in `around`: a no-break space whose size and spacing
-    /// give it the picture's width and set the picture's height above the baseline.
+    /// One character that holds a picture's place in a line set in `around`: a no-break space, to which a layout gives
+    /// the picture's width and height above the baseline.
     static StyledText picture(const InlineImage& image, const TextFormat& around);
 
     /// Reads `a`, `b`, `strong`, `i`, `em`, `u`, `sup`, `sub`, `font` (face, color, size in pixels or as +n or -n),

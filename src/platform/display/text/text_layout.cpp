@@ -5,6 +5,7 @@
 #include "platform/display/text/fonts.h"
 #include "platform/display/text/line_setter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -28,6 +29,25 @@ void TextLayout::Lines::alignLines(const TextBox& box) {
     }
 }
 
+namespace {
+
+/// The format in which a picture's no-break space takes the picture's width, and its height above the baseline.
+TextFormat pictureRoom(const InlineImage& image, const TextFormat& around) {
+    TextFormat format = around;
+    format.letterSpacing = 0;
+    if (image.height > 0) {
+        // The ascent grows with the size, which is set in whole pixels.
+        TextFormat probe = around;
+        probe.size = 100;
+        const double ascent = QFontMetricsF(outlineFont(probe)).ascent();
+        format.size = std::clamp(std::ceil(image.height * 100 / std::max(1.0, ascent)), 1.0, 2000.0);
+    }
+    format.letterSpacing = image.width - QFontMetricsF(outlineFont(format)).horizontalAdvance(QChar(0x00A0));
+    return format;
+}
+
+} // namespace
+
 TextLayout::TextLayout() : TextLayout(StyledText{}) {}
 
 TextLayout::TextLayout(const QString& plainText, const TextFormat& format, const TextBox& box)
@@ -39,7 +59,17 @@ TextLayout::TextLayout(const StyledText& text, const TextBox& box) {
         usable.width.reset();
     usable.wordWrap = usable.wordWrap && usable.width;
     const auto bitmapFont = findBitmapFont(text.base.font);
-    _lines = bitmapFont ? setBitmapText(text, usable, bitmapFont) : setOutlineText(text, usable);
+    if (bitmapFont)
+        _lines = setBitmapText(text, usable, bitmapFont);
+    else if (std::ranges::none_of(text.runs, [](const StyledText::Run& run) { return bool(run.image); }))
+        _lines = setOutlineText(text, usable);
+    else {
+        StyledText withRoom = text;
+        for (StyledText::Run& run : withRoom.runs)
+            if (run.image)
+                run.format = pictureRoom(*run.image, run.format);
+        _lines = setOutlineText(withRoom, usable);
+    }
 }
 
 const QString& TextLayout::text() const {

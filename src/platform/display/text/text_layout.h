@@ -45,7 +45,7 @@ public:
 
     /// The text as shown, without markup.
     const QString& text() const;
-    /// With its formats.
+    /// With its formats, a picture's character in the one that makes the picture's room.
     const StyledText& styledText() const;
     /// The widest line by the height of all lines, rounded up. An empty text is 0 wide and one line high.
     QSizeF size() const;
