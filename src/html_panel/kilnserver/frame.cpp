@@ -115,8 +115,10 @@ QByteArray KilnWebSocketFrame::send() {
     if (mask) {
         const quint32 key = QRandomGenerator::global()->generate();
         writeBigEndian(output, key, 4);
-        for (qsizetype i = 0; i < payload.size(); ++i)
-            payload[i] = char(payload[i] ^ char(key >> (8 * (3 - i % 4))));
+        const char bytes[4] = {char(key >> 24), char(key >> 16), char(key >> 8), char(key)};
+        char* data = payload.data();
+        for (qsizetype i = 0, size = payload.size(); i < size; ++i)
+            data[i] = char(data[i] ^ bytes[i % 4]);
     }
     return output + payload;
 }
