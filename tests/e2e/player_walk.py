@@ -73,6 +73,12 @@ class Player(lesson_walk.Lessons):
         x, y = DELETE
         return self.count(picture, lesson_walk.is_red, (x - 12, y - 12, x + 12, y + 12)) > 5
 
+    def recording(self, picture):
+        """Whether the record button shows red across, as while recording, rather than its red dot alone; a few
+        pixels either way of where the bar puts it still count."""
+        x, y = RECORD
+        return self.count(picture, lesson_walk.is_red, (x - 16, y - 16, x + 16, y + 16)) > 150
+
     def undimmed(self, picture):
         """No dialog dims the sky."""
         return min(lesson_walk.channels(self.at(picture, (700, 100)))) > 0xC0
@@ -111,7 +117,7 @@ class Player(lesson_walk.Lessons):
         self.see("the recorder bar", lambda p: lesson_walk.is_red(self.at(p, RECORD)))
         self.tap(RECORD)
         started = time.monotonic()
-        self.see("the recording", lambda p: lesson_walk.is_red(self.at(p, (RECORD[0] - 20, RECORD[1]))))
+        self.see("the recording", self.recording)
         moments = [self.moment(1)]
         self.turn(moments[0][0])
         moments.append(self.moment(2))
