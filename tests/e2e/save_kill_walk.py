@@ -5,6 +5,9 @@ folder; a random moment after the file dialog closes, the program is killed. Eve
 one that an earlier run wrote, unchanged, or the new project whole: its header and its two layers of compression end
 where the file ends. The next run starts again and reaches the atom, so a kill leaves nothing that stops a start.
 
+The other saves of the atom's module are killed the same way in recording_kill_walk and drawing_kill_walk: `Kills`
+is the walk that they share, and a subclass says what it saves and what a whole file of it is.
+
 LUMETRAS_KILLS sets the number of kills (2 by default), and LUMETRAS_SEED repeats a walk: a failure names its seed.
 """
 
@@ -19,10 +22,6 @@ import zlib
 import desktop
 import lesson_walk
 import slides_walk
-
-# From the file dialog's closing, longer than the serialising and writing of the project take here, so that some
-# kills come after the file is whole.
-SAVE_SECONDS = 2.5
 
 
 def is_whole_project(data):
@@ -43,10 +42,15 @@ def is_whole_project(data):
         return False
 
 
-class SaveKills(slides_walk.Slides):
+class Kills(slides_walk.Slides):
+    """Saves one thing to its end, then saves again under new names and kills the program during each save."""
+
     # The lesson and slides walks' own tests run there.
     test_captures_reorders_renames_deletes_and_shows_slides = None
     test_a_drag_over_the_atom_with_its_labels_shown_turns_the_camera = None
+    # What the files are called, and how long after the file dialog closes a kill may come: longer than serialising and
+    # writing take here, so that some kills come after the file is whole.
+    name, extension, save_seconds = "atom", "pxl", 2.5
 
     def setUp(self):
         super().setUp()
@@ -61,16 +65,20 @@ class SaveKills(slides_walk.Slides):
     def files(self):
         return {path.name: path.read_bytes() for path in self.projects.iterdir()}
 
+    def is_whole(self, data):
+        return is_whole_project(data)
+
+    def prepare(self):
+        """What each run does once the atom shows, before its first save."""
+
     def save_as(self, path):
-        """Opens the slides panel and adds a slide beside its first, which gives the lesson something to save, asks
-        for a save on this machine and gives the file dialog the path."""
-        self.tap(slides_walk.OPEN_BUTTON)
-        self.see("the first slide", lambda picture: self.strips(picture, slides_walk.ORANGE) == 1)
-        self.tap(slides_walk.ADD_BUTTON)
-        self.see("a second slide", lambda picture: self.thumbnails(picture) >= 2)
-        self.press("ctrl+s")
-        self.see("the save question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
-        self.tap(slides_walk.SAVE_LOCALLY)
+        """Asks for a save on this machine and gives the file dialog the path."""
+        raise NotImplementedError
+
+    def after_saving(self):
+        """What follows the first save, which the program is let finish."""
+
+    def give_the_file_dialog(self, path):
         time.sleep(3)
         self.see("the file dialog", lambda picture: True)
         self.press("ctrl+a")
@@ -81,20 +89,24 @@ class SaveKills(slides_walk.Slides):
         self.program = self.launch(desktop.BIN / "lumetras-platform", stderr=subprocess.DEVNULL)
         self.await_window()
         self.open_atom(logs_in=False)
+        self.prepare()
 
-    def test_every_kill_during_a_save_leaves_whole_projects_and_a_program_that_starts(self):
+    def kill_during_saves(self):
         kills = int(os.environ.get("LUMETRAS_KILLS", 2))
-        # A first project, saved to its end, that every later kill must leave as it is.
+        # A first file, saved to its end, that every later kill must leave as it is.
         self.open_atom()
-        first = self.projects / "atom-0.pxl"
+        self.prepare()
+        first = self.projects / f"{self.name}-0.{self.extension}"
         self.save_as(first)
-        self.see("the first project saved", lambda _: first.exists() and is_whole_project(first.read_bytes()))
+        self.see(f"the first {self.name} saved", lambda _: first.exists() and self.is_whole(first.read_bytes()))
+        self.after_saving()
         killed = whole = 0
         for run in range(1, kills + 1):
             before = self.files()
-            self.save_as(self.projects / f"atom-{run}.pxl")
+            saved = f"{self.name}-{run}.{self.extension}"
+            self.save_as(self.projects / saved)
             # The writing itself takes a few milliseconds: half the kills come within its first moments.
-            time.sleep(self.random.uniform(0, SAVE_SECONDS if self.random.random() < 0.5 else 0.2))
+            time.sleep(self.random.uniform(0, self.save_seconds if self.random.random() < 0.5 else 0.2))
             if self.program.poll() is not None:
                 self.fail_with_seed("The program ended by itself during a save")
             os.killpg(self.program.pid, signal.SIGKILL)
@@ -106,11 +118,27 @@ class SaveKills(slides_walk.Slides):
                     continue
                 if name in before:
                     self.fail_with_seed(f"The kill after save {run} changed {name}, which an earlier run wrote")
-                if name != f"atom-{run}.pxl":
-                    self.fail_with_seed(f"The kill after save {run} left {name} beside the projects")
-                if not is_whole_project(data):
+                if name != saved:
+                    self.fail_with_seed(f"The kill after save {run} left {name} beside the files")
+                if not self.is_whole(data):
                     self.fail_with_seed(f"The kill after save {run} left {name} cut short: {len(data)} bytes")
                 whole += 1
-            print(f"kill {killed}: {'the new project whole' if whole > was_whole else 'no new project'}", file=sys.stderr)
+            print(f"kill {killed}: {'the new file whole' if whole > was_whole else 'no new file'}", file=sys.stderr)
             self.restart()
-        print(f"{killed} kills during a save, {whole} of which came after the new project was whole", file=sys.stderr)
+        print(f"{killed} kills during a save, {whole} of which came after the new file was whole", file=sys.stderr)
+
+
+class SaveKills(Kills):
+    def save_as(self, path):
+        """Opens the slides panel and adds a slide beside its first, which gives the lesson something to save."""
+        self.tap(slides_walk.OPEN_BUTTON)
+        self.see("the first slide", lambda picture: self.strips(picture, slides_walk.ORANGE) == 1)
+        self.tap(slides_walk.ADD_BUTTON)
+        self.see("a second slide", lambda picture: self.thumbnails(picture) >= 2)
+        self.press("ctrl+s")
+        self.see("the save question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
+        self.tap(slides_walk.SAVE_LOCALLY)
+        self.give_the_file_dialog(path)
+
+    def test_every_kill_during_a_save_leaves_whole_projects_and_a_program_that_starts(self):
+        self.kill_during_saves()
