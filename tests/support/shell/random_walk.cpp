@@ -13,6 +13,8 @@ namespace lm::test {
 namespace {
 
 constexpr int EventsBetweenRests = 250;
+/// A long walk says how far it has come, so that one cut short still tells.
+constexpr int EventsBetweenReports = 10000;
 
 int setting(const char* name, int fallback) {
     return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
@@ -47,6 +49,8 @@ void RandomWalk::run(const std::function<void()>& atRest) {
         EXPECT_THAT(_harness.takeUncaughtErrors(), testing::IsEmpty());
         if (event % EventsBetweenRests == 0)
             comeToRest(atRest);
+        if (event % EventsBetweenReports == 0)
+            std::cout << "Walked " << event << " events with LUMETRAS_WALK_SEED=" << _seed << std::endl;
     }
     _harness.saveShot("random-walk");
 }
