@@ -29,7 +29,7 @@ class RecordingKills(save_kill_walk.Kills):
         record, stop = player_walk.RECORD, player_walk.STOP
         self.see("the recorder bar", lambda picture: lesson_walk.is_red(self.at(picture, record)))
         self.tap(record)
-        self.see("the recording", lambda picture: lesson_walk.is_red(self.at(picture, (record[0] - 20, record[1]))))
+        self.see("the recording", lambda picture: player_walk.Player.recording(self, picture))
         time.sleep(self.random.uniform(0.5, 2))
         self.tap(stop)
         self.see("the recording stopped", lambda picture: lesson_walk.is_red(self.at(picture, record)))
@@ -40,12 +40,9 @@ class RecordingKills(save_kill_walk.Kills):
 
     def after_saving(self):
         # The recorder bar stays with the saved recording until it is left.
-        self.see("the recording saved", self.undimmed)
+        self.see("the recording saved", lambda picture: player_walk.Player.undimmed(self, picture))
         self.tap(player_walk.EXIT)
         self.see("the player bar", lambda picture: self.at(picture, player_walk.BAR_PROBE) == lesson_walk.WHITE)
-
-    def undimmed(self, picture):
-        return min(lesson_walk.channels(self.at(picture, (700, 100)))) > 0xC0
 
     def test_every_kill_during_a_recordings_save_leaves_whole_files_and_a_program_that_starts(self):
         self.kill_during_saves()
