@@ -1,7 +1,7 @@
 #include "canvas_harness.h"
 
 #include "drawcanvas/p2p/pipe.h"
-#include "drawcanvas/util/color_util.h"
+#include "foundation/util/color_util.h"
 
 namespace lm::drawcanvas {
 namespace {
