@@ -47,7 +47,7 @@ void SelfTickingTimeline<Stroke>::start(std::vector<MacroTimeStamp> stamps, Call
     bind(stamps, onEnd);
     reset();
     _state = RUNNING;
-    listen(true);
+    beginTicking();
 }
 
 template <class Stroke>
@@ -189,7 +189,7 @@ void SelfTickingTimeline<Stroke>::resume() {
         if (const auto macro = _actualMacro.lock())
             macro->resumeExecution();
     }
-    listen(true);
+    beginTicking();
 }
 
 template <class Stroke>

@@ -41,7 +41,7 @@ public:
     static constexpr Millis LookAhead = 30ms;
 
     /// Called on every frame while it plays; public for the frame handler and for tests.
-    void onTick();
+    virtual void onTick();
 
 protected:
     void onDispose() override;
@@ -52,6 +52,8 @@ protected:
     virtual void endRun();
     /// Resuming at the end plays again from the start; true when the player has seen to that itself.
     virtual bool resumeAtEnd() { return false; }
+    /// How a run that starts or resumes gets its ticks: from the frames unless a player says otherwise.
+    virtual void beginTicking() { listen(true); }
 
     void listen(bool on);
     void executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart);

@@ -173,69 +173,20 @@ void TimedMacroTimelineStrategy2::onDispose() {
 
 // --- the player in use ---
 
-void TimedMacroTimelineStrategy3::bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd) {
-    if (_executed)
-        return;
-    _timeStamps = std::move(stamps);
-    _runEndCallback = std::move(onEnd);
-    _executed.emplace();
-}
-
-void TimedMacroTimelineStrategy3::init(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) {
-    bind(stamps, onEnd);
-    reset();
-    _state = STOPPED;
-}
-
-void TimedMacroTimelineStrategy3::start(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) {
-    bind(stamps, onEnd);
-    reset();
-    _state = RUNNING;
+void TimedMacroTimelineStrategy3::beginTicking() {
     if (isMainTimeline)
         listen(true);
     else
-        onFrame();
-}
-
-void TimedMacroTimelineStrategy3::listen(bool on) {
-    if (on == _isListening)
-        return;
-    _isListening = on;
-    if (on)
-        frames().on(Frames::ENTER_FRAME, this, &TimedMacroTimelineStrategy3::onFrame);
-    else
-        frames().off(Frames::ENTER_FRAME, this, &TimedMacroTimelineStrategy3::onFrame);
+        onTick();
 }
 
 void TimedMacroTimelineStrategy3::reset() {
-    _actualIndex = 0;
-    _startTime = timelineClock();
-    _elapsedTime = 0ms;
     _drawStrategies.clear();
     _playedBySeek.reset();
-    for (const auto& stamp : std::vector<MacroTimeStamp>(_timeStamps))
-        if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
-            stroke->setPosition(0ms);
+    TimedMacroTimelineStrategy2::reset();
 }
 
-bool TimedMacroTimelineStrategy3::isStopped() const {
-    return _elapsedTime == 0ms || (maxTime > 0ms && _elapsedTime >= maxTime);
-}
-
-bool TimedMacroTimelineStrategy3::atEnd() const {
-    return _actualIndex >= int(_timeStamps.size()) || (maxTime > 0ms && _elapsedTime >= maxTime);
-}
-
-CanvasHistory* TimedMacroTimelineStrategy3::history() const {
-    // The root's current history: during playback the recording's own, which a seek empties.
-    if (const auto root = canvasRoot.lock())
-        return root->history();
-    if (const auto* recording = dynamic_cast<const Recording*>(_owner.get()))
-        return recording->commandHistory();
-    return nullptr;
-}
-
-void TimedMacroTimelineStrategy3::onFrame() {
+void TimedMacroTimelineStrategy3::onTick() {
     const auto self = ref(this);
     _elapsedTime = timelineClock() - _startTime;
     _actualMacro = nullptr;
@@ -259,7 +210,7 @@ void TimedMacroTimelineStrategy3::onFrame() {
     }
     for (const auto& strategy : std::vector(_drawStrategies))
         if (const auto player = strategy.lock(); player && !player->isDisposed())
-            player->onFrame();
+            player->onTick();
     if (isDisposed())
         return;
     // What a seek already played is not played again.
@@ -293,91 +244,6 @@ void TimedMacroTimelineStrategy3::onFrame() {
     }
 }
 
-void TimedMacroTimelineStrategy3::executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart) {
-    const Callback<> onEnd{this, &TimedMacroTimelineStrategy3::onExecEnd};
-    if (isUndoOrRedo(command))
-        return command->execute(onEnd);
-    const auto stroke = as<DrawVectorMacro>(command);
-    if (command->isUndoable() && !stroke)
-        if (auto* target = history())
-            target->add(command);
-    if (stroke) {
-        if (stampStart + stroke->totalTime() <= _elapsedTime)
-            return stroke->execute(onEnd);
-        if (stroke->position() > 0ms && !stroke->isStopped())
-            return forced ? stroke->execute(onEnd) : stroke->resumeExecution();
-    }
-    if (command->isRunnable() && !forced)
-        command->run(onEnd);
-    else
-        command->execute(onEnd);
-}
-
-void TimedMacroTimelineStrategy3::onExecEnd() {
-    if (isDisposed() || _state == STOPPED)
-        return;
-    if (_actualIndex >= int(_timeStamps.size()) - 1 && (maxTime == 0ms || _elapsedTime >= maxTime)) {
-        const auto self = ref(this);
-        _runEndCallback();
-        listen(false);
-        _state = STOPPED;
-        execEndCallback();
-    }
-}
-
-void TimedMacroTimelineStrategy3::pause() {
-    if (_state == PAUSED)
-        return;
-    _state = PAUSED;
-    if (_executed)
-        for (const auto& command : std::vector(*_executed))
-            if (const auto macro = as<TimedMacro>(command); macro && macro->isRunning()) {
-                macro->pauseExecution();
-                _actualMacro = macro;
-            }
-    listen(false);
-}
-
-void TimedMacroTimelineStrategy3::resume() {
-    if (_state == RUNNING)
-        return;
-    _state = RUNNING;
-    if (atEnd()) {
-        if (isMainTimeline) {
-            if (const auto recording = Weak<Recording>(dynamic_cast<Recording*>(_owner.get())).lock()) {
-                recording->setPosition(0ms);
-                recording->resumeExecution();
-            }
-            return;
-        }
-        reset();
-    } else {
-        _startTime = timelineClock() - _elapsedTime;
-        if (const auto macro = _actualMacro.lock())
-            macro->resumeExecution();
-    }
-    if (isMainTimeline)
-        listen(true);
-    else
-        onFrame();
-}
-
-void TimedMacroTimelineStrategy3::stop() {
-    if (_state == STOPPED)
-        return;
-    _state = STOPPED;
-    listen(false);
-    _actualMacro = nullptr;
-    _elapsedTime = 0ms;
-    _actualIndex = 0;
-    if (_executed) {
-        for (const auto& stamp : std::vector(_timeStamps))
-            if (const auto stroke = as<DrawVectorMacro>(stamp.command); stroke && !stroke->isDisposed())
-                stroke->stopExecution();
-        _executed->clear();
-    }
-}
-
 void TimedMacroTimelineStrategy3::setPosition(Millis position) {
     if (isMainTimeline)
         seekTo(position);
@@ -393,7 +259,7 @@ void TimedMacroTimelineStrategy3::seekTo(Millis target) {
     _actualMacro = nullptr;
     // What the seek replays enters the history afresh: the entries of an earlier walk would be doubled otherwise,
     // and they belong to the recording, so they are only dropped.
-    if (auto* target = history())
+    if (auto* target = currentHistory())
         target->clear(false);
     Ref<DrawVectorMacro> lastCompleted;
     Ref<CMDStartDrawVectorMacro> pendingStart;
@@ -485,13 +351,6 @@ void TimedMacroTimelineStrategy3::drawTo(Millis target) {
 }
 
 void TimedMacroTimelineStrategy3::onDispose() {
-    listen(false);
-    _timeStamps.clear();
-    _actualMacro = nullptr;
-    _executed.reset();
-    _runEndCallback = nullptr;
-    _owner = nullptr;
-    execEndCallback = nullptr;
     _drawStrategies.clear();
     TimedMacroTimelineStrategy2::onDispose();
 }

@@ -47,54 +47,27 @@ private:
 /// strokes it has reached; as the timeline of one stroke it plays the stroke's segments when ticked.
 class TimedMacroTimelineStrategy3 final : public TimedMacroTimelineStrategy2 {
 public:
-    void init(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) override;
-    void start(std::vector<MacroTimeStamp> stamps, Callback<> onEnd) override;
-    void pause() override;
-    void resume() override;
-    void stop() override;
     void reset() override;
-    void setAsfinished() override { _elapsedTime = maxTime; }
-    bool isStopped() const override;
-    bool isRunning() const override { return _state == RUNNING; }
-    bool isPaused() const override { return _state == PAUSED; }
     unsigned state() const { return _state; }
-    Millis position() const override { return _elapsedTime; }
     /// A main timeline seeks; a stroke's draws itself up to that time.
     void setPosition(Millis position) override;
-    const std::vector<MacroTimeStamp>* timeStamps() const override { return _executed ? &_timeStamps : nullptr; }
-    TimedMacro* owner() const override { return _owner.get(); }
-    void setOwner(TimedMacro* owner) override { _owner = owner; }
     int index() const { return _actualIndex; }
     std::size_t tickListSize() const { return _drawStrategies.size(); }
 
-    void onFrame();
+    /// Plays what is due and ticks the strokes reached; a stroke's timeline is ticked by the main one.
+    void onTick() override;
 
 protected:
     void onDispose() override;
+    void beginTicking() override;
 
 private:
-    void bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd);
-    void listen(bool on);
-    void executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart);
-    void onExecEnd();
     void seekTo(Millis target);
     void drawTo(Millis target);
-    CanvasHistory* history() const;
-    bool atEnd() const;
 
-    unsigned _state = STOPPED;
-    std::optional<std::vector<Ref<ICommand>>> _executed;
-    std::vector<MacroTimeStamp> _timeStamps;
-    Callback<> _runEndCallback;
-    Millis _startTime{};
-    Millis _elapsedTime{};
-    Weak<TimedMacro> _actualMacro;
-    int _actualIndex = -1;
     /// After a seek: the stamp that the seek already played, which the next tick must not play again.
     std::optional<int> _playedBySeek;
-    Weak<TimedMacro> _owner;
     std::vector<Weak<TimedMacroTimelineStrategy3>> _drawStrategies;
-    bool _isListening = false;
 };
 
 } // namespace lm::drawcanvas
