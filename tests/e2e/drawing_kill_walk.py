@@ -56,8 +56,9 @@ class DrawingKills(save_kill_walk.Kills):
         self.strokes = 0
 
     def save_as(self, path):
-        # A stroke across the sky above the atom, each below the last.
-        row = 70 + 15 * (self.strokes % 8)
+        # A stroke across the sky above the atom, each below the last, within the part of the window that the camera
+        # takes unless told otherwise.
+        row = 185 + 8 * (self.strokes % 8)
         self.strokes += 1
         self.drag((300, row), (700, row))
         self.see("the stroke", lambda picture: self.at(picture, (500, row)) == PEN_BLUE)

@@ -24,6 +24,10 @@ import lesson_walk
 import slides_walk
 
 
+# The yes of the question whether to replace a file, which stands in the middle of the window of 1024 x 700.
+REPLACE = (497, 336)
+
+
 def is_whole_project(data):
     """The header's three texts, each behind its 16-bit length, then a zlib stream around a raw deflate stream."""
     position = 0
@@ -85,6 +89,12 @@ class Kills(slides_walk.Slides):
         self.type(str(path))
         self.press("Return")
 
+    def confirm_replacing(self):
+        """Answers yes to the question whether to replace the file, which the file dialog's choice of one brings."""
+        time.sleep(2)
+        self.see("the question whether to replace", lambda picture: True)
+        self.tap(REPLACE)
+
     def restart(self):
         self.program = self.launch(desktop.BIN / "lumetras-platform", stderr=subprocess.DEVNULL)
         self.await_window()
@@ -100,11 +110,18 @@ class Kills(slides_walk.Slides):
         self.save_as(first)
         self.see(f"the first {self.name} saved", lambda _: first.exists() and self.is_whole(first.read_bytes()))
         self.after_saving()
-        killed = whole = 0
+        killed = whole = replaced = 0
         for run in range(1, kills + 1):
             before = self.files()
-            saved = f"{self.name}-{run}.{self.extension}"
+            # A third of the saves replace a file that an earlier kill left whole, which must then be the old file or
+            # the new one.
+            earlier = sorted(set(before) - {first.name})
+            replaces = bool(earlier) and self.random.random() < 1 / 3
+            saved = self.random.choice(earlier) if replaces else f"{self.name}-{run}.{self.extension}"
             self.save_as(self.projects / saved)
+            if replaces:
+                self.confirm_replacing()
+                replaced += 1
             # The writing itself takes a few milliseconds: half the kills come within its first moments.
             time.sleep(self.random.uniform(0, self.save_seconds if self.random.random() < 0.5 else 0.2))
             if self.program.poll() is not None:
@@ -116,17 +133,16 @@ class Kills(slides_walk.Slides):
             for name, data in self.files().items():
                 if before.get(name) == data:
                     continue
-                if name in before:
-                    self.fail_with_seed(f"The kill after save {run} changed {name}, which an earlier run wrote")
                 if name != saved:
-                    self.fail_with_seed(f"The kill after save {run} left {name} beside the files")
+                    what = "changed" if name in before else "left beside the files"
+                    self.fail_with_seed(f"The kill after save {run} {what} {name}")
                 if not self.is_whole(data):
                     self.fail_with_seed(f"The kill after save {run} left {name} cut short: {len(data)} bytes")
                 whole += 1
-            print(f"kill {killed}: {'the new file whole' if whole > was_whole else 'no new file'}", file=sys.stderr)
+            outcome = "the new file whole" if whole > was_whole else "the old file" if replaces else "no new file"
+            print(f"kill {killed}{', replacing ' + saved if replaces else ''}: {outcome}", file=sys.stderr)
             self.restart()
-        print(f"{killed} kills during a save, {whole} of which came after the new file was whole", file=sys.stderr)
-
+        print(f"{killed} kills during a save, {replaced} replacing a file; {whole} after the new file was whole", file=sys.stderr)
 
 class SaveKills(Kills):
     def save_as(self, path):
