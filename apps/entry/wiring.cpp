@@ -71,7 +71,6 @@ void wireLibraries() {
     connectMenus();
     connectScreens();
     connectProjects();
-    lessons::connectModelChooser();
     connectLessons();
     player::connectPlayer();
     slides::connectSlides();

@@ -9,7 +9,6 @@
 #include "lessons/catalogue/lpl_asset.h"
 #include "lessons/chooser/lpl_breadcrumb.h"
 #include "lessons/chooser/lpl_model_chooser.h"
-#include "lessons/hooks.h"
 #include "lessons/module/lpl_module.h"
 #include "model/monitoring/network_monitor.h"
 #include "services/lang/term.h"
@@ -65,7 +64,6 @@ class Chooser : public test::ShellHarness {
 public:
     void SetUp() override {
         startPlatform();
-        connectModelChooser();
         Path::setDomainServices(server.url());
         session().serviceReachable = true;
         openModule(describe(moduleClass<LessonSample>()));
@@ -82,7 +80,8 @@ public:
         return {Owner::none(), [this, name] { calls << name; }};
     }
     void open() {
-        lessonHooks().showModelChooser(note("cancel"), note("selected"));
+        if (const auto promise = LPLModelChooser::show())
+            promise->onCancel(note("cancel")).onSelectedFile(note("selected"));
         advance(600ms);
     }
     /// The tiles of the page on show, by their labels.

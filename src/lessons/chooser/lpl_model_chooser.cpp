@@ -6,7 +6,6 @@
 #include "foundation/util/system.h"
 #include "lessons/catalogue/lpl_asset.h"
 #include "lessons/chooser/lpl_breadcrumb.h"
-#include "lessons/hooks.h"
 #include "lessons/module/lpl_module.h"
 #include "lists/choosers/chooser_parts.h"
 #include "lists/files_tile_list.h"
@@ -324,14 +323,6 @@ void LPLModelChooser::destroy() {
         }
     _topItem = nullptr;
     _top = nullptr;
-}
-
-void connectModelChooser() {
-    lessonHooks().showModelChooser = [](Callback<> onCancel, Callback<> onSelected) {
-        if (const auto promise = LPLModelChooser::show())
-            promise->onCancel(onCancel).onSelectedFile(onSelected);
-    };
-    lessonHooks().closeModelChooser = &LPLModelChooser::close;
 }
 
 } // namespace lm::lessons

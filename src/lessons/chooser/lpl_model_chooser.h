@@ -81,7 +81,4 @@ private:
     bool _projectsLoaded = false;
 };
 
-/// Lets the lesson modules open the chooser through their hooks.
-void connectModelChooser();
-
 } // namespace lm::lessons

@@ -7,6 +7,7 @@
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
 #include "foundation/util/log.h"
+#include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/controller/app_controller.h"
 #include "lessons/hooks.h"
 #include "lessons/view/main_ui.h"
@@ -378,10 +379,9 @@ void LPLModuleBase::onChooserClose() {
 }
 
 void LPLModuleBase::showChooser() {
-    if (!lessonHooks().showModelChooser)
-        return;
     const auto remembered = projectFile();
-    lessonHooks().showModelChooser({this, [this, remembered] { setProjectFile(remembered); }}, {});
+    if (const auto promise = LPLModelChooser::show())
+        promise->onCancel({this, [this, remembered] { setProjectFile(remembered); }});
 }
 
 void LPLModuleBase::reportLoadFailure(const QString& message) {
@@ -422,8 +422,7 @@ void LPLModuleBase::markAsSaved() {
 }
 
 void LPLModuleBase::onExitBegin() {
-    if (lessonHooks().closeModelChooser)
-        lessonHooks().closeModelChooser();
+    LPLModelChooser::close();
     ApplicationModule::onExitBegin();
 }
 

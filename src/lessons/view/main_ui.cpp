@@ -1,5 +1,6 @@
 #include "lessons/view/main_ui.h"
 
+#include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/hooks.h"
 #include "lessons/view/player_switch.h"
 #include "services/lang/term.h"
@@ -42,8 +43,7 @@ void MainUI::build() {
 }
 
 void MainUI::openChooser() {
-    if (lessonHooks().showModelChooser)
-        lessonHooks().showModelChooser({}, {});
+    LPLModelChooser::show();
 }
 
 void MainUI::destroy() {

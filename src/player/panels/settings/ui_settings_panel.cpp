@@ -8,7 +8,7 @@
 #include "foundation/globals/globals.h"
 #include "foundation/util/texture_manager.h"
 #include "lessons/catalogue/lpl_asset.h"
-#include "lessons/hooks.h"
+#include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/module/lpl_module.h"
 #include "services/lang/term.h"
 #include "shell/lumetra.h"
@@ -148,10 +148,7 @@ void UISettingsPanel::createSwitchAndButton() {
     _chooserButton = addChild(make<SmallColoredButton>(term("SWITCH_SPECIES").toUpper(), 0x4374A1, 0xFFFFFF));
     _chooserButton->setIsFocusEnabled(true);
     _chooserButton->setIsEnabled(!_slideShowRuns);
-    _chooserButton->on(kit::Button::TRIGGERED, this, [] {
-        if (const auto& show = lessons::lessonHooks().showModelChooser)
-            show({}, {});
-    });
+    _chooserButton->on(kit::Button::TRIGGERED, this, [] { lessons::LPLModelChooser::show(); });
     placeSwitchAndButton();
 }
 
