@@ -1,5 +1,6 @@
 #include "lessons/module/lpl_module_base.h"
 
+#include "animator/codec/encoders.h"
 #include "animator/lang/locale.h"
 #include "animator/records/class_aliases.h"
 #include "dialogs/feedback/busy_indicator.h"
@@ -15,10 +16,12 @@
 #include "model/config/config.h"
 #include "model/events/lpl_event.h"
 #include "model/records/user.h"
+#include "platform/codec/byte_stream.h"
 #include "platform/display/texture/asset_manager.h"
 #include "platform/display/texture/texture_atlas.h"
 #include "platform/engine/line_set.h"
 #include "platform/runtime/device.h"
+#include "projects/format/project_serializer.h"
 #include "services/lang/language.h"
 #include "services/lang/term.h"
 #include "shell/modules/module_commands.h"
@@ -58,6 +61,27 @@ public:
     }
 };
 
+/// A saved recording holds a lesson where a project holds its state. A lesson begins with the id of the encoder that
+/// wrote its animation, a project state with the version of its own layout; the state's version is no guide, since
+/// saving a project writes the module's version there. Only scene animations show here.
+bool holdsLesson(const SerializedObject& state) {
+    QString id;
+    try {
+        id = codec::ByteReader(state.data).readText();
+    } catch (const codec::FormatError&) {
+        return false;
+    }
+    return id != animator::Encoders::LATEST_WB_ENCODER && animator::Encoders::getEncoder(id);
+}
+
+/// The recording as a model of its own, named after the file, in the form that the catalogue's models come in.
+Ref<ILPLAsset> recordingOf(const ProjectFile& file) {
+    auto recording = make<LPLAssetBase>();
+    recording->setId(file.name());
+    recording->setLplData(AnimationSerializer::serialize(*make<AnimationFile>(file.serialized)));
+    return recording;
+}
+
 } // namespace
 
 AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectFile>& projectFile) {
@@ -66,6 +90,12 @@ AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectF
     try {
         if (!projectFile || !projectFile->serialized)
             throw Error(animator::LPLProjectSerializer::NoDeserializer);
+        if (holdsLesson(*projectFile->serialized)) {
+            _recording = recordingOf(*projectFile);
+            if (module)
+                module->loadRecording(_recording);
+            return *this;
+        }
         _project = animator::LPLProjectSerializer().deserialize(*projectFile->serialized);
     } catch (const Error& failure) {
         error(failure.message());
@@ -81,6 +111,7 @@ AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectF
 void LPLProjectLoaderPromise::destroy() {
     _module = nullptr;
     _project = nullptr;
+    _recording = nullptr;
 }
 
 void LPLModuleBase::construct() {
@@ -187,6 +218,8 @@ void LPLModuleBase::startApplication() {
         shellHooks().openProjectFile(file);
     } else if (_restorer && _restorer->loadingProject()) {
         loadLPLProject(_restorer->loadingProject());
+    } else if (_restorer && _restorer->loadingRecording()) {
+        loadRecording(_restorer->loadingRecording());
     } else if (!isLoadingProjectFile()) {
         BusyIndicator::hide();
         showChooser();
@@ -227,6 +260,23 @@ void LPLModuleBase::tick() {
 }
 
 Ref<SerializedObject> LPLModuleBase::serialize() {
+    if (isShowingRecording()) {
+        // A recording is saved as the recording it is, with its subtitles and slides as the player holds them now:
+        // as a project it would name a model that no catalogue has.
+        const auto animation = _controller->lplController()->currentAni();
+        if (const auto player = _mainUI ? _mainUI->player() : nullptr) {
+            animation->setSubtitles(player->subtitles());
+            animation->setSlides(player->slides());
+        }
+        const auto payload = animation->encodeToLPL();
+        if (!payload)
+            throw Error("LPLModuleBase.serialize(): the recording could not be written");
+        auto state = make<SerializedObject>();
+        state->data = payload->getConsolidatedData();
+        state->moduleName = animation->moduleName();
+        state->version = animation->encoderVersion();
+        return state;
+    }
     auto project = make<LPLProject>();
     if (const auto model = currentLPL())
         project->currentModelId = model->id();
@@ -279,6 +329,24 @@ void LPLModuleBase::loadLPLProject(const Ref<LPLProject>& project) {
                                }});
 }
 
+void LPLModuleBase::loadRecording(const Ref<ILPLAsset>& recording) {
+    if (!_mainUI || !recording)
+        return;
+    BusyIndicator::setTitle(LPLTerms::LPL_PROJECT_LOADING());
+    if (BusyIndicator::isOpen())
+        BusyIndicator::lock(BUSYINDICATOR_KEY_PROJECTLOADING);
+    else
+        BusyIndicator::show();
+    _controller->unload();
+    _recording = recording;
+    if (!_controller->load(recording))
+        endProjectWithError();
+}
+
+bool LPLModuleBase::isShowingRecording() const {
+    return _recording && currentLPL() == _recording && _controller->lplController()->currentAni();
+}
+
 void LPLModuleBase::checkProjectModels() {
     const auto project = loadingProject();
     if (!project)
@@ -325,14 +393,33 @@ void LPLModuleBase::onModelEvent(const EventName& type, const Ref<Object>& model
     if (type == LPLEvent::LPL_LOAD_ERROR) {
         dispatch(LPLEvent::LPL_LOAD_ERROR, message);
         // A project whose model does not load ends here, rather than wait for the next model that does.
-        if (_restorer && _restorer->loadingProject())
+        if (_restorer && (_restorer->loadingProject() || _restorer->loadingRecording()))
             endProjectWithError(message);
         return;
     }
     const auto& event = type == LPLEvent::LPL_LOAD ? LPLEvent::LPL_LOAD : LPLEvent::LPL_LOADED;
     dispatch(event, model);
-    if (type == LPLEvent::LPL_LOADED && _restorer && _restorer->loadingProject())
+    if (type != LPLEvent::LPL_LOADED || !_restorer)
+        return;
+    if (_restorer->loadingProject())
         applyProject();
+    else if (_restorer->loadingRecording() && _restorer->loadingRecording() == model)
+        applyRecording();
+}
+
+void LPLModuleBase::applyRecording() {
+    if (const auto player = _mainUI->player(); player && _controller->lplController()->currentAni()) {
+        // A clean start on the recording: its own subtitles and slides, the playhead at its first frame.
+        const auto animation = _controller->lplController()->currentAni();
+        player->reset();
+        player->setSubtitles(animation->getSubtitles());
+        player->setSlides(animation->getSlides());
+    }
+    const auto restorer = _restorer;
+    restorer->complete();
+    if (_restorer == restorer)
+        dropRestorer();
+    BusyIndicator::unlockAndHide(BUSYINDICATOR_KEY_PROJECTLOADING);
 }
 
 void LPLModuleBase::applyProject() {

@@ -18,18 +18,22 @@ namespace lm::lessons {
 class LPLModuleBase;
 
 /// Restores a saved project into a lesson module: it reads the state, has the module bring its models to the saved
-/// versions, load the saved model and apply the rest once that model is shown. It ends in exactly one of its slots.
+/// versions, load the saved model and apply the rest once that model is shown. A file whose state is a lesson itself,
+/// as a saved recording is, is shown as a model of its own. It ends in exactly one of its slots.
 class LPLProjectLoaderPromise : public AbstractProjectFileRestorer {
 public:
     explicit LPLProjectLoaderPromise(LPLModuleBase& module) : _module(&module) {}
 
     AbstractProjectFileRestorer& restore(const Ref<ProjectFile>& projectFile) override;
     const Ref<animator::LPLProject>& loadingProject() const { return _project; }
+    /// The recording being opened, as a model outside the catalogue; null for a project.
+    const Ref<ILPLAsset>& loadingRecording() const { return _recording; }
     void destroy();
 
 private:
     LPLModuleBase* _module;
     Ref<animator::LPLProject> _project;
+    Ref<ILPLAsset> _recording;
 };
 
 /// The base of lesson modules: shell modules whose content is a catalogue of animated 3D lesson models. It loads the
@@ -58,6 +62,10 @@ public:
     Ref<animator::LPLProject> loadingProject() const;
     /// Applies a project state: the saved models' versions, the model, then the rest once it is shown.
     void loadLPLProject(const Ref<animator::LPLProject>& project);
+    /// Shows a recording in place of the model shown, with its own subtitles and slides.
+    void loadRecording(const Ref<ILPLAsset>& recording);
+    /// Whether the model shown is a recording opened from a file, which saving then writes again as a recording.
+    bool isShowingRecording() const;
     const Ref<LPLModuleAssets>& moduleAssets() const { return _assets; }
     /// The step that loads the assets; null when they came from the cache.
     const Ref<LPLModuleInitializer>& initializer() const { return _initializer; }
@@ -96,6 +104,7 @@ private:
     void startApplication();
     void onModelEvent(const EventName& type, const Ref<Object>& model, const QString& message);
     void applyProject();
+    void applyRecording();
     void endProjectWithError(const QString& message = {});
     void checkProjectModels();
     void onChooserSelect(const NotificationEvent& event);
@@ -109,6 +118,8 @@ private:
     Ref<AppController> _controller;
     Ref<MainUI> _mainUI;
     Ref<LPLProjectLoaderPromise> _restorer;
+    /// The recording last opened; it stays while it is shown.
+    Ref<ILPLAsset> _recording;
     bool _isResetting = false;
     bool _isDestroying = false;
     Ref<LPLModuleAssets> _assets;

@@ -1,0 +1,136 @@
+#include "animator/recorder/scene_animation_recorder.h"
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/modals/modal.h"
+#include "lessons/view/main_ui.h"
+#include "lessons/view/player_switch.h"
+#include "platform/engine/node.h"
+#include "platform/runtime/folders.h"
+#include "praxel_program.h"
+#include "projects/project_handler.h"
+#include "services/lang/word.h"
+#include "support/fake_machine.h"
+#include "support/find.h"
+
+namespace lm::lessons {
+namespace {
+
+using animator::SceneAnimationRecorder;
+
+/// The atom recorded for 40 ticks while one of its parts moves a unit a tick, saved into a file on the desktop by
+/// the recorder's own save, and the recorder closed again.
+struct RecordingFile : PraxelProgram<> {
+    void SetUp() override {
+        auto& praxel = module<PraxelModule>();
+        praxel.startRecordModus();
+        advance(600ms);
+        const auto recorders = test::findAll<SceneAnimationRecorder>(stage());
+        ASSERT_EQ(recorders.size(), 1u);
+        const auto recorder = recorders.front();
+        const auto bar = recorder->uiController();
+        part = praxel.appController()->lplController()->currentAni()->sceneContainer()->children().front();
+        partName = part->name();
+        startX = part->x();
+        bar->callbackStartRecord();
+        for (int tick = 0; tick < 40; ++tick) {
+            part->setX(part->x() + 1);
+            praxel.pre_tick();
+        }
+        bar->callbackStopRecord();
+        frames = bar->totalFrames();
+        ASSERT_GT(frames, 30);
+
+        bar->callbackSaveFile();
+        advance(600ms);
+        test::fakeDesktop().choices = {runtime::desktopPath("orbit.lpl")};
+        click(test::findButton(stage(), Word::SAVE_LOCAL()));
+        advance(600ms);
+        ASSERT_FALSE(Modal::current());
+        recorder->onCloseRequest();
+        advance(2s);
+        ASSERT_TRUE(test::findAll<SceneAnimationRecorder>(stage()).empty()) << "saved, it closes unasked";
+        praxel.on(LPLEvent::LPL_LOADED, Owner::none(), [this](const Ref<Object>& model) { shown = model; });
+    }
+
+    PraxelModule& praxel() { return module<PraxelModule>(); }
+    IPlayerRecorderController& player() { return *praxel().mainUI()->player(); }
+    /// The recorded part in the lesson shown, at any depth.
+    Ref<engine::Node> partShown() {
+        std::vector<Ref<engine::Node>> open{praxel().appController()->lplController()->currentAni()->sceneContainer()};
+        while (!open.empty()) {
+            const auto node = open.back();
+            open.pop_back();
+            if (node->name() == partName)
+                return node;
+            std::ranges::copy(node->children(), std::back_inserter(open));
+        }
+        return nullptr;
+    }
+    bool opened() {
+        return advanceUntil([this] { return shown && !BusyIndicator::isOpen(); }, 20s) && (advance(1s), true);
+    }
+    bool captionShows(const QString& text) {
+        advance(1s);
+        return test::visibleTexts(stage()).contains(text);
+    }
+
+    Ref<engine::Node> part;
+    QString partName;
+    double startX = 0;
+    int frames = 0;
+    Ref<Object> shown;
+};
+
+TEST_F(RecordingFile, OpensInTheModuleThatMadeItAndPlaysItsOwnFrames) {
+    QStringList outcome;
+    ProjectHandler::openFile(runtime::desktopPath("orbit.lpl"), {Owner::none(), [&] { outcome << "opened"; }},
+                             {Owner::none(), [&] { outcome << "failed"; }});
+    ASSERT_TRUE(opened());
+    EXPECT_FALSE(Modal::current()) << "no alert";
+    EXPECT_EQ(outcome, QStringList{"opened"});
+    EXPECT_EQ(praxel().currentLPL(), shown);
+    // Read back, a lesson counts its frames, where the recorder named the last one.
+    EXPECT_EQ(player().totalFrames(), frames + 1);
+
+    for (const int frame : {0, 10, 25}) {
+        player().updatePlayhead(frame, false);
+        advance(100ms);
+        ASSERT_TRUE(partShown());
+        EXPECT_NEAR(partShown()->x(), startX + 1 + frame, 0.01) << "frame " << frame;
+    }
+}
+
+TEST_F(RecordingFile, SavedAgainItKeepsItsFramesAndTakesItsSubtitles) {
+    ProjectHandler::openFile(runtime::desktopPath("orbit.lpl"));
+    ASSERT_TRUE(opened());
+    player().setSubtitles({make<animator::Subtitle>("Round it goes", 5, 20)});
+    const auto state = praxel().serialize();
+    ASSERT_TRUE(state);
+
+    // Back to a model of the catalogue, then the state as the shell hands over a project file.
+    shown = nullptr;
+    praxel().appController()->loadById("praxel.molecule");
+    ASSERT_TRUE(opened());
+    shown = nullptr;
+    auto file = make<ProjectFile>();
+    file->setName("orbit");
+    file->serialized = state;
+    // Saving a project writes the module's version over the state's.
+    file->serialized->version = "2.1";
+    QStringList outcome;
+    praxel()
+        .restoreHandler()
+        ->restore(file)
+        .onComplete({Owner::none(), [&] { outcome << "complete"; }})
+        .onError({Owner::none(), [&](const QString& message) { outcome << "error " + message; }});
+    ASSERT_TRUE(opened());
+    EXPECT_EQ(outcome, QStringList{"complete"});
+    EXPECT_EQ(player().totalFrames(), frames + 1);
+    player().updatePlayhead(10, false);
+    EXPECT_TRUE(captionShows("Round it goes"));
+    EXPECT_NEAR(partShown()->x(), startX + 11, 0.01) << "placements are stored in small steps";
+    player().updatePlayhead(30, false);
+    EXPECT_FALSE(captionShows("Round it goes"));
+}
+
+} // namespace
+} // namespace lm::lessons
