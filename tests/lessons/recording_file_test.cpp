@@ -97,6 +97,14 @@ TEST_F(RecordingFile, OpensInTheModuleThatMadeItAndPlaysItsOwnFrames) {
         ASSERT_TRUE(partShown());
         EXPECT_NEAR(partShown()->x(), startX + 1 + frame, 0.01) << "frame " << frame;
     }
+
+    // Opened again, it is read anew, and the first reading goes.
+    const Weak<animator::SceneAnimation> first = praxel().appController()->lplController()->currentAni();
+    shown = nullptr;
+    ProjectHandler::openFile(runtime::desktopPath("orbit.lpl"));
+    ASSERT_TRUE(opened());
+    EXPECT_EQ(player().totalFrames(), frames + 1);
+    EXPECT_FALSE(first.get());
 }
 
 TEST_F(RecordingFile, SavedAgainItKeepsItsFramesAndTakesItsSubtitles) {

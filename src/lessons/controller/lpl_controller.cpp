@@ -446,6 +446,13 @@ void LPLController::release(const Ref<ILPLAsset>& asset) {
         _current = nullptr;
 }
 
+void LPLController::forgetLPL(const Ref<ILPLAsset>& asset) {
+    if (!asset)
+        return;
+    release(asset);
+    std::erase(_order, asset);
+}
+
 void LPLController::unloadLPL() {
     dispatch(LPLEvent::LPL_UNLOAD);
     _isPlaying = false;

@@ -48,6 +48,8 @@ public:
     /// False while another load runs.
     bool loadLPL(const Ref<ILPLAsset>& asset);
     void unloadLPL();
+    /// Lets a decoded model go with all it holds, shown or not; asked for again, it is fetched and decoded anew.
+    void forgetLPL(const Ref<ILPLAsset>& asset);
     void resetLPLs();
     void resetCamera();
     /// The label dump of the animation shown; null when none is shown.

@@ -338,7 +338,9 @@ void LPLModuleBase::loadRecording(const Ref<ILPLAsset>& recording) {
     else
         BusyIndicator::show();
     _controller->unload();
-    _recording = recording;
+    // Each opening reads its file anew: the recording opened before has no way back but its file.
+    if (const auto former = std::exchange(_recording, recording); former && former != recording)
+        _controller->lplController()->forgetLPL(former);
     if (!_controller->load(recording))
         endProjectWithError();
 }
