@@ -290,6 +290,83 @@ TEST_F(SubtitleTrack, EscapeOrShiftEnterEndsTheEditing) {
     }
 }
 
+/// The contrast of two colours as the accessibility guidelines reckon it, from 1 to 21.
+double contrast(Rgb one, Rgb other) {
+    const auto luminance = [](Rgb color) {
+        double sum = 0;
+        for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
+            const double c = ((color >> shift) & 0xFF) / 255.0;
+            sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double a = luminance(one), b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+TEST_F(SubtitleTrack, ThePromptsTextStandsOutFromItsBackgroundAsTheOtherEditorsDo) {
+    recorder->head = 30;
+    track->createSubtitleAt(30);
+    settle();
+    editor->input()->setText("Aorta and veins");
+    settle();
+    const QImage shot = capture();
+    const QRectF area = editor->input()->boundsIn(nullptr);
+    Rgb darkest = 0xFFFFFF, background = lm::test::colorOf(shot, int(area.left()) + 2, int(area.center().y()));
+    for (int y = int(area.top()); y < int(area.bottom()); ++y)
+        for (int x = int(area.left()); x < int(area.right()); ++x)
+            if (const Rgb color = lm::test::colorOf(shot, x, y);
+                contrast(color, background) > contrast(darkest, background))
+                darkest = color;
+    EXPECT_GE(contrast(darkest, background), 4.5) << std::hex << darkest << " on " << background;
+}
+
+TEST_F(SubtitleTrack, AnEditedSubtitleTakesItsOwnColourAgainWhenTheEditingEnds) {
+    load({{60, 180}});
+    const auto subtitle = track->subtitles()[0];
+    const Rgb own = subtitle->color();
+    const auto item = track->itemOf(subtitle.get());
+    const std::vector<std::pair<const char*, std::function<void()>>> endings{
+        {"Escape after a marker's drag",
+         [&] {
+             const QPointF marker = centreOf(*item->rightMarker());
+             drag(marker, marker + QPointF(40, 0));
+             advance(200ms);
+             press(Key::Escape);
+         }},
+        {"Escape after the whole subtitle's drag",
+         [&] {
+             const QPointF band = centreOf(*item->band());
+             drag(band, band + QPointF(30, 0));
+             advance(200ms);
+             press(Key::Escape);
+         }},
+        {"Shift+Enter after typing",
+         [&] {
+             type("More");
+             press(Key::Enter, {.shift = true});
+         }},
+        {"a touch elsewhere", [&] { click(QPointF(640, 200)); }},
+    };
+    for (const auto& [ending, end] : endings) {
+        click(*item->bar());
+        settle();
+        ASSERT_TRUE(editor->isOpen()) << ending;
+        EXPECT_EQ(colorAt(centreOf(*item->bar())), SubtitleItemBackground::Selected) << ending;
+        // The hand rests on the subtitle a moment, over the band that now covers its bar.
+        mouseMove(centreOf(*item->bar()) + QPointF(3, 0));
+        advance(100ms);
+        end();
+        settle();
+        EXPECT_FALSE(editor->isOpen()) << ending;
+        EXPECT_FALSE(item->isSelected()) << ending;
+        // Away from the bar, as the hand is once the editing has ended.
+        mouseMove(QPointF(640, 100));
+        advance(100ms);
+        EXPECT_EQ(colorAt(centreOf(*item->bar())), own) << ending;
+    }
+}
+
 TEST_F(SubtitleTrack, PlaybackClosesThePromptAndIgnoresTouches) {
     load({{0, 100}});
     click(*track->itemOf(track->subtitles()[0].get())->bar());

@@ -85,13 +85,14 @@ SubtitlesTimeline* SubtitleEditor::track() const {
 void SubtitleEditor::arrange() {
     const double s = uiScale();
     if (!_input) {
-        _input = addChild(make<LMTextArea>(36 * s, 0x6D6E71, false, false, display::TextAlign::Center, false));
+        _input = addChild(make<LMTextArea>(36 * s, TextColor, false, false, display::TextAlign::Center, false));
         _input->addListener(this, "text", "inputText");
         _input->textEditor().on(KeyboardEvent::EDIT_KEY, this, &SubtitleEditor::onKey, {.priority = 1});
         _input->setIsEnabled(_enabled);
     }
+    // Drawn whole, so that the text reads as well as in the lesson's other editors; only a prompt with nothing to
+    // edit is pale.
     _input->setMaxLines(2);
-    _input->setAlpha(0.5);
     _deleteButton->validate();
     _timeButton->validate();
     _timeButton->setX(_background->width() - _timeButton->width());

@@ -58,6 +58,8 @@ class SubtitleEditor : public display::Sprite {
 public:
     static constexpr EventType<> ON_EDIT_SUBTITLE_END{"onEditSubtitleEnd"};
     static constexpr double Width = 1300;
+    /// The text's colour: dark enough on the prompt's white for 7:1, as in the label editor.
+    static constexpr Rgb TextColor = 0x555555;
 
     explicit SubtitleEditor(Weak<IRecorderTimeline> recorder);
 

@@ -340,10 +340,11 @@ void SubtitleItem::onDrag(DisplayObject& view) {
     const auto t = track();
     if (!t || !_model)
         return;
-    _draggedSinceTouch = true;
     const double x0 = t->timelineXPosition();
     const auto recorder = t->recorder();
     if (&view == _bar.get() || &view == _band.get()) {
+        // The press that ends this drag is no tap; a marker's drag ends on the marker, which selects nothing.
+        _draggedSinceTouch = true;
         // The whole subtitle keeps its length: its start is held within the neighbours' limits.
         const int left = t->getLeftFrameLimit(*_model);
         const int right = t->getRightFrameLimit(*_model);
@@ -377,6 +378,9 @@ void SubtitleItem::onDragStop(DisplayObject& /*view*/) {
     if (const auto t = track())
         t->setItemIsDragging(false);
     bind();
+    // The touch on a marker or the band took the keys from the text; the editing goes on, and so do its keys.
+    if (const auto editor = _editor.lock(); editor && _isSelected && editor->model() == _model)
+        editor->setFocus();
 }
 
 void SubtitleItem::destroy() {
