@@ -45,7 +45,8 @@ class Script:
         if self.pid == 0:
             os.chdir(tree)
             os.execve("/bin/bash", ["bash", "./run.sh", "--platform"], env)
-        threading.Thread(target=self.read, daemon=True).start()
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
 
     def read(self):
         while True:
@@ -82,6 +83,8 @@ class Script:
         while time.monotonic() < deadline:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid:
+                # What the script wrote last may still wait in the terminal: read it to the end before closing.
+                self.reader.join(10)
                 os.close(self.terminal)
                 return os.waitstatus_to_exitcode(status)
             time.sleep(0.2)
