@@ -67,10 +67,6 @@ Ref<TextureAtlas> TextureManager::getTextureAtlas(const QString& name) const {
     return assetManager().getTextureAtlas(name);
 }
 
-QByteArray TextureManager::getXml(const QString& name) const {
-    return assetManager().getXml(name);
-}
-
 AssetManager& TextureManager::assetManager() const {
     return _assetManager ? *_assetManager : assets();
 }

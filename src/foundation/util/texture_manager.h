@@ -37,7 +37,6 @@ public:
                                                       bool snapToPixels = true);
 
     Ref<display::TextureAtlas> getTextureAtlas(const QString& name) const;
-    QByteArray getXml(const QString& name) const;
 
 protected:
     void onDispose() override;

@@ -44,17 +44,6 @@ Value ClassDomain::constant(const QString& className, const QString& constantNam
     return found == info->constants.end() ? Value() : found->second;
 }
 
-QStringList ClassDomain::ownNames() const {
-    QStringList names;
-    for (const auto& [name, info] : _classes)
-        names.append(name);
-    return names;
-}
-
-bool Reflection::hasProperty(const Object& object, const QString& name) {
-    return object.properties().find(name) != nullptr;
-}
-
 Value Reflection::get(const Object& object, const QString& name) {
     const NamedProperty* property = object.properties().find(name);
     return property ? property->get(object) : Value();
@@ -80,13 +69,6 @@ bool Reflection::setFromText(Object& object, const QString& name, const QString&
     }
     property->set(object, converted);
     return true;
-}
-
-QStringList Reflection::propertyNames(const Object& object) {
-    QStringList names;
-    for (const NamedProperty& property : object.properties())
-        names.append(property.name);
-    return names;
 }
 
 } // namespace lm

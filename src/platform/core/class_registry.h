@@ -35,8 +35,6 @@ public:
     Ref<Object> create(const QString& name) const;
     /// The constant, or undefined.
     Value constant(const QString& className, const QString& constantName) const;
-    /// Only those defined here, not the parent's.
-    QStringList ownNames() const;
     const Ref<ClassDomain>& parent() const { return _parent; }
 
 private:
@@ -67,13 +65,11 @@ void defineClass(ClassDomain& domain, const char* name, std::map<QString, Value>
 struct Reflection {
     Reflection() = delete;
 
-    static bool hasProperty(const Object& object, const QString& name);
     /// Undefined for a property the object lacks.
     static Value get(const Object& object, const QString& name);
     /// Converts a text to the property's current kind ("true" and "false" to flags, "0x…" and decimals to numbers).
     /// False when the object has no such property or the text does not convert.
     static bool setFromText(Object& object, const QString& name, const QString& text);
-    static QStringList propertyNames(const Object& object);
 };
 
 /// A function that takes values, for bridges that pass calls by name. Callbacks compare by identity, so one that was

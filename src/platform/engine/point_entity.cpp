@@ -29,13 +29,6 @@ void PointEntity::setLinkedMesh(const Ref<Mesh>& mesh) {
     _linkedMesh = mesh;
 }
 
-void PointEntity::setTextureFrame(const QRectF& frame) {
-    if (frame != _frame) {
-        _frame = frame;
-        _uvs = nullptr;
-    }
-}
-
 Billboard::Extent PointEntity::extent() const {
     return _radius > 0 ? Extent{{-0.5, -0.5}, {0.5, 0.5}} : Extent{};
 }
@@ -60,11 +53,9 @@ Billboard::Picture PointEntity::picture() const {
     const Ref<Mesh> linked = _linkedMesh.lock();
     if (_radius <= 0 || (linked && !linked->isShown()))
         return drawn;
-    if (!_uvs) {
-        const auto u0 = float(_frame.left()), u1 = float(_frame.right());
-        const auto v0 = float(_frame.top()), v1 = float(_frame.bottom());
-        _uvs = share(std::vector<float>{u0, v1, u1, v1, u1, v0, u0, v0});
-    }
+    // The whole texture, its top at the square's top.
+    if (!_uvs)
+        _uvs = share(std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0});
     const Floats& square = unitSquare();
     TriangleDraw quads{.base = {square, nullptr}, .target = {square, nullptr}, .uvs = _uvs, .indices = squareIndices()};
     quads.surface.color = channelsOf(_color);

@@ -26,9 +26,6 @@ public:
     void setRadius(double radius) { _radius = radius; }
     const Ref<Texture>& texture() const { return _texture; }
     void setTexture(Ref<Texture> texture) { _texture = std::move(texture); }
-    /// The part of the texture that it shows, as fractions of its width and height.
-    QRectF textureFrame() const { return _frame; }
-    void setTextureFrame(const QRectF& frame);
     Ref<Mesh> linkedMesh() const;
     void setLinkedMesh(const Ref<Mesh>& mesh);
     /// In the parent's space.
@@ -48,7 +45,6 @@ private:
     Ref<Texture> _texture;
     Rgb _color = 0xFFFFFF;
     double _radius;
-    QRectF _frame{0, 0, 1, 1};
     Weak<Mesh> _linkedMesh;
     std::optional<Vector3> _normal;
     mutable Floats _uvs;

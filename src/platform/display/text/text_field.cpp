@@ -39,13 +39,6 @@ QPointF TextField::textOrigin() const {
     return {0, _verticalAlign == VerticalAlign::Center ? spare / 2 : spare};
 }
 
-QRectF TextField::textBounds() const {
-    double left = Infinity;
-    for (const LineMetrics& line : layout().lines())
-        left = std::min(left, line.bounds.left());
-    return {textOrigin() + QPointF(left, 0), layout().size()};
-}
-
 QRectF TextField::localBounds() const {
     return {0, 0, followsTextAcross() ? textWidth() : _boxWidth, followsTextDown() ? textHeight() : _boxHeight};
 }

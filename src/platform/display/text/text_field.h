@@ -55,8 +55,6 @@ public:
     const TextLayout& layout() const;
     /// Where the layout's origin lies in the field.
     QPointF textOrigin() const;
-    /// Around the lines, in local space.
-    QRectF textBounds() const;
     double textWidth() const { return layout().size().width(); }
     double textHeight() const { return layout().size().height(); }
     /// The address of the link at a local point, or an empty text.

@@ -59,10 +59,6 @@ void AssetManager::removeTextureAtlas(const QString& name) {
     _atlases.erase(name);
 }
 
-void AssetManager::addXml(const QString& name, const QByteArray& xml) {
-    _documents[name] = xml;
-}
-
 Ref<Texture> AssetManager::getTexture(const QString& name) {
     const auto found = _textures.find(name);
     if (found == _textures.end()) {
@@ -85,10 +81,6 @@ Ref<TextureAtlas> AssetManager::getTextureAtlas(const QString& name) const {
     return _atlases.contains(name) ? _atlases.at(name) : nullptr;
 }
 
-QByteArray AssetManager::getXml(const QString& name) const {
-    return _documents.contains(name) ? _documents.at(name) : QByteArray();
-}
-
 QStringList AssetManager::textureNames(const QString& prefix) const {
     QStringList result;
     for (auto entry = _textures.lower_bound(prefix); entry != _textures.end() && entry->first.startsWith(prefix);
@@ -109,7 +101,6 @@ void AssetManager::onDispose() {
     _textures.clear();
     _atlases.clear();
     _replaced.clear();
-    _documents.clear();
     Object::onDispose();
 }
 

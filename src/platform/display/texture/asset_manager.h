@@ -18,12 +18,10 @@ public:
     void addTextureAtlas(const QString& name, Ref<TextureAtlas> atlas);
     /// The textures that its regions had replaced come back.
     void removeTextureAtlas(const QString& name);
-    void addXml(const QString& name, const QByteArray& xml);
 
     /// Each answers null for an unknown name. A file that cannot be read is reported as a warning and gives null.
     Ref<Texture> getTexture(const QString& name);
     Ref<TextureAtlas> getTextureAtlas(const QString& name) const;
-    QByteArray getXml(const QString& name) const;
     bool hasTexture(const QString& name) const { return _textures.contains(name); }
     /// Says that every picture which the program asks for should be here, so that a miss goes to
     /// `missingTextureHandler`.
@@ -46,7 +44,6 @@ private:
     std::map<QString, Ref<TextureAtlas>> _atlases;
     /// By atlas: what each of its regions replaced, or null.
     std::map<QString, decltype(_textures)> _replaced;
-    std::map<QString, QByteArray> _documents;
     bool _expectsEveryName = false;
 };
 

@@ -111,11 +111,6 @@ void Window::setIsFullScreen(bool isFullScreen) {
         setBounds(isFullScreen ? screenBounds() : _windowedBounds);
 }
 
-void Window::setIsMaximized(bool isMaximized) {
-    stateChanged(_isFullScreen, isMaximized);
-    applyState();
-}
-
 void Window::applyState() {
     if (_widget && !isOffScreen())
         _widget->setWindowState(

@@ -68,8 +68,6 @@ public:
     void setVisible(bool visible);
     bool isFullScreen() const { return _isFullScreen; }
     void setIsFullScreen(bool isFullScreen);
-    bool isMaximized() const { return _isMaximized; }
-    void setIsMaximized(bool isMaximized);
     /// Shows the window, brings it to the front and gives it the keyboard.
     void activate();
 
