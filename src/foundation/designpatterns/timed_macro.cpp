@@ -5,24 +5,21 @@
 #include <cmath>
 
 namespace lm {
-namespace {
 
-Millis programClock() {
+Millis macroClock() {
     return Millis(std::floor(Clock::now().count()));
 }
-
-} // namespace
 
 TimedMacro::TimedMacro() : _runStrategy(make<TimedMacroRunByOffsetStrategy>()) {}
 
 void TimedMacro::startRecording() {
     _isRecording = true;
-    _recordingStart = _previousStampTime = programClock();
+    _recordingStart = _previousStampTime = macroClock();
 }
 
 void TimedMacro::stopRecording() {
     if (_totalTime == 0ms)
-        _totalTime = programClock() - _recordingStart;
+        _totalTime = macroClock() - _recordingStart;
     _isRecording = false;
     setState(false, false);
 }
@@ -33,7 +30,7 @@ void TimedMacro::add(const Ref<ICommand>& command) {
 }
 
 MacroTimeStamp TimedMacro::getTimeStamp(const Ref<ICommand>& command) {
-    const Millis now = programClock();
+    const Millis now = macroClock();
     return {now - _recordingStart, now - std::exchange(_previousStampTime, now), command};
 }
 

@@ -4,6 +4,9 @@
 
 namespace lm {
 
+/// Whole milliseconds of the program's clock: the stamps are taken on it, and the players that replay them run on it.
+Millis macroClock();
+
 /// When a command was added to a timed macro, in whole milliseconds.
 struct MacroTimeStamp {
     /// Since the recording started.

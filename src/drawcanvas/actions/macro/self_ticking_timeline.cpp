@@ -7,8 +7,6 @@
 #include "drawcanvas/draw_canvas.h"
 #include "platform/core/frames.h"
 
-#include <cmath>
-
 namespace lm::drawcanvas {
 namespace {
 
@@ -21,10 +19,6 @@ bool isLive(const Ref<ICommand>& command) {
 }
 
 } // namespace
-
-Millis timelineClock() {
-    return Millis(std::floor(Clock::now().count()));
-}
 
 template <class Stroke>
 void SelfTickingTimeline<Stroke>::bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd) {
@@ -64,7 +58,7 @@ void SelfTickingTimeline<Stroke>::listen(bool on) {
 template <class Stroke>
 void SelfTickingTimeline<Stroke>::reset() {
     _actualIndex = 0;
-    _startTime = timelineClock();
+    _startTime = macroClock();
     _elapsedTime = 0ms;
 }
 
@@ -87,7 +81,7 @@ CanvasHistory* SelfTickingTimeline<Stroke>::replayHistory() const {
 template <class Stroke>
 void SelfTickingTimeline<Stroke>::onTick() {
     const auto self = ref(this);
-    _elapsedTime = timelineClock() - _startTime;
+    _elapsedTime = macroClock() - _startTime;
     _actualMacro = nullptr;
     const int count = int(_timeStamps.size());
     if (maxTime > 0ms && _elapsedTime >= maxTime) {
@@ -185,7 +179,7 @@ void SelfTickingTimeline<Stroke>::resume() {
             return;
         reset();
     } else {
-        _startTime = timelineClock() - _elapsedTime;
+        _startTime = macroClock() - _elapsedTime;
         if (const auto macro = _actualMacro.lock())
             macro->resumeExecution();
     }

@@ -77,7 +77,4 @@ private:
     void bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd);
 };
 
-/// Whole milliseconds of the program's clock.
-Millis timelineClock();
-
 } // namespace lm::drawcanvas

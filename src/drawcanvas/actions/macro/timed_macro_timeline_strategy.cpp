@@ -70,7 +70,7 @@ void TimedMacroTimelineStrategy::seekForward(Millis target) {
     if (end == count)
         _elapsedTime = maxTime > 0ms ? std::min(target, maxTime) : target;
     _actualIndex = std::max(0, end - 1);
-    _startTime = timelineClock() - _elapsedTime;
+    _startTime = macroClock() - _elapsedTime;
 }
 
 void TimedMacroTimelineStrategy::seekBackward(Millis target) {
@@ -107,7 +107,7 @@ void TimedMacroTimelineStrategy::seekBackward(Millis target) {
     }
     // The command found is undone as well, so the next tick plays it again, and the one before it.
     _actualIndex = std::max(0, index.value_or(_actualIndex) - 1);
-    _startTime = timelineClock() - _elapsedTime;
+    _startTime = macroClock() - _elapsedTime;
 }
 
 } // namespace lm::drawcanvas

@@ -8,8 +8,6 @@
 #include "drawcanvas/io/recording.h"
 #include "platform/core/frames.h"
 
-#include <cmath>
-
 namespace lm::drawcanvas {
 namespace {
 
@@ -118,7 +116,7 @@ void TimedMacroTimelineStrategy2::seekForward(Millis target) {
     if (end == count)
         _elapsedTime = maxTime > 0ms ? std::min(target, maxTime) : target;
     _actualIndex = std::max(0, end - 1);
-    _startTime = timelineClock() - _elapsedTime;
+    _startTime = macroClock() - _elapsedTime;
 }
 
 void TimedMacroTimelineStrategy2::seekBackward(Millis target) {
@@ -161,7 +159,7 @@ void TimedMacroTimelineStrategy2::seekBackward(Millis target) {
         if (target < _timeStamps[std::size_t(at)].startTime)
             _elapsedTime = target;
     }
-    _startTime = timelineClock() - _elapsedTime;
+    _startTime = macroClock() - _elapsedTime;
     _actualIndex = end >= 0 ? std::max(0, end - 1) : 0;
 }
 
@@ -188,7 +186,7 @@ void TimedMacroTimelineStrategy3::reset() {
 
 void TimedMacroTimelineStrategy3::onTick() {
     const auto self = ref(this);
-    _elapsedTime = timelineClock() - _startTime;
+    _elapsedTime = macroClock() - _startTime;
     _actualMacro = nullptr;
     const int count = int(_timeStamps.size());
     if (maxTime > 0ms && _elapsedTime >= maxTime) {
@@ -316,7 +314,7 @@ void TimedMacroTimelineStrategy3::seekTo(Millis target) {
     }
     if (lastCompleted && !pendingStart)
         lastCompleted->execute();
-    _startTime = timelineClock() - _elapsedTime;
+    _startTime = macroClock() - _elapsedTime;
     _actualIndex = std::max(0, end - 1);
     if (lastHandled >= 0 && _actualIndex == lastHandled)
         _playedBySeek = _actualIndex;
@@ -342,7 +340,7 @@ void TimedMacroTimelineStrategy3::drawTo(Millis target) {
             path.insert(path.end(), {segment->to.x(), segment->to.y()});
         }
     }
-    _startTime = timelineClock() - _elapsedTime;
+    _startTime = macroClock() - _elapsedTime;
     _actualIndex = std::max(0, end - 1);
     // At 0 the stroke is only rewound: nothing of it shows yet.
     if (!path.empty() && target > 0ms)
