@@ -180,21 +180,12 @@ Value Recording::serialize() {
         _bounds = QRectF(0, 0, stage->stageWidth(), stage->stageHeight());
     else
         _bounds = QRectF(0, 0, display::nativeStage().stageWidth(), display::nativeStage().stageHeight());
-    auto commands = std::make_shared<ValueList>();
-    auto stamps = std::make_shared<ValueList>();
-    for (const auto& stamp : timeStamps()) {
-        const auto remote = std::dynamic_pointer_cast<IRemoteObject>(stamp.command);
-        if (!remote || stamp.command->isDisposed())
-            continue;
-        commands->items.push_back(remote->serialize());
-        stamps->items.push_back(
-            Value::map({{"offset", double(stamp.offset.count())}, {"startTime", double(stamp.startTime.count())}}));
-    }
+    const auto [commands, stamps] = storedCommands(timeStamps());
     const Value form = Value::map({{"type", "Recording"},
                                    {"id", _id},
                                    {"version", Version},
-                                   {"commands", Value(commands)},
-                                   {"timeStamps", Value(stamps)},
+                                   {"commands", commands},
+                                   {"timeStamps", stamps},
                                    {"brushSettings", _brushMemento ? _brushMemento->toStoredObject() : Value(nullptr)},
                                    {"mouseMemento", _mouseMemento ? _mouseMemento->toObject() : Value(nullptr)},
                                    {"totalTime", double(totalTime().count())},

@@ -15,6 +15,20 @@ void ARemoteCommand::setId(const QString& id) {
         RemoteManager::addPending(this);
 }
 
+StoredCommands storedCommands(const std::vector<MacroTimeStamp>& stamps) {
+    auto commands = std::make_shared<ValueList>();
+    auto times = std::make_shared<ValueList>();
+    for (const auto& stamp : stamps) {
+        const auto remote = std::dynamic_pointer_cast<IRemoteObject>(stamp.command);
+        if (!remote || stamp.command->isDisposed())
+            continue;
+        commands->items.push_back(remote->serialize());
+        times->items.push_back(
+            Value::map({{"offset", double(stamp.offset.count())}, {"startTime", double(stamp.startTime.count())}}));
+    }
+    return {Value(commands), Value(times)};
+}
+
 Value ARemoteCommand::serialize() {
     return Value::map({{"type", remoteType()}, {"id", id()}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/designpatterns/command.h"
+#include "foundation/designpatterns/timed_macro.h"
 #include "platform/core/value.h"
 
 namespace lm::drawcanvas {
@@ -48,5 +49,13 @@ protected:
 
     bool _isSender = false;
 };
+
+/// The stored form of a timed macro's commands: their plain forms in order, and their stamps beside them. A command
+/// that is disposed or has no plain form is left out with its stamp.
+struct StoredCommands {
+    Value commands;
+    Value timeStamps;
+};
+StoredCommands storedCommands(const std::vector<MacroTimeStamp>& stamps);
 
 } // namespace lm::drawcanvas

@@ -125,20 +125,11 @@ void StrokeMacro<Segment>::calculateDrawedBounds() {
 
 template <class Segment>
 Value StrokeMacro<Segment>::storedForm(std::initializer_list<ValueMap::Member> extras) {
-    auto commands = std::make_shared<ValueList>();
-    auto stamps = std::make_shared<ValueList>();
-    for (const auto& stamp : timeStamps()) {
-        const auto remote = std::dynamic_pointer_cast<IRemoteObject>(stamp.command);
-        if (!remote || stamp.command->isDisposed())
-            continue;
-        commands->items.push_back(remote->serialize());
-        stamps->items.push_back(
-            Value::map({{"offset", double(stamp.offset.count())}, {"startTime", double(stamp.startTime.count())}}));
-    }
+    const auto [commands, stamps] = storedCommands(timeStamps());
     const Value form =
         Value::map({{"type", QString::fromLatin1(_kind)},
-                    {"commands", Value(commands)},
-                    {"timeStamps", Value(stamps)},
+                    {"commands", commands},
+                    {"timeStamps", stamps},
                     {"canvasId", _canvasId},
                     {"brushControllerId", _brushControllerId},
                     {"brushSettings", _brushSettings ? _brushSettings->toStoredObject() : Value(nullptr)},
