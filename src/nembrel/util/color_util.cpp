@@ -1,5 +1,6 @@
 #include "nembrel/util/color_util.h"
 
+#include "foundation/util/util.h"
 #include "platform/display/display_object.h"
 
 namespace lm::nembrel {
@@ -21,9 +22,7 @@ void ColorUtil::tint(display::DisplayObject& object, std::uint32_t color, double
 }
 
 QString ColorUtil::getHexString(std::uint32_t color, bool withAlpha) {
-    const auto digits = [](int channel) { return QString("%1").arg(channel, 2, 16, QChar('0')); };
-    return "0x" + (withAlpha ? digits(getAlphaValue(color)) : QString()) + digits(getRedValue(color)) +
-           digits(getGreenValue(color)) + digits(getBlueValue(color));
+    return withAlpha ? Util::getHexString(color, 8) : Util::getHexString(color & 0xFFFFFF, 6);
 }
 
 Value ColorUtil::colorTransformToObject(const display::ColorTransform& t) {
