@@ -53,14 +53,12 @@ class DrawingKills(save_kill_walk.Kills):
     def prepare(self):
         self.tap(DRAW)
         self.see("the overlay", lambda picture: self.at(picture, TOOL_STRIP) == lesson_walk.WHITE)
-        self.strokes = 0
 
     def save_as(self, path):
-        # A stroke across the sky above the atom, each below the last, within the part of the window that the camera
-        # takes unless told otherwise.
-        row = 185 + 8 * (self.strokes % 8)
-        self.strokes += 1
-        self.drag((300, row), (700, row))
+        # A stroke across the sky above the atom, within the part of the window that the camera takes unless told
+        # otherwise; each run's is another, so that a picture that replaces one differs from it.
+        row, end = self.random.randrange(185, 250), self.random.randrange(600, 740)
+        self.drag((300, row), (end, row))
         self.see("the stroke", lambda picture: self.at(picture, (500, row)) == PEN_BLUE)
         self.tap(CAMERA)
         self.see("the camera tool", lambda picture: max(lesson_walk.channels(self.at(picture, SHADED))) < 0x60)
