@@ -10,14 +10,17 @@
 #include "services/lang/word.h"
 #include "support/fake_machine.h"
 #include "support/find.h"
+#include "viewmanager/cameracontroller/lm_camera_controller.h"
+#include "viewmanager/view_3d_layer.h"
+#include "viewmanager/view_3d_manager.h"
 
 namespace lm::lessons {
 namespace {
 
 using animator::SceneAnimationRecorder;
 
-/// The atom recorded for 40 ticks while one of its parts moves a unit a tick, saved into a file on the desktop by
-/// the recorder's own save, and the recorder closed again.
+/// The atom recorded for 40 ticks while one of its parts moves a unit a tick and the camera turns, saved into a file
+/// on the desktop by the recorder's own save, and the recorder closed again.
 struct RecordingFile : PraxelProgram<> {
     void SetUp() override {
         auto& praxel = module<PraxelModule>();
@@ -33,7 +36,9 @@ struct RecordingFile : PraxelProgram<> {
         bar->callbackStartRecord();
         for (int tick = 0; tick < 40; ++tick) {
             part->setX(part->x() + 1);
+            praxel.cameraController()->rotateBy({0, 40, 0});
             praxel.pre_tick();
+            seen.push_back(View3DManager::rootLayer()->camera()->position());
         }
         bar->callbackStopRecord();
         frames = bar->totalFrames();
@@ -75,6 +80,8 @@ struct RecordingFile : PraxelProgram<> {
 
     Ref<engine::Node> part;
     QString partName;
+    /// Where the camera stood at each recorded frame.
+    std::vector<engine::Vector3> seen;
     double startX = 0;
     int frames = 0;
     Ref<Object> shown;
@@ -96,6 +103,16 @@ TEST_F(RecordingFile, OpensInTheModuleThatMadeItAndPlaysItsOwnFrames) {
         advance(100ms);
         ASSERT_TRUE(partShown());
         EXPECT_NEAR(partShown()->x(), startX + 1 + frame, 0.01) << "frame " << frame;
+    }
+
+    // Locked, the camera is the one it was recorded from.
+    ASSERT_GT(glm::distance(seen.front(), seen.back()), 1) << "the camera turned";
+    player().callbackCameraLock(true);
+    for (const int frame : {0, 20, 39}) {
+        player().updatePlayhead(frame, false);
+        advance(100ms);
+        EXPECT_LT(glm::distance(View3DManager::rootLayer()->view()->camera()->position(), seen[frame]), 0.05)
+            << "frame " << frame;
     }
 
     // Opened again, it is read anew, and the first reading goes.

@@ -163,8 +163,13 @@ void LPLController::setCameraLock(bool locked) {
             _player->lockCamera();
             _player->setPlaybackCameraLocked(true);
         }
-        if (animation)
-            animation->setAnimationCamera();
+        if (animation) {
+            const Value chosen = _current ? _current->cache().get(CACHEKEY_LOCKED_CAMERA) : Value();
+            int index = chosen.isNull() ? 0 : chosen.toInt();
+            if (index < 0)
+                index += static_cast<int>(animation->cameras().size());
+            animation->setAnimationCamera(static_cast<std::size_t>(std::max(index, 0)));
+        }
         return;
     }
     if (animation)

@@ -30,6 +30,9 @@ public:
     /// How many decoded models stay in memory; 0 keeps every one.
     static unsigned& MAX_CACHED_MODELS();
     static constexpr double REMOTE_LPL_LOADING_PROGRESS_FACTOR = 0.4;
+    /// In a model's cache: which of its scene's cameras the camera lock shows, counted back from the last when
+    /// negative. Unset, it is the first, the camera that the lesson's author animated.
+    static inline const QString CACHEKEY_LOCKED_CAMERA = "LOCKED_CAMERA";
 
     /// The container receives the label editor of every model.
     explicit LPLController(Ref<View3DLayer> layer, Ref<display::Container> uiContainer = nullptr);

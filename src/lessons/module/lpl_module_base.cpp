@@ -79,6 +79,9 @@ Ref<ILPLAsset> recordingOf(const ProjectFile& file) {
     auto recording = make<LPLAssetBase>();
     recording->setId(file.name());
     recording->setLplData(AnimationSerializer::serialize(*make<AnimationFile>(file.serialized)));
+    // The recorder stores the view's camera after the cameras of the lesson it was made over: locked, the camera
+    // shows the recording as it was seen.
+    recording->cache().set(LPLController::CACHEKEY_LOCKED_CAMERA, -1);
     return recording;
 }
 
