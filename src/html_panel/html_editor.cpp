@@ -198,8 +198,9 @@ void HTMLEditor::executeAction(const QString& location) {
 
 void HTMLEditor::onDispose() {
     _editorDrain.cancel();
-    _contentTimeout.cancel();
-    _contentRequests.clear();
+    // Whoever waits for the document gets the one kept here rather than no answer ever.
+    if (!_contentRequests.empty())
+        answerContentRequests(_content);
     _editorQueue.clear();
     _pendingInserts.clear();
     disposeAndClear(_server);

@@ -29,7 +29,8 @@ public:
     const QString& getContent() const { return _content; }
     const QString& getSelectedContent() const { return _selectedContent; }
     /// Calls back with the page's document, at once with the stored one while no page is connected. Every request
-    /// that waits is answered, at the latest after `ContentTimeout` or when the page goes away.
+    /// that waits is answered, at the latest after `ContentTimeout`, when the page goes away or when the editor is
+    /// disposed.
     void getEditorsContent(ContentCallback callback);
     void getContentAsync(ContentCallback callback) { getEditorsContent(std::move(callback)); }
     /// Inserts at the page's caret; waits for the page to join when it has not yet.

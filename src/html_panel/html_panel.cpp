@@ -148,6 +148,8 @@ void HTMLPanel::onAddedToStage() {
         build();
         alignComponents();
         slideTo(0);
+        // As when it is shown again: the page takes the keyboard once it can.
+        setFocus();
     }
     if (_spinner && !_editor->isReady())
         _spinner->show();

@@ -65,6 +65,7 @@ Webview::Webview() {
             display::nativeStage().off(display::MouseEvent::MOUSE_DOWN, this);
         // The stage still answers while the object leaves it.
         _isDirty = true;
+        _wantsFocus = false;
         if (_view)
             _view->setIsOnStage(false);
     });
@@ -88,6 +89,8 @@ void Webview::construct() {
     });
     _view->on(runtime::WebView::LOCATION_CHANGING, this, &Webview::onLocationChanging);
     _view->on(runtime::WebView::SCRIPT_MESSAGE, this, &Webview::onPageMessage);
+    _view->on(runtime::WebView::FOCUS_IN, this, [this] { _hasFocus = true; });
+    _view->on(runtime::WebView::FOCUS_OUT, this, [this] { _hasFocus = false; });
     _snapshot = addChild(make<display::Image>(display::Texture::fromColor(1, 1, 0xFFFFFF)));
     _snapshot->setVisible(false);
     _snapshot->setSnapToPixels(true);
@@ -318,6 +321,8 @@ void Webview::renderWebview() {
         const bool isParked = _isFrozen || !isShown || !_allowWebViewShow;
         _view->setViewPort(_bounds);
         _view->setIsOnStage(!isParked);
+        if (!isParked && std::exchange(_wantsFocus, false))
+            _view->assignFocus("none");
     }
     _snapshot->setClipRect(QRectF(QPointF(), _bounds.size()));
     _isDirty = false;
@@ -336,6 +341,8 @@ void Webview::setFreezed(bool freezed) {
 
 void Webview::freeze() {
     _isFrozen = true;
+    // The keyboard comes back to the page when the overlay has gone, unless the user turns elsewhere meanwhile.
+    _wantsFocus = _wantsFocus || _hasFocus;
     _parkTimer.cancel();
     takeSnapshot();
     _snapshot->setVisible(true);
@@ -385,14 +392,28 @@ void Webview::updateContent() {
 }
 
 void Webview::assignFocus() {
-    if (_isReady && _view)
+    if (!_view)
+        return;
+    // A page that is not ready, or not shown, cannot take the keyboard yet: it does when it shows.
+    if (_isReady && _view->isOnStage()) {
+        _wantsFocus = false;
         _view->assignFocus("none");
+    } else {
+        _wantsFocus = true;
+        _isDirty = true;
+    }
 }
 
 void Webview::onStage() {
-    if (!std::exchange(_isWatchingPresses, true))
-        display::nativeStage().on(display::MouseEvent::MOUSE_DOWN, this, &Webview::onStagePress,
-                                  {.priority = 1, .capture = true});
+    if (!std::exchange(_isWatchingPresses, true)) {
+        auto& stage = display::nativeStage();
+        stage.on(display::MouseEvent::MOUSE_DOWN, this, &Webview::onStagePress, {.priority = 1, .capture = true});
+        // A press on no object of the stage's own is the stage's, which the capture above does not see.
+        stage.on(display::MouseEvent::MOUSE_DOWN, this, [this](const Event& event) {
+            if (event.phase() == Event::Phase::AtTarget)
+                onStagePress(event);
+        });
+    }
     _isDirty = true;
     if (_isReady)
         assignFocus();
@@ -400,10 +421,16 @@ void Webview::onStage() {
 
 void Webview::onStagePress(const Event& event) {
     const auto* press = dynamic_cast<const display::MouseEvent*>(&event);
-    if (!press || !_isReady || !_isFrozen)
+    if (!press)
         return;
     display::DisplayObject* hit = stelkStage().targetAt(press->stagePosition);
-    if (hit && (hit->isWithin(this) || (parent() && hit->isWithin(parent())))) {
+    const bool isOnPage = hit && (hit->isWithin(this) || (parent() && hit->isWithin(parent())));
+    // A press elsewhere on the stage takes the keyboard there: a page that was to take it once shown no longer does.
+    if (!isOnPage)
+        _wantsFocus = false;
+    if (!_isReady || !_isFrozen)
+        return;
+    if (isOnPage) {
         unfreeze();
         return;
     }

@@ -59,6 +59,8 @@ public:
     void setFreezed(bool freezed);
     /// While frozen, takes a new picture.
     void refresh();
+    /// Gives the page the keyboard, at once when it is ready and shown, else as soon as it is, unless a press
+    /// elsewhere on the stage comes first.
     void assignFocus();
     bool isReady() const { return _isReady; }
 
@@ -167,6 +169,10 @@ private:
     bool _isDirty = true;
     bool _allowWebViewShow = true;
     bool _isWatchingPresses = false;
+    /// The native view has the keyboard.
+    bool _hasFocus = false;
+    /// The page is to take the keyboard as soon as it is ready and shown.
+    bool _wantsFocus = false;
 };
 
 } // namespace lm

@@ -5,6 +5,7 @@ end and back, where each slide brings back its own camera and only the first its
 machine, end the program, and open the file again in a new run, where the slides come back; in each of the four
 languages."""
 
+import ctypes
 import time
 
 import desktop
@@ -24,6 +25,46 @@ STOP_BUTTON = (535, 655)
 ZOOM_IN, ZOOM_OUT = (851, 557), (811, 557)
 # The first thumbnail's centre, and the distance from one thumbnail to the next.
 FIRST_THUMBNAIL, PITCH = (102, 620), 158
+# The text panel at the window's left: a point of its document, the columns that its text takes when it only reads,
+# and a point of its tool bar, which shows while it edits, with its colour.
+DOCUMENT, READ_TEXT, TOOL_BAR, TOOL_BAR_GREY = (150, 300), (10, 330), (200, 110), 0xF6F6F6
+# A line for each of two slides, in each language.
+TEXTS = {
+    "en": ("Electrons fill the shells", "The nucleus holds the protons"),
+    "pt-br": ("Os elétrons ocupam as camadas", "O núcleo guarda os prótons"),
+    "de": ("Elektronen füllen die Schalen", "Der Kern enthält die Protonen"),
+    "es": ("Los electrones llenan las capas", "El núcleo guarda los protones"),
+}
+
+
+def bind_characters(display_name, text):
+    """Gives each character of the text that the keyboard map lacks a key of its own, once and for all.
+
+    xdotool types such a character by mapping a spare key to it for a moment and back, and a program that reads the
+    changed map only after the key has gone by sees no character at all; with the keys in the map from the start,
+    nothing is remapped while typing."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    display = ctypes.c_void_p(x11.XOpenDisplay(display_name.encode()))
+    low, high, per_key = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    table = x11.XGetKeyboardMapping(display, ctypes.c_ubyte(low.value), count, ctypes.byref(per_key))
+    keys = [[table[key * per_key.value + level] for level in range(per_key.value)] for key in range(count)]
+    x11.XFree(table)
+    keysym = lambda character: ord(character) if ord(character) < 0x100 else 0x1000000 | ord(character)
+    known = {symbol for key in keys for symbol in key}
+    spare = iter(low.value + index for index, key in enumerate(keys) if not any(key))
+    for character in dict.fromkeys(text):
+        if character.isspace() or keysym(character) in known:
+            continue
+        upper = character.upper() if len(character.upper()) == 1 else character
+        symbols = (ctypes.c_ulong * 2)(keysym(character.lower()), keysym(upper))
+        x11.XChangeKeyboardMapping(display, next(spare), 2, symbols, 1)
+        known.update(symbols)
+    x11.XSync(display, False)
+    x11.XCloseDisplay(display)
 
 
 class Slides(lesson_walk.Lessons):
@@ -97,6 +138,76 @@ class Slides(lesson_walk.Lessons):
     @staticmethod
     def unlike(first, second):
         return sum(a != b for a, b in zip(first, second))
+
+    def editing(self, picture):
+        """Whether the text panel shows and edits: its tool bar is there."""
+        return self.at(picture, TOOL_BAR) == TOOL_BAR_GREY and self.at(picture, DOCUMENT) == 0xFFFFFF
+
+    def read_text(self, picture):
+        """The text panel's first line of text, dark point or not, wherever the panel starts: below the menu bar, or
+        at the top in the show."""
+        x0, y0 = self.window[:2]
+        left, right = READ_TEXT
+        dark = lambda x, y: max(lesson_walk.channels(picture.at(x0 + x, y0 + y))) < 0x80
+        in_panel = lambda y: picture.at(x0 + 5, y0 + y) == 0xFFFFFF
+        rows = (y for y in range(0, 200) if in_panel(y) and any(dark(x, y) for x in range(left, right, 2)))
+        top = next(rows, None)
+        return [] if top is None else [dark(x, y) for y in range(top, top + 20) for x in range(left, right)]
+
+    def shows_text(self, picture):
+        return sum(self.read_text(picture)) > 150 and not self.editing(picture)
+
+    def write(self, index, line):
+        """Opens the text panel by the slide's own button, taps into it and types the line, which marks the slide."""
+        strip = self.thumbnail(index)[0] - 52, self.thumbnail(index)[1] + 45
+        self.tap(strip)
+        self.see(f"the text panel of slide {index + 1}", self.editing)
+        self.tap(DOCUMENT)
+        time.sleep(0.5)
+        self.type(line)
+        self.see(f"slide {index + 1} with its text", lambda picture: self.strips(picture, DARK_RED) == 1)
+
+    def stop_button(self, picture):
+        """The middle of the show's stop button, the white square in the middle of its bar, which stands in the middle of
+        the room that the text panel leaves."""
+        x0, y0, width, _ = self.window
+        y = STOP_BUTTON[1]
+        is_white = lambda x: min(lesson_walk.channels(picture.at(x0 + x, y0 + y))) > 240
+        run = 0
+        for x in range(next(x for x in range(width) if not is_white(x)), width):
+            run = run + 1 if is_white(x) else 0
+            if run == 10:
+                return (x - 4, y)
+        return None
+
+    def save_as(self, path):
+        """Saves the project on this machine under that path, by the keyboard and the save question."""
+        self.press("ctrl+s")
+        self.see("the save question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
+        self.tap(SAVE_LOCALLY)
+        time.sleep(3)
+        self.see("the file dialog", lambda picture: True)
+        self.press("ctrl+a")
+        self.type(str(path))
+        self.press("Return")
+
+    def open_again(self, path, slides):
+        """Ends the program, starts it again, chooses the model anew and opens the project file, with its slides."""
+        window = int(self.xdotool("search", "--onlyvisible", "--name", "Lumetras").split()[-1])
+        desktop.ask_to_close(self.env["DISPLAY"], window)
+        self.program.communicate(timeout=60)
+        self.program = self.launch(desktop.BIN / "lumetras-platform")
+        self.await_window()
+        self.open_atom(logs_in=False)
+        self.press("ctrl+o")
+        self.see("the question for a local file", lambda picture: bool(picture.patch(lesson_walk.AMBER, 2000)))
+        self.press("Return")
+        time.sleep(3)
+        self.see("the open dialog", lambda picture: True)
+        self.press("ctrl+a")
+        self.type(str(path))
+        self.press("Return")
+        self.see("the slides again", lambda picture: self.thumbnails(picture) == slides, 90)
 
     def make_label(self):
         """In the player's edit mode, a drag from the nucleus makes a label named after it, in its colour."""
@@ -176,33 +287,12 @@ class Slides(lesson_walk.Lessons):
         self.see("the panel again", lambda picture: self.thumbnails(picture) == 2, 60)
 
         # Saved on this machine, left, and opened again from the files page.
-        self.press("ctrl+s")
-        self.see("the save question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
-        self.tap(SAVE_LOCALLY)
-        time.sleep(3)
-        self.see("the file dialog", lambda picture: True)
         path = self.home / "atom-slides.pxl"
-        self.press("ctrl+a")
-        self.type(str(path))
-        self.press("Return")
+        self.save_as(path)
         self.see("the project saved", lambda picture: path.exists() and self.thumbnails(picture) == 2)
 
         # The program ends and starts again; the model is chosen anew, and opening the file brings the slides back.
-        window = int(self.xdotool("search", "--onlyvisible", "--name", "Lumetras").split()[-1])
-        desktop.ask_to_close(self.env["DISPLAY"], window)
-        self.program.communicate(timeout=60)
-        self.program = self.launch(desktop.BIN / "lumetras-platform")
-        self.await_window()
-        self.open_atom(logs_in=False)
-        self.press("ctrl+o")
-        self.see("the question for a local file", lambda picture: bool(picture.patch(lesson_walk.AMBER, 2000)))
-        self.press("Return")
-        time.sleep(3)
-        self.see("the open dialog", lambda picture: True)
-        self.press("ctrl+a")
-        self.type(str(path))
-        self.press("Return")
-        self.see("the slides again", lambda picture: self.thumbnails(picture) == 2, 90)
+        self.open_again(path, slides=2)
         # Each slide brings back its own label and camera: the second has no label, the first has it.
         labelled = lambda picture: self.red_rows(picture, *lesson_walk.NEW_LABEL) > 15
         self.tap(self.thumbnail(1))
@@ -211,6 +301,52 @@ class Slides(lesson_walk.Lessons):
         self.tap(self.thumbnail(0))
         unlike_second = lambda picture: self.unlike(second, self.view_of(picture))
         self.see("the first slide again", lambda picture: labelled(picture) and unlike_second(picture) > 200)
+
+    def test_keeps_the_text_typed_into_each_slide_through_a_switch_the_show_and_a_save(self):
+        bind_characters(self.env["DISPLAY"], "".join(TEXTS[self.language]))
+        self.open_atom()
+        self.tap(OPEN_BUTTON)
+        self.see("the first slide", lambda picture: self.strips(picture, ORANGE) == 1)
+        first, second = TEXTS[self.language]
+
+        # The first slide's line goes into it with the next slide, after the question; the new slide has no text.
+        self.write(0, first)
+        self.tap(ADD_BUTTON)
+        self.see("the question for the text", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
+        self.press("Return")
+        self.see("the second slide", lambda p: self.thumbnails(p) == 2 and not self.editing(p) and not self.shows_text(p))
+
+        # The second slide's line goes into it as the first is chosen again, after the question.
+        self.write(1, second)
+        self.tap(self.thumbnail(0))
+        self.see("the question for the second text", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
+        self.press("Return")
+        self.see("the first slide's text", self.shows_text)
+        first_text = self.read_text(self.last)
+        self.tap(self.thumbnail(1))
+        self.see("the second slide's text", lambda p: self.shows_text(p) and self.unlike(first_text, self.read_text(p)) > 20)
+        second_text = self.read_text(self.last)
+        is_like = lambda text: lambda picture: self.shows_text(picture) and self.unlike(text, self.read_text(picture)) < 5
+        self.tap(self.thumbnail(0))
+        self.see("the first slide's text again", is_like(first_text))
+
+        # The show brings each slide's text, and Stop the panel again.
+        self.tap(SHOW_BUTTON)
+        self.see("the show's first text", is_like(first_text))
+        self.press("Right")
+        self.see("the show's second text", is_like(second_text))
+        self.tap(self.stop_button(self.last))
+        self.see("the panel after the show", lambda picture: self.thumbnails(picture) == 2, 60)
+
+        # Saved, and opened again in a new run: each slide has its text.
+        path = self.home / "atom-texts.pxl"
+        self.save_as(path)
+        self.see("the project with texts saved", lambda picture: path.exists() and self.thumbnails(picture) == 2)
+        self.open_again(path, slides=2)
+        self.tap(self.thumbnail(1))
+        self.see("the second slide's text after opening", is_like(second_text))
+        self.tap(self.thumbnail(0))
+        self.see("the first slide's text after opening", is_like(first_text))
 
 
 class SlidesInPortuguese(Slides):

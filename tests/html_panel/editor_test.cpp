@@ -11,7 +11,10 @@
 #include "support/harness.h"
 #include "support/test_server.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QUrl>
+#include <QWidget>
 
 namespace lm {
 namespace {
@@ -199,6 +202,50 @@ TEST_F(Editor, APageOfAnotherOriginCannotConnect) {
     ASSERT_TRUE(waitUntil([&] { return other->title() == "refused" || other->title() == "opened"; }));
     EXPECT_EQ(other->title(), "refused");
     other->dispose();
+}
+
+TEST_F(Editor, KeysGoToTheDocumentWhenTheKeyboardWasAskedForBeforeThePageShowed) {
+    const auto editor = make<ProbedEditor>();
+    editor->setSize(600, 400);
+    editor->on(HTMLEditorEvent::ON_CHANGE, Owner::none(), [this](const QString& html) { changes << html; });
+    show(editor);
+    // As the text panel does when it opens, long before its page has loaded.
+    editor->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return editor->hasJoined; }, 30s));
+    // Without a window manager the window is never active, so the keyboard lies with the widget that the window
+    // gives it to once it is.
+    QWidget& window = this->window().overlayParent();
+    const auto isInPage = [&] {
+        const QWidget* focus = window.focusWidget();
+        return focus && focus != &window && window.isAncestorOf(focus);
+    };
+    ASSERT_TRUE(waitUntil(isInPage)) << "the window kept the keyboard";
+
+    // Keys as Qt hands them out: to the widget with the keyboard.
+    QWidget* target = window.focusWidget();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(target, &focusIn);
+    for (const QString& character : {QString("K"), QString("ä"), QString("1")}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(target, &press);
+        QCoreApplication::sendEvent(target, &release);
+    }
+    EXPECT_TRUE(waitUntil([&] { return !changes.isEmpty() && changes.last().contains("Kä1"); }))
+        << (changes.isEmpty() ? QString("nothing") : changes.last()).toStdString();
+}
+
+TEST_F(Editor, AContentRequestStillWaitingWhenTheEditorGoesIsAnsweredWithTheStoredDocument) {
+    const auto editor = open("<p>kept</p>");
+    editor->runScript("WebSocket.prototype.send = function () { document.title = 'held'; };");
+    QStringList answers;
+    editor->getEditorsContent([&answers](const QString& content) { answers << content; });
+    ASSERT_TRUE(waitUntil([&] { return editor->title() == "held"; }));
+    EXPECT_THAT(answers, IsEmpty());
+    editor->dispose();
+    EXPECT_THAT(answers, ElementsAre("<p>kept</p>"));
+    advance(HTMLEditor::ContentTimeout);
+    EXPECT_EQ(answers.size(), 1);
 }
 
 TEST_F(Editor, TwoEditorsTakeTwoPortsAndDisposingFreesThem) {

@@ -2,6 +2,7 @@
 #include "html_panel/webview.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
+#include "platform/display/quad.h"
 #include "platform/display/sprite.h"
 #include "platform/runtime/web_view.h"
 #include "support/fake_machine.h"
@@ -24,6 +25,7 @@ struct NativeView final : runtime::WebView {
     }
     void loadString(const QString&, const QString&) override {}
     void runScript(const QString& script) override { scripts << script; }
+    void assignFocus(const QString&) override { focusCalls += isOnStage() ? 1 : 1000; }
 
     /// What the engine reports when the page itself asks to go somewhere; answers whether the view may go.
     bool navigate(const QString& url, Cause cause) {
@@ -34,6 +36,8 @@ struct NativeView final : runtime::WebView {
 
     QStringList loads;
     QStringList scripts;
+    /// A thousand for each time that the view was told to take the keyboard while it was not seen.
+    int focusCalls = 0;
 };
 
 QString message(const QString& method) {
@@ -169,6 +173,40 @@ TEST_F(Wrapper, AnOverlayFreezesThePageAndItsEndBringsItBack) {
     // A tooltip far away counts, but freezes nothing.
     NC::dispatchEvent({}, NC::ON_OPENING_TOOLTIP, QRectF(900, 600, 50, 20));
     EXPECT_FALSE(view->freezed());
+}
+
+TEST_F(Wrapper, TheKeyboardGoesToThePageOnlyOnceItShowsAndComesBackAfterAnOverlay) {
+    // Asked for before the page is ready: given when it is and shows.
+    const auto view = make<Webview>();
+    view->expectsKTBridge = false;
+    view->setSize(300, 200);
+    holder->addChild(view);
+    view->assignFocus();
+    view->loadURL("https://page.example/");
+    ASSERT_TRUE(advanceUntil([&] { return view->isReady(); }));
+    advanceFrames();
+    EXPECT_EQ(native->focusCalls, 1);
+
+    // Asked for while parked, then a press elsewhere on the stage: the user went there, and the page does not take it.
+    holder->setVisible(false);
+    advanceFrames();
+    view->assignFocus();
+    const auto other = show(make<display::Quad>(50, 50, 0x336699));
+    other->setPosition(700, 500);
+    click(other);
+    holder->setVisible(true);
+    advanceFrames();
+    EXPECT_EQ(native->focusCalls, 1);
+
+    // The page has the keyboard when an overlay opens; it gets it back when the overlay has gone.
+    native->dispatch(runtime::WebView::FOCUS_IN, QString("none"));
+    NC::dispatchEvent({}, NC::ON_OPENING_MODAL);
+    advance(10ms);
+    native->dispatch(runtime::WebView::FOCUS_OUT, QString("none"));
+    NC::dispatchEvent({}, NC::ON_CLOSED_MODAL);
+    advance(60ms);
+    advanceFrames();
+    EXPECT_EQ(native->focusCalls, 2);
 }
 
 } // namespace

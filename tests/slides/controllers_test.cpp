@@ -1,3 +1,8 @@
+#include "html_panel/editor_socket_server.h"
+#include "html_panel/free_port.h"
+#include "html_panel/html_editor.h"
+#include "html_panel/html_panel.h"
+#include "platform/runtime/window/application.h"
 #include "slides/controllers/slides_data_html_text_controller.h"
 #include "slides/controllers/slides_data_lpl_dirty_controller.h"
 #include "slides/controllers/states_controller.h"
@@ -6,6 +11,9 @@
 
 namespace lm::test {
 namespace {
+
+// The web engine needs this before Qt starts.
+[[maybe_unused]] const bool isQtPrepared = (runtime::Application::prepareQt(), true);
 
 /// A module's own piece of a slide: it stores after a delay that the test chooses.
 class DelayedController final : public Object, public ISlideDataController {
@@ -115,5 +123,34 @@ TEST_F(LessonStates, ANewRestoreCancelsOneThatWaitsForItsModel) {
     EXPECT_EQ(applied, 1) << "disposal cancels too";
 }
 
+class PageText : public SlidesFixture {};
+
+TEST_F(PageText, ASlideTakesTheTextThatThePageSendsLaterThoughNoCallerHoldsTheStore) {
+    EditorSocketServer::firstPort() = freePortRange();
+    window().setVisible(true);
+    const auto htmlPanel = make<HTMLPanel>();
+    bool hasJoined = false;
+    stage().addChild(htmlPanel);
+    htmlPanel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { hasJoined = true; });
+    ASSERT_TRUE(waitUntil([&] { return hasJoined; }, 30s));
+    htmlPanel->setContent("<p>Água, 8 protons</p>");
+
+    const auto text = make<SlidesDataHtmlTextController>();
+    text->setHtmlPanel(htmlPanel);
+    const auto slide = make<SlideData>();
+    bool isStored = false;
+    // As the panel's flows do: the returned promise is dropped at once, and only its slot waits.
+    text->store(slide)->onComplete({Owner::none(), [&] { isStored = true; }});
+    ASSERT_TRUE(waitUntil([&] { return isStored; }));
+    ASSERT_TRUE(slide->annotation);
+    EXPECT_EQ(slide->annotation->text, "<p>Água, 8 protons</p>");
+    htmlPanel->removeFromParent(true);
+}
+
 } // namespace
 } // namespace lm::test
+
+// The web engine deletes one of its own objects through a base class that has no virtual destructor.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}

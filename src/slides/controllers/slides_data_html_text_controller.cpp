@@ -75,19 +75,19 @@ Ref<SlidesDataControllerPromise> SlidesDataHtmlTextController::store(const Ref<S
             slide, [slide] { slide->annotation = nullptr; }, 10ms);
     const auto promise = make<SlidesDataControllerPromise>(slide);
     const Weak<SlidesDataControllerPromise> weak = promise;
+    // The callers keep no hold on the promise, so the request does until the page answers, which the editor sees to.
     // The answer may come within the call; the promise's slots are added only after it.
-    panel->getEditorsContent([weak](const QString& content) {
-        const auto held = weak.lock();
-        if (!held || held->isDisposed())
+    panel->getEditorsContent([promise, weak](const QString& content) {
+        if (promise->isDisposed())
             return;
-        if (!held->slide()->annotation)
-            held->slide()->annotation = make<Annotation>();
-        held->slide()->annotation->text = content;
-        held->setCommand([weak] {
+        if (!promise->slide()->annotation)
+            promise->slide()->annotation = make<Annotation>();
+        promise->slide()->annotation->text = content;
+        promise->setCommand([weak] {
             if (const auto again = weak.lock())
                 again->complete();
         });
-        held->execute();
+        promise->execute();
     });
     return promise;
 }

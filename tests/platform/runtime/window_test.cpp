@@ -89,8 +89,11 @@ TEST_F(RealWindow, KeysCarryTheirCodeTheirCharacterAndTheirText) {
 
 TEST_F(RealWindow, AHeldKeyGoesUpOnceAndAsWhatItWentDown) {
     constexpr quint32 ScanCode = 21;
+    // The release of a key that went down elsewhere, in a web view that passes it on, is no input.
+    send(QKeyEvent(QEvent::KeyRelease, Qt::Key_A, {}, 38, 0, 0, "a"));
     send(QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, ScanCode, 0, 0, "+"));
     send(QKeyEvent(QEvent::KeyRelease, Qt::Key_Plus, Qt::ShiftModifier, ScanCode, 0, 0, "+", true));
+    send(QKeyEvent(QEvent::KeyRelease, Qt::Key_Equal, {}, ScanCode, 0, 0, "="));
     send(QKeyEvent(QEvent::KeyRelease, Qt::Key_Equal, {}, ScanCode, 0, 0, "="));
     ASSERT_EQ(inputs.size(), 2u);
     EXPECT_TRUE(next<KeyInput>().isDown);

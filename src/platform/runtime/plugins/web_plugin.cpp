@@ -88,9 +88,10 @@ public:
         if (!_view)
             return;
         _focusDirection = direction;
-        _view->setFocus(direction == "top"      ? Qt::TabFocusReason
-                        : direction == "bottom" ? Qt::BacktabFocusReason
-                                                : Qt::OtherFocusReason);
+        // A hidden widget cannot take the keyboard, and Qt forgets the wish: it is kept until the view shows.
+        _isFocusWaiting = !_view->isVisible();
+        if (!_isFocusWaiting)
+            takeFocus();
     }
 
     QImage snapshot() const override {
@@ -154,6 +155,12 @@ private:
         return isAllowed;
     }
 
+    void takeFocus() {
+        _view->setFocus(_focusDirection == "top"      ? Qt::TabFocusReason
+                        : _focusDirection == "bottom" ? Qt::BacktabFocusReason
+                                                      : Qt::OtherFocusReason);
+    }
+
     void trigger(QWebEnginePage::WebAction action) {
         if (_view)
             _view->triggerPageAction(action);
@@ -168,6 +175,8 @@ private:
         if (isSeen)
             _view->setGeometry(viewPort().toRect());
         _view->setVisible(isSeen);
+        if (isSeen && std::exchange(_isFocusWaiting, false))
+            takeFocus();
     }
 
     void onDispose() override {
@@ -182,6 +191,7 @@ private:
     QString _focusDirection = "none";
     mutable QImage _lastFrame;
     bool _hasFocus = false;
+    bool _isFocusWaiting = false;
     bool _isLoading = false;
 };
 

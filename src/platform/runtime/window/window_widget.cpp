@@ -205,10 +205,11 @@ void WindowWidget::handleKey(Window& window, const QKeyEvent& event) {
     if (event.type() == QEvent::KeyPress) {
         _pressedKeys.insert(event.nativeScanCode(), input);
     } else {
-        if (event.isAutoRepeat())
+        // A key that went down in a child, such as a web view, comes up there too, but the child lets the release
+        // through to its parent: it is not the program's.
+        if (event.isAutoRepeat() || !_pressedKeys.contains(event.nativeScanCode()))
             return;
-        if (_pressedKeys.contains(event.nativeScanCode()))
-            input = _pressedKeys.take(event.nativeScanCode());
+        input = _pressedKeys.take(event.nativeScanCode());
         input = {false, input.key, input.charCode, {}, modifiersOf(event), input.location};
     }
     if (input.key != Key::None || input.charCode != 0)
