@@ -122,6 +122,34 @@ TEST_F(SlidesPanel, CapturesWaitForEachOtherAndEachCompletesOnce) {
     EXPECT_FALSE((*slides)[0]->isDirty);
 }
 
+TEST_F(SlidesPanel, AddsThatCrowdEachOtherMakeOneSlideTillTheFirstHasLanded) {
+    addSlide();
+    takeHeard();
+    int completions = 0;
+    const auto add = [&] { panel->createSlide()->onComplete({Owner::none(), [&] { ++completions; }}); };
+    // Taps in a row, and one while the picture is awaited: the slide lands a frame later, for all of them.
+    add(), add(), add();
+    advance(1ms);
+    add();
+    ASSERT_TRUE(advanceUntil([&] { return completions == 4; }, 5s));
+    advance(3s);
+    EXPECT_EQ(completions, 4);
+    EXPECT_THAT(names(), ElementsAre("Slide 1", "Slide 2"));
+
+    // Taps while the question about the changed slide is open, and right after its answer, wait for that creation.
+    turnCamera();
+    add();
+    advance(100ms);
+    add(), add();
+    clickButton("Yes");
+    add();
+    ASSERT_TRUE(advanceUntil([&] { return completions == 8; }, 5s));
+    advance(3s);
+    EXPECT_EQ(completions, 8);
+    EXPECT_THAT(names(), ElementsAre("Slide 1", "Slide 2", "Slide 3"));
+    EXPECT_EQ(takeHeard().count("onCreatedSlide"), 2);
+}
+
 TEST_F(SlidesPanel, ASaveOfTheProjectCapturesTheSelectedSlideFirst) {
     addSlide();
     turnCamera();
