@@ -6,6 +6,7 @@ machine, end the program, and open the file again in a new run, where the slides
 languages."""
 
 import ctypes
+import subprocess
 import time
 
 import desktop
@@ -157,6 +158,19 @@ class Slides(lesson_walk.Lessons):
     def shows_text(self, picture):
         return sum(self.read_text(picture)) > 150 and not self.editing(picture)
 
+    def type(self, text):
+        """Types as the keyboard does, whatever the user's language: xdotool reads the text in the locale it is given,
+        and stops at the first character that the locale cannot read."""
+        command = ["xdotool", "type", "--", text]
+        subprocess.run(command, env={**self.env, "LC_ALL": "C.UTF-8"}, text=True, capture_output=True, timeout=60)
+
+    def typed_line(self, picture):
+        """How far the first line of the document reaches to the right while the panel edits, or None."""
+        x0, y0 = self.window[:2]
+        left, right = READ_TEXT
+        dark = lambda x, y: max(lesson_walk.channels(picture.at(x0 + x, y0 + y))) < 0x80
+        return max((x for x in range(left, right) for y in range(140, 170, 2) if dark(x, y)), default=None)
+
     def write(self, index, line):
         """Opens the text panel by the slide's own button, taps into it and types the line, which marks the slide."""
         strip = self.thumbnail(index)[0] - 52, self.thumbnail(index)[1] + 45
@@ -165,7 +179,10 @@ class Slides(lesson_walk.Lessons):
         self.tap(DOCUMENT)
         time.sleep(0.5)
         self.type(line)
-        self.see(f"slide {index + 1} with its text", lambda picture: self.strips(picture, DARK_RED) == 1)
+        # The whole line: the page has taken every key when the line no longer grows.
+        marked = lambda picture: self.strips(picture, DARK_RED) == 1 and self.typed_line(picture)
+        reach = self.see(f"slide {index + 1} with its text", marked)
+        self.assertGreater(reach, 6 * len(line), "the line is cut short")
 
     def stop_button(self, picture):
         """The middle of the show's stop button, the white square in the middle of its bar, which stands in the middle of
