@@ -79,6 +79,18 @@ class Player(lesson_walk.Lessons):
         x, y = RECORD
         return self.count(picture, lesson_walk.is_red, (x - 16, y - 16, x + 16, y + 16)) > 150
 
+    def has_started_recording(self):
+        """A look for `see`. The pause button that takes the record button's place blinks twice a second while it
+        records, which two pictures running may catch in different phases: once it has shown red across, the
+        recording runs."""
+        seen = []
+
+        def look(picture):
+            seen.append(Player.recording(self, picture))
+            return any(seen)
+
+        return look
+
     def undimmed(self, picture):
         """No dialog dims the sky."""
         return min(lesson_walk.channels(self.at(picture, (700, 100)))) > 0xC0
@@ -103,9 +115,13 @@ class Player(lesson_walk.Lessons):
         self.fail("the drag did not turn the camera")
 
     def moment(self, number):
-        """What the view shows now, once it keeps still, and when that was."""
+        """What the view shows now, once it keeps still, and a time in the middle of a second for which it stays so:
+        on a busy machine the recorder's frames come unevenly, and a seek by share of the length lands near, not on,
+        the moment."""
         self.see(f"moment {number} recorded", lambda p: tuple(self.view(p)))
-        return self.view(self.last), time.monotonic()
+        settled = time.monotonic()
+        time.sleep(1)
+        return self.view(self.last), settled + 0.5
 
     def test_records_seeks_and_saves_then_edits_subtitles_that_come_back(self):
         self.open_atom()
@@ -117,7 +133,7 @@ class Player(lesson_walk.Lessons):
         self.see("the recorder bar", lambda p: lesson_walk.is_red(self.at(p, RECORD)))
         self.tap(RECORD)
         started = time.monotonic()
-        self.see("the recording", self.recording)
+        self.see("the recording", self.has_started_recording())
         moments = [self.moment(1)]
         self.turn(moments[0][0])
         moments.append(self.moment(2))

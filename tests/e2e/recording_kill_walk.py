@@ -29,7 +29,7 @@ class RecordingKills(save_kill_walk.Kills):
         record, stop = player_walk.RECORD, player_walk.STOP
         self.see("the recorder bar", lambda picture: lesson_walk.is_red(self.at(picture, record)))
         self.tap(record)
-        self.see("the recording", self.has_started_recording())
+        self.see("the recording", player_walk.Player.has_started_recording(self))
         time.sleep(self.random.uniform(0.5, 2))
         self.tap(stop)
         self.see("the recording stopped", lambda picture: lesson_walk.is_red(self.at(picture, record)))
@@ -37,17 +37,6 @@ class RecordingKills(save_kill_walk.Kills):
         self.see("the save question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
         self.tap(SAVE_LOCALLY)
         self.give_the_file_dialog(path)
-
-    def has_started_recording(self):
-        """A look for `see`. The pause button that takes the record button's place blinks while it records, which two
-        pictures running may catch in different phases: once it has shown red across, the recording runs."""
-        seen = []
-
-        def look(picture):
-            seen.append(player_walk.Player.recording(self, picture))
-            return any(seen)
-
-        return look
 
     def after_saving(self):
         # The recorder bar stays with the saved recording until it is left.
