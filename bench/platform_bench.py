@@ -8,7 +8,8 @@ software OpenGL, driven by a real mouse and keyboard:
 - whether memory keeps growing: the resident memory after a tenth and at the end of 1,000 strokes on the overlay,
   100 slides captured, and 50 lessons opened and closed.
 
-bench/run.sh runs it; on its own: python3 -B bench/platform_bench.py [build/release/bin]. It takes about ten minutes."""
+bench/run.sh runs it; on its own: python3 -B bench/platform_bench.py [build/release/bin]. It takes about ten minutes.
+With --openings N after the folder it only opens the lesson from its tile, in N runs of the program after the first."""
 
 import os
 import pathlib
@@ -18,6 +19,11 @@ import time
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
+OPENINGS = 0
+if "--openings" in sys.argv:
+    at = sys.argv.index("--openings")
+    OPENINGS = int(sys.argv[at + 1])
+    del sys.argv[at : at + 2]
 if len(sys.argv) > 1:
     os.environ["LUMETRAS_BIN"] = str(pathlib.Path(sys.argv.pop(1)).resolve())
 sys.path.insert(0, str(ROOT / "tests/e2e"))
@@ -28,6 +34,8 @@ import slides_walk  # noqa: E402
 desktop.WIDTH, desktop.HEIGHT = 1920, 1080
 # In the window of 1024 × 700: the first slide's notes button, the menu bar's drawing button and its back button.
 NOTES_BUTTON, DRAW_BUTTON, BACK_BUTTON = (54, 665), (845, 23), slides_walk.BACK_BUTTON
+# What opening a lesson waits for in any case: the page's entry transition, then the chooser's fade-in, 0.4 s each.
+FIXED = 0.8
 
 
 def status(pid, field):
@@ -125,7 +133,9 @@ class Platform(slides_walk.Slides):
         self.restart()
         second = self.open_lesson()
         print(f"tile to the lesson module's window        first run {first[0]:5.2f} s   second run {second[0]:5.2f} s")
-        print(f"  and to its first frame, the chooser      first run {first[1]:5.2f} s   second run {second[1]:5.2f} s")
+        print(f"  and to the chooser, faded in whole        first run {first[1]:5.2f} s   second run {second[1]:5.2f} s")
+        print(f"  less the page's entry and the chooser's fade-in, {FIXED:.1f} s: first run {first[1] - FIXED:5.2f} s   "
+              f"second run {second[1] - FIXED:5.2f} s")
 
         self.tap(slides_walk.OPEN_BUTTON)
         self.see("the first slide", lambda picture: self.strips(picture, slides_walk.ORANGE) == 1)
@@ -182,5 +192,18 @@ class Platform(slides_walk.Slides):
         growth("50 lessons opened and closed", 50, lesson)
 
 
+    def test_opens_the_lesson(self):
+        self.log_in()
+        self.open_lesson()
+        self.close_lesson()
+        for _ in range(OPENINGS):
+            self.restart()
+            named, shown = self.open_lesson()
+            print(f"tile to the module's window {named:5.2f} s, to the chooser faded in {shown:5.2f} s, "
+                  f"less the page's entry and the fade-in {shown - FIXED:5.2f} s", flush=True)
+            self.close_lesson()
+        print("load average: " + " ".join(f"{value:.1f}" for value in os.getloadavg()))
+
+
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "Platform.test_measures"])
+    unittest.main(argv=[sys.argv[0], "Platform.test_opens_the_lesson" if OPENINGS else "Platform.test_measures"])

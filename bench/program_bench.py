@@ -1,6 +1,11 @@
 """The release program as a user starts it, on a private 1920 × 1080 screen with software OpenGL: the time from the
 start of the process to the uncovered table on a second run, what a still table costs the processor, and the peak
-memory after a few picks. bench/run.sh runs it; on its own: python3 bench/program_bench.py [build/release/bin]."""
+memory after a few picks. bench/run.sh runs it; on its own: python3 bench/program_bench.py [build/release/bin].
+
+    python3 bench/program_bench.py --starts N FOLDER...
+
+only measures the start, second runs, N times for each folder of programs in turn, so that two builds meet the same load
+in the same run; it gives the load average beside the figures."""
 
 import os
 import pathlib
@@ -81,7 +86,42 @@ def stop(screen, process, window):
         process.wait()
 
 
+def starts(runs, folders):
+    """The second run's start of each folder's table edition, taken in turn: a first run for each, then `runs` rounds."""
+    timings = {folder: [] for folder in folders}
+    with tempfile.TemporaryDirectory() as parent:
+        homes = {folder: pathlib.Path(parent, str(index)) for index, folder in enumerate(folders)}
+        for home in homes.values():
+            home.mkdir()
+        screens = {folder: Screen(home) for folder, home in homes.items()}
+        try:
+            for round in range(runs + 1):
+                for folder in folders:
+                    screen = screens[folder]
+                    process, window, seconds = start(screen, pathlib.Path(folder) / "lumetras-table")
+                    time.sleep(1)
+                    if round == 0:
+                        # As in the full measurement: the second runs find the window as large as the screen.
+                        screen.xdotool("windowmove", "--sync", window, 0, 0, "windowsize", "--sync", window, WIDTH,
+                                       HEIGHT)
+                        time.sleep(2)
+                    stop(screen, process, window)
+                    if round > 0:
+                        timings[folder].append(seconds)
+        finally:
+            for screen in screens.values():
+                screen.close()
+    load = " ".join(f"{value:.1f}" for value in os.getloadavg())
+    for folder, seconds in timings.items():
+        seconds.sort()
+        print(f"{folder}: start to the uncovered table, second runs: median {seconds[len(seconds) // 2]:5.2f} s, "
+              f"{seconds[0]:5.2f} to {seconds[-1]:5.2f} s over {len(seconds)}")
+    print(f"load average at the end: {load}")
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--starts":
+        return starts(int(sys.argv[2]), sys.argv[3:])
     programs = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else desktop.ROOT / "build/release/bin")
     program = programs / "lumetras-table"
     with tempfile.TemporaryDirectory() as folder:

@@ -1,6 +1,7 @@
 #include "platform/runtime/window/window_widget.h"
 
 #include "platform/core/errors.h"
+#include "platform/runtime/window/glyph_cache_warmup.h"
 #include "platform/runtime/window/graphics.h"
 #include "platform/runtime/window/layer_stack.h"
 
@@ -9,6 +10,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace lm::runtime {
 namespace {
@@ -49,6 +51,7 @@ private:
         if (!_window || _window->isDisposed())
             return;
         _window->_layers->switchContext(this);
+        _growsGlyphCache = true;
         if (std::exchange(_hadContext, true))
             _window->after(0ms, [window = _window] {
                 if (window)
@@ -64,11 +67,19 @@ private:
         if (_window && !_window->isDisposed())
             _window->_layers->paintWithGl(size() * devicePixelRatio(), devicePixelRatio(), _window->clearColor(),
                                           Window::Everything);
+        // Once the context's first frame is on its way to the screen.
+        if (std::exchange(_growsGlyphCache, false))
+            QTimer::singleShot(0, this, [this] {
+                makeCurrent();
+                growGlyphCacheOnce(defaultFramebufferObject());
+                doneCurrent();
+            });
     }
 
     Weak<Window> _window;
     QMetaObject::Connection _contextWatch;
     bool _hadContext = false;
+    bool _growsGlyphCache = false;
 };
 
 class WindowWidget::RasterCanvas final : public QWidget {
