@@ -51,6 +51,7 @@ class Kills(slides_walk.Slides):
 
     # The lesson and slides walks' own tests run there.
     test_captures_reorders_renames_deletes_and_shows_slides = None
+    test_keeps_the_text_typed_into_each_slide_through_a_switch_the_show_and_a_save = None
     test_a_drag_over_the_atom_with_its_labels_shown_turns_the_camera = None
     # What the files are called, and how long after the file dialog closes a kill may come: longer than serialising and
     # writing take here, so that some kills come after the file is whole.
