@@ -11,7 +11,6 @@
 namespace lm::player {
 
 using display::TouchEvent;
-using display::TouchPhase;
 
 namespace {
 
@@ -29,12 +28,14 @@ void setEnabled(const Weak<LPLButton>& button, bool enabled) {
 
 void CCameraButtons::replaceZoom(Weak<LPLButton>& slot, Weak<LPLButton> button) {
     if (slot) {
-        repeatOf(slot.get()).cancel();
+        repeatOf(slot.get()).stop();
         slot->button().off(TouchEvent::TOUCH, Owner(this));
     }
     slot = std::move(button);
     if (auto* const zoom = slot.get())
-        zoom->button().on(TouchEvent::TOUCH, this, [this, zoom](TouchEvent& event) { onZoomTouch(zoom, event); });
+        zoom->button().on(TouchEvent::TOUCH, this, [this, zoom](TouchEvent& event) {
+            repeatOf(zoom).follow(event, zoom->button(), [this, zoom] { return zoomStep(zoom); });
+        });
 }
 
 void CCameraButtons::replaceTriggered(Weak<LPLButton>& slot, Weak<LPLButton> button,
@@ -65,30 +66,15 @@ void CCameraButtons::setBtnCameraReset(Weak<LPLButton> button) {
         former->button().dispose();
 }
 
-void CCameraButtons::onZoomTouch(LPLButton* button, TouchEvent& event) {
-    auto& zoom = button->button();
-    if (event.touchOn(&zoom, TouchPhase::Began) && button->isEnabled())
-        zoomStep(button);
-    else if (event.touchOn(&zoom, TouchPhase::Ended))
-        repeatOf(button).cancel();
-}
-
-void CCameraButtons::zoomStep(LPLButton* button) {
-    auto& repeat = repeatOf(button);
-    repeat.cancel();
+bool CCameraButtons::zoomStep(const LPLButton* button) {
     const auto camera = sceneCamera();
     if (const auto module = CameraHooks::current.get().lock(); module && camera)
         module->internal_onCameraZoom(button == _zoomIn.get() ? ZoomInFactor : ZoomOutFactor, *camera);
-    if (!isDisposed() && !_isDestroyed)
-        repeat = after(ZoomRepeat, [this, button] {
-            // The button may have been replaced meanwhile.
-            if (button == _zoomIn.get() || button == _zoomOut.get())
-                zoomStep(button);
-        });
+    return !_isDestroyed;
 }
 
 bool CCameraButtons::isZooming() const {
-    return _zoomInRepeat.isPending() || _zoomOutRepeat.isPending();
+    return _zoomInRepeat.isRepeating() || _zoomOutRepeat.isRepeating();
 }
 
 void CCameraButtons::pair(LPLButton* chosen, LPLButton* other, const char* mode) {
@@ -164,8 +150,8 @@ void CCameraButtons::destroy() {
         replaceTriggered(*slot, nullptr, nullptr);
     setBtnZoomIn(nullptr);
     setBtnZoomOut(nullptr);
-    _zoomInRepeat.cancel();
-    _zoomOutRepeat.cancel();
+    _zoomInRepeat.stop();
+    _zoomOutRepeat.stop();
 }
 
 void CCameraButtons::onDispose() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/event_dispatcher.h"
 #include "player/buttons/lpl_button.h"
+#include "player/buttons/step_repeater.h"
 
 namespace lm::display {
 class TouchEvent;
@@ -58,15 +59,14 @@ protected:
 private:
     void replaceZoom(Weak<LPLButton>& slot, Weak<LPLButton> button);
     void replaceTriggered(Weak<LPLButton>& slot, Weak<LPLButton> button, void (CCameraButtons::*handler)());
-    void onZoomTouch(LPLButton* button, display::TouchEvent& event);
-    void zoomStep(LPLButton* button);
+    bool zoomStep(const LPLButton* button);
     void chooseMove();
     void chooseRotate();
     void openLockCallout();
     void resetCamera();
     void finishLock(bool locked, const QString& up, const QString& hover, const QString& selected);
     void pair(LPLButton* chosen, LPLButton* other, const char* mode);
-    Timer& repeatOf(const LPLButton* button) { return button == _zoomIn.get() ? _zoomInRepeat : _zoomOutRepeat; }
+    StepRepeater& repeatOf(const LPLButton* button) { return button == _zoomIn.get() ? _zoomInRepeat : _zoomOutRepeat; }
 
     Weak<LPLButton> _zoomIn;
     Weak<LPLButton> _zoomOut;
@@ -75,7 +75,7 @@ private:
     Weak<LPLButton> _lock;
     Weak<LPLButton> _reset;
     // One repeat for each zoom button: two held at once each stop when their own touch ends.
-    Timer _zoomInRepeat, _zoomOutRepeat;
+    StepRepeater _zoomInRepeat{this, ZoomRepeat, ZoomRepeat}, _zoomOutRepeat{this, ZoomRepeat, ZoomRepeat};
     bool _locked = false;
     bool _lockAll = false;
     bool _isDestroyed = false;

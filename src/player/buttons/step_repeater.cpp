@@ -19,7 +19,7 @@ void StepRepeater::follow(display::TouchEvent& event, const kit::Button& button,
 void StepRepeater::start(Step step) {
     stop();
     _step = std::move(step);
-    run(Delay);
+    run(_delay);
 }
 
 void StepRepeater::stop() {
@@ -29,7 +29,7 @@ void StepRepeater::stop() {
 
 void StepRepeater::run(Millis next) {
     // The next step is due before this one runs: a step whose handlers stop the repeat, or end its owner, cancels it.
-    _timer = Clock::after(next, {_owner, [this] { run(Interval); }});
+    _timer = Clock::after(next, {_owner, [this] { run(_interval); }});
     if (const auto step = _step; !step || !step())
         _timer.cancel();
 }
