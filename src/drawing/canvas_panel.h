@@ -176,6 +176,10 @@ private:
     void setMenuEnabled(bool enabled);
     void lockCanvas(bool locked);
 
+    // The busy locks of a recording's end and of its analysis, which disposal gives back.
+    static inline const QString RecordEndLock = QStringLiteral("record_end");
+    static inline const QString AnalysisLock = QStringLiteral("recorder");
+
     unsigned _layout;
     bool _isPlayerMode;
     Ref<drawcanvas::DrawCanvas> _canvas;
