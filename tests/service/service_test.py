@@ -3,6 +3,7 @@
 import hashlib
 import json
 import os
+import select
 import socket
 import sqlite3
 import subprocess
@@ -268,6 +269,8 @@ class ServiceTest(unittest.TestCase):
         old, new = os.urandom(24 * 1024 * 1024 + 3), os.urandom(1000)
         self.assertEqual(self.ask("/api/files", "POST", token, {"moduleId": 7, "name": "Large"},
                                   files={"file": old, "thumb": b""})["code"], 0)
+        # The log is copied into the database while the service runs, not only when it stops.
+        self.assertGreater((self.data / "service.sqlite").stat().st_size, len(old))
         files = self.files(token)
         prefix, file_hash = files["path"]["files_url"], files["files"][0]["file_hash"]
         address = (prefix + file_hash).split(str(self.port), 1)[1]
@@ -370,6 +373,21 @@ class ServiceTest(unittest.TestCase):
             answer = self.connect()
             answer.sendall(head.encode())
             self.assertTrue(self.read_answer(answer)[0].startswith(f"HTTP/1.1 {status}".encode()), length)
+
+    def test_logins_that_wait_to_hash_hold_up_no_other_request(self):
+        token = self.token("ada")
+        body = json.dumps({"login": "ada", "password": digest(self.passwords["ada"])}).encode()
+        head = f"POST /api/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" \
+               f"Content-Length: {len(body)}\r\n\r\n".encode()
+        # Several times as many as may run at once, so that most of them wait for a turn to hash.
+        logins = [self.connect() for _ in range(6 * os.cpu_count())]
+        for login in logins:
+            login.sendall(head + body)
+        select.select(logins, [], [], 30)
+        self.assertEqual(self.files(token)["files"], [])
+        waiting = len(logins) - len(select.select(logins, [], [], 0)[0])
+        self.assertGreater(waiting, len(logins) // 2)
+        self.assertEqual({self.read_answer(login)[0] for login in logins}, {b"HTTP/1.1 200 OK"})
 
     def test_few_bodies_of_senders_not_yet_known_are_read_at_once(self):
         # Legacy clients name their session in the body, so a large one is read before it can be refused.

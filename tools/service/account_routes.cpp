@@ -29,43 +29,49 @@ Value addressedUser(Call& call) {
     return user;
 }
 
+/// The user as stored after the change, of a language known to be there.
+Value storeLanguage(Server& server, const Value& user, int id) {
+    return server.database.firstRow("UPDATE users SET language_id = ? WHERE id = ? RETURNING *", {id, user["id"]});
+}
+
 Value setLanguage(Server& server, const Value& user, int id) {
     if (!server.content.languages().contains(id))
         Refusal::ifAny({{"language_id", "not_found"}});
-    return server.database.firstRow("UPDATE users SET language_id = ? WHERE id = ? RETURNING *", {id, user["id"]});
+    return storeLanguage(server, user, id);
 }
 
 void logIn(Server& server, Call& call) {
     const Value body = call.json();
     call.languageId = body["languageId"].toInt();
     Value user = server.accounts.authenticate(body["login"].toString(), body["password"].toString());
+    // Only the session is written in the writers' turn; the rest of the answer is read from the content after it.
+    const bool isLanguageChosen = user["language_id"] == 0 && server.content.languages().contains(call.languageId);
+    QString token;
     server.database.transaction(
         [&] {
-            const QString token = server.accounts.openSession(user);
-            if (user["language_id"] == 0 && server.content.languages().contains(call.languageId))
-                user = setLanguage(server, user, call.languageId);
-            const Value profile = describeUser(server, user);
-            profile.set("user_id", user["id"]);
-            profile.set("hash", user["hash"]);
-            profile.set("language_id", user["language_id"]);
-            profile.set("apiToken", token);
-
-            const auto state = [&](const char* document, const char* column, const char* flag) {
-                const int version = legalVersion(server, document);
-                return Value::map({{"versionNumber", version}, {flag, user[column].toInt() >= version}});
-            };
-            call.succeed(
-                {{"profile", profile},
-                 {"institution",
-                  Value::map({{"company_name", user["institution"]}, {"trading_name", user["institution"]}})},
-                 {"modules", Value::map({{"modules", Value::list(server.content.modules(server.address()))},
-                                         {"url", server.address() + "/api/modules"}})},
-                 {"legal",
-                  Value::map({{"privacy_policy", state(PrivacyPolicy, "accepted_privacy", "hasAcceptedPrivacyPolicy")},
-                              {"tou_platform", state(TermsOfUse, "accepted_terms", "hasAcceptedPlatformTOU")}})},
-                 {"termsVersion", server.content.termsVersion()}});
+            token = server.accounts.openSession(user);
+            if (isLanguageChosen)
+                user = storeLanguage(server, user, call.languageId);
         },
         Database::Lock::Immediate);
+    const Value profile = describeUser(server, user);
+    profile.set("user_id", user["id"]);
+    profile.set("hash", user["hash"]);
+    profile.set("language_id", user["language_id"]);
+    profile.set("apiToken", token);
+
+    const auto state = [&](const char* document, const char* column, const char* flag) {
+        const int version = legalVersion(server, document);
+        return Value::map({{"versionNumber", version}, {flag, user[column].toInt() >= version}});
+    };
+    call.succeed(
+        {{"profile", profile},
+         {"institution", Value::map({{"company_name", user["institution"]}, {"trading_name", user["institution"]}})},
+         {"modules", Value::map({{"modules", Value::list(server.content.modules(server.address()))},
+                                 {"url", server.address() + "/api/modules"}})},
+         {"legal", Value::map({{"privacy_policy", state(PrivacyPolicy, "accepted_privacy", "hasAcceptedPrivacyPolicy")},
+                               {"tou_platform", state(TermsOfUse, "accepted_terms", "hasAcceptedPlatformTOU")}})},
+         {"termsVersion", server.content.termsVersion()}});
 }
 
 void logOut(Server& server, Call& call) {

@@ -38,7 +38,8 @@ Turns& hashTurns() {
 
 std::atomic<int> hashesWanted = 0;
 
-/// Waits for a turn to hash, and refuses when too many wait already.
+/// Waits for a turn to hash, and refuses when too many wait already. The request's own turn at the processors is
+/// given up meanwhile: the hashes' turns bound them, and a request that waits for one should not hold up others.
 class HashTurn {
 public:
     HashTurn() {
@@ -55,6 +56,10 @@ public:
     }
     HashTurn(const HashTurn&) = delete;
     HashTurn& operator=(const HashTurn&) = delete;
+
+private:
+    // Taken back once the hash has ended.
+    const Turns::Aside _aside;
 };
 
 QByteArray slowHash(const QString& digest) {

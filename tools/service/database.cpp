@@ -87,6 +87,9 @@ void create(const QString& path) {
         throw Error("Database: " + path + " could not be created");
 }
 
+/// The log is copied into the file once it holds this many pages, as SQLite itself would do in the writer's turn.
+constexpr int CheckpointPages = 1000;
+
 /// The transactions that the thread is in, with their connections.
 thread_local std::vector<std::pair<const Database*, sqlite3*>> transactions;
 
@@ -109,6 +112,8 @@ public:
     Use& operator=(const Use&) = delete;
 
     sqlite3* get() const { return _connection; }
+    /// Whether the connection serves this statement alone, outside any transaction.
+    bool isLent() const { return _lent != nullptr; }
 
 private:
     Database& _database;
@@ -133,6 +138,20 @@ Database::Database(const QString& folder) : _path(QFile::encodeName(runtime::res
 void Database::script(const char* sql) {
     const Use connection(*this);
     check(connection.get(), sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr));
+    if (connection.isLent())
+        flushLog(connection.get());
+}
+
+void Database::flushLog(sqlite3* connection) {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods)
+        check(connection, log->pMethods->xSync(log, SQLITE_SYNC_NORMAL));
+    // A passive copy waits for no writer or reader, and stops short of what a reader still needs.
+    if (_logPages < CheckpointPages || _isCheckpointing.exchange(true))
+        return;
+    const auto done = qScopeGuard([&] { _isCheckpointing = false; });
+    sqlite3_wal_checkpoint_v2(connection, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 Database::~Database() = default;
@@ -154,8 +173,18 @@ sqlite3* Database::borrow() {
     check(opened, status);
     // Writers take turns; `add-user` may also run beside the server.
     sqlite3_busy_timeout(opened, 10'000);
+    // A commit writes the log without waiting for the disk, and `flushLog` waits for it outside the writers' turns.
     check(opened,
-          sqlite3_exec(opened, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -512", nullptr, nullptr, nullptr));
+          sqlite3_exec(opened, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -512; PRAGMA synchronous = NORMAL",
+                       nullptr, nullptr, nullptr));
+    // Replaces SQLite's own copying of the log, which would run in the writer's turn.
+    sqlite3_wal_hook(
+        opened,
+        [](void* database, sqlite3*, const char*, int pages) {
+            static_cast<Database*>(database)->_logPages = pages;
+            return SQLITE_OK;
+        },
+        this);
     return opened;
 }
 
@@ -194,6 +223,8 @@ std::vector<Value> Database::rows(const char* sql, Parameters parameters) {
             row.set(sqlite3_column_name(statement, column), columnValue(statement, column));
     }
     check(connection, status);
+    if (use.isLent() && !sqlite3_stmt_readonly(statement))
+        flushLog(connection);
     return rows;
 }
 
@@ -269,21 +300,30 @@ std::shared_ptr<const Database::BlobReader> Database::readBlob(const char* table
 void Database::transaction(const std::function<void()>& work, Lock lock) {
     if (std::ranges::any_of(transactions, [this](const auto& entry) { return entry.first == this; }))
         return work();
-    sqlite3* connection = borrow();
-    const auto returnConnection = qScopeGuard([&] { giveBack(connection); });
+    // A writer that waits for its turn holds no connection that a reader could use meanwhile.
     std::unique_lock turn(_writer, std::defer_lock);
     if (lock == Lock::Immediate)
         turn.lock();
-    transactions.emplace_back(this, connection);
-    const auto leave = qScopeGuard([] { transactions.pop_back(); });
-    run(lock == Lock::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
-    try {
-        work();
-        run("COMMIT");
-    } catch (...) {
-        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+    sqlite3* connection = borrow();
+    const auto returnConnection = qScopeGuard([&] { giveBack(connection); });
+    bool hasWritten = false;
+    {
+        transactions.emplace_back(this, connection);
+        const auto leave = qScopeGuard([] { transactions.pop_back(); });
+        run(lock == Lock::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
+        try {
+            work();
+            hasWritten = sqlite3_txn_state(connection, "main") == SQLITE_TXN_WRITE;
+            run("COMMIT");
+        } catch (...) {
+            sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
     }
+    if (turn.owns_lock())
+        turn.unlock();
+    if (hasWritten)
+        flushLog(connection);
 }
 
 void Database::check(sqlite3* connection, int status) const {

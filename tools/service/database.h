@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/value.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -21,6 +22,11 @@ public:
 /// The service's SQLite file, in write-ahead mode so that readers do not wait for the writer. Each transaction, and
 /// each statement outside one, borrows a connection of its own from a pool, which grows to as many as are used at once,
 /// up to a bound.
+///
+/// Writers take turns, but only for their changes: each one flushes the log to disk after its turn and before it
+/// returns, so that the flushes of several writers overlap and one flush often serves many of them, and what has
+/// returned is on disk all the same. The log is copied into the file beside the writers in the same way, once it has
+/// grown long enough.
 /// Statements are literals and values are always bound, so input cannot become SQL.
 class Database {
 public:
@@ -79,6 +85,9 @@ private:
 
     /// Several statements, none of them with values.
     void script(const char* sql);
+    /// Puts on disk what the connection has written to the log, and copies the log into the file when it has grown
+    /// long. Called outside the writers' turns.
+    void flushLog(sqlite3* connection);
     /// The connection that has been idle for the shortest time, or a new one.
     sqlite3* borrow();
     void giveBack(sqlite3* connection);
@@ -91,6 +100,9 @@ private:
     std::condition_variable _connectionReturned;
     std::vector<Ref<sqlite3>> _opened;
     std::vector<sqlite3*> _idle;
+    /// Pages in the log at the last commit, and whether one thread copies them into the file now.
+    std::atomic<int> _logPages = 0;
+    std::atomic<bool> _isCheckpointing = false;
 };
 
 } // namespace lm::service

@@ -47,15 +47,13 @@ Value describe(const Value& file) {
 void logIn(Server& server, Call& call) {
     call.languageId = call.number("language_id");
     const Value user = server.accounts.authenticate(call.text("login"), call.text("password"));
-    server.database.transaction(
-        [&] {
-            const Value data = describeUser(server, user);
-            data.set("sessionId", server.accounts.openSession(user));
-            data.set("modules", modulesXml(server));
-            data.set("institute", Value::map({{"trading_name", user["institution"]}}));
-            call.succeed({{"data", data}});
-        },
-        Database::Lock::Immediate);
+    QString token;
+    server.database.transaction([&] { token = server.accounts.openSession(user); }, Database::Lock::Immediate);
+    const Value data = describeUser(server, user);
+    data.set("sessionId", token);
+    data.set("modules", modulesXml(server));
+    data.set("institute", Value::map({{"trading_name", user["institution"]}}));
+    call.succeed({{"data", data}});
 }
 
 void logOut(Server& server, Call& call) {
