@@ -379,14 +379,15 @@ class ServiceTest(unittest.TestCase):
         body = json.dumps({"login": "ada", "password": digest(self.passwords["ada"])}).encode()
         head = f"POST /api/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n" \
                f"Content-Length: {len(body)}\r\n\r\n".encode()
-        # Several times as many as may run at once, so that most of them wait for a turn to hash.
-        logins = [self.connect() for _ in range(6 * os.cpu_count())]
+        # Several times as many as may run at once, so that most of them wait for a turn to hash; were those turns at
+        # the processors held meanwhile, a sixth of them at most would still wait once the list was answered.
+        logins = [self.connect() for _ in range(min(12 * os.cpu_count(), 200))]
         for login in logins:
             login.sendall(head + body)
         select.select(logins, [], [], 30)
         self.assertEqual(self.files(token)["files"], [])
         waiting = len(logins) - len(select.select(logins, [], [], 0)[0])
-        self.assertGreater(waiting, len(logins) // 2)
+        self.assertGreater(waiting, len(logins) // 3)
         self.assertEqual({self.read_answer(login)[0] for login in logins}, {b"HTTP/1.1 200 OK"})
 
     def test_few_bodies_of_senders_not_yet_known_are_read_at_once(self):
