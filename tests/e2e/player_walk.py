@@ -2,7 +2,8 @@
 record five seconds of the atom while the camera turns and zooms, seek the recording to three moments and see what was
 shown then, save it to the cloud; then, in the player's editing bar, delete a subtitle, add two with their texts,
 shorten one by dragging its end, save the project, leave the module, open the project again from the files page and
-see each caption at its time; in each of the four languages."""
+see each caption at its time; then open the recording from the cloud through the file menu, lock the camera to the
+recorded one and see the three moments again; in each of the four languages."""
 
 import time
 
@@ -22,8 +23,14 @@ EDIT, ADD_SUBTITLE, FIRST_SUBTITLE, DELETE = (992, 677), (477, 650), (280, 595),
 EDITING_TRACK = (74, 950, 616)
 # The project's save question, the menu bar's back and files buttons, and the files page's first tile.
 PROJECT_TO_THE_CLOUD, BACK, FILES, FIRST_TILE = (511, 326), (25, 23), (846, 23), (335, 230)
-# The player bar's time tracker, across the whole window.
-PLAYER_TRACK = (0, 1024, 649)
+# The file menu's open entry, and the recording's tile in the cloud's files that it shows, beside the project's.
+OPEN_ENTRY, RECORDING_TILE = (83, 126), (511, 77)
+# A point on the display tool's panel.
+DISPLAY_TOOL = (990, 300)
+# The player bar's time tracker, across the whole window, and its camera lock.
+PLAYER_TRACK, PLAY, LOCK = (0, 1024, 649), (136, 677), (834, 677)
+# The first of the choices that the lock offers above itself: the camera locked to the recorded one.
+LOCKED_CHOICE = (834, 596)
 # Where the view shows the atom, and the caption box's colour.
 VIEW, CAPTION = (200, 150, 830, 500), 0x3B3D40
 # A point on a button of the recorder bars that lies on the player bar's white.
@@ -206,6 +213,29 @@ class Player(lesson_walk.Lessons):
         self.seek(PLAYER_TRACK, 27.5 / FRAMES)
         second = self.see("the second caption", lambda p: self.caption_width(p, CAPTION_ROW))
         self.assertGreater(second, first, "the second text is the longer")
+
+        # The recording, opened from the cloud in the module that made it: with the camera locked to the recorded one,
+        # each moment shows as it was shown while recording.
+        self.tap(FILE_MENU)
+        self.see("the file menu again", lambda p: self.at(p, (RECORD_ENTRY[0] + 110, RECORD_ENTRY[1])) == 0xFFFFFF)
+        self.tap(OPEN_ENTRY)
+        self.see("the cloud's files", lambda p: self.at(p, RECORDING_TILE) != self.at(p, (700, 400)))
+        self.tap(RECORDING_TILE)
+        # A recording has no element structure, so the display tool goes.
+        self.see("the recording in the player", lambda p: self.at(p, DISPLAY_TOOL) != 0xFFFFFF and self.undimmed(p), 90)
+        self.tap(LOCK)
+        self.see("the camera's choices", lambda p: self.at(p, LOCKED_CHOICE) == 0xFFFFFF)
+        self.tap(LOCKED_CHOICE)
+        self.see("the camera locked", lambda p: self.at(p, LOCKED_CHOICE) != 0xFFFFFF)
+        for number, (shown, when) in enumerate(moments, 1):
+            self.seek(PLAYER_TRACK, (when - started) / length)
+            self.see(f"moment {number} in the player", lambda p: self.likeness(self.view(p), shown) > 0.97)
+        # Played from the first moment, the locked camera turns as it turned while recording.
+        first, when = moments[0]
+        self.seek(PLAYER_TRACK, (when - started) / length)
+        self.see("moment 1 again", lambda p: self.likeness(self.view(p), first) > 0.97)
+        self.tap(PLAY)
+        self.see("the recording playing", lambda p: self.likeness(self.view(p), first) < 0.9)
 
 class PlayerInPortuguese(Player):
     language = "pt-br"

@@ -312,14 +312,19 @@ Ref<animator::LPLProject> LPLModuleBase::loadingProject() const {
     return _restorer ? _restorer->loadingProject() : nullptr;
 }
 
-void LPLModuleBase::loadLPLProject(const Ref<LPLProject>& project) {
-    if (!_mainUI || !project)
-        return;
+void LPLModuleBase::showLoading() {
     BusyIndicator::setTitle(LPLTerms::LPL_PROJECT_LOADING());
+    // Already shown by whoever began the opening, it stays until the project or recording has come.
     if (BusyIndicator::isOpen())
         BusyIndicator::lock(BUSYINDICATOR_KEY_PROJECTLOADING);
     else
         BusyIndicator::show();
+}
+
+void LPLModuleBase::loadLPLProject(const Ref<LPLProject>& project) {
+    if (!_mainUI || !project)
+        return;
+    showLoading();
     _controller->updateAssets(project->versionData.value_or(std::vector<Ref<VersionData>>{}),
                               {this,
                                [this, project] {
@@ -335,11 +340,7 @@ void LPLModuleBase::loadLPLProject(const Ref<LPLProject>& project) {
 void LPLModuleBase::loadRecording(const Ref<ILPLAsset>& recording) {
     if (!_mainUI || !recording)
         return;
-    BusyIndicator::setTitle(LPLTerms::LPL_PROJECT_LOADING());
-    if (BusyIndicator::isOpen())
-        BusyIndicator::lock(BUSYINDICATOR_KEY_PROJECTLOADING);
-    else
-        BusyIndicator::show();
+    showLoading();
     _controller->unload();
     // Each opening reads its file anew: the recording opened before has no way back but its file.
     if (const auto former = std::exchange(_recording, recording); former && former != recording)

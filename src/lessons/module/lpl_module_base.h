@@ -102,6 +102,8 @@ private:
 
     void takeAssets(const Ref<LPLModuleAssets>& assets);
     void startApplication();
+    /// The busy indicator with the loading title, held for the project or recording being opened.
+    void showLoading();
     void onModelEvent(const EventName& type, const Ref<Object>& model, const QString& message);
     void applyProject();
     void applyRecording();
