@@ -121,7 +121,7 @@ void Connection::discardBuffer() {
 }
 
 Connections::Connections(int mostWorkers, Serve serve)
-    : _serve(std::move(serve)), _mostWorkers(std::max(mostWorkers, FewestWorkers)) {
+    : _serve(std::move(serve)), _mostWorkers(std::max(mostWorkers, 1)) {
     if (pipe2(_wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "Connections");
     _watcher = std::jthread([this] { runWatcher(); });

@@ -66,7 +66,9 @@ public:
     static constexpr std::size_t LongestHead = 64 * 1024;
     /// How long a worker waits for work before it ends, while more than `FewestWorkers` are left.
     static constexpr std::chrono::milliseconds WorkerIdleLife{1500};
-    static constexpr int FewestWorkers = 2;
+    /// None: a worker that stayed would keep the allocator's cache of the small blocks freed in it, which lie all over
+    /// pages that could otherwise be handed back; starting one for the first request after a pause costs little.
+    static constexpr int FewestWorkers = 0;
 
     Connections(int mostWorkers, Serve serve);
     ~Connections();
