@@ -29,6 +29,8 @@
 #include "player/subtitles/subtitles_renderer.h"
 #include "player/subtitles/subtitles_timeline.h"
 
+#include <QFile>
+
 namespace {
 
 using namespace lm;
@@ -203,7 +205,13 @@ Motion draggedSubtitle() {
             }};
 }
 
-void measure(Bench& bench, const Motion& motion, bool reuses, double floorMedian) {
+/// The load average of the last minute, as the system counts it: other work on the machine stretches the frames.
+double loadAverage() {
+    QFile file("/proc/loadavg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : 0;
+}
+
+void measure(Bench& bench, const Motion& motion, bool reuses, double floorMedian, double floorHigh) {
     context3D().setReusesPicture(reuses);
     motion.begin();
     bench.frames(SETTLING, [&](int index) { motion.step(index); });
@@ -216,8 +224,12 @@ void measure(Bench& bench, const Motion& motion, bool reuses, double floorMedian
     context3D().setReusesPicture(true);
     const QByteArray name = QByteArray(motion.name) + (reuses ? "" : ", drawn");
     report(name.constData(), samples, floorMedian);
-    std::printf("%-28s 3D drawn %lld times, shown again %lld times\n", "", static_cast<long long>(drawnNow),
-                static_cast<long long>(shownNow));
+    std::vector<double> times;
+    for (const Sample& sample : samples)
+        times.push_back(sample.frame());
+    std::printf("%-28s 3D drawn %lld times, shown again %lld times   99th %4.2f × the floor's 99th   load %.1f\n", "",
+                static_cast<long long>(drawnNow), static_cast<long long>(shownNow), percentile(times, 0.99) / floorHigh,
+                loadAverage());
 }
 
 void run(int repetitions) {
@@ -231,11 +243,12 @@ void run(int repetitions) {
         std::vector<double> floorTimes;
         for (const Sample& sample : floor)
             floorTimes.push_back(sample.frame());
-        const double floorMedian = percentile(floorTimes, 0.5);
+        const double floorMedian = percentile(floorTimes, 0.5), floorHigh = percentile(floorTimes, 0.99);
         report("floor (backdrop only)", floor, floorMedian);
+        std::printf("%-28s load %.1f\n", "", loadAverage());
         for (const Motion& motion : motions) {
-            measure(bench, motion, true, floorMedian);
-            measure(bench, motion, false, floorMedian);
+            measure(bench, motion, true, floorMedian, floorHigh);
+            measure(bench, motion, false, floorMedian, floorHigh);
         }
     }
 }

@@ -1,5 +1,8 @@
 #include "canvas_harness.h"
 
+#include <cmath>
+#include <set>
+
 namespace lm::drawcanvas {
 namespace {
 
@@ -94,6 +97,111 @@ TEST_F(Canvas, StrokesComeBackAfterANewGpuContextButStampsDoNot) {
     advance(1ms);
     EXPECT_NE(qAlpha(vector().canvasTexture().pixels().pixel(200, 200)), 0);
     EXPECT_EQ(qAlpha(vector().canvasTexture().pixels().pixel(200, 400)), 0);
+}
+
+/// A mesh drawn whole, at once, into a clear texture of the canvas's size.
+QImage drawnAtOnce(const display::TriangleMesh& mesh) {
+    const auto texture = make<display::RenderTexture>(2048, 2048, true, 1);
+    texture->drawObject(mesh, {}, 1, 0);
+    return texture->pixels();
+}
+
+TEST_F(Canvas, AStrokeDrawnFrameByFrameIsTheSameAsItsMeshDrawnAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<QPointF> points;
+        double size, alpha;
+    };
+    std::vector<QPointF> wave, loop, zigzag, crawl;
+    for (int i = 0; i < 60; ++i)
+        wave.emplace_back(100 + 9 * i, 300 + 40 * std::sin(i / 6.0));
+    for (int i = 0; i <= 40; ++i)
+        loop.emplace_back(400 + 150 * std::cos(i / 6.0) + 4 * i, 400 + 150 * std::sin(i / 6.0));
+    for (int i = 0; i < 16; ++i)
+        zigzag.emplace_back(200 + 25 * i, i % 2 ? 200 : 320);
+    zigzag.emplace_back(zigzag.back() - QPointF(200, 0));
+    for (int i = 0; i < 30; ++i)
+        crawl.emplace_back(300 + 3 * i, 500 + (i % 3));
+    for (const auto& [name, points, size, alpha] :
+         std::vector<Case>{{"a long wave", wave, 10, 1},
+                           {"a translucent loop", loop, 10, 0.5},
+                           {"a thick zigzag turning back", zigzag, 30, 0.5},
+                           {"points closer than the mesh keeps", crawl, 6, 1}}) {
+        SCOPED_TRACE(name);
+        canvas->clear(true);
+        brush().setSize(size);
+        canvas->action()->setColor(0x3366CC, alpha);
+        // What the last frames drew does not grow with the stroke.
+        std::size_t lastFramesDrew = 0;
+        mouseMove(points.front());
+        mouseDown(points.front());
+        advanceFrames();
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            advance(33ms);
+            mouseMove(points[i]);
+            advanceFrames();
+            // Every frame shows the mesh as it is then, not what earlier frames drew of its changing end.
+            ASSERT_EQ(vector().strokeTexture().pixels(), drawnAtOnce(vector().drawingShape())) << "point " << i;
+            if (i > points.size() / 2)
+                lastFramesDrew = std::max(lastFramesDrew, vector().strokePicture().lastDrawnCount());
+        }
+        const std::size_t triangles = vector().drawingShape().triangleCount();
+        mouseUp(points.back());
+        advanceFrames();
+        if (triangles > 200)
+            EXPECT_LT(lastFramesDrew, triangles / 2);
+        if (alpha == 1)
+            continue;
+        // The live picture is the one drawn again from the stroke's kept geometry, and a translucent stroke that
+        // crosses itself is no darker where it does.
+        const QImage live = vector().canvasTexture().pixels().copy();
+        vector().restoreFromMemento(vector().getFullMemento());
+        EXPECT_EQ(vector().canvasTexture().pixels(), live);
+        std::set<int> alphas;
+        for (int y = 0; y < live.height(); ++y)
+            for (int x = 0; x < live.width(); ++x)
+                if (const int a = qAlpha(live.pixel(x, y)))
+                    alphas.insert(a);
+        EXPECT_EQ(alphas.size(), 1u);
+    }
+}
+
+TEST_F(Canvas, AnEraserTakesOutEveryPassOfItsStroke) {
+    for (int y = 180; y <= 420; y += 12)
+        line(y, 100, 700);
+    const QImage before = vector().canvasTexture().pixels().copy();
+    canvas->action()->setEraseMode();
+    // What the eraser covered in any of its frames: before, each frame erased its whole mesh again.
+    const auto covered = make<display::RenderTexture>(2048, 2048, true, 1);
+    const auto cover = [&] {
+        const auto mesh = make<display::TriangleMesh>();
+        mesh->setVertices(vector().drawingShape().vertexList());
+        mesh->setIndices(vector().drawingShape().indexList());
+        covered->drawObject(*mesh, {}, 1, 0);
+    };
+    std::vector<QPointF> points;
+    for (int i = 0; i < 30; ++i)
+        points.emplace_back(150 + 17 * i, 300 + 90 * std::sin(i / 3.0));
+    mouseMove(points.front());
+    mouseDown(points.front());
+    advanceFrames();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        advance(33ms);
+        mouseMove(points[i]);
+        advanceFrames();
+        cover();
+    }
+    mouseUp(points.back());
+    advanceFrames();
+    const QImage& after = vector().canvasTexture().pixels();
+    int erased = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            const bool isCovered = qAlpha(covered->pixels().pixel(x, y)) != 0;
+            erased += isCovered && qAlpha(before.pixel(x, y)) != 0;
+            ASSERT_EQ(after.pixel(x, y), isCovered ? 0u : before.pixel(x, y)) << x << ", " << y;
+        }
+    EXPECT_GT(erased, 1000);
 }
 
 TEST_F(Canvas, FitsARecordingOfAnotherSizeAndRealignsOnReset) {

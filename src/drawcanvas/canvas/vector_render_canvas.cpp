@@ -25,7 +25,7 @@ void VectorRenderCanvas::construct() {
     BaseRenderCanvas::construct();
     _renderTexture = make<display::RenderTexture>(_canvasSize, _canvasSize, true, 1);
     _canvasImage = addChild(make<display::Image>(_renderTexture));
-    _tmpRenderTexture = make<display::RenderTexture>(_canvasSize, _canvasSize, false, 1);
+    _tmpRenderTexture = make<display::RenderTexture>(_canvasSize, _canvasSize, true, 1);
     _tmpImage = addChild(make<display::Image>(_tmpRenderTexture));
     _tmpImage->setVisible(false);
     _drawingShape = make<PathShape>();
@@ -55,7 +55,10 @@ void VectorRenderCanvas::startVectorDrawing(QPointF start) {
     _drawingShape->clear();
     prepareForDrawing();
     _drawingShape->startDrawing(start.x(), start.y());
-    _tmpRenderTexture->drawObject(*_drawingShape, {}, 1, TextureAntialiasing);
+    _tmpRenderTexture->clear();
+    _strokePicture.reset();
+    if (!_isErasing)
+        _strokePicture.update(*_tmpRenderTexture, *_drawingShape, display::BlendMode::Normal);
     if (!std::exchange(_isPainting, true))
         frames().on(Frames::ENTER_FRAME, this, [this] { onPainting(); });
 }
@@ -70,13 +73,11 @@ void VectorRenderCanvas::drawVectorTo(QPointF to) {
 void VectorRenderCanvas::onPainting(bool force) {
     if (!_hasMoved && !force)
         return;
-    if (_isErasing) {
-        _drawingShape->setBlendMode(display::BlendMode::Erase);
-        _renderTexture->drawObject(*_drawingShape, {}, 1, TextureAntialiasing);
-    } else {
-        _drawingShape->setBlendMode(display::BlendMode::Normal);
-        _tmpRenderTexture->drawObject(*_drawingShape, {}, 1, TextureAntialiasing);
-    }
+    // An eraser's every pass stays erased; the stroke's own picture shows its mesh as it is now.
+    if (_isErasing)
+        _strokePicture.update(*_renderTexture, *_drawingShape, display::BlendMode::Erase, true);
+    else
+        _strokePicture.update(*_tmpRenderTexture, *_drawingShape, display::BlendMode::Normal);
     _hasMoved = false;
 }
 
@@ -92,6 +93,7 @@ void VectorRenderCanvas::stopVectorDrawing() {
     mergeVerticesAndIndices(_drawingShape->getVertices(), _drawingShape->getIndices());
     _drawingShape->setBlendMode(display::BlendMode::Normal);
     _drawingShape->clear();
+    _strokePicture.reset();
     _tmpImage->setVisible(false);
     if (std::exchange(_isPainting, false))
         frames().off(Frames::ENTER_FRAME, this);
@@ -134,6 +136,7 @@ void VectorRenderCanvas::drawFromRenderState(const RenderState& state) {
         _drawingShape->setVertices(state.vertices());
         _drawingShape->setIndices(state.indices());
         _drawingShape->updateGeometry();
+        _tmpRenderTexture->clear();
         _tmpRenderTexture->drawObject(*_drawingShape, {}, 1, TextureAntialiasing);
         _tmpImage->setVisible(true);
         _tmpImage->setAlpha(state.alpha);
@@ -150,6 +153,8 @@ void VectorRenderCanvas::drawFromRenderState(const RenderState& state) {
 void VectorRenderCanvas::drawStates(const RenderStateList& states) {
     _renderTexture->clear();
     states.forEach([this](const RenderState& state) { drawFromRenderState(state); });
+    // The stroke texture was drawn over and cleared.
+    _strokePicture.reset();
 }
 
 void VectorRenderCanvas::drawFromStoredRenderStates() {
@@ -183,7 +188,10 @@ void VectorRenderCanvas::drawFromTo(QPointF from, QPointF to, const display::Dis
 void VectorRenderCanvas::drawVectorFromNumbers(const std::vector<double>& path) {
     prepareForDrawing();
     _drawingShape->setPathAndUpdate(path);
-    _tmpRenderTexture->drawObject(*_drawingShape, {}, 1, TextureAntialiasing);
+    _tmpRenderTexture->clear();
+    _strokePicture.reset();
+    if (!_isErasing)
+        _strokePicture.update(*_tmpRenderTexture, *_drawingShape, display::BlendMode::Normal);
     _tmpImage->setBlendMode(blendModeOf(BrushController::getInstance()->blendMode()));
     if (!std::exchange(_isPainting, true))
         frames().on(Frames::ENTER_FRAME, this, [this] { onPainting(); });

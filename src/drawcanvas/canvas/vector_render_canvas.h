@@ -2,6 +2,7 @@
 
 #include "drawcanvas/canvas/base_render_canvas.h"
 #include "drawcanvas/canvas/draw/path_shape.h"
+#include "drawcanvas/canvas/draw/stroke_picture.h"
 #include "drawcanvas/canvas/render_state.h"
 
 namespace lm::display {
@@ -20,7 +21,8 @@ class CanvasMemento;
 ///
 /// A stroke in progress lives in the stroke texture, which holds the whole stroke drawn opaque and is shown with the
 /// brush's opacity, so that a translucent stroke that crosses itself is no darker at the crossing. It is painted at
-/// most once a frame, and only when it grew; at its end it is composited into the canvas texture once.
+/// most once a frame, and only when it grew, with only what its mesh changed since the last paint; at its end it is
+/// composited into the canvas texture once.
 class VectorRenderCanvas : public BaseRenderCanvas {
 public:
     explicit VectorRenderCanvas(int size = 2048) : BaseRenderCanvas(size) {}
@@ -58,6 +60,7 @@ public:
     display::RenderTexture& strokeTexture() { return *_tmpRenderTexture; }
     display::Image& strokeImage() { return *_tmpImage; }
     PathShape& drawingShape() { return *_drawingShape; }
+    const StrokePicture& strokePicture() const { return _strokePicture; }
 
 protected:
     void construct() override;
@@ -77,6 +80,8 @@ private:
     Ref<display::Image> _canvasImage;
     Ref<display::Image> _tmpImage;
     Ref<PathShape> _drawingShape;
+    /// What of the stroke in progress the stroke texture, or the canvas texture for an eraser, already shows.
+    StrokePicture _strokePicture;
     RenderStateList _renderStates;
     std::optional<std::uint32_t> _lastStateId;
     bool _hasMoved = false;

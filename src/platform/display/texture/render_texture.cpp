@@ -7,6 +7,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <cstring>
+
 namespace lm::display {
 namespace {
 
@@ -93,6 +95,20 @@ void RenderTexture::clear(Rgb color, double alpha) {
     changedAll();
     ++_drawCount;
     _pixels.fill(toColor(color, alpha));
+    dispatch(CHANGE);
+}
+
+void RenderTexture::clearArea(const QRectF& area) {
+    const QRect pixels = QRectF(area.topLeft() * scale(), area.size() * scale()).toAlignedRect() & _pixels.rect();
+    if (pixels.isEmpty())
+        return;
+    changed(pixels);
+    ++_drawCount;
+    const qsizetype row = _pixels.bytesPerLine();
+    const qsizetype width = qsizetype(pixels.width()) * (_pixels.depth() / 8);
+    uchar* bits = _pixels.bits() + qsizetype(pixels.top()) * row + qsizetype(pixels.left()) * (_pixels.depth() / 8);
+    for (int y = 0; y < pixels.height(); ++y, bits += row)
+        std::memset(bits, 0, std::size_t(width));
     dispatch(CHANGE);
 }
 

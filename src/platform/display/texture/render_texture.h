@@ -33,6 +33,8 @@ public:
     /// The pixels as they are, premultiplied, at the texture's scale.
     const QImage& pixels() const { return _pixels; }
     void clear(Rgb color = 0, double alpha = 0);
+    /// Makes the whole pixels that `area` (in the texture's units) touches transparent, and only those.
+    void clearArea(const QRectF& area);
 
     using Texture::draw;
     void draw(QPainter& painter, const QRectF& target, const QRectF& source, const Style& style) const override;
