@@ -116,7 +116,7 @@ void recordingMemory(benchmark::State& state) {
         // Where it goes: the geometry of the strokes as drawn, and the plain form that the recording keeps.
         std::size_t geometry = 0;
         dynamic_cast<VectorRenderCanvas&>(*drawing.canvas->canvas()).renderStates().forEach([&](const RenderState& s) {
-            geometry += s.vertexNumberCount() * sizeof(double) + s.indexCount() * sizeof(std::uint32_t);
+            geometry += s.keptBytes();
         });
         state.counters["geometry MB"] = double(geometry) / (1 << 20);
         {
@@ -127,6 +127,46 @@ void recordingMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(recordingMemory)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The memory that each stroke adds to a drawing once it has `range(0)` strokes: short strokes of five moves, as a
+/// quick mark on the overlay is, drawn through the commands with the undo history; the growth from the first tenth
+/// to the end, a stroke at a time, and what of it is the geometry that the canvas keeps of them.
+void memoryPerStroke(benchmark::State& state) {
+    VirtualTime time;
+    for (auto _ : state) {
+        Drawing drawing;
+        const auto shortStroke = [&](int index) {
+            const QPointF at(150 + (index * 37) % 700, 120 + (index * 53) % 450);
+            const auto macro = drawing.begin(at);
+            QPointF last = at;
+            for (int step = 1; step < 6; ++step) {
+                const QPointF next = at + QPointF(step * 12, (step % 2) * 10);
+                macro->drawFromTo(last, next);
+                last = next;
+                time.advanceFrames(1);
+            }
+            drawing.end(macro);
+            time.advanceFrames(1);
+        };
+        const int count = int(state.range(0));
+        for (int i = 0; i < count / 10; ++i)
+            shortStroke(i);
+        malloc_trim(0);
+        const std::size_t tenth = heapInUse();
+        for (int i = count / 10; i < count; ++i)
+            shortStroke(i);
+        malloc_trim(0);
+        const std::size_t end = heapInUse();
+        std::size_t geometry = 0;
+        dynamic_cast<VectorRenderCanvas&>(*drawing.canvas->canvas()).renderStates().forEach([&](const RenderState& s) {
+            geometry += s.keptBytes();
+        });
+        const double strokes = count - count / 10;
+        state.counters["kB a stroke"] = double(end - tenth) / strokes / 1024;
+        state.counters["geometry kB a stroke"] = double(geometry) / count / 1024;
+    }
+}
+BENCHMARK(memoryPerStroke)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// The texture draws of one frame: with a stroke that moved since the last frame, and without.
 void drawsPerFrame(benchmark::State& state) {

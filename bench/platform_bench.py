@@ -9,7 +9,8 @@ software OpenGL, driven by a real mouse and keyboard:
   100 slides captured, and 50 lessons opened and closed.
 
 bench/run.sh runs it; on its own: python3 -B bench/platform_bench.py [build/release/bin]. It takes about ten minutes.
-With --openings N after the folder it only opens the lesson from its tile, in N runs of the program after the first."""
+With --openings N after the folder it only opens the lesson from its tile, in N runs of the program after the first;
+with --strokes it only draws the 1,000 strokes, over the atom with the slides panel and a slide's notes open."""
 
 import os
 import pathlib
@@ -24,6 +25,9 @@ if "--openings" in sys.argv:
     at = sys.argv.index("--openings")
     OPENINGS = int(sys.argv[at + 1])
     del sys.argv[at : at + 2]
+STROKES = "--strokes" in sys.argv
+if STROKES:
+    sys.argv.remove("--strokes")
 if len(sys.argv) > 1:
     os.environ["LUMETRAS_BIN"] = str(pathlib.Path(sys.argv.pop(1)).resolve())
 sys.path.insert(0, str(ROOT / "tests/e2e"))
@@ -126,6 +130,30 @@ class Platform(slides_walk.Slides):
             moves += ["mousemove", x0 + x + step * 12, y0 + y + (step % 2) * 10, "sleep", "0.02"]
         self.xdotool("mousemove", x0 + x, y0 + y, "mousedown", 1, *moves, "mouseup", 1)
 
+    def growth(self, name, count, act):
+        for index in range(count):
+            act(index)
+            if index == count // 10 - 1:
+                tenth = self.resident()
+        end = self.resident()
+        print(f"{name:42} resident after a tenth {tenth:4.0f} MB, at the end {end:4.0f} MB "
+              f"({(end / tenth - 1) * 100:+.2f}%)   load {os.getloadavg()[0]:.1f}")
+
+    def open_notes(self):
+        self.tap(slides_walk.OPEN_BUTTON)
+        self.see("the first slide", lambda picture: self.strips(picture, slides_walk.ORANGE) == 1)
+        self.tap(NOTES_BUTTON)
+        time.sleep(5)
+
+    def test_strokes(self):
+        self.log_in()
+        self.open_lesson()
+        self.open_notes()
+        self.tap(DRAW_BUTTON)
+        time.sleep(3)
+        self.await_window()
+        self.growth("1,000 strokes", 1000, self.stroke)
+
     def test_measures(self):
         self.log_in()
         first = self.open_lesson()
@@ -137,10 +165,7 @@ class Platform(slides_walk.Slides):
         print(f"  less the page's entry and the chooser's fade-in, {FIXED:.1f} s: first run {first[1] - FIXED:5.2f} s   "
               f"second run {second[1] - FIXED:5.2f} s")
 
-        self.tap(slides_walk.OPEN_BUTTON)
-        self.see("the first slide", lambda picture: self.strips(picture, slides_walk.ORANGE) == 1)
-        self.tap(NOTES_BUTTON)
-        time.sleep(5)
+        self.open_notes()
         with_panel = peaks(self.program.pid)
         self.tap(DRAW_BUTTON)
         time.sleep(3)
@@ -156,15 +181,7 @@ class Platform(slides_walk.Slides):
         time.sleep(3)
         self.await_window()
 
-        def growth(name, count, act):
-            for index in range(count):
-                act(index)
-                if index == count // 10 - 1:
-                    tenth = self.resident()
-            end = self.resident()
-            print(f"{name:42} resident after a tenth {tenth:4.0f} MB, at the end {end:4.0f} MB "
-                  f"({(end / tenth - 1) * 100:+.2f}%)")
-
+        growth = self.growth
         growth("1,000 strokes", 1000, self.stroke)
         self.tap(DRAW_BUTTON)
         time.sleep(2)
@@ -206,4 +223,5 @@ class Platform(slides_walk.Slides):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "Platform.test_opens_the_lesson" if OPENINGS else "Platform.test_measures"])
+    test = "test_opens_the_lesson" if OPENINGS else "test_strokes" if STROKES else "test_measures"
+    unittest.main(argv=[sys.argv[0], "Platform." + test])

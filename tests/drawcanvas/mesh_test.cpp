@@ -1,7 +1,11 @@
 #include "drawcanvas/canvas/draw/path_shape.h"
+#include "drawcanvas/canvas/render_state.h"
 #include "drawcanvas/canvas/strategies/strategies.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace lm::drawcanvas {
 namespace {
@@ -114,6 +118,55 @@ TEST(StrokeMesh, KeepsTheCallersPathAndCutsTheRadius) {
     EXPECT_THAT(path, ElementsAre(0, 0, 3, 0, 6, 0));
     shape.setRadius(3.5);
     EXPECT_EQ(shape.radius(), 3);
+}
+
+TEST(KeptGeometry, GivesBackEveryNumberItWasGivenInLessMemory) {
+    // A stroke whose joins moved corners away from their texture coordinates.
+    const auto built = wholeMesh({100, 100, 160, 180, 220, 100, 280, 180, 340, 100, 200, 100});
+    const PathShapeMesh& stroke = *built;
+    std::vector<double> tinted = stroke.vertices(), odd = {1, 2, 3, 4}, signs = stroke.vertices(), nan = {};
+    tinted[9 + 4] = 0.25;
+    signs[2] = -0.0;
+    for (const double number : {5.0, 6.0, 0.0, 1.0, 1.0, 1.0, 1.0, std::nan(""), 6.0})
+        nan.push_back(number);
+    std::size_t moved = 0;
+    for (std::size_t v = 0; v + 9 <= stroke.vertices().size(); v += 9)
+        moved += stroke.vertices()[v + 7] != stroke.vertices()[v];
+    ASSERT_GT(moved, 0u);
+    std::vector<std::uint32_t> wide = stroke.indices();
+    wide.back() = 70'000;
+    struct Case {
+        const char* name;
+        std::vector<double> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    for (const auto& [name, vertices, indices] :
+         std::vector<Case>{{"a stroke", stroke.vertices(), stroke.indices()},
+                           {"one vertex of another colour", tinted, stroke.indices()},
+                           {"a depth of minus zero", signs, stroke.indices()},
+                           {"a list of less than a vertex", odd, {0, 0, 0}},
+                           {"a texture coordinate that is not a number", nan, {0, 0, 0}},
+                           {"an index past 16 bits", stroke.vertices(), wide},
+                           {"nothing", {}, {}}}) {
+        SCOPED_TRACE(name);
+        RenderState state;
+        state.add(vertices, indices);
+        const auto back = state.vertices();
+        ASSERT_EQ(back.size(), vertices.size());
+        if (!vertices.empty())
+            EXPECT_EQ(std::memcmp(back.data(), vertices.data(), vertices.size() * sizeof(double)), 0);
+        EXPECT_EQ(state.indices(), indices);
+        EXPECT_EQ(state.vertexNumberCount(), vertices.size());
+        EXPECT_EQ(state.indexCount(), indices.size());
+    }
+    RenderState state;
+    state.add(stroke.vertices(), stroke.indices());
+    const std::size_t asGiven = stroke.vertices().size() * sizeof(double) + stroke.indices().size() * 4;
+    EXPECT_LT(state.keptBytes(), asGiven / 3);
+    // Two strokes merged keep their own first vertex numbers.
+    RenderState two = state;
+    two.add(stroke.vertices(), {0, 1, 2});
+    EXPECT_EQ(two.indices().back(), stroke.numVertices() + 2);
 }
 
 TEST(Stamping, StepsOnePixelAlongTheLongerAxis) {

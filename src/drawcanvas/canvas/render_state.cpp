@@ -1,6 +1,7 @@
 #include "drawcanvas/canvas/render_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace lm::drawcanvas {
@@ -14,7 +15,75 @@ void releaseChain(std::shared_ptr<const Node>& link) {
         next = std::move(next->previous);
 }
 
+constexpr std::size_t Stride = 9;
+
+bool same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 } // namespace
+
+RenderState::Piece::Piece(const std::vector<double>& vertices, std::vector<std::uint32_t> indices) {
+    const std::size_t count = vertices.size() / Stride;
+    bool shares = vertices.size() % Stride == 0 && count > 0;
+    if (shares)
+        std::copy(vertices.begin() + 2, vertices.begin() + 7, _shared.begin());
+    for (std::size_t v = 0; shares && v < count; ++v)
+        for (std::size_t k = 0; shares && k < 5; ++k)
+            shares = same(vertices[v * Stride + 2 + k], _shared[k]);
+    if (shares) {
+        _numbers.reserve(2 * count);
+        for (std::size_t v = 0; v < count; ++v) {
+            const double* vertex = &vertices[v * Stride];
+            _numbers.insert(_numbers.end(), {vertex[0], vertex[1]});
+            if (!same(vertex[7], vertex[0]) || !same(vertex[8], vertex[1])) {
+                _moved.push_back(static_cast<std::uint32_t>(v));
+                _movedUv.insert(_movedUv.end(), {vertex[7], vertex[8]});
+            }
+        }
+    } else {
+        _numbers = vertices;
+        _isWhole = true;
+    }
+    if (std::ranges::all_of(indices, [](std::uint32_t index) { return index <= 0xFFFF; }) && !indices.empty()) {
+        _small.assign(indices.begin(), indices.end());
+    } else {
+        _large = std::move(indices);
+        _large.shrink_to_fit();
+    }
+}
+
+std::size_t RenderState::Piece::vertexNumbers() const {
+    return _isWhole ? _numbers.size() : _numbers.size() / 2 * Stride;
+}
+
+std::vector<double> RenderState::Piece::vertices() const {
+    if (_isWhole)
+        return _numbers;
+    std::vector<double> all;
+    all.reserve(vertexNumbers());
+    for (std::size_t i = 0; i + 1 < _numbers.size(); i += 2) {
+        const double x = _numbers[i], y = _numbers[i + 1];
+        all.insert(all.end(), {x, y, _shared[0], _shared[1], _shared[2], _shared[3], _shared[4], x, y});
+    }
+    for (std::size_t k = 0; k < _moved.size(); ++k) {
+        all[std::size_t(_moved[k]) * Stride + 7] = _movedUv[2 * k];
+        all[std::size_t(_moved[k]) * Stride + 8] = _movedUv[2 * k + 1];
+    }
+    return all;
+}
+
+std::vector<std::uint32_t> RenderState::Piece::indices() const {
+    if (_small.empty())
+        return _large;
+    return {_small.begin(), _small.end()};
+}
+
+std::size_t RenderState::Piece::keptBytes() const {
+    return sizeof(Piece) + _numbers.capacity() * sizeof(double) + _moved.capacity() * sizeof(std::uint32_t) +
+           _movedUv.capacity() * sizeof(double) + _small.capacity() * sizeof(std::uint16_t) +
+           _large.capacity() * sizeof(std::uint32_t);
+}
 
 RenderState::Node::~Node() {
     releaseChain(previous);
@@ -32,10 +101,10 @@ std::vector<const RenderState::Node*> RenderState::pieces() const {
     return nodes;
 }
 
-void RenderState::push(Piece piece) {
+void RenderState::push(std::shared_ptr<const Piece> piece) {
     auto node = std::make_shared<Node>();
-    node->vertexNumbers = vertexNumberCount() + piece.vertices->size();
-    node->indexCount = indexCount() + piece.indices->size();
+    node->vertexNumbers = vertexNumberCount() + piece->vertexNumbers();
+    node->indexCount = indexCount() + piece->indexCount();
     node->piece = std::move(piece);
     node->previous = _geometry;
     _geometry = std::move(node);
@@ -61,15 +130,22 @@ std::vector<std::uint32_t> RenderState::indices() const {
 }
 
 void RenderState::setVertices(std::vector<double> vertices) {
-    auto indices = std::make_shared<const std::vector<std::uint32_t>>(this->indices());
+    auto piece = std::make_shared<const Piece>(vertices, this->indices());
     _geometry = nullptr;
-    push({std::make_shared<const std::vector<double>>(std::move(vertices)), std::move(indices)});
+    push(std::move(piece));
 }
 
 void RenderState::setIndices(std::vector<std::uint32_t> indices) {
-    auto vertices = std::make_shared<const std::vector<double>>(this->vertices());
+    auto piece = std::make_shared<const Piece>(this->vertices(), std::move(indices));
     _geometry = nullptr;
-    push({std::move(vertices), std::make_shared<const std::vector<std::uint32_t>>(std::move(indices))});
+    push(std::move(piece));
+}
+
+std::size_t RenderState::keptBytes() const {
+    std::size_t bytes = 0;
+    for (const Node* node : pieces())
+        bytes += sizeof(Node) + node->piece->keptBytes();
+    return bytes;
 }
 
 bool RenderState::isMergeable(const QString& blendMode, double alpha) const {
@@ -79,8 +155,7 @@ bool RenderState::isMergeable(const QString& blendMode, double alpha) const {
 void RenderState::add(std::vector<double> vertices, std::vector<std::uint32_t> indices) {
     // Indices are kept counted from the piece's own first vertex, so a vertex list of less than nine numbers (which
     // the stored form never has) shifts nothing.
-    push({std::make_shared<const std::vector<double>>(std::move(vertices)),
-          std::make_shared<const std::vector<std::uint32_t>>(std::move(indices))});
+    push(std::make_shared<const Piece>(vertices, std::move(indices)));
 }
 
 bool RenderState::merge(const RenderState& other) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/value.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,7 +14,9 @@ namespace lm::drawcanvas {
 ///
 /// The geometry is immutable and shared: a clone copies nothing but a reference, and merging appends a reference to
 /// the other state's pieces. So the many copies that undo, mementos and recordings keep of one picture cost little
-/// beyond the strokes themselves.
+/// beyond the strokes themselves. A stroke's vertices share their depth and colour, and their texture coordinates
+/// are their position but where a join moved a corner, so each piece keeps only what differs, exactly: the lists
+/// are built again, number for number, when they are asked for.
 class RenderState {
 public:
     RenderState() = default;
@@ -34,9 +37,12 @@ public:
     std::vector<std::uint32_t> indices() const;
     void setVertices(std::vector<double> vertices);
     void setIndices(std::vector<std::uint32_t> indices);
-    /// Calls `piece(vertices, indices, first vertex number)` for every stroke in the state, in order.
+    /// Calls `piece(vertices, indices, first vertex number)` for every stroke in the state, in order, with its lists
+    /// built for the call.
     template <class F>
     void forEachPiece(F piece) const;
+    /// The memory that the geometry holds, shared or not.
+    std::size_t keptBytes() const;
 
     /// Whether a stroke drawn with these settings may join this state: only opaque ones of one blend mode.
     bool isMergeable(const QString& blendMode, double alpha) const;
@@ -57,19 +63,38 @@ public:
     static constexpr std::size_t MaxIndices = 3 * 8'000'000;
 
 private:
-    struct Piece {
-        std::shared_ptr<const std::vector<double>> vertices;
-        std::shared_ptr<const std::vector<std::uint32_t>> indices;
+    /// One stroke's lists, kept in as few numbers as give them back exactly.
+    class Piece {
+    public:
+        Piece(const std::vector<double>& vertices, std::vector<std::uint32_t> indices);
+        std::size_t vertexNumbers() const;
+        std::size_t indexCount() const { return _small.empty() ? _large.size() : _small.size(); }
+        std::vector<double> vertices() const;
+        std::vector<std::uint32_t> indices() const;
+        std::size_t keptBytes() const;
+
+    private:
+        /// x and y of every vertex, or all nine numbers of every vertex when they do not share the rest.
+        std::vector<double> _numbers;
+        bool _isWhole = false;
+        /// Depth, red, green, blue and alpha of every vertex.
+        std::array<double, 5> _shared{};
+        /// The vertices whose texture coordinates are not their position, and those coordinates.
+        std::vector<std::uint32_t> _moved;
+        std::vector<double> _movedUv;
+        /// The indices, in 16 bits when every one fits.
+        std::vector<std::uint16_t> _small;
+        std::vector<std::uint32_t> _large;
     };
     /// Newest piece first; a piece is never changed once made.
     struct Node {
-        Piece piece;
+        std::shared_ptr<const Piece> piece;
         mutable std::shared_ptr<const Node> previous;
         std::size_t vertexNumbers = 0;
         std::size_t indexCount = 0;
         ~Node();
     };
-    void push(Piece piece);
+    void push(std::shared_ptr<const Piece> piece);
     std::vector<const Node*> pieces() const;
 
     std::shared_ptr<const Node> _geometry;
@@ -79,8 +104,8 @@ template <class F>
 void RenderState::forEachPiece(F piece) const {
     std::size_t first = 0;
     for (const Node* node : pieces()) {
-        piece(*node->piece.vertices, *node->piece.indices, first);
-        first += node->piece.vertices->size() / 9;
+        piece(node->piece->vertices(), node->piece->indices(), first);
+        first += node->piece->vertexNumbers() / 9;
     }
 }
 

@@ -43,10 +43,6 @@ void DrawVectorMacro::startRecording() {
 void DrawVectorMacro::drawFromTo(QPointF from, QPointF to) {
     if (_drawedBounds && !_backup)
         takeBackup();
-    if (_points.empty())
-        _points = {from, to};
-    else
-        _points.push_back(to);
     _positions.insert(_positions.end(), {to.x(), to.y()});
     StrokeMacro::drawFromTo(from, to);
 }
@@ -149,12 +145,7 @@ Value DrawVectorMacro::serialize() {
 
 void DrawVectorMacro::deserialize(const Value& form) {
     readStoredForm(form);
-    _points.clear();
     _positions.clear();
-    if (const auto points = form["points"].asList(); points && points->items.size() <= MaxSegments)
-        for (const auto& item : points->items)
-            if (const auto point = pointFrom(item))
-                _points.push_back(*point);
     if (const auto positions = form["positions"].asList(); positions && positions->items.size() <= 2 * MaxSegments) {
         for (const auto& item : positions->items) {
             const double number = item.toNumber();
@@ -162,9 +153,10 @@ void DrawVectorMacro::deserialize(const Value& form) {
         }
         if (_positions.size() % 2)
             _positions.pop_back();
-    } else {
-        for (const auto point : _points)
-            _positions.insert(_positions.end(), {point.x(), point.y()});
+    } else if (const auto points = form["points"].asList(); points && points->items.size() <= MaxSegments) {
+        for (const auto& item : points->items)
+            if (const auto point = pointFrom(item))
+                _positions.insert(_positions.end(), {point->x(), point->y()});
     }
     if (const auto start = pointFrom(form["startPosition"]))
         _startPosition = *start;

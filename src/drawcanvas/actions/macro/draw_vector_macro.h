@@ -51,7 +51,6 @@ private:
     void initTimelineControllerIfNeeded();
 
     Ref<TimedMacroTimelineStrategy2> _timelineController;
-    std::vector<QPointF> _points;
     std::vector<double> _positions;
     std::optional<RenderStateList> _renderStates;
 };
