@@ -6,6 +6,7 @@
 #include "html_panel/kilnserver/frame.h"
 #include "html_panel/kilnserver/kiln_socket_server.h"
 #include "platform/codec/json.h"
+#include "platform/codec/utf8.h"
 #include "platform/core/global.h"
 #include "platform/core/time_sources.h"
 #include "platform/runtime/sockets.h"
@@ -105,21 +106,27 @@ void SameBytesThroughABareSocketPair(benchmark::State& state) {
     const auto listener = make<runtime::TcpListener>();
     listener->listen(freePort());
     Ref<runtime::TcpConnection> far;
-    qsizetype received = 0;
+    // The reader does what any reader of these frames must: it takes every byte into one buffer, as the server does.
+    QByteArray buffer;
     listener->on(runtime::TcpListener::CONNECTION, Owner::none(), [&](const Ref<runtime::TcpConnection>& connection) {
         far = connection;
-        far->on(runtime::TcpConnection::DATA, Owner::none(),
-                [&](const QByteArray& bytes) { received += bytes.size(); });
+        far->on(runtime::TcpConnection::READABLE, Owner::none(), [&] {
+            const qsizetype size = buffer.size();
+            const qint64 available = far->bytesAvailable();
+            buffer.resize(size + available);
+            buffer.resize(size + far->read(buffer.data() + size, available));
+        });
     });
     const auto near = make<runtime::TcpConnection>();
     near->connectTo(runtime::Loopback, listener->port());
     serveUntil([&] { return far != nullptr; });
 
     const QByteArray frames = changeFrames("c");
+    buffer.reserve(frames.size());
     for (auto _ : state) {
-        received = 0;
+        buffer.resize(0);
         near->write(frames);
-        serveUntil([&] { return received >= frames.size(); });
+        serveUntil([&] { return buffer.size() >= frames.size(); });
     }
     state.SetBytesProcessed(state.iterations() * frames.size());
 }
@@ -128,12 +135,21 @@ void SameBytesThroughABareSocketPair(benchmark::State& state) {
 void TheDocumentDecodedOnce(benchmark::State& state) {
     const QByteArray utf8 = sampleDocument().toUtf8();
     for (auto _ : state)
+        benchmark::DoNotOptimize(codec::textFromUtf8(utf8));
+    state.SetBytesProcessed(state.iterations() * utf8.size());
+}
+
+/// The same by the framework's own conversion, for comparison.
+void TheDocumentDecodedOnceByTheFramework(benchmark::State& state) {
+    const QByteArray utf8 = sampleDocument().toUtf8();
+    for (auto _ : state)
         benchmark::DoNotOptimize(QString::fromUtf8(utf8));
     state.SetBytesProcessed(state.iterations() * utf8.size());
 }
 
 BENCHMARK(ChangeThroughTheServer)->Unit(benchmark::kMillisecond);
 BENCHMARK(TheDocumentDecodedOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(TheDocumentDecodedOnceByTheFramework)->Unit(benchmark::kMillisecond);
 BENCHMARK(SameBytesThroughABareSocketPair)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "html_panel/kilnserver/message.h"
 #include "html_panel/kilnserver/websocket_client_handler.h"
 #include "platform/codec/json.h"
+#include "platform/codec/utf8.h"
 #include "platform/core/errors.h"
 #include "targets.h"
 
@@ -32,6 +33,23 @@ void compareJsonReaders(const QByteArray& text) {
         throw Error(isRead ? "Read a text that is not JSON." : "Refused a JSON text.");
     if (isRead && reference.is_string() && QString::fromStdString(reference.get<std::string>()) != ours.toString())
         throw Error("Read a JSON string otherwise.");
+    // A text kept as UTF-8 is the same text.
+    if (isRead) {
+        const Value kept = codec::parseJson(text, {"data", "data"});
+        const Value keptText = kept["data"]["data"];
+        if (keptText.kind() == Value::Kind::Bytes &&
+            codec::textFromUtf8(keptText.toBytes()) != std::optional(ours["data"]["data"].toString()))
+            throw Error("Kept a text otherwise.");
+    }
+}
+
+/// Our conversion of UTF-8 against the framework's, which drops a byte order mark at the start.
+void compareUtf8Readers(const QByteArray& bytes) {
+    const auto ours = codec::textFromUtf8(bytes);
+    if (ours.has_value() != QByteArrayView(bytes).isValidUtf8())
+        throw Error(ours ? "Read bytes that are not UTF-8." : "Refused UTF-8.");
+    if (ours && *ours != QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? "\xEF\xBB\xBF" + bytes : bytes))
+        throw Error("Read UTF-8 otherwise.");
 }
 
 // Frames one after another, as a connection reads them, each text also read as messages.
@@ -54,7 +72,15 @@ void readFrames(const QByteArray& input) {
                 if (char(raw[i] ^ key[i % 4]) != frame.binaryPayload[i])
                     throw Error("A masked payload was read wrong.");
         }
+        // Read where it lies, the same frame.
+        QByteArray copy = input;
+        qsizetype inPlace = before;
+        KilnWebSocketFrame again;
+        if (!again.addDataInPlace(copy.data(), copy.size(), inPlace) || inPlace != position ||
+            again.payload != frame.binaryPayload)
+            throw Error("A frame read in place differs.");
         if (frame.opcode == KilnWebSocketOpcode::TEXT_FRAME) {
+            compareUtf8Readers(frame.binaryPayload);
             compareJsonReaders(frame.binaryPayload);
             try {
                 serializer.deserialize(frame.binaryPayload);
@@ -75,7 +101,16 @@ QByteArrayList frameSeeds() {
     close.fin = true;
     close.opcode = 8;
     close.closeStatus = 1000;
-    return {text.send() + close.send(), QByteArray("\x81\x7E\x00\xC8") + QByteArray(200, 'a')};
+    KilnWebSocketFrame chunk = text;
+    chunk.binaryPayload = QStringLiteral(R"({"command":"CHUNK","channel":"c","data":{"chunk":0,"numChunks":1,)"
+                                         R"("data":"[\"Größe ÿ \\u00e9 水😀 %1\"]"}})")
+                              .arg(QString(40, u'ß'))
+                              .toUtf8();
+    return {text.send() + close.send(), chunk.send(), QByteArray("\x81\x7E\x00\xC8") + QByteArray(200, 'a')};
+}
+
+QByteArrayList utf8Seeds() {
+    return {QStringLiteral("Größe ÿ %1 Ωμέγα 水 😀 ").arg(QString(40, u'ß')).toUtf8(), QByteArray(70, 'a') + "\xC3"};
 }
 
 void readHandshake(const QByteArray& input) {
@@ -89,9 +124,10 @@ QByteArrayList handshakeSeeds() {
             "Sec-WebSocket-Key2: 12998 5 Y3 1  .P00\r\n\r\n^n:ds[4U"};
 }
 
-const FuzzTargets HtmlPanelTargets{
-    "html_panel",
-    {{"websocket_frames", readFrames, frameSeeds}, {"websocket_handshake", readHandshake, handshakeSeeds}}};
+const FuzzTargets HtmlPanelTargets{"html_panel",
+                                   {{"websocket_frames", readFrames, frameSeeds},
+                                    {"websocket_handshake", readHandshake, handshakeSeeds},
+                                    {"utf8", compareUtf8Readers, utf8Seeds}}};
 
 } // namespace
 } // namespace lm::test

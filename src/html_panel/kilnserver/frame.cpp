@@ -2,13 +2,10 @@
 
 #include <QRandomGenerator>
 
-#include <array>
-#include <cstring>
-
 namespace lm::kilnserver {
 namespace {
 
-quint32 readBigEndian(const QByteArray& input, qsizetype at, int size) {
+quint32 readBigEndian(const char* input, qsizetype at, int size) {
     quint32 value = 0;
     for (int i = 0; i < size; ++i)
         value = (value << 8) | quint8(input[at + i]);
@@ -20,31 +17,28 @@ void writeBigEndian(QByteArray& output, quint32 value, int size) {
         output += char((value >> (8 * i)) & 0xFF);
 }
 
-/// XORs the bytes with the four bytes of the key over and over, eight at a time where it can.
-void unmask(char* bytes, qsizetype size, const char* key) {
-    std::array<char, 8> twice{};
-    std::memcpy(twice.data(), key, 4);
-    std::memcpy(twice.data() + 4, key, 4);
-    std::uint64_t pattern;
-    std::memcpy(&pattern, twice.data(), 8);
+/// XORs the bytes with the four bytes of the key over and over: a plain loop over 32 bytes at a time, which the
+/// compiler turns into vector instructions, as wide as the processor has.
+[[gnu::target_clones("avx2", "default")]] void unmask(char* bytes, qsizetype size, const char* key) {
+    constexpr int Width = 32;
+    char pattern[Width];
+    for (int i = 0; i < Width; ++i)
+        pattern[i] = key[i % 4];
     qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        word ^= pattern;
-        std::memcpy(bytes + i, &word, 8);
-    }
+    for (; i + Width <= size; i += Width)
+        for (int j = 0; j < Width; ++j)
+            bytes[i + j] = char(bytes[i + j] ^ pattern[j]);
     for (; i < size; ++i)
         bytes[i] = char(bytes[i] ^ key[i % 4]);
 }
 
 } // namespace
 
-bool KilnWebSocketFrame::addData(const QByteArray& input, qsizetype& position) {
+qsizetype KilnWebSocketFrame::readHead(const char* input, qsizetype size, qsizetype position) {
     qsizetype at = position;
-    const auto available = [&] { return input.size() - at; };
+    const auto available = [&] { return size - at; };
     if (available() < 2)
-        return false;
+        return 0;
     const quint8 first = input[at];
     const quint8 second = input[at + 1];
     at += 2;
@@ -57,17 +51,16 @@ bool KilnWebSocketFrame::addData(const QByteArray& input, qsizetype& position) {
     _length = second & 0x7F;
     if (_length == 126) {
         if (available() < 2)
-            return false;
+            return 0;
         _length = readBigEndian(input, at, 2);
         at += 2;
     } else if (_length == 127) {
         if (available() < 8)
-            return false;
+            return 0;
         if (readBigEndian(input, at, 4) != 0) {
             frameTooLarge = true;
             dropReason = "Unsupported 64-bit length frame received.";
-            position = at + 8;
-            return true;
+            return at + 8 - position;
         }
         _length = readBigEndian(input, at + 4, 4);
         at += 8;
@@ -77,18 +70,45 @@ bool KilnWebSocketFrame::addData(const QByteArray& input, qsizetype& position) {
         dropReason = QStringLiteral("Received frame size of %1exceeds maximum accepted frame size of %2")
                          .arg(_length)
                          .arg(MaxFrameSize);
-        position = at;
-        return true;
+        return at - position;
     }
-    const int keySize = mask ? 4 : 0;
-    if (available() < keySize + qsizetype(_length))
+    return at + (mask ? 4 : 0) - position;
+}
+
+qsizetype KilnWebSocketFrame::wholeSize(const char* input, qsizetype size, qsizetype position) {
+    KilnWebSocketFrame frame;
+    const qsizetype head = frame.readHead(input, size, position);
+    return head == 0 || frame.frameTooLarge ? 0 : head + frame._length;
+}
+
+bool KilnWebSocketFrame::addDataInPlace(char* input, qsizetype size, qsizetype& position) {
+    const qsizetype head = readHead(input, size, position);
+    // The head of a refused frame is all that is read of it.
+    if (head == 0 || (!frameTooLarge && size - position < head + qsizetype(_length)))
         return false;
-    const char* key = input.constData() + at;
-    at += keySize;
-    binaryPayload = QByteArray(input.constData() + at, qsizetype(_length));
+    char* data = input + position + head;
+    position += head;
+    if (frameTooLarge)
+        return true;
     if (mask)
-        unmask(binaryPayload.data(), binaryPayload.size(), key);
-    position = at + _length;
+        unmask(data, _length, data - 4);
+    payload = QByteArrayView(data, _length);
+    position += _length;
+    return true;
+}
+
+bool KilnWebSocketFrame::addData(const QByteArray& input, qsizetype& position) {
+    const qsizetype head = readHead(input.constData(), input.size(), position);
+    if (head == 0 || (!frameTooLarge && input.size() - position < head + qsizetype(_length)))
+        return false;
+    const char* data = input.constData() + position + head;
+    position += head;
+    if (frameTooLarge)
+        return true;
+    binaryPayload = QByteArray(data, _length);
+    if (mask)
+        unmask(binaryPayload.data(), binaryPayload.size(), data - 4);
+    position += _length;
     return true;
 }
 
@@ -116,9 +136,7 @@ QByteArray KilnWebSocketFrame::send() {
         const quint32 key = QRandomGenerator::global()->generate();
         writeBigEndian(output, key, 4);
         const char bytes[4] = {char(key >> 24), char(key >> 16), char(key >> 8), char(key)};
-        char* data = payload.data();
-        for (qsizetype i = 0, size = payload.size(); i < size; ++i)
-            data[i] = char(data[i] ^ bytes[i % 4]);
+        unmask(payload.data(), payload.size(), bytes);
     }
     return output + payload;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace lm::kilnserver {
@@ -30,6 +31,8 @@ public:
     /// Written at the start of a close frame's payload.
     quint16 closeStatus = 0;
     QByteArray binaryPayload;
+    /// What `addDataInPlace` read: the payload, unmasked where it lies in the input.
+    QByteArrayView payload;
     /// Set when parsing refused the frame; `dropReason` says why.
     bool frameTooLarge = false;
     QString dropReason;
@@ -41,10 +44,19 @@ public:
     /// stands after what was read; false, with `position` unchanged, while the frame is not all there. Use a new frame
     /// for every attempt.
     bool addData(const QByteArray& input, qsizetype& position);
+    /// The same, leaving the payload in the input, unmasked there, and `binaryPayload` empty: for a reader that reads
+    /// the payload before its buffer changes.
+    bool addDataInPlace(char* input, qsizetype size, qsizetype& position);
+    /// How many bytes the frame at `position` takes, its head included, once its head is there; 0 before.
+    static qsizetype wholeSize(const char* input, qsizetype size, qsizetype position);
     /// The frame's bytes. A masked frame gets a random key.
     QByteArray send();
 
 private:
+    /// Reads the head at `position`: its size, or 0 while it is not all there. A refused frame leaves
+    /// `frameTooLarge` set.
+    qsizetype readHead(const char* input, qsizetype size, qsizetype position);
+
     quint32 _length = 0;
 };
 

@@ -186,12 +186,18 @@ Value KilnSocketServer::handleChunk(const Message& message) {
     Chunks& chunks = _chunks[message.senderId];
     if (index == 0)
         chunks = {};
-    const QByteArray piece = data["data"].toString().toUtf8();
+    // The piece comes as UTF-8, which the join keeps.
+    const Value pieceValue = data["data"];
+    const QByteArray piece =
+        pieceValue.kind() == Value::Kind::Bytes ? pieceValue.toBytes() : pieceValue.toString().toUtf8();
     if (index != chunks.next || chunks.text.size() + piece.size() > MaxChunkedSize) {
         _chunks.erase(message.senderId);
         throw Error(
             QStringLiteral("KilnSocketServer: chunk %1 of %2 is out of order or too large.").arg(index).arg(count));
     }
+    // Pieces are alike in size but for the last: room for all of them at once.
+    if (index == 0 && count > 1)
+        chunks.text.reserve(qMin(MaxChunkedSize, piece.size() * qsizetype(count)));
     chunks.text += piece;
     ++chunks.next;
     if (index != count - 1)

@@ -1,6 +1,7 @@
 #include "html_panel/kilnserver/message.h"
 
 #include "platform/codec/json.h"
+#include "platform/codec/utf8.h"
 #include "platform/core/global.h"
 
 #include <cmath>
@@ -29,8 +30,8 @@ QString JSONSerializer::serialize(const Message& message) const {
                                        {"data", message.data}}));
 }
 
-std::vector<Message> JSONSerializer::deserialize(const QByteArray& utf8) const {
-    std::vector<QByteArray> pieces;
+std::vector<Message> JSONSerializer::deserialize(QByteArrayView utf8) const {
+    std::vector<QByteArrayView> pieces;
     const QByteArray delimiter = _delimiter.toUtf8();
     if (delimiter.isEmpty()) {
         pieces.push_back(utf8);
@@ -40,13 +41,14 @@ std::vector<Message> JSONSerializer::deserialize(const QByteArray& utf8) const {
             if (end < 0)
                 end = utf8.size();
             if (end > start)
-                pieces.push_back(start == 0 && end == utf8.size() ? utf8 : utf8.sliced(start, end - start));
+                pieces.push_back(utf8.sliced(start, end - start));
             start = end + delimiter.size();
         }
     }
+    static const QStringList piecePath = {"data", "data"};
     std::vector<Message> messages;
-    for (const QByteArray& piece : pieces) {
-        const Value value = codec::parseJson(piece);
+    for (const QByteArrayView piece : pieces) {
+        const Value value = codec::parseJson(piece, piecePath);
         Message& message = messages.emplace_back();
         message.data = value;
         if (!value.isMap())
@@ -61,6 +63,14 @@ std::vector<Message> JSONSerializer::deserialize(const QByteArray& utf8) const {
             message.channel = value["channel"].toString();
         if (value.contains("data"))
             message.data = value["data"];
+        // Anything but a chunk reads that text as text.
+        const Value inner = message.data["data"];
+        if (message.command != "CHUNK" && inner.kind() == Value::Kind::Bytes) {
+            const auto text = codec::textFromUtf8(inner.toBytes());
+            if (!text)
+                throw codec::FormatError("JSON: a text is not UTF-8");
+            message.data.set("data", *text);
+        }
     }
     return messages;
 }

@@ -26,7 +26,10 @@ public:
     QString serialize(const Message& message) const;
     /// The messages of a UTF-8 text, as it arrives, in text order. A piece that is not JSON throws `FormatError`, and
     /// then none is returned.
-    std::vector<Message> deserialize(const QByteArray& utf8) const;
+    ///
+    /// A chunk's piece of text (`data` of a "CHUNK"'s data) stays a bytes value holding its UTF-8: the pieces are
+    /// joined as they came, and the whole is read, and checked, once.
+    std::vector<Message> deserialize(QByteArrayView utf8) const;
 
 private:
     QString _delimiter;

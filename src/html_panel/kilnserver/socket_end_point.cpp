@@ -7,7 +7,9 @@ namespace lm::kilnserver {
 
 SocketClientHandler::SocketClientHandler(Ref<runtime::TcpConnection> socket, Ref<JSONSerializer> messageSerializer)
     : messageSerializer(std::move(messageSerializer)), _socket(std::move(socket)) {
-    _socket->on(runtime::TcpConnection::DATA, this, &SocketClientHandler::receive);
+    _socket->on(runtime::TcpConnection::READABLE, this, &SocketClientHandler::receive);
+    // Every answer is waited for.
+    _socket->sendAtOnce();
     // Failures end in CLOSE by themselves.
     _socket->on(runtime::TcpConnection::CLOSE, this, &SocketClientHandler::close);
 }
@@ -48,11 +50,19 @@ void SocketClientHandler::writeSocketBytes(const QByteArray& bytes) {
         _socket->write(bytes);
 }
 
-void SocketClientHandler::receive(const QByteArray& bytes) {
-    if (_isClosed || bytes.isEmpty())
+void SocketClientHandler::receive() {
+    if (_isClosed || !_socket)
+        return;
+    const qint64 available = _socket->bytesAvailable();
+    if (available <= 0)
         return;
     const auto self = ref(this);
-    socketBytes += bytes;
+    const qsizetype size = socketBytes.size();
+    const qsizetype room = qMax(size + available, bytesExpected());
+    if (socketBytes.capacity() < room)
+        socketBytes.reserve(room);
+    socketBytes.resize(size + available);
+    socketBytes.resize(size + _socket->read(socketBytes.data() + size, available));
     if (!firstRequestProcessed)
         processFirstRequest();
     else

@@ -35,6 +35,9 @@ protected:
     virtual void processFirstRequest() { processData(); }
     /// Decodes what it can of `socketBytes` into the queue; true when it decoded something.
     virtual bool queueMessagesFromSocketBytes() { return false; }
+    /// How many bytes the buffer should have room for, at least, before the next read: a subclass that knows what is
+    /// coming lets it be read in place.
+    virtual qsizetype bytesExpected() const { return 0; }
     void writeSocketBytes(const QByteArray& bytes);
     /// Decodes the buffer and announces what came of it.
     void processData();
@@ -48,7 +51,8 @@ protected:
     bool isClosed() const { return _isClosed; }
 
 private:
-    void receive(const QByteArray& bytes);
+    /// Reads what arrived onto the end of `socketBytes`.
+    void receive();
 
     Ref<runtime::TcpConnection> _socket;
     bool _isClosed = false;

@@ -142,15 +142,18 @@ void WebSocketClientHandler::processFirstRequest() {
 }
 
 bool WebSocketClientHandler::queueMessagesFromSocketBytes() {
-    QByteArrayList texts;
-    const bool hasDecoded = _protocol == PROTOCOL_HYBI_00 ? decodeHixieFrames(texts) : decodeFrames(texts);
-    queueTexts(texts);
-    return hasDecoded;
+    return _protocol == PROTOCOL_HYBI_00 ? decodeHixieFrames() : decodeFrames();
 }
 
-bool WebSocketClientHandler::decodeHixieFrames(QByteArrayList& texts) {
+qsizetype WebSocketClientHandler::bytesExpected() const {
+    if (_protocol == PROTOCOL_HYBI_00 || !firstRequestProcessed)
+        return 0;
+    return KilnWebSocketFrame::wholeSize(socketBytes.constData(), socketBytes.size(), 0);
+}
+
+bool WebSocketClientHandler::decodeHixieFrames() {
+    QList<QByteArrayView> texts;
     qsizetype position = 0;
-    bool hasDecoded = false;
     for (;;) {
         const qsizetype start = socketBytes.indexOf('\0', position);
         if (start < 0) {
@@ -162,105 +165,93 @@ bool WebSocketClientHandler::decodeHixieFrames(QByteArrayList& texts) {
         if (end < 0) {
             position = start;
             if (socketBytes.size() - start > MaxMessageSize)
-                fail(texts, "Maximum message size exceeded.", true);
+                return finish(texts, position, true, {Error("Maximum message size exceeded."), true});
             break;
         }
-        texts << socketBytes.sliced(start + 1, end - start - 1);
-        hasDecoded = true;
+        texts << QByteArrayView(socketBytes).sliced(start + 1, end - start - 1);
         position = end + 1;
     }
-    socketBytes.remove(0, position);
-    return hasDecoded || texts.size() > 0;
+    return finish(texts, position, !texts.isEmpty(), {});
 }
 
-bool WebSocketClientHandler::decodeFrames(QByteArrayList& texts) {
+bool WebSocketClientHandler::decodeFrames() {
+    QList<QByteArrayView> texts;
+    // Messages joined from fragments, which the texts name until they are queued.
+    QByteArrayList joined;
     qsizetype position = 0;
     bool hasDecoded = false;
-    // Whatever stops the read, the frames before it have left the buffer.
-    const auto consume = [&] { socketBytes.remove(0, std::exchange(position, 0)); };
+    char* const bytes = socketBytes.data();
     for (;;) {
         KilnWebSocketFrame frame;
-        if (!frame.addData(socketBytes, position))
+        if (!frame.addDataInPlace(bytes, socketBytes.size(), position))
             break;
         hasDecoded = true;
-        if (frame.frameTooLarge) {
-            consume();
-            fail(texts, frame.dropReason, true);
-        }
+        if (frame.frameTooLarge)
+            return finish(texts, position, true, {Error(frame.dropReason), true});
         switch (frame.opcode) {
         case KilnWebSocketOpcode::TEXT_FRAME:
             if (frame.fin && _fragmentationOpcode == 0) {
-                texts << frame.binaryPayload;
+                texts << frame.payload;
                 break;
             }
             [[fallthrough]];
         case KilnWebSocketOpcode::CONTINUATION: {
-            if (frame.opcode == KilnWebSocketOpcode::CONTINUATION && _fragmentationOpcode == 0) {
-                consume();
-                fail(texts, "Unexpected continuation frame.", true);
-            }
+            if (frame.opcode == KilnWebSocketOpcode::CONTINUATION && _fragmentationOpcode == 0)
+                return finish(texts, position, true, {Error("Unexpected continuation frame."), true});
             _fragmentationOpcode = KilnWebSocketOpcode::TEXT_FRAME;
-            _fragmentationSize += frame.binaryPayload.size();
-            if (_fragmentationSize > MaxMessageSize) {
-                consume();
-                fail(texts,
-                     QStringLiteral("Message size of %1 bytes exceeds maximum accepted message size of %2 bytes.")
-                         .arg(_fragmentationSize)
-                         .arg(MaxMessageSize),
-                     true);
+            const qsizetype size = _fragments.size() + frame.payload.size();
+            if (size > MaxMessageSize) {
+                _fragments.clear();
+                return finish(
+                    texts, position, true,
+                    {Error(QStringLiteral("Message size of %1 bytes exceeds maximum accepted message size of %2 bytes.")
+                               .arg(size)
+                               .arg(MaxMessageSize)),
+                     true});
             }
-            _fragments.push_back(frame.binaryPayload);
+            _fragments.append(frame.payload);
             if (!frame.fin)
                 break;
-            QByteArray whole;
-            whole.reserve(_fragmentationSize);
-            for (const QByteArray& fragment : std::exchange(_fragments, {}))
-                whole += fragment;
-            texts << whole;
+            joined << std::exchange(_fragments, {});
+            texts << QByteArrayView(joined.back());
             _fragmentationOpcode = 0;
-            _fragmentationSize = 0;
             break;
         }
         case KilnWebSocketOpcode::BINARY_FRAME:
         case KilnWebSocketOpcode::PING:
         case KilnWebSocketOpcode::PONG: break;
-        case KilnWebSocketOpcode::CONNECTION_CLOSE:
-            consume();
-            queueTexts(std::exchange(texts, {}));
-            announceMessages();
-            close();
-            return true;
-        default: consume(); fail(texts, QStringLiteral("Unrecognized Opcode: 0x%1").arg(frame.opcode, 0, 16), false);
+        case KilnWebSocketOpcode::CONNECTION_CLOSE: return finish(texts, position, true, {std::nullopt, true});
+        default:
+            return finish(texts, position, true,
+                          {Error(QStringLiteral("Unrecognized Opcode: 0x%1").arg(frame.opcode, 0, 16)), false});
         }
     }
-    consume();
-    return hasDecoded;
+    return finish(texts, position, hasDecoded, {});
 }
 
-void WebSocketClientHandler::queueTexts(const QByteArrayList& texts) {
-    std::optional<Error> firstError;
-    for (const QByteArray& text : texts) {
+bool WebSocketClientHandler::finish(const QList<QByteArrayView>& texts, qsizetype consumed, bool hasDecoded,
+                                    Ending ending) {
+    const auto self = ref(this);
+    std::optional<Error> unreadable;
+    for (const QByteArrayView text : texts) {
         try {
             for (Message& message : messageSerializer->deserialize(text))
                 _readQueue.push_back(std::move(message));
         } catch (const Error& error) {
-            if (!firstError)
-                firstError = error;
+            if (!unreadable)
+                unreadable = error;
         }
     }
-    if (firstError) {
+    socketBytes.remove(0, consumed);
+    if (ending.error || ending.closes || unreadable)
         announceMessages();
-        throw *firstError;
-    }
-}
-
-void WebSocketClientHandler::fail(const QByteArrayList& texts, const QString& message, bool closes) {
-    const auto self = ref(this);
-    queueTexts(texts);
-    announceMessages();
-    if (closes)
+    if (ending.closes)
         close();
-    throw Error(message);
+    if (ending.error)
+        throw *ending.error;
+    if (unreadable)
+        throw *unreadable;
+    return hasDecoded;
 }
 
 void WebSocketClientHandler::writeMessage(const Message& message) {

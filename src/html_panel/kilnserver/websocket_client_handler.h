@@ -1,6 +1,9 @@
 #pragma once
 
 #include "html_panel/kilnserver/socket_end_point.h"
+#include "platform/core/errors.h"
+
+#include <optional>
 
 namespace lm::kilnserver {
 
@@ -45,22 +48,28 @@ public:
 protected:
     void processFirstRequest() override;
     bool queueMessagesFromSocketBytes() override;
+    qsizetype bytesExpected() const override;
 
 private:
+    /// How a read of frames ended.
+    struct Ending {
+        std::optional<Error> error;
+        bool closes = false;
+    };
+
     void send(int opcode, const QByteArray& payload);
-    /// Each text in UTF-8, as it came.
-    bool decodeFrames(QByteArrayList& texts);
-    bool decodeHixieFrames(QByteArrayList& texts);
-    /// Queues the texts' messages; the first text that is not JSON throws after the others are queued.
-    void queueTexts(const QByteArrayList& texts);
-    /// Announces what is complete, then throws.
-    [[noreturn]] void fail(const QByteArrayList& texts, const QString& message, bool closes);
+    /// Each text in UTF-8, as it came: in the buffer itself where a frame holds it whole.
+    bool decodeFrames();
+    bool decodeHixieFrames();
+    /// Queues the texts' messages, then takes `consumed` bytes from the buffer, in which the texts may lie. What is
+    /// complete is announced before an ending or the first text that is not JSON throws.
+    bool finish(const QList<QByteArrayView>& texts, qsizetype consumed, bool hasDecoded, Ending ending);
 
     HandshakePolicy _policy;
     int _protocol = -1;
-    std::vector<QByteArray> _fragments;
+    /// The fragments of a message so far.
+    QByteArray _fragments;
     int _fragmentationOpcode = 0;
-    qsizetype _fragmentationSize = 0;
 };
 
 /// Makes WebSocket handlers, all with one serializer and one handshake policy.

@@ -1,29 +1,89 @@
 #include "platform/codec/json.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/codec/utf8.h"
 
+#include <bit>
 #include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace lm::codec {
 namespace {
 
-using Json = nlohmann::json;
+/// The first quote, backslash or control character from `at` on; `end` when there is none.
+const char* findStopNarrow(const char* at, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+        const int stops = _mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control));
+        if (stops != 0)
+            return at + std::countr_zero(unsigned(stops));
+    }
+#endif
+    while (at != end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20)
+        ++at;
+    return at;
+}
+
+#if defined(__x86_64__)
+/// The same, 64 bytes at a time.
+__attribute__((target("avx2"))) const char* findStopWide(const char* at, const char* end) {
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i backslash = _mm256_set1_epi8('\\');
+    const __m256i lastControl = _mm256_set1_epi8(0x1F);
+    for (; end - at >= 64; at += 64) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        const __m256i lowStops =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(low, quote), _mm256_cmpeq_epi8(low, backslash)),
+                            _mm256_cmpeq_epi8(_mm256_min_epu8(low, lastControl), low));
+        const __m256i highStops =
+            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(high, quote), _mm256_cmpeq_epi8(high, backslash)),
+                            _mm256_cmpeq_epi8(_mm256_min_epu8(high, lastControl), high));
+        const __m256i either = _mm256_or_si256(lowStops, highStops);
+        if (!_mm256_testz_si256(either, either)) {
+            const std::uint64_t found = std::uint32_t(_mm256_movemask_epi8(lowStops)) |
+                                        (std::uint64_t(std::uint32_t(_mm256_movemask_epi8(highStops))) << 32);
+            return at + std::countr_zero(found);
+        }
+    }
+    return findStopNarrow(at, end);
+}
+
+const char* findStop(const char* at, const char* end) {
+    static const bool isWide = __builtin_cpu_supports("avx2");
+    return isWide ? findStopWide(at, end) : findStopNarrow(at, end);
+}
+#else
+const char* findStop(const char* at, const char* end) {
+    return findStopNarrow(at, end);
+}
+#endif
 
 /// Reads JSON straight into values. Long texts, such as documents, are most of what goes through here: a text is found
-/// by scanning its bytes and becomes a string in one conversion, unless it holds escapes.
+/// by scanning its bytes many at a time, and its runs between escapes are converted straight into the string.
 class Reader {
 public:
-    explicit Reader(const QByteArray& utf8) : _begin(utf8.constData()), _at(_begin), _end(_begin + utf8.size()) {
+    Reader(QByteArrayView utf8, const QStringList& keptAsUtf8)
+        : _begin(utf8.data()), _at(_begin), _end(_begin + utf8.size()), _keptAsUtf8(keptAsUtf8) {
         // A byte order mark may come first.
         if (_end - _at >= 3 && std::memcmp(_at, "\xEF\xBB\xBF", 3) == 0)
             _at += 3;
     }
 
     Value readAll() {
-        const Value value = read(0);
+        const Value value = read(0, _keptAsUtf8.isEmpty() ? -1 : 0);
         skipBlanks();
         if (_at != _end)
             fail();
@@ -54,14 +114,18 @@ private:
         return true;
     }
 
-    Value read(int depth) {
+    /// `matched` counts the names of the kept path that lead here, or is -1 off that path.
+    Value read(int depth, int matched) {
         skipBlanks();
         if (_at == _end)
             fail();
         switch (*_at) {
-        case '{': return readMap(depth);
+        case '{': return readMap(depth, matched);
         case '[': return readList(depth);
-        case '"': return readText();
+        case '"':
+            if (matched == _keptAsUtf8.size())
+                return readUtf8();
+            return readText();
         case 't': return readWord("true", true);
         case 'f': return readWord("false", false);
         case 'n': return readWord("null", nullptr);
@@ -75,7 +139,7 @@ private:
         ++_at;
     }
 
-    Value readMap(int depth) {
+    Value readMap(int depth, int matched) {
         open(depth);
         const Value map = Value::map();
         if (takes('}'))
@@ -86,7 +150,8 @@ private:
                 fail();
             const QString name = readText();
             expect(':');
-            map.set(name, read(depth + 1));
+            const bool leadsOn = matched >= 0 && matched < _keptAsUtf8.size() && name == _keptAsUtf8[matched];
+            map.set(name, read(depth + 1, leadsOn ? matched + 1 : -1));
         } while (takes(','));
         expect('}');
         return map;
@@ -99,7 +164,7 @@ private:
             return list;
         auto& items = list.asList()->items;
         do
-            items.push_back(read(depth + 1));
+            items.push_back(read(depth + 1, -1));
         while (takes(','));
         expect(']');
         return list;
@@ -162,75 +227,121 @@ private:
         return locale;
     }
 
-    /// Past the opening quote. The text must hold no control characters, and be UTF-8.
-    QString readText() {
+    /// A text's bytes between its quotes, and whether it holds escapes.
+    struct Quoted {
+        const char* begin;
+        const char* end;
+        bool hasEscapes;
+    };
+
+    /// Past the opening quote: finds the closing one and stands after it. The text must hold no control characters.
+    Quoted scanText() {
         ++_at;
-        const char* start = _at;
-        QByteArray unescaped;
+        Quoted quoted{_at, nullptr, false};
         for (;;) {
             skipPlainBytes();
-            if (_at == _end)
+            if (_at == _end || static_cast<unsigned char>(*_at) < 0x20)
                 fail();
-            const auto byte = static_cast<unsigned char>(*_at);
-            if (byte < 0x20)
-                fail();
-            if (byte == '\\') {
-                unescaped.append(start, _at - start);
-                readEscape(unescaped);
-                start = _at;
-                continue;
-            }
-            const QByteArrayView bytes =
-                unescaped.isEmpty() ? QByteArrayView(start, _at - start) : unescaped.append(start, _at - start);
-            // The conversion would drop a byte order mark at the start, which in a text is a character like any other.
-            const bool hasMark = bytes.startsWith("\xEF\xBB\xBF");
-            QString text = QString::fromUtf8(hasMark ? bytes.sliced(3) : bytes);
-            // It puts a replacement character for whatever is not UTF-8; only then is the text looked at closer.
-            if (text.contains(QChar::ReplacementCharacter) && !bytes.isValidUtf8()) {
-                _at = start;
-                fail();
-            }
-            ++_at;
-            if (hasMark)
-                text.prepend(QChar(0xFEFF));
-            return text.isNull() ? QString("") : text;
-        }
-    }
-
-    /// Up to the next quote, backslash or control character, eight bytes at a time where it can.
-    void skipPlainBytes() {
-        constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
-        const auto hasZero = [](std::uint64_t word) { return (word - Ones) & ~word & Highs; };
-        const auto hasControl = [](std::uint64_t word) { return (word - Ones * 0x20) & ~word & Highs; };
-        while (_end - _at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, _at, 8);
-            if ((hasZero(word ^ (Ones * '"')) | hasZero(word ^ (Ones * '\\')) | hasControl(word)) != 0)
+            if (*_at == '"')
                 break;
-            _at += 8;
+            // Whatever follows a backslash is read with the escape; here it only must not end the text.
+            quoted.hasEscapes = true;
+            _at += 2;
+            if (_at > _end) {
+                _at = _end;
+                fail();
+            }
         }
-        while (_at != _end && *_at != '"' && *_at != '\\' && static_cast<unsigned char>(*_at) >= 0x20)
-            ++_at;
+        quoted.end = _at++;
+        return quoted;
     }
 
-    /// At a backslash: adds what the escape stands for, as UTF-8.
-    void readEscape(QByteArray& into) {
-        ++_at;
-        if (_at == _end)
-            fail();
+    /// The text, which must be UTF-8.
+    QString readText() {
+        const Quoted quoted = scanText();
+        QString text(quoted.end - quoted.begin, Qt::Uninitialized);
+        char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+        char16_t* out = begin;
+        for (const char* run = quoted.begin;;) {
+            const char* escape = quoted.hasEscapes ? find(run, quoted.end, '\\') : quoted.end;
+            const qsizetype units = utf8ToUtf16(run, escape - run, out);
+            if (units < 0) {
+                _at = run;
+                fail();
+            }
+            out += units;
+            if (escape == quoted.end)
+                break;
+            run = escape;
+            const char32_t code = readEscape(run);
+            if (QChar::requiresSurrogates(code)) {
+                *out++ = QChar::highSurrogate(code);
+                *out++ = QChar::lowSurrogate(code);
+            } else {
+                *out++ = char16_t(code);
+            }
+        }
+        _at = quoted.end + 1;
+        if (out == begin)
+            return QString("");
+        text.resize(out - begin);
+        if (text.capacity() - text.size() > 256)
+            text.squeeze();
+        return text;
+    }
+
+    /// The text's UTF-8 as it stands, its escapes written out.
+    QByteArray readUtf8() {
+        const Quoted quoted = scanText();
+        if (!quoted.hasEscapes)
+            return QByteArray(quoted.begin, quoted.end - quoted.begin);
+        QByteArray bytes;
+        bytes.reserve(quoted.end - quoted.begin);
+        for (const char* run = quoted.begin;;) {
+            const char* escape = find(run, quoted.end, '\\');
+            bytes.append(run, escape - run);
+            if (escape == quoted.end)
+                break;
+            run = escape;
+            const char32_t code = readEscape(run);
+            bytes += QString::fromUcs4(&code, 1).toUtf8();
+        }
+        _at = quoted.end + 1;
+        return bytes;
+    }
+
+    static const char* find(const char* from, const char* end, char c) {
+        const void* found = std::memchr(from, c, std::size_t(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    }
+
+    /// Up to the next quote, backslash or control character, many bytes at a time where it can.
+    void skipPlainBytes() { _at = findStop(_at, _end); }
+
+    /// At a backslash within a text that `scanText` has found whole: what the escape stands for, `at` past it. The
+    /// reader's place moves with it.
+    char32_t readEscape(const char*& at) {
+        _at = at + 1;
         const char c = *_at++;
+        char32_t code = 0;
         switch (c) {
-        case '"': into += '"'; return;
-        case '\\': into += '\\'; return;
-        case '/': into += '/'; return;
-        case 'b': into += '\b'; return;
-        case 'f': into += '\f'; return;
-        case 'n': into += '\n'; return;
-        case 'r': into += '\r'; return;
-        case 't': into += '\t'; return;
-        case 'u': break;
+        case '"': code = '"'; break;
+        case '\\': code = '\\'; break;
+        case '/': code = '/'; break;
+        case 'b': code = '\b'; break;
+        case 'f': code = '\f'; break;
+        case 'n': code = '\n'; break;
+        case 'r': code = '\r'; break;
+        case 't': code = '\t'; break;
+        case 'u': code = readCodePoint(); break;
         default: --_at; fail();
         }
+        at = _at;
+        return code;
+    }
+
+    /// After "\u".
+    char32_t readCodePoint() {
         char32_t code = readHex();
         if (code >= 0xDC00 && code <= 0xDFFF)
             fail();
@@ -244,7 +355,7 @@ private:
                 fail();
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        into += QString::fromUcs4(&code, 1).toUtf8();
+        return code;
     }
 
     char32_t readHex() {
@@ -267,6 +378,7 @@ private:
     const char* _begin;
     const char* _at;
     const char* _end;
+    const QStringList& _keptAsUtf8;
 };
 
 /// Lays the text out here and not in the library, whose numbers are not in our shortest form ("1.0").
@@ -320,18 +432,41 @@ private:
         if (_indent)
             text += '\n' + QString(depth * _indent, ' ');
     }
-    void quote(const QString& string) { text += QString::fromStdString(Json(string.toStdString()).dump()); }
+    /// Escapes what JSON must have escaped, and writes everything else as it stands.
+    void quote(const QString& string) {
+        text += u'"';
+        const QChar* run = string.constBegin();
+        for (const QChar *at = run, *end = string.constEnd(); at != end; ++at) {
+            const char16_t c = at->unicode();
+            if (c >= 0x20 && c != u'"' && c != u'\\')
+                continue;
+            text.append(run, at - run);
+            run = at + 1;
+            switch (c) {
+            case u'"': text += u"\\\""; break;
+            case u'\\': text += u"\\\\"; break;
+            case u'\b': text += u"\\b"; break;
+            case u'\f': text += u"\\f"; break;
+            case u'\n': text += u"\\n"; break;
+            case u'\r': text += u"\\r"; break;
+            case u'\t': text += u"\\t"; break;
+            default: text += QStringLiteral("\\u%1").arg(int(c), 4, 16, QChar(u'0'));
+            }
+        }
+        text.append(run, string.constEnd() - run);
+        text += u'"';
+    }
 
     int _indent;
 };
 
 } // namespace
 
-Value parseJson(const QByteArray& utf8) {
-    return Reader(utf8).readAll();
+Value parseJson(QByteArrayView utf8, const QStringList& keptAsUtf8) {
+    return Reader(utf8, keptAsUtf8).readAll();
 }
 
-Value tryParseJson(const QByteArray& utf8) {
+Value tryParseJson(QByteArrayView utf8) {
     try {
         return parseJson(utf8);
     } catch (const FormatError&) {

@@ -68,6 +68,19 @@ qint64 TcpConnection::bytesToWrite() const {
     return _link ? _link->socket->bytesToWrite() : 0;
 }
 
+void TcpConnection::sendAtOnce() {
+    if (_link)
+        _link->socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
+qint64 TcpConnection::bytesAvailable() const {
+    return _link ? _link->socket->bytesAvailable() : 0;
+}
+
+qint64 TcpConnection::read(char* into, qint64 size) {
+    return _link ? qMax<qint64>(0, _link->socket->read(into, size)) : 0;
+}
+
 void TcpConnection::close() {
     if (!_link || _hasEnded)
         return;
@@ -102,7 +115,10 @@ void TcpConnection::onDispose() {
 void TcpConnection::receive() {
     if (!_link || _link->socket->bytesAvailable() == 0)
         return;
-    dispatch(DATA, _link->socket->readAll());
+    if (hasListener(READABLE))
+        dispatch(READABLE);
+    else
+        dispatch(DATA, _link->socket->readAll());
 }
 
 void TcpConnection::fail() {

@@ -15,11 +15,15 @@ inline const QString Loopback = QStringLiteral("127.0.0.1");
 /// Events come from the loop: CONNECT (only after `connectTo`), DATA for every read, IO_ERROR when something fails,
 /// and CLOSE once when the connection ends, whatever the cause, after any bytes that were still to be read. A handler
 /// may dispose the connection.
+///
+/// A reader that would rather put the bytes where they belong listens to READABLE instead: while it has a listener,
+/// arrivals raise it in place of DATA, and the bytes wait in the connection until `read` takes them.
 class TcpConnection final : public EventDispatcher {
 public:
     static constexpr EventType<> CONNECT{"connect"};
     /// Carries the bytes that arrived, which nobody else reads.
     static constexpr EventType<QByteArray> DATA{"socketData"};
+    static constexpr EventType<> READABLE{"socketReadable"};
     static constexpr EventType<QString> IO_ERROR{"ioError"};
     static constexpr EventType<> CLOSE{"close"};
 
@@ -35,6 +39,13 @@ public:
     void write(const QByteArray& bytes);
     /// What is queued and not yet sent.
     qint64 bytesToWrite() const;
+    /// Sends each write at once, however small, rather than holding small ones back until the peer has acknowledged
+    /// what went before: for messages that a peer waits for.
+    void sendAtOnce();
+    /// What has arrived and waits to be read.
+    qint64 bytesAvailable() const;
+    /// Moves up to `size` waiting bytes to `into`, in order, and answers how many.
+    qint64 read(char* into, qint64 size);
     /// Sends what is queued, then ends the connection; CLOSE follows. Until then the connection holds itself, so it
     /// may be dropped at once.
     void close();

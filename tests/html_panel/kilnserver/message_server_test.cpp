@@ -218,6 +218,55 @@ TEST_F(MessageServer, AChunkedMessagePastItsCapIsDroppedAndTheNextOneStillJoins)
     EXPECT_EQ(calls[0].size(), qsizetype(count) * piece.size() - 2 + QString("onChange()").size());
 }
 
+TEST_F(MessageServer, AChangeArrivesWholeWhereverItsBytesAreCut) {
+    start();
+    QStringList texts;
+    server->addRemoteMethod("onChange", "c", Owner::none(), [&](const std::vector<Value>& args) {
+        texts << args.at(0).toString();
+        return Value("ok");
+    });
+    join(peer);
+    const QString document = QString::fromUtf8("é水😀 \"q\" \\ ÿ");
+    const QByteArray call =
+        request("REMOTE_CALL", "c", Value::map({{"remoteMethod", "onChange"}, {"userData", Value::list({document})}}))
+            .toUtf8();
+    const auto expectOne = [&](const std::string& how, std::size_t answers = 1) {
+        SCOPED_TRACE(how);
+        peer.texts(answers);
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts[0], document);
+        texts.clear();
+    };
+
+    // The bytes of a frame, in two reads cut anywhere: the head, the key, a character.
+    const QByteArray frame = WebSocketPeer::frame(call);
+    for (qsizetype cut = 1; cut < frame.size(); ++cut) {
+        peer.send(frame.left(cut));
+        ASSERT_TRUE(waitUntil([&] { return peer.connection->bytesToWrite() == 0; }));
+        peer.send(frame.mid(cut));
+        expectOne("frame cut at " + std::to_string(cut));
+    }
+    // A message in two fragments, cut anywhere in its UTF-8.
+    for (qsizetype cut = 1; cut < call.size(); ++cut) {
+        peer.send(WebSocketPeer::frame(call.left(cut), 1, false) + WebSocketPeer::frame(call.mid(cut), 0, true));
+        expectOne("fragments cut at " + std::to_string(cut));
+    }
+    // The call's arguments in two chunks, cut at any character of their JSON, in the midst of its escapes too.
+    const QString arguments = json(Value::list({document}));
+    for (qsizetype cut = 1; cut < arguments.size(); ++cut) {
+        if (arguments[cut].isLowSurrogate())
+            continue; // the page never parts a pair
+        for (int index = 0; index < 2; ++index)
+            peer.sendText(request("CHUNK", "c",
+                                  Value::map({{"chunk", index},
+                                              {"numChunks", 2},
+                                              {"data", index == 0 ? arguments.left(cut) : arguments.mid(cut)},
+                                              {"remoteMethod", "onChange"}})));
+        expectOne("chunks cut at " + std::to_string(cut), 2);
+    }
+    EXPECT_THAT(takeUncaughtErrors(), IsEmpty());
+}
+
 TEST_F(MessageServer, WhatIsCompleteBeforeAnEndIsStillDelivered) {
     start();
     addMethod("onChange", "c", Value());
@@ -349,6 +398,16 @@ TEST(Serializer, ReadsEveryMessageOfATextOrNone) {
     EXPECT_TRUE(messages[1].data.isList());
     EXPECT_TRUE(messages[1].channel.isNull());
     EXPECT_THROW(serializer.deserialize("{\"command\":\"A\"}\n{oops"), Error);
+
+    // A chunk's piece stays UTF-8 for the join, and is checked only once the pieces are joined; elsewhere the same
+    // member is a text, and must be UTF-8 at once.
+    const auto chunk =
+        serializer.deserialize("{\"command\":\"CHUNK\",\"data\":{\"chunk\":0,\"data\":\"[\\\"\\u00e9\xC3\"}}");
+    EXPECT_EQ(chunk.at(0).data["data"].toBytes(), "[\"\xC3\xA9\xC3");
+    EXPECT_EQ(chunk.at(0).data["chunk"].toInt(), 0);
+    EXPECT_EQ(serializer.deserialize(R"({"command":"MESSAGE","data":{"data":"\u00e9"}})").at(0).data["data"].toString(),
+              "é");
+    EXPECT_THROW(serializer.deserialize("{\"command\":\"MESSAGE\",\"data\":{\"data\":\"\xC3\"}}"), Error);
 
     EXPECT_EQ(serializer.serialize(Message{.senderId = 1, .command = "X", .timeStamp = 5}),
               R"({"senderId":1,"command":"X","timeStamp":5,"channel":null,"data":""})");

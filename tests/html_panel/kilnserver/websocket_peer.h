@@ -25,6 +25,8 @@ struct WebSocketPeer {
 
     void connect(quint16 port) {
         connection->connectTo(runtime::Loopback, port);
+        // As a browser does.
+        connection->sendAtOnce();
         EXPECT_TRUE(harness.waitUntil([&] { return connection->isConnected(); }));
     }
     /// Connects and completes a version-13 handshake.

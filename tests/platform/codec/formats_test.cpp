@@ -62,6 +62,38 @@ TEST(Json, TextsAreCheckedAndUnescapedWhereverTheirBytesFall) {
     }
 }
 
+TEST(Json, ATextOnTheKeptPathStaysUtf8AndNothingElseDoes) {
+    const QStringList path = {"data", "data"};
+    const struct {
+        QByteArray json;
+        QStringList at; ///< Where the value looked at lies; an index stands for a list's item.
+        Value::Kind kind;
+        QByteArray bytes;
+    } cases[] = {
+        {R"({"data":{"data":"a\"\u00e9\ud83d\ude00"}})", path, Value::Kind::Bytes, "a\"\xC3\xA9\xF0\x9F\x98\x80"},
+        {"{\"data\":{\"data\":\"\xC3\"}}", path, Value::Kind::Bytes, "\xC3"}, // checked by whoever reads it
+        {R"({"data":{"data":5}})", path, Value::Kind::Int, {}},
+        {R"({"data":{"data":{"data":"t"}}})", {"data", "data", "data"}, Value::Kind::Text, {}},
+        {R"({"data":[{"data":"t"}]})", {"data", "0", "data"}, Value::Kind::Text, {}},
+        {R"({"other":{"data":"t"}})", {"other", "data"}, Value::Kind::Text, {}},
+        {R"({"data":"t"})", {"data"}, Value::Kind::Text, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json.toStdString());
+        const Value value = parseJson(c.json, path);
+        Value found = value;
+        for (const QString& step : c.at)
+            found = found.isList() ? found[step.toInt()] : found[step];
+        EXPECT_EQ(found.kind(), c.kind);
+        EXPECT_EQ(found.toBytes(), c.bytes);
+        if (c.kind != Value::Kind::Bytes)
+            EXPECT_EQ(jsonText(value).toUtf8(), c.json);
+    }
+    for (const QByteArray& text : {QByteArray(R"({"data":{"data":"\x"}})"), QByteArray(R"({"data":{"data":"\ud83d"}})"),
+                                   QByteArray("{\"data\":{\"data\":\"\x01\"}}"), QByteArray(R"({"data":{"data":"a)")})
+        EXPECT_THROW(parseJson(text, path), FormatError) << text.toStdString();
+}
+
 TEST(Json, NumbersKeepTheirKind) {
     EXPECT_EQ(parseJson("-2147483648").kind(), Value::Kind::Int);
     EXPECT_EQ(parseJson("2.0").kind(), Value::Kind::Double);

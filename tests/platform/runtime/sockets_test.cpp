@@ -77,6 +77,29 @@ TEST_F(Sockets, BytesTravelBothWaysAndTheEndComesAfterTheLastOfThem) {
     EXPECT_EQ(client->bytesToWrite(), 0);
 }
 
+TEST_F(Sockets, AReaderTakesTheBytesItselfWherePlacedAndInOrder) {
+    ASSERT_TRUE(listener->listen(0));
+    pair();
+    // A reader that takes a few bytes at a time, into its own buffer: the rest waits for the next read.
+    QByteArray taken;
+    server->on(TcpConnection::READABLE, Owner::none(), [&] {
+        while (server->bytesAvailable() > 0) {
+            const qsizetype size = taken.size();
+            taken.resize(size + 1000);
+            taken.resize(size + server->read(taken.data() + size, 1000));
+        }
+    });
+    QByteArray sent;
+    for (int i = 0; i < 300000; ++i)
+        sent += char('a' + i % 26);
+    client->write(sent);
+    client->close();
+    ASSERT_TRUE(waitUntil([&] { return serverHeard.contains("close"); }));
+    EXPECT_EQ(taken, sent);
+    EXPECT_THAT(serverHeard, ElementsAre("close")) << "no DATA while it reads for itself";
+    EXPECT_EQ(server->read(taken.data(), 1), 0);
+}
+
 TEST_F(Sockets, AHandlerMayDisposeItsConnectionAndDroppingOneClosesIt) {
     ASSERT_TRUE(listener->listen(0));
     pair();
