@@ -271,10 +271,16 @@ void DrawingsToolbar::align() {
 }
 
 void DrawingsToolbar::onRemoteSwitch() {
-    if (_btnRemote->isSelected())
-        RemoteConnectorPanel::show();
-    else
+    const auto connector = _connector.lock();
+    const bool isUp = connector && !connector->isDisposed() && !connector->isClosing();
+    if (_btnRemote->isSelected()) {
+        if (!isUp)
+            _connector = RemoteConnectorPanel::show();
+    } else if (isUp) {
+        connector->cancel();
+    } else {
         NotificationCenter::dispatchEvent(this, NotificationCenter::RC_CANCEL);
+    }
 }
 
 void DrawingsToolbar::unselectRemote() {
@@ -315,6 +321,10 @@ void DrawingsToolbar::onDispose() {
     NotificationCenter::removeEventListener(NotificationCenter::RC_ON_CANCELED_CONNECTION, this);
     if (_btnRemote)
         _btnRemote->off(kit::Control::CHANGE, this);
+    // The connector belongs to this switch: left open, it would wait over the next overlay for good.
+    if (const auto connector = _connector.lock(); connector && !connector->isDisposed())
+        connector->cancel();
+    _connector = nullptr;
     if (_btnColorPicker) {
         _btnColorPicker->off(kit::Control::CHANGE, this);
         _btnColorPicker->off(kit::Control::END_INTERACTION, this);

@@ -5,8 +5,9 @@
 #include "foundation/util/color.h"
 
 namespace lm {
+class RemoteConnectorPanel;
 class UISlider;
-}
+} // namespace lm
 namespace lm::player {
 class PlayerTimeDisplay;
 }
@@ -103,6 +104,8 @@ private:
     List* _first = &_firstList;
     List* _second = &_secondList;
     std::vector<Weak<ToolbarButton>> _excluded;
+    /// The connector that the remote switch opened, while it is up.
+    Weak<RemoteConnectorPanel> _connector;
     bool _autoLayout = true;
     bool _isDisposing = false;
 };

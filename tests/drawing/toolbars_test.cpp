@@ -1,5 +1,6 @@
 #include "controls/widgets/ui_slider.h"
 #include "drawing/drawings_toolbar.h"
+#include "drawing/remote/remote_connector_panel.h"
 #include "drawing/toolbar/brush_size_button.h"
 #include "drawing/toolbar/color_picker.h"
 #include "foundation/designpatterns/notification_center.h"
@@ -7,6 +8,7 @@
 #include "player/buttons/player_time_display.h"
 #include "services/lang/language.h"
 #include "services/lang/word.h"
+#include "support/find.h"
 #include "support/themed_harness.h"
 
 namespace lm::drawing {
@@ -123,6 +125,39 @@ TEST_F(Toolbars, ACancelTurnsTheRemoteSwitchOffWithoutASecondCancel) {
     NotificationCenter::dispatchEvent({}, NotificationCenter::RC_CANCEL);
     EXPECT_FALSE(toolbar->btnRemote().isSelected());
     EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(Toolbars, TheRemoteSwitchsConnectorLastsNoLongerThanItsToolbar) {
+    struct Case {
+        const char* what;
+        std::function<void(DrawingsToolbar&)> before;
+        int cancels;
+    };
+    const Case cases[] = {
+        {"the toolbar goes while it waits", [](DrawingsToolbar&) {}, 1},
+        {"the switch is turned off", [](DrawingsToolbar& toolbar) { toolbar.btnRemote().setIsSelected(false); }, 1},
+        {"the connection is made",
+         [](DrawingsToolbar&) { NotificationCenter::dispatchEvent({}, NotificationCenter::RC_ON_CONNECTION_SUCCESS); },
+         0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const auto toolbar = build(DrawingsToolbar::NO_DRAWING_TOOLS);
+        int cancels = 0;
+        const auto listener = make<Object>();
+        NotificationCenter::addEventListener(NotificationCenter::RC_CANCEL, listener, [&] { ++cancels; });
+        toolbar->btnRemote().setIsSelected(true);
+        advance(500ms);
+        ASSERT_EQ(lm::test::findAll<RemoteConnectorPanel>(stage()).size(), 1u);
+        each.before(*toolbar);
+        toolbar->removeFromParent();
+        toolbar->dispose();
+        advance(1s);
+        // Neither a connector left waiting over the next overlay nor a made connection cancelled on the way out.
+        EXPECT_THAT(lm::test::findAll<RemoteConnectorPanel>(stage()), testing::IsEmpty());
+        EXPECT_EQ(cancels, each.cancels);
+        listener->dispose();
+    }
 }
 
 TEST_F(Toolbars, ThePlaybackToolbarsStatesAndSlider) {

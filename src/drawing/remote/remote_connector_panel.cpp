@@ -199,6 +199,8 @@ void RemoteConnectorPanel::showError(int code) {
 }
 
 void RemoteConnectorPanel::cancel() {
+    if (_isClosing)
+        return;
     // Neither the pending request nor its time-out may act once the user has gone.
     _request.cancel();
     _timeout.cancel();

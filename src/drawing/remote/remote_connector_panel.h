@@ -32,6 +32,9 @@ public:
     explicit RemoteConnectorPanel(int lock = 0);
 
     void closeAnimated();
+    /// Gives up the attempt and closes, as Cancel does; nothing once the panel is closing, after a success too.
+    void cancel();
+    bool isClosing() const { return _isClosing; }
 
     const QString& enteredText() const { return _text; }
     bool isWaiting() const;
@@ -54,7 +57,6 @@ private:
     void request();
     void onError(NotificationEvent& event);
     void showError(int code);
-    void cancel();
     void blink(int index, double towards);
 
     Ref<display::Quad> _backdrop;
