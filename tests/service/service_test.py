@@ -137,20 +137,30 @@ class ServiceTest(unittest.TestCase):
         for secret in (token, self.passwords["ada"], digest(self.passwords["ada"])):
             self.assertNotIn(secret.encode(), store.read_bytes())
 
-    def test_passwords_stored_the_old_way_still_log_in_and_are_stored_anew(self):
-        # An account from before: PBKDF2 over SHA-512 with the row's salt.
+    def test_passwords_stored_before_still_log_in_and_the_oldest_are_stored_anew(self):
+        present = b"$argon2id$v=19$m=7168,t=5,p=1$"
         salt = b"0123456789abcdef"
-        old = hashlib.pbkdf2_hmac("sha512", digest(self.passwords["bob"]).encode(), salt, 210000, 64)
-        with sqlite3.connect(self.data / "service.sqlite", timeout=10) as store:
-            store.execute("UPDATE users SET salt = ?, password = ? WHERE user_name = 'bob'", (salt, old))
-        self.assertEqual(self.log_in("bob", "wrong")["code"], 401)
-        self.assertIn("apiToken", self.log_in("bob")["profile"])
-        with sqlite3.connect(self.data / "service.sqlite", timeout=10) as store:
-            stored = {name: bytes(password) for name, password in store.execute("SELECT user_name, password FROM users")}
-        self.assertTrue(stored["bob"].startswith(b"$argon2id$"), stored["bob"][:12])
-        self.assertTrue(stored["ada"].startswith(b"$argon2id$"))
-        self.assertIn("apiToken", self.log_in("bob")["profile"])
-        self.assertEqual(self.log_in("bob", "wrong")["code"], 401)
+        cases = [
+            # An account from before: PBKDF2 over SHA-512 with the row's salt, stored anew at its first login.
+            (hashlib.pbkdf2_hmac("sha512", digest(self.passwords["bob"]).encode(), salt, 210000, 64),
+             self.passwords["bob"], False),
+            # Argon2id at the present costs, made by an earlier build, which must keep logging in as it is.
+            (present + b"5S2ymvRBfWRpMro0jcj9eA$nKzxrkYgcKj3pND2MvKBiv9yaMT5Tz/BW62ZV5rHIi8", "kept since before",
+             True),
+        ]
+        for old, password, is_kept in cases:
+            with self.subTest(old=old[:12]):
+                with sqlite3.connect(self.data / "service.sqlite", timeout=10) as store:
+                    store.execute("UPDATE users SET salt = ?, password = ? WHERE user_name = 'bob'", (salt, old))
+                self.assertEqual(self.log_in("bob", "wrong")["code"], 401)
+                self.assertIn("apiToken", self.log_in("bob", password)["profile"])
+                with sqlite3.connect(self.data / "service.sqlite", timeout=10) as store:
+                    stored = dict(store.execute("SELECT user_name, password FROM users"))
+                self.assertEqual(stored["bob"] == old, is_kept)
+                self.assertTrue(stored["bob"].startswith(present), stored["bob"][:32])
+                self.assertTrue(stored["ada"].startswith(present), stored["ada"][:32])
+                self.assertIn("apiToken", self.log_in("bob", password)["profile"])
+                self.assertEqual(self.log_in("bob", "wrong")["code"], 401)
 
     def test_logging_out_ends_the_token_and_its_download_addresses(self):
         token = self.token("ada")

@@ -4,20 +4,22 @@
 #include "refusal.h"
 #include "turns.h"
 
-#include <argon2.h>
+#include <array>
 #include <condition_variable>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sodium.h>
 
 namespace lm::service {
 namespace {
 
-/// How passwords are stored: argon2id with these costs, in its own encoded form (which carries its salt).
-constexpr std::uint32_t HashPasses = 5;
-constexpr std::uint32_t HashMemoryKiB = 7 * 1024;
-constexpr std::size_t HashBytes = 32;
-constexpr std::size_t SaltBytes = 16;
+/// How passwords are stored: argon2id with these costs, a 16-byte salt and 32 bytes of hash, in its own encoded form
+/// (which carries its costs and salt). The library that computes it uses the processor's vector instructions, with
+/// which a hash of these costs takes well under half the processor time of a plain one.
+constexpr unsigned long long HashPasses = 5;
+constexpr std::size_t HashMemoryBytes = 7 * 1024 * 1024;
+static_assert(crypto_pwhash_argon2id_SALTBYTES == 16);
 /// Accounts stored before then hold 64 bytes of PBKDF2 over SHA-512 with the row's salt; they are stored anew at their
 /// next login.
 constexpr int LegacyHashIterations = 210'000;
@@ -65,17 +67,11 @@ private:
 QByteArray slowHash(const QString& digest) {
     const HashTurn turn;
     const QByteArray secret = digest.toUtf8();
-    QByteArray salt(SaltBytes, '\0');
-    if (RAND_bytes(bytesOf(salt), int(salt.size())) != 1)
-        throw Error("Accounts: the system has no random numbers");
-    QByteArray encoded(
-        int(argon2_encodedlen(HashPasses, HashMemoryKiB, 1, std::uint32_t(salt.size()), HashBytes, Argon2_id)), '\0');
-    if (argon2id_hash_encoded(HashPasses, HashMemoryKiB, 1, secret.constData(), std::size_t(secret.size()),
-                              salt.constData(), std::size_t(salt.size()), HashBytes, encoded.data(),
-                              std::size_t(encoded.size())) != ARGON2_OK)
+    std::array<char, crypto_pwhash_argon2id_STRBYTES> encoded{};
+    if (crypto_pwhash_argon2id_str(encoded.data(), secret.constData(), std::size_t(secret.size()), HashPasses,
+                                   HashMemoryBytes) != 0)
         throw Error("Accounts: the password could not be hashed");
-    encoded.truncate(int(qstrnlen(encoded.constData(), std::size_t(encoded.size()))));
-    return encoded;
+    return QByteArray(encoded.data());
 }
 
 bool legacyHashMatches(const QByteArray& stored, const QString& digest, QByteArray salt) {
@@ -103,8 +99,8 @@ bool passwordMatches(const Value& user, const QString& digest) {
         return legacyHashMatches(stored, digest, user["salt"].toBytes());
     const HashTurn turn;
     const QByteArray secret = digest.toUtf8();
-    const QByteArray encoded = stored + '\0';
-    return argon2id_verify(encoded.constData(), secret.constData(), std::size_t(secret.size())) == ARGON2_OK;
+    // Null-terminated, as a QByteArray's data always is.
+    return crypto_pwhash_argon2id_str_verify(stored.constData(), secret.constData(), std::size_t(secret.size())) == 0;
 }
 
 QByteArray fingerprint(const QString& secret) {
@@ -124,6 +120,12 @@ QString randomText(int bytes) {
     if (RAND_bytes(bytesOf(random), bytes) != 1)
         throw Error("Accounts: the system has no random numbers");
     return QString::fromLatin1(random.toHex());
+}
+
+Accounts::Accounts(Database& database) : _database(database) {
+    // Chooses the hash's code for this processor; later calls return at once.
+    if (sodium_init() < 0)
+        throw Error("Accounts: the password hashing could not start");
 }
 
 void Accounts::add(const Profile& profile, const QString& institution, const QString& digest) {

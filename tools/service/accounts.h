@@ -25,7 +25,7 @@ public:
     /// How many requests may want a hash at once, running or waiting; more are refused as `Refusal::Busy`.
     static constexpr int MostHashesWanted = 224;
 
-    explicit Accounts(Database& database) : _database(database) {}
+    explicit Accounts(Database& database);
 
     /// Seconds of disuse after which a session ends.
     std::int64_t sessionLifetime = DefaultSessionLifetime;

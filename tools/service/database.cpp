@@ -122,6 +122,11 @@ private:
 };
 
 Database::Database(const QString& folder) : _path(QFile::encodeName(runtime::resolvePath(folder, "service.sqlite"))) {
+    // SQLite counts the memory that it uses under one lock for every connection, which each of its allocations takes:
+    // nothing here reads the count, and many requests at once would wait for each other there. Only possible before
+    // SQLite starts, so only once.
+    static const bool isCountless = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)isCountless;
     const QString path = QFile::decodeName(_path);
     if (!runtime::exists(path))
         create(path);
