@@ -18,8 +18,8 @@ void writeBigEndian(QByteArray& output, quint32 value, int size) {
 }
 
 /// XORs the bytes with the four bytes of the key over and over: a plain loop over 32 bytes at a time, which the
-/// compiler turns into vector instructions, as wide as the processor has.
-[[gnu::target_clones("avx2", "default")]] void unmask(char* bytes, qsizetype size, const char* key) {
+/// compiler turns into vector instructions.
+[[gnu::always_inline]] inline void xorWithKey(char* bytes, qsizetype size, const char* key) {
     constexpr int Width = 32;
     char pattern[Width];
     for (int i = 0; i < Width; ++i)
@@ -30,6 +30,22 @@ void writeBigEndian(QByteArray& output, quint32 value, int size) {
             bytes[i + j] = char(bytes[i + j] ^ pattern[j]);
     for (; i < size; ++i)
         bytes[i] = char(bytes[i] ^ key[i % 4]);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void xorWithKeyWide(char* bytes, qsizetype size, const char* key) {
+    xorWithKey(bytes, size, key);
+}
+#endif
+
+/// The same with the widest instructions at hand.
+void unmask(char* bytes, qsizetype size, const char* key) {
+#if defined(__x86_64__)
+    static const bool isWide = __builtin_cpu_supports("avx2");
+    if (isWide)
+        return xorWithKeyWide(bytes, size, key);
+#endif
+    xorWithKey(bytes, size, key);
 }
 
 } // namespace
