@@ -4,7 +4,8 @@
 // drawn, as before that was done. Each is set against the floor of the same run (the backdrop alone, drawn in every
 // frame), and tells how many times the 3D frame was drawn and how many times its picture was shown again.
 //
-// Release build, software OpenGL, 1920 × 1080, 4× multisampling: see bench/run.sh.
+// Release build, software OpenGL, 1920 × 1080, 4× multisampling: see bench/run.sh. Arguments: the repetitions, and a
+// part of a row's name to measure only the rows that hold it.
 
 #include "table_run.h"
 
@@ -232,12 +233,14 @@ void measure(Bench& bench, const Motion& motion, bool reuses, double floorMedian
                 loadAverage());
 }
 
-void run(int repetitions) {
+/// `only`, when given, keeps the rows whose name holds it.
+void run(int repetitions, const QByteArray& only) {
     if (!runtime::graphicsInfo())
         throw Error("still_views_bench: this machine has no OpenGL 3.3.");
     Bench bench;
     bench.floorFrames(10); // uploads and compiles
-    const std::vector<Motion> motions{stroke(), slidingPanel(), typing(), draggedSubtitle()};
+    std::vector<Motion> motions{stroke(), slidingPanel(), typing(), draggedSubtitle()};
+    std::erase_if(motions, [&](const Motion& motion) { return !QByteArray(motion.name).contains(only); });
     for (int repetition = 0; repetition < repetitions; ++repetition) {
         const auto floor = bench.floorFrames(120);
         std::vector<double> floorTimes;
@@ -258,7 +261,7 @@ void run(int repetitions) {
 int main(int argc, char** argv) {
     const runtime::Application application(argc, argv);
     try {
-        run(argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1);
+        run(argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 1, argc > 2 ? QByteArray(argv[2]) : QByteArray());
     } catch (const Error& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -84,6 +84,10 @@ TEST_F(RenderTextureTiles, ShowsEveryChangeWhereverItFallsAmongTheTiles) {
              canvas->drawBatch(*dot, {QTransform::fromTranslate(250, 10), QTransform::fromTranslate(510, 260),
                                       QTransform::fromTranslate(590, 515)});
          }},
+        {"part of a tile cleared, and the corner of four",
+         [&] {
+             canvas->clearArea({250, 30, 12, 300});
+         }},
         {"any drawing",
          [&] { canvas->drawWith([](QPainter& painter) { painter.fillRect(500, 5, 90, 90, Qt::red); }); }},
         {"cleared", [&] { canvas->clear(); }},

@@ -133,12 +133,13 @@ void RenderTexture::draw(QPainter& painter, const QRectF& target, const QRectF& 
     for (int row = wanted.top() / TileSide; row * TileSide <= wanted.bottom(); ++row) {
         for (int column = wanted.left() / TileSide; column * TileSide <= wanted.right(); ++column) {
             const Tile& tile = _tiles[row * columns + column];
-            if (tile.isClear)
+            const QRect content = tile.content.translated(column * TileSide, row * TileSide);
+            const QRect place = content & wanted;
+            if (place.isEmpty())
                 continue;
-            const QRect place = QRect(column * TileSide, row * TileSide, TileSide, TileSide) & wanted;
             const QRectF shown(toTarget(place.topLeft()),
                                toTarget(place.topLeft() + QPoint(place.width(), place.height())));
-            painter.drawImage(shown, tile.pixels, place.translated(-column * TileSide, -row * TileSide));
+            painter.drawImage(shown, tile.pixels, place.translated(-content.topLeft()));
         }
     }
 }
@@ -179,16 +180,50 @@ void RenderTexture::refreshTiles() const {
             if (!tile.isStale)
                 continue;
             tile.isStale = false;
-            const QImage pixels = _pixels.copy(QRect(column * TileSide, row * TileSide, TileSide, TileSide));
-            // Premultiplied, a clear pixel is all zeros.
-            const auto* words = reinterpret_cast<const QRgb*>(pixels.constBits());
-            const bool isClear = std::all_of(words, words + pixels.sizeInBytes() / 4, [](QRgb p) { return p == 0; });
+            const QRect square = QRect(column * TileSide, row * TileSide, TileSide, TileSide) & _pixels.rect();
+            const QRect content = contentWithin(square);
+            if (content.isEmpty()) {
+                tile.pixels = {};
+                tile.content = {};
+                continue;
+            }
+            const QImage pixels = _pixels.copy(content);
             // An unchanged tile keeps its picture, and so the GPU's copy of it.
-            if (tile.pixels.isNull() || tile.isClear != isClear || tile.pixels != pixels)
+            const QRect local = content.translated(-square.topLeft());
+            if (tile.content != local || tile.pixels != pixels) {
                 tile.pixels = pixels;
-            tile.isClear = isClear;
+                tile.content = local;
+            }
         }
     }
+}
+
+QRect RenderTexture::contentWithin(const QRect& area) const {
+    // Premultiplied, a clear pixel is all zeros.
+    const auto line = [&](int y) { return reinterpret_cast<const QRgb*>(_pixels.constScanLine(y)) + area.left(); };
+    const auto isClear = [](QRgb pixel) { return pixel == 0; };
+    int top = area.top(), bottom = area.bottom();
+    while (top <= bottom && std::all_of(line(top), line(top) + area.width(), isClear))
+        ++top;
+    if (top > bottom)
+        return {};
+    while (std::all_of(line(bottom), line(bottom) + area.width(), isClear))
+        --bottom;
+    int left = area.width(), right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* pixels = line(y);
+        for (int x = 0; x < left; ++x)
+            if (pixels[x]) {
+                left = x;
+                break;
+            }
+        for (int x = area.width() - 1; x > right; --x)
+            if (pixels[x]) {
+                right = x;
+                break;
+            }
+    }
+    return QRect(QPoint(area.left() + left, top), QPoint(area.left() + right, bottom));
 }
 
 } // namespace lm::display

@@ -45,10 +45,13 @@ private:
     /// A square of the pixels as the GPU was last given it. The GPU keeps a copy of each picture that it is given, and
     /// makes a new one whenever the picture changes: a whole picture, for a stroke of a few pixels, cost the time and
     /// the memory of the whole, while a tile that did not change keeps its copy, and a clear one is not drawn at all.
+    /// It holds only the smallest rectangle around the pixels that are not clear, so that a tile that a thin stroke
+    /// crosses costs the GPU that strip, not the whole square.
     struct Tile {
         QImage pixels;
+        /// Where `pixels` lie within the square; empty when all of it is clear.
+        QRect content;
         bool isStale = true;
-        bool isClear = true;
     };
     static constexpr int TileSide = 256;
 
@@ -58,6 +61,8 @@ private:
     void changed(const QRectF& area);
     void changedAll();
     void refreshTiles() const;
+    /// The smallest rectangle that holds every pixel of `area` that is not clear; empty when there is none.
+    QRect contentWithin(const QRect& area) const;
     /// Whether the painter puts the source's pixels on whole device pixels, one to one, where tiles meet seamlessly.
     bool mapsPixelToPixel(const QPainter& painter, const QRectF& target, const QRectF& pixelSource) const;
 
