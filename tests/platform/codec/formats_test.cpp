@@ -28,7 +28,8 @@ TEST(Json, MalformedOrEndlessValuesGiveAnError) {
 }
 
 TEST(Json, TextsAreCheckedAndUnescapedWhereverTheirBytesFall) {
-    // Texts are read several bytes at a time: each case stands at every offset within a long text.
+    // Texts are scanned sixty-four bytes at a time, in two halves, and converted thirty-two at a time: each case stands
+    // at every offset of two such blocks within a long text.
     const struct {
         QByteArray json;
         QString text; ///< Null where the input must be refused.
@@ -49,7 +50,7 @@ TEST(Json, TextsAreCheckedAndUnescapedWhereverTheirBytesFall) {
         {R"(\u12G4)", {}},
     };
     for (const auto& [json, text] : cases) {
-        for (int offset = 0; offset < 17; ++offset) {
+        for (int offset = 0; offset < 130; ++offset) {
             const QByteArray before(offset, 'a');
             const QByteArray input = "[\"" + before + json + QByteArray(20, 'z') + "\"]";
             if (text.isNull()) {
