@@ -8,6 +8,7 @@ figures. Every request goes to 127.0.0.1 only, and every scenario is bounded in 
 BIN_FOLDER holds lumetras-service, build/release/bin by default. LOAD_CLIENTS, LOAD_SECONDS and LOAD_PAUSE (the most
 seconds a client rests between two rounds, 0 for none) change the load scenario."""
 
+import contextlib
 import hashlib
 import http.client
 import json
@@ -65,6 +66,11 @@ class Service:
 
     def memory(self, field="VmRSS"):
         return resident(self.process.pid, field)
+
+    def processor_time(self):
+        """Seconds of processor time that the service has used so far."""
+        fields = pathlib.Path(f"/proc/{self.process.pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def stop(self):
         """Seconds from SIGTERM to the end of the process."""
@@ -211,6 +217,8 @@ def load(service):
     groups = [list(range(clients))[index::8] for index in range(8)]
     workers = [context.Process(target=run_clients, args=(service.port, group, seconds, pause, results))
                for group in groups]
+    # What the service and the clients take of the processors, which tells which of them sets the pace.
+    service_began, clients_began = service.processor_time(), os.times()
     for worker in workers:
         worker.start()
     memory, logins, errors, uploads, done = [], [], [], [], 0
@@ -230,6 +238,8 @@ def load(service):
     stop.set()
     ping_times = pings.get()
     pinger.join()
+    service_took = service.processor_time() - service_began
+    clients_took = sum(os.times()[2:4]) - sum(clients_began[2:4])
     memory.append(service.memory())
     after = service.memory()
     # What an idle service hands back, second by second after the load.
@@ -245,6 +255,10 @@ def load(service):
     print(f"  rounds {len(logins)}, errors {len(errors)}, acknowledged uploads {len(uploads)}, missing or damaged {faults}")
     for error in errors[:5]:
         print("   ", error)
+    each = 1000 / max(len(logins), 1)
+    print(f"  cpu     service {service_took:.1f} s ({service_took * each:.1f} ms a round), clients "
+          f"{clients_took:.1f} s ({clients_took * each:.1f} ms a round): "
+          f"{(service_took + clients_took) / seconds:.1f} processors of {os.cpu_count()}")
     print(f"  login   p50 {percentile(logins, 0.5) * 1000:7.0f} ms   p99 {percentile(logins, 0.99) * 1000:7.0f} ms   "
           f"max {max(logins, default=0) * 1000:7.0f} ms")
     print(f"  ping    p50 {percentile(ping_times, 0.5) * 1000:7.1f} ms   p99 {percentile(ping_times, 0.99) * 1000:7.1f} ms"
@@ -483,11 +497,16 @@ def reports(service, count=1000, senders=50):
             statuses = list(pool.map(lambda index: ask(service.port, "POST", "/log/error", token_of(index), report)[0],
                                      range(count)))
         took = time.monotonic() - began
-        kept = sqlite3.connect(store).execute("SELECT count(*), sum(length(message)) FROM error_reports").fetchone()
+        grown = size() - before
+        # Closed at once: a connection left open would keep the service from emptying its log when idle or stopped.
+        with contextlib.closing(sqlite3.connect(store)) as reading:
+            kept = reading.execute("SELECT count(*), sum(length(message)) FROM error_reports").fetchone()
+        time.sleep(2)
         print(f"reports from {name}: {count} error reports of 60 kB in {took:.1f} s: {statuses.count(200)} stored, "
               f"{statuses.count(429)} refused as too many")
         print(f"  kept {kept[0]} reports, {(kept[1] or 0) / 2**20:.2f} MB of text; the files grew by "
-              f"{(size() - before) / 2**20:.2f} MB, with the write-ahead log")
+              f"{grown / 2**20:.2f} MB with the write-ahead log at the end of the burst, "
+              f"{(size() - before) / 2**20:.2f} MB 2 s later")
     service.stop()
     print(f"  after the stop, which empties the log, the database has grown by {(size() - start) / 2**20:.2f} MB in all")
 
