@@ -1,6 +1,5 @@
 #include "entry/wiring.h"
 
-#include "animator/recorder/recorder_wiring.h"
 #include "animator/records/class_aliases.h"
 #include "dialogs/feedback/toast.h"
 #include "dialogs/modals/authentication_panel.h"
@@ -75,8 +74,6 @@ void wireLibraries() {
     player::connectPlayer();
     slides::connectSlides();
     drawing::connectDrawing();
-    // Last: the recorder needs its bar, which a library above it provides.
-    animator::connectRecorder();
 }
 
 } // namespace lm

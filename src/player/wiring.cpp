@@ -1,6 +1,6 @@
 #include "player/wiring.h"
 
-#include "animator/recorder/recorder_bar.h"
+#include "animator/recorder/recorder_wiring.h"
 #include "lessons/hooks.h"
 #include "player/display/ui_display_tool.h"
 #include "player/recorder/lpl_recorder_controller.h"
@@ -9,11 +9,9 @@
 namespace lm::player {
 
 void connectPlayer() {
-    // A bar that was put in already (a test's own) is kept.
-    if (!animator::recorderBarFactory())
-        animator::recorderBarFactory() = [](display::Container& container) -> Ref<animator::IRecorderBar> {
-            return make<LPLRecorderController>(true, &container, true, true);
-        };
+    animator::connectRecorder([](display::Container& container) -> Ref<animator::IRecorderBar> {
+        return make<LPLRecorderController>(true, &container, true, true);
+    });
     lessons::lessonHooks().createPlayerSwitch = [](display::Container& view, bool initWithPlayer,
                                                    bool enableRecordButton) -> Ref<lessons::IPlayerRecorderController> {
         return make<PlayerRecorderController>(view, initWithPlayer, enableRecordButton);

@@ -2,8 +2,8 @@
 
 namespace lm::player {
 
-/// Fills the slots through which the libraries below reach the player: the scene recorder's bar and the lessons'
-/// bottom bar. Call it before `animator::connectRecorder()`.
+/// Fills the slots through which the libraries below reach the player: the shell's scene recorder, with the player's
+/// record bar, and the lessons' bottom bar.
 void connectPlayer();
 
 } // namespace lm::player

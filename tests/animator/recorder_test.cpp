@@ -64,9 +64,8 @@ struct Bar final : IRecorderBar {
 class Recording : public test::ShellHarness {
 public:
     void SetUp() override {
-        recorderBarFactory() = [this](display::Container&) { return Ref<IRecorderBar>(bar = make<Bar>()); };
         startPlatform();
-        connectRecorder();
+        connectRecorder([this](display::Container&) { return Ref<IRecorderBar>(bar = make<Bar>()); });
         openModule(describe(moduleClass<test::SampleModule>()));
         settle();
         for (const auto& cube : module().cubes->children())

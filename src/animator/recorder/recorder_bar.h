@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/callback.h"
-#include "platform/core/global.h"
 
 #include <functional>
 #include <vector>
@@ -16,7 +15,7 @@ class SlideData;
 class Subtitle;
 
 /// What the scene recorder needs of its bar, the strip of record, play and save buttons at the bottom of the screen.
-/// The bar's controller lives in the player library, above this one, and is made through `recorderBarFactory()`.
+/// The bar's controller lives in the player library, above this one, which hands the recorder a `RecorderBarFactory`.
 ///
 /// The bar only calls back: each slot holds the recorder's handler or nothing, and a slot that holds nothing is
 /// skipped. The recorder owns the bar while it records; `exit()` slides the bar out, after which the bar destroys
@@ -70,8 +69,7 @@ public:
 };
 
 /// Makes the bar in its record variant (exit, save and record buttons) inside the given container, which is on the
-/// stage. Filled by the application; while it is empty there is no recorder.
+/// stage.
 using RecorderBarFactory = std::function<Ref<IRecorderBar>(display::Container& container)>;
-RecorderBarFactory& recorderBarFactory();
 
 } // namespace lm::animator

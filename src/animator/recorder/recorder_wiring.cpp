@@ -8,12 +8,13 @@
 
 namespace lm::animator {
 
-void connectRecorder() {
-    if (!recorderBarFactory())
+void connectRecorder(RecorderBarFactory makeBar) {
+    if (!makeBar)
         return;
-    shellHooks().createRecorder = [](Deep3DView& view, SerializeableSprite& overlay, ApplicationModule& module) {
+    shellHooks().createRecorder = [makeBar = std::move(makeBar)](Deep3DView& view, SerializeableSprite& overlay,
+                                                                 ApplicationModule& module) {
         return Ref<ISceneRecorder>(
-            make<SceneAnimationRecorder>(ref(&view), ref(&overlay), Weak<ApplicationModule>(ref(&module))));
+            make<SceneAnimationRecorder>(ref(&view), ref(&overlay), Weak<ApplicationModule>(ref(&module)), makeBar));
     };
 }
 

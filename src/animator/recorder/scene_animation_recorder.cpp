@@ -19,14 +19,9 @@ namespace lm::animator {
 
 using Playback = SceneAnimationController::Status;
 
-RecorderBarFactory& recorderBarFactory() {
-    static Global<RecorderBarFactory> factory;
-    return factory;
-}
-
 SceneAnimationRecorder::SceneAnimationRecorder(Ref<engine::View> view, Ref<SerializeableSprite> overlay,
-                                               Weak<ApplicationModule> module)
-    : _view(std::move(view)), _overlay(std::move(overlay)), _module(std::move(module)) {
+                                               Weak<ApplicationModule> module, RecorderBarFactory makeBar)
+    : _view(std::move(view)), _overlay(std::move(overlay)), _module(std::move(module)), _makeBar(std::move(makeBar)) {
     LabelTextAtlas::initialize();
     on(ADDED_TO_STAGE, this, [this] {
         if (_status == STATUS_LOADING && _view)
@@ -73,7 +68,7 @@ void SceneAnimationRecorder::initialize() {
 }
 
 void SceneAnimationRecorder::initUI() {
-    if (!recorderBarFactory() || !(_bar = recorderBarFactory()(*this)))
+    if (!_makeBar || !(_bar = _makeBar(*this)))
         return;
     using Self = SceneAnimationRecorder;
     _bar->callbackStartRecord = {this, &Self::record};

@@ -52,8 +52,9 @@ public:
     static inline const QString OVERWRITE_QUESTION = "Regravar a animação?";
     static inline const QString NAME_SUFFIX = "_001";
 
+    /// Without `makeBar` it records with no bar.
     SceneAnimationRecorder(Ref<engine::View> view, Ref<SerializeableSprite> overlay = nullptr,
-                           Weak<ApplicationModule> module = {});
+                           Weak<ApplicationModule> module = {}, RecorderBarFactory makeBar = {});
 
     unsigned status() const { return _status; }
     bool hasRecording() const override;
@@ -111,6 +112,7 @@ private:
     Weak<ApplicationModule> _module;
     Ref<SceneAnimation> _animation;
     Ref<SceneAnimationController> _controller;
+    RecorderBarFactory _makeBar;
     Ref<IRecorderBar> _bar;
     std::function<bool(const engine::Node&)> _animableCriteria;
     unsigned _status = STATUS_LOADING;
