@@ -43,7 +43,6 @@ public:
     void swapChildren(Ref<DisplayObject> first, Ref<DisplayObject> second);
 
     /// When true, the container is the target of whatever hits its descendants.
-    bool touchGroup() const { return _touchGroup; }
     void setTouchGroup(bool isGroup) { _touchGroup = isGroup; }
 
     /// Raises a non-bubbling event on this object and on each descendant that listens, parents first.

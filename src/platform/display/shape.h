@@ -40,7 +40,6 @@ public:
     void strokeLine(QPointF from, QPointF to, double thickness, Rgb color, double alpha = 1);
 
     /// When true only what is drawn is hit; otherwise (the default) anything within the bounds.
-    bool preciseHitTest() const { return _preciseHitTest; }
     void setPreciseHitTest(bool precise) { _preciseHitTest = precise; }
 
     QRectF localBounds() const override { return _bounds; }

@@ -13,10 +13,6 @@ public:
 
     SimpleButton();
 
-    const Ref<DisplayObject>& upState() const { return _up; }
-    const Ref<DisplayObject>& overState() const { return _over; }
-    const Ref<DisplayObject>& downState() const { return _down; }
-    const Ref<DisplayObject>& hitTestState() const { return _hit; }
     void setUpState(Ref<DisplayObject> display) { replace(_up, std::move(display)); }
     void setOverState(Ref<DisplayObject> display) { replace(_over, std::move(display)); }
     void setDownState(Ref<DisplayObject> display) { replace(_down, std::move(display)); }
@@ -37,7 +33,6 @@ protected:
 private:
     void replace(Ref<DisplayObject>& slot, Ref<DisplayObject> display);
     void show(State state);
-    bool isPressed() const { return _isPressed; }
 
     Ref<DisplayObject> _up, _over, _down, _hit;
     State _state = State::Up;

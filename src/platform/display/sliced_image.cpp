@@ -79,12 +79,6 @@ void FillImage::paintSlices(QPainter& painter, const QRectF& grid, QSizeF corner
 Scale9Image::Scale9Image(const Scale9Textures& textures, double textureScale)
     : FillImage(textures.texture, textureScale), _grid(textures.grid) {}
 
-void Scale9Image::setTextures(const Scale9Textures& textures) {
-    setTexture(textures.texture);
-    changeLook(_grid, textures.grid);
-    setTextureScale(textureScale());
-}
-
 void Scale9Image::paint(QPainter& painter) const {
     if (texture())
         paintSlices(painter, _grid, {textureScale(), textureScale()});
@@ -92,13 +86,6 @@ void Scale9Image::paint(QPainter& painter) const {
 
 Scale3Image::Scale3Image(const Scale3Textures& textures, double textureScale)
     : FillImage(textures.texture, textureScale), _textures(textures) {}
-
-void Scale3Image::setTextures(const Scale3Textures& textures) {
-    setTexture(textures.texture);
-    if (std::exchange(_textures, textures) != textures)
-        requestRedraw();
-    setTextureScale(textureScale());
-}
 
 void Scale3Image::paint(QPainter& painter) const {
     if (!texture() || texture()->size().isEmpty())

@@ -48,7 +48,6 @@ public:
     explicit Scale9Image(const Scale9Textures& textures, double textureScale = 1);
 
     Scale9Textures textures() const { return {texture(), _grid}; }
-    void setTextures(const Scale9Textures& textures);
 
 protected:
     void paint(QPainter& painter) const override;
@@ -63,7 +62,6 @@ public:
     explicit Scale3Image(const Scale3Textures& textures, double textureScale = 1);
 
     const Scale3Textures& textures() const { return _textures; }
-    void setTextures(const Scale3Textures& textures);
 
 protected:
     void paint(QPainter& painter) const override;

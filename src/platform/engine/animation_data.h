@@ -119,7 +119,6 @@ public:
     void update(int time);
     /// The frame of the playing clip that the time falls in; -1 while none plays.
     int currentFrame() const;
-    const Ref<AnimationNode>& activeNode() const { return _node; }
 
 private:
     QString _active;

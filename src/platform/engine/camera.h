@@ -34,7 +34,6 @@ public:
 
     /// Vertical, in degrees.
     double fieldOfView() const { return _fieldOfView; }
-    void setFieldOfView(double degrees) { _fieldOfView = degrees; }
 
     double halfHeightAt(double depth) const override;
     Matrix4 projection(double aspect, double nearPlane) const override;
@@ -52,7 +51,6 @@ public:
 
     /// How many scene units the picture is high.
     double projectionHeight() const { return _projectionHeight; }
-    void setProjectionHeight(double height) { _projectionHeight = height; }
 
     double halfHeightAt(double) const override { return _projectionHeight / 2; }
     Matrix4 projection(double aspect, double nearPlane) const override;

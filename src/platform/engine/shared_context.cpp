@@ -144,10 +144,6 @@ const Frame& SharedContext::frame() const {
     return _layer->rendered;
 }
 
-bool SharedContext::reusesPicture() const {
-    return _layer->reuses;
-}
-
 void SharedContext::setReusesPicture(bool reuses) {
     _layer->reuses = reuses;
 }

@@ -48,7 +48,6 @@ public:
     MouseManager& mouseManager() const { return *_mouseManager; }
     /// While on, as at first, a frame that equals the last one drawn shows that picture again rather than draw it;
     /// off, every paint draws, as a benchmark's floor does.
-    bool reusesPicture() const;
     void setReusesPicture(bool reuses);
     /// How many times its frame was drawn into a window or a capture, and how many times the picture last drawn was
     /// shown again because nothing in the frame had changed since.

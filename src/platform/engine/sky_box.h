@@ -33,7 +33,6 @@ public:
     QString kind() const override { return "SkyBox"; }
 
     const Ref<CubeTexture>& cubeMap() const { return _cubeMap; }
-    void setCubeMap(Ref<CubeTexture> cubeMap) { _cubeMap = std::move(cubeMap); }
 
     /// The six inward faces of a cube of size 2 about the origin, for the renderer: one part per face, each with
     /// the picture of its face.

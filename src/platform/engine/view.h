@@ -49,10 +49,8 @@ public:
     void setContext(Ref<SharedContext> context);
     /// A view that shares the context draws over what is there, and is a layer of the context's mouse manager. One that
     /// does not, as at first, fills its rectangle with its background colour first.
-    bool shareContext() const { return _sharesContext; }
     void setShareContext(bool shares);
     /// A layered view covers all that was drawn before it, however near that is.
-    bool layeredView() const { return _isLayered; }
     void setLayeredView(bool layered) { _isLayered = layered; }
 
     Rgb backgroundColor() const { return _backgroundColor; }

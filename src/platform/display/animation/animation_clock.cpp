@@ -72,7 +72,6 @@ void AnimationClock::advanceTime(double seconds) {
     if (std::exchange(_isAdvancing, true))
         return;
     const auto self = ref(this);
-    _elapsedTime += seconds;
     for (size_t i = 0, count = _animations.size(); i < count; ++i) {
         const auto animation = _animations[i];
         if (!isOver(animation))

@@ -56,8 +56,6 @@ public:
     Ref<DelayedCall> repeatCall(double interval, Callback<> callback, int repeatCount = 0);
 
     void advanceTime(double seconds);
-    /// The sum of all advances.
-    double elapsedTime() const { return _elapsedTime; }
 
 protected:
     void onDispose() override;
@@ -65,7 +63,6 @@ protected:
 private:
     /// Removed entries are null until the end of the next advance.
     std::vector<Ref<Animatable>> _animations;
-    double _elapsedTime = 0;
     bool _isAdvancing = false;
 };
 

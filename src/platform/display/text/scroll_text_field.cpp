@@ -237,8 +237,7 @@ void ScrollTextField::replaceSelectedText(const QString& text) {
 
 StyledText ScrollTextField::styledText() const {
     const auto read = [this](const QString& source, bool html) {
-        return html ? StyledText::fromHtml(source, format(), styleSheet(), condenseWhite())
-                    : StyledText::plain(source, format());
+        return html ? StyledText::fromHtml(source, format(), styleSheet()) : StyledText::plain(source, format());
     };
     StyledText all = text().isEmpty() && !_parts.empty() ? StyledText::plain({}, format()) : read(text(), isHtml());
     all.runs.erase(std::remove_if(all.runs.begin(), all.runs.end(), [](const auto& run) { return run.length == 0; }),

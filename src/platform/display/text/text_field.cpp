@@ -25,8 +25,7 @@ void TextField::setHeight(double height) {
 const TextLayout& TextField::layout() const {
     if (!_layout) {
         const TextBox box = followsTextAcross() ? TextBox{} : TextBox{_boxWidth, _wordWrap};
-        _layout.emplace(_isHtml ? StyledText::fromHtml(_text, _format, _styleSheet, _condenseWhite)
-                                : StyledText::plain(_text, _format),
+        _layout.emplace(_isHtml ? StyledText::fromHtml(_text, _format, _styleSheet) : StyledText::plain(_text, _format),
                         box);
     }
     return *_layout;

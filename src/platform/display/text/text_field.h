@@ -25,8 +25,6 @@ public:
     void setIsHtml(bool isHtml) { changeText(_isHtml, isHtml); }
     const QString& styleSheet() const { return _styleSheet; }
     void setStyleSheet(const QString& css) { changeText(_styleSheet, css); }
-    bool condenseWhite() const { return _condenseWhite; }
-    void setCondenseWhite(bool condense) { changeText(_condenseWhite, condense); }
 
     const TextFormat& format() const { return _format; }
     void setFormat(const TextFormat& format) { changeText(_format, format); }
@@ -34,8 +32,6 @@ public:
     void setColor(Rgb color) { changeText(_format.color, color); }
     double fontSize() const { return _format.size; }
     void setFontSize(double size) { changeText(_format.size, size); }
-    void setFontName(const QString& name) { changeText(_format.font, name); }
-    void setBold(bool bold) { changeText(_format.bold, bold); }
     void setAlign(TextAlign align) { changeText(_format.align, align); }
     VerticalAlign verticalAlign() const { return _verticalAlign; }
     void setVerticalAlign(VerticalAlign align) { changeLook(_verticalAlign, align); }
@@ -84,7 +80,6 @@ private:
     AutoSize _autoSize = AutoSize::None;
     VerticalAlign _verticalAlign = VerticalAlign::Center;
     bool _isHtml = false;
-    bool _condenseWhite = false;
     bool _wordWrap = true;
     bool _clipsText = false;
     bool _snapToPixels = true;

@@ -81,7 +81,6 @@ public:
     QSizeF minTouchSize() const { return _minTouchSize; }
     void setMinTouchSize(double width, double height) { _minTouchSize = {width, height}; }
     /// When true the control is hit anywhere in its area and its children never are; when false, only they are.
-    bool isQuickHitAreaEnabled() const { return _isQuickHitAreaEnabled; }
     void setIsQuickHitAreaEnabled(bool isEnabled) { _isQuickHitAreaEnabled = isEnabled; }
     /// Whether a drag that starts here is the control's own, so that no scroller around it follows.
     virtual bool keepsDrags() const { return false; }
@@ -114,11 +113,6 @@ public:
     void setIsFocusEnabled(bool isEnabled) { _isFocusEnabled = isEnabled; }
     /// A focus group moves the focus among its children itself: Tab and taps stop at the group.
     virtual bool isFocusGroup() const { return false; }
-    /// Overrides the order of the tree for Tab and Shift+Tab.
-    Control* nextTabFocus() const { return _nextTabFocus.get(); }
-    void setNextTabFocus(Weak<Control> control) { _nextTabFocus = std::move(control); }
-    Control* previousTabFocus() const { return _previousTabFocus.get(); }
-    void setPreviousTabFocus(Weak<Control> control) { _previousTabFocus = std::move(control); }
     /// The manager of the nearest root above, or null.
     FocusManager* focusManager() const;
     bool hasFocus() const { return _hasFocus; }
@@ -142,7 +136,6 @@ protected:
     /// Reports the content's size, which counts where there is no explicit one. True when the actual size changed.
     bool setMeasuredSize(QSizeF size);
     bool setMeasuredSize(double width, double height) { return setMeasuredSize({width, height}); }
-    bool isValidating() const { return _isValidating; }
     /// For a `draw` that is about to cover everything: what it has invalidated so far needs no further draw.
     void absorbInvalidation();
     /// Makes every change of a child control outside `draw` invalidate this control's layout.
@@ -195,8 +188,6 @@ private:
     QSizeF _minTouchSize{0, 0};
     std::unique_ptr<AnchorData> _anchors;
     QStringList _styleNames;
-    Weak<Control> _nextTabFocus;
-    Weak<Control> _previousTabFocus;
     Weak<EventDispatcher> _keySource;
     Ref<DisplayObject> _focusIndicator;
     Invalid _pending = Invalid::All;

@@ -119,15 +119,9 @@ void FocusManager::moveFocus(bool backwards) {
     if (backwards)
         std::ranges::reverse(order);
 
-    Control* current = focus();
-    auto next = std::ranges::find(order, !current    ? nullptr
-                                         : backwards ? current->previousTabFocus()
-                                                     : current->nextTabFocus());
-    if (next == order.end()) {
-        next = std::ranges::find(order, current);
-        if (next == order.end() || ++next == order.end())
-            next = order.begin();
-    }
+    auto next = std::ranges::find(order, focus());
+    if (next == order.end() || ++next == order.end())
+        next = order.begin();
     const auto target = ref(*next);
     setFocus(target.get(), FocusCause::Keyboard);
     if (target->hasFocus())

@@ -126,13 +126,10 @@ void ImageLoader::draw() {
     _image->setSmoothing(_smoothing);
     _image->setSnapToPixels(_snapToPixels);
 
-    QSizeF size = actualSize();
-    if (_maintainAspectRatio) {
-        // A minimum size only adds room; an explicit one enlarges the picture.
-        const bool isSized = isSet(explicitWidth()) || isSet(explicitHeight());
-        const QSizeF room = isSized ? size : size.boundedTo(_texture->size() * _textureScale);
-        size = _texture->size().scaled(room, Qt::KeepAspectRatio);
-    }
+    // The picture keeps its proportions. A minimum size only adds room; an explicit one enlarges the picture.
+    const bool isSized = isSet(explicitWidth()) || isSet(explicitHeight());
+    const QSizeF room = isSized ? actualSize() : actualSize().boundedTo(_texture->size() * _textureScale);
+    const QSizeF size = _texture->size().scaled(room, Qt::KeepAspectRatio);
     const QSizeF spare = actualSize() - size;
     place(_image.get(), {QPointF(spare.width(), spare.height()) / 2, size});
 }

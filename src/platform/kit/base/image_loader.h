@@ -37,7 +37,6 @@ public:
     void setSnapToPixels(bool snap) { update(_snapToPixels, snap, Invalid::Style); }
     bool smoothing() const { return _smoothing; }
     void setSmoothing(bool smoothing) { update(_smoothing, smoothing, Invalid::Style); }
-    void setMaintainAspectRatio(bool maintain) { update(_maintainAspectRatio, maintain, Invalid::Size); }
     /// While true, a picture that arrives is held back; for rows of a list that is scrolling.
     void setDelayTextureCreation(bool delay);
 
@@ -74,7 +73,6 @@ private:
     Rgb _color = 0xFFFFFF;
     bool _snapToPixels = true;
     bool _smoothing = true;
-    bool _maintainAspectRatio = true;
     bool _delayTextureCreation = false;
 };
 

@@ -109,7 +109,7 @@ FlowLayout::Arrangement TiledRowsLayout::arrange(std::span<const QSizeF> sizes, 
         const QSizeF free = cell - sizes[index];
         const QPointF corner(
             roundHalfUp(pitch.width() * (index % _columns)) + alignedOffset(_tileHorizontalAlign, free.width()),
-            roundHalfUp(pitch.height() * (index / _columns)) + alignedOffset(_tileVerticalAlign, free.height()));
+            roundHalfUp(pitch.height() * (index / _columns)) + alignedOffset(VAlign::Middle, free.height()));
         arrangement.places.emplace_back(origin + corner, sizes[index]);
     }
     return arrangement;

@@ -100,7 +100,6 @@ public:
     void setGap(double gap);
     /// Where an item stands in its cell; in the middle by default.
     void setTileHorizontalAlign(HAlign align) { update(_tileHorizontalAlign, align); }
-    void setTileVerticalAlign(VAlign align) { update(_tileVerticalAlign, align); }
     /// The cells to a row in the last arrangement.
     int horizontalTileCount() const { return _columns; }
     int itemsToALine() const override { return _columns; }
@@ -111,7 +110,6 @@ private:
     double _horizontalGap = 0;
     double _verticalGap = 0;
     HAlign _tileHorizontalAlign = HAlign::Center;
-    VAlign _tileVerticalAlign = VAlign::Middle;
     int _columns = 1;
 };
 

@@ -12,7 +12,6 @@ public:
 
     const Ref<Layout>& layout() const { return _layout; }
     void setLayout(Ref<Layout> layout);
-    bool clipContent() const { return _clipContent; }
     void setClipContent(bool clip) { update(_clipContent, clip, Invalid::Style); }
     /// What the children needed at the last draw, whatever size the group has.
     QSizeF contentSize() const { return _contentSize; }

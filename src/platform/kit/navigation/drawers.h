@@ -19,7 +19,6 @@ public:
     /// It keeps its own height, and a control gets the full width.
     const Ref<DisplayObject>& bottomDrawer() const { return _drawer; }
     void setBottomDrawer(Ref<DisplayObject> drawer);
-    bool isBottomDrawerOpen() const { return _isOpen; }
     void setIsBottomDrawerOpen(bool isOpen, double seconds = 0.25);
 
 protected:

@@ -85,8 +85,7 @@ void Callout::onStageTouch(TouchEvent& event) {
 }
 
 void Callout::onStageKey(KeyboardEvent& event) {
-    if ((event.key != Key::Escape && event.key != Key::Back) || !_closeOnEscape || !_closeOnTouchOutside ||
-        !isTopLevelPopUp(*this))
+    if ((event.key != Key::Escape && event.key != Key::Back) || !_closeOnTouchOutside || !isTopLevelPopUp(*this))
         return;
     event.preventDefault();
     event.stopImmediatePropagation();

@@ -46,7 +46,6 @@ public:
     void close() { dispose(); }
     /// When false, Escape is left to the callout's owner too.
     void setCloseOnTouchOutside(bool closes) { _closeOnTouchOutside = closes; }
-    void setCloseOnEscape(bool closes) { _closeOnEscape = closes; }
     /// True by default; otherwise the content is only taken out.
     void setDisposeContent(bool disposes) { _disposeContent = disposes; }
     /// From now on the callout stands where its owner puts it: it neither follows its origin nor closes when the
@@ -88,7 +87,6 @@ private:
     double _stageMargin = 0;
     int _outsideTouch = -1;
     bool _closeOnTouchOutside = true;
-    bool _closeOnEscape = true;
     bool _disposeContent = true;
     bool _isDetached = false;
 };

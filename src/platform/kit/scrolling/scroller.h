@@ -53,9 +53,7 @@ public:
     /// From the press to the release, whether or not it becomes a drag.
     bool isTrackingTouch() const { return _touchId >= 0; }
 
-    ScrollPolicy horizontalScrollPolicy() const { return _horizontalPolicy; }
     void setHorizontalScrollPolicy(ScrollPolicy policy) { update(_horizontalPolicy, policy, Invalid::Style); }
-    ScrollPolicy verticalScrollPolicy() const { return _verticalPolicy; }
     void setVerticalScrollPolicy(ScrollPolicy policy) { update(_verticalPolicy, policy, Invalid::Style); }
     /// How far a wheel notch or an arrow key goes; unset until the theme or a caller sets it.
     double horizontalScrollStep() const { return _horizontalStep; }

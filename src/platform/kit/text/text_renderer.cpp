@@ -42,7 +42,7 @@ TextLayout TextRenderer::setLines(const TextFormat& format) const {
 }
 
 void TextRenderer::draw() {
-    _layout = setLines(!isEnabled() && _disabledFormat ? *_disabledFormat : format());
+    _layout = setLines(format());
     setMeasuredSize(_layout.size());
     requestRedraw();
 }

@@ -21,8 +21,6 @@ public:
     void setFormat(const TextFormat& format) { update(_format, format, Invalid::Style); }
     /// `editFormat().size = 32`
     TextFormat& editFormat();
-    /// Used while the renderer is disabled, if set.
-    void setDisabledFormat(const TextFormat& format) { update(_disabledFormat, format, Invalid::Style); }
 
     /// Wraps at the explicit or else the maximum width. Line breaks in the text always count.
     bool wordWrap() const { return _wordWrap; }
@@ -50,7 +48,6 @@ private:
     QString _text;
     QString _styleSheet;
     std::optional<TextFormat> _format;
-    std::optional<TextFormat> _disabledFormat;
     display::TextLayout _layout;
     bool _wordWrap = false;
     bool _truncates = false;

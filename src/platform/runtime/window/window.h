@@ -53,7 +53,6 @@ public:
     void setBounds(const QRect& bounds);
     QSize size() const { return _bounds.size(); }
     void setSize(QSize size) { setBounds({_bounds.topLeft(), size}); }
-    QSize minimumSize() const { return _minimumSize; }
     void setMinimumSize(QSize size);
     /// Device pixels per logical pixel.
     double pixelRatio() const;
