@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animator/records/slide_data.h"
+#include "platform/core/object.h"
 
 namespace lm::slides {
 
@@ -32,6 +33,26 @@ public:
     virtual void restore(const Ref<SlideData>& slide) = 0;
     /// Back to neutral before a new capture.
     virtual void reset() = 0;
+};
+
+/// What the slide-data controllers share: the panel they mark, the change-tracking switch and the dirty flag, whose
+/// rise marks the panel's selected slide.
+class SlideDataControllerBase : public Object, public ISlideDataController {
+public:
+    void dispose() override { Object::dispose(); }
+    SlidesListPanel* slidesListPanel() const override { return _panel.get(); }
+    bool enabled() const override { return _enabled; }
+    bool isDirty() const override { return _isDirty; }
+    void setIsDirty(bool dirty) override;
+    void reset() override { _isDirty = false; }
+
+protected:
+    /// Leaves the former panel's controllers and joins the new one's; false when the panel is the same.
+    bool joinPanel(SlidesListPanel* panel);
+
+    Weak<SlidesListPanel> _panel;
+    bool _enabled = false;
+    bool _isDirty = false;
 };
 
 } // namespace lm::slides

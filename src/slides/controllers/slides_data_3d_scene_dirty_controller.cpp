@@ -18,25 +18,9 @@ Ref<IExtendedCameraController> rootCamera() {
 
 } // namespace
 
-SlidesListPanel* SlidesData3DSceneDirtyController::slidesListPanel() const {
-    return _panel.get();
-}
-
 void SlidesData3DSceneDirtyController::setSlidesListPanel(SlidesListPanel* panel) {
-    if (_panel.get() == panel)
-        return;
-    const auto self = ref(this);
-    if (const auto former = _panel.lock()) {
-        _panel = nullptr;
-        former->removeSlideDataController(self);
-    }
-    _panel = panel;
-    if (panel) {
-        panel->addSlideDataController(self);
-        watch(true);
-    } else {
-        watch(false);
-    }
+    if (joinPanel(panel))
+        watch(panel != nullptr);
 }
 
 void SlidesData3DSceneDirtyController::setEnabled(bool enabled) {
@@ -59,13 +43,6 @@ void SlidesData3DSceneDirtyController::watch(bool watch) {
     }
     NotificationCenter::addEventListener(NotificationCenter::BACKGROUND_3D_SWITCH, this,
                                          &SlidesData3DSceneDirtyController::onBackgroundSwitch);
-}
-
-void SlidesData3DSceneDirtyController::setIsDirty(bool dirty) {
-    if (std::exchange(_isDirty, dirty) == dirty || !dirty)
-        return;
-    if (const auto panel = _panel.lock(); panel && panel->selectedItem())
-        panel->markSelectedItemAsDirty();
 }
 
 void SlidesData3DSceneDirtyController::onStartMoving(const CameraControllerEvent& event) {

@@ -12,21 +12,15 @@ namespace lm::slides {
 /// Captures and restores the camera of the root 3D layer and the 3D background, and marks the selected slide when the
 /// user moves the camera or switches the background. A camera move that a restore starts carries the cause
 /// "isDeserializing" and marks nothing.
-class SlidesData3DSceneDirtyController final : public Object, public ISlideDataController {
+class SlidesData3DSceneDirtyController final : public SlideDataControllerBase {
 public:
     static constexpr std::uint32_t NoBackground = 0xFFFFFFFF;
 
-    void dispose() override { Object::dispose(); }
-    SlidesListPanel* slidesListPanel() const override;
     /// Leaves the former panel and registers with the new one.
     void setSlidesListPanel(SlidesListPanel* panel) override;
-    bool enabled() const override { return _enabled; }
     void setEnabled(bool enabled) override;
-    bool isDirty() const override { return _isDirty; }
-    void setIsDirty(bool dirty) override;
     Ref<SlidesDataControllerPromise> store(const Ref<SlideData>& slide) override;
     void restore(const Ref<SlideData>& slide) override;
-    void reset() override { _isDirty = false; }
 
     /// Into the scene: `NoBackground` leaves the background, a text that is no camera leaves the camera.
     static void applyBackground(std::uint32_t backgroundId);
@@ -38,10 +32,7 @@ private:
     void onStartMoving(const CameraControllerEvent& event);
     void onBackgroundSwitch(NotificationEvent& event);
 
-    Weak<SlidesListPanel> _panel;
     Weak<Object> _watchedCamera;
-    bool _enabled = false;
-    bool _isDirty = false;
     bool _isWatching = false;
 };
 

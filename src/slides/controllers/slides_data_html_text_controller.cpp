@@ -15,10 +15,6 @@ SlidesDataHtmlTextController::SlidesDataHtmlTextController() {
                                          &SlidesDataHtmlTextController::onExitEditMode);
 }
 
-SlidesListPanel* SlidesDataHtmlTextController::slidesListPanel() const {
-    return _panel.get();
-}
-
 void SlidesDataHtmlTextController::setSlidesListPanel(SlidesListPanel* panel) {
     _panel = panel;
 }
@@ -27,13 +23,6 @@ void SlidesDataHtmlTextController::setEnabled(bool enabled) {
     if (std::exchange(_enabled, enabled) == enabled)
         return;
     listenToPanel(enabled);
-}
-
-void SlidesDataHtmlTextController::setIsDirty(bool dirty) {
-    if (std::exchange(_isDirty, dirty) == dirty || !dirty)
-        return;
-    if (const auto panel = _panel.lock())
-        panel->markSelectedItemAsDirty();
 }
 
 Ref<IHTMLPanel> SlidesDataHtmlTextController::htmlPanel() const {
@@ -183,7 +172,7 @@ void SlidesDataHtmlTextController::onDispose() {
     _htmlPanel = nullptr;
     _currentSlide = nullptr;
     _panel = nullptr;
-    EventDispatcher::onDispose();
+    Object::onDispose();
 }
 
 } // namespace lm::slides

@@ -13,18 +13,13 @@ namespace lm::slides {
 ///
 /// The first change of the text after a restore that showed a note comes from the restore, not from the user, and
 /// marks nothing.
-class SlidesDataHtmlTextController final : public EventDispatcher, public ISlideDataController {
+class SlidesDataHtmlTextController final : public SlideDataControllerBase {
 public:
     SlidesDataHtmlTextController();
 
-    void dispose() override { Object::dispose(); }
-    SlidesListPanel* slidesListPanel() const override;
     /// Only kept: this controller is never registered with the panel's handler.
     void setSlidesListPanel(SlidesListPanel* panel) override;
-    bool enabled() const override { return _enabled; }
     void setEnabled(bool enabled) override;
-    bool isDirty() const override { return _isDirty; }
-    void setIsDirty(bool dirty) override;
     /// The shown text becomes the note's; with the text panel hidden, the slide loses its note. Completes after the
     /// call, also when the panel answers at once.
     Ref<SlidesDataControllerPromise> store(const Ref<SlideData>& slide) override;
@@ -56,11 +51,8 @@ private:
     void onClearAndClose();
     void onExitEditMode();
 
-    Weak<SlidesListPanel> _panel;
     Ref<IHTMLPanel> _htmlPanel;
     Ref<SlideData> _currentSlide;
-    bool _enabled = false;
-    bool _isDirty = false;
     bool _isRestoring = false;
     bool _isListening = false;
 };

@@ -27,22 +27,9 @@ Ref<lessons::IPlayerRecorderController> SlidesDataLPLDirtyController::player() {
     return ui ? ui->player() : nullptr;
 }
 
-SlidesListPanel* SlidesDataLPLDirtyController::slidesListPanel() const {
-    return _panel.get();
-}
-
 void SlidesDataLPLDirtyController::setSlidesListPanel(SlidesListPanel* panel) {
-    if (_panel.get() == panel)
-        return;
-    const auto self = ref(this);
-    if (const auto former = _panel.lock()) {
-        _panel = nullptr;
-        former->removeSlideDataController(self);
-    }
-    _panel = panel;
-    if (panel)
-        panel->addSlideDataController(self);
-    watch(panel != nullptr);
+    if (joinPanel(panel))
+        watch(panel != nullptr);
 }
 
 void SlidesDataLPLDirtyController::setEnabled(bool enabled) {
@@ -70,13 +57,6 @@ void SlidesDataLPLDirtyController::onSceneChange() {
     const auto panel = _panel.lock();
     if (panel && panel->selectedItem() && !_isChangingItem)
         setIsDirty(true);
-}
-
-void SlidesDataLPLDirtyController::setIsDirty(bool dirty) {
-    if (std::exchange(_isDirty, dirty) == dirty || !dirty)
-        return;
-    if (const auto panel = _panel.lock(); panel && panel->selectedItem())
-        panel->markSelectedItemAsDirty();
 }
 
 Ref<SlidesDataControllerPromise> SlidesDataLPLDirtyController::store(const Ref<SlideData>& slide) {

@@ -15,18 +15,12 @@ class StatesController;
 /// labels, but not while a restore applies states (between the two deserialise notifications).
 ///
 /// Only one restore waits for its model at a time: a new restore, a refused load and disposal cancel it.
-class SlidesDataLPLDirtyController final : public Object, public ISlideDataController {
+class SlidesDataLPLDirtyController final : public SlideDataControllerBase {
 public:
-    void dispose() override { Object::dispose(); }
-    SlidesListPanel* slidesListPanel() const override;
     void setSlidesListPanel(SlidesListPanel* panel) override;
-    bool enabled() const override { return _enabled; }
     void setEnabled(bool enabled) override;
-    bool isDirty() const override { return _isDirty; }
-    void setIsDirty(bool dirty) override;
     Ref<SlidesDataControllerPromise> store(const Ref<SlideData>& slide) override;
     void restore(const Ref<SlideData>& slide) override;
-    void reset() override { _isDirty = false; }
 
     bool isChangingItem() const { return _isChangingItem; }
     /// The restore that waits for its model, or null.
@@ -40,10 +34,7 @@ private:
     void watch(bool watch);
     void onSceneChange();
 
-    Weak<SlidesListPanel> _panel;
     Ref<StatesController> _states;
-    bool _enabled = false;
-    bool _isDirty = false;
     bool _isChangingItem = false;
 };
 
