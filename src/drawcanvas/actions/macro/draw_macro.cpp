@@ -6,23 +6,12 @@
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/designpatterns/unique_id.h"
-#include "platform/core/errors.h"
 
 #include <cmath>
 
 namespace lm::drawcanvas {
 DrawMacro::DrawMacro() : StrokeMacro("DrawMacro") {
-    auto player = make<TimedMacroTimelineStrategy>();
-    TimedMacro::setRunStrategy(player);
-    _timelineController = std::move(player);
-}
-
-void DrawMacro::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
-    const auto player = as<TimedMacroTimelineStrategy>(strategy);
-    if (!player)
-        throw Error("lm::drawcanvas::DrawMacro.runStrategy must be an instance of TimedMacroTimelineStrategy.");
-    TimedMacro::setRunStrategy(player);
-    _timelineController = player;
+    usePlayer(make<TimedMacroTimelineStrategy>());
 }
 
 void DrawMacro::stopRecording() {
@@ -38,15 +27,6 @@ void DrawMacro::initTimelineControllerIfNeeded() {
     if (!_timelineController || _timelineController->isBound())
         return;
     _timelineController->init(timeStamps(), {this, [this] { onRunEnd(); }});
-}
-
-void DrawMacro::undo(Callback<>) {
-    if (isRunning() || isPaused())
-        stopExecution();
-    if (_timelineController)
-        _timelineController->reset();
-    if (auto* target = canvas(); target && _backup)
-        target->restoreFromMemento(_backup);
 }
 
 void DrawMacro::execute(Callback<> callback) {
@@ -91,10 +71,6 @@ void DrawMacro::onRunEnd() {
     _runCallback();
 }
 
-Millis DrawMacro::position() const {
-    return _timelineController ? _timelineController->position() : 0ms;
-}
-
 void DrawMacro::setPosition(Millis position) {
     if (_timelineController)
         _timelineController->setPosition(position);
@@ -106,15 +82,7 @@ Value DrawMacro::serialize() {
 
 void DrawMacro::deserialize(const Value& form) {
     readStoredForm(form);
-    if (_timelineController) {
-        _timelineController->maxTime = totalTime();
-        _timelineController->init(timeStamps(), {this, [this] { onRunEnd(); }});
-    }
-}
-
-void DrawMacro::onDispose() {
-    _timelineController = nullptr;
-    StrokeMacro::onDispose();
+    bindPlayer();
 }
 
 } // namespace lm::drawcanvas

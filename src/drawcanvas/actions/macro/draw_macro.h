@@ -19,29 +19,19 @@ public:
     void stopRecording();
 
     void execute(Callback<> callback = {}) override;
-    void undo(Callback<> callback = {}) override;
     void run(Callback<> callback = {}) override;
     void resumeExecution() override;
-    Millis position() const;
     void setPosition(Millis position);
-
-    /// Takes only the bitmap strokes' player; anything else is refused with an error.
-    void setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) override;
-    TimedMacroTimelineStrategy* timelineController() const { return _timelineController.get(); }
-    bool hasRunningTimeline() const { return _timelineController && _timelineController->isRunning(); }
 
     Value serialize() override;
     /// Only segments of its own kind are taken, each with its stamp; the rest is left out.
     void deserialize(const Value& form) override;
 
 protected:
-    void onDispose() override;
     void onRunEnd() override;
 
 private:
     void initTimelineControllerIfNeeded();
-
-    Ref<TimedMacroTimelineStrategy> _timelineController;
 };
 
 } // namespace lm::drawcanvas

@@ -6,7 +6,6 @@
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/designpatterns/unique_id.h"
-#include "platform/core/errors.h"
 
 #include <cmath>
 
@@ -18,18 +17,12 @@ constexpr std::size_t MaxSegments = 100'000;
 } // namespace
 
 DrawVectorMacro::DrawVectorMacro() : StrokeMacro("DrawVectorMacro") {
-    auto player = make<TimedMacroTimelineStrategy3>();
-    TimedMacro::setRunStrategy(player);
-    player->setOwner(this);
-    _timelineController = std::move(player);
+    usePlayer(make<TimedMacroTimelineStrategy3>());
+    _timelineController->setOwner(this);
 }
 
 void DrawVectorMacro::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
-    const auto player = as<TimedMacroTimelineStrategy2>(strategy);
-    if (!player)
-        throw Error("lm::drawcanvas::DrawVectorMacro.runStrategy must be an instance of TimedMacroTimelineStrategy.");
-    TimedMacro::setRunStrategy(player);
-    _timelineController = player;
+    StrokeMacro::setRunStrategy(std::move(strategy));
     _timelineController->setOwner(this);
 }
 
@@ -61,19 +54,8 @@ void DrawVectorMacro::stopRecording() {
 }
 
 void DrawVectorMacro::initTimelineControllerIfNeeded() {
-    if (!_timelineController || _timelineController->timeStamps())
-        return;
-    _timelineController->maxTime = totalTime();
-    _timelineController->init(timeStamps(), {this, [this] { onRunEnd(); }});
-}
-
-void DrawVectorMacro::undo(Callback<>) {
-    if (isRunning() || isPaused())
-        stopExecution();
-    if (_timelineController)
-        _timelineController->reset();
-    if (auto* target = canvas(); target && _backup)
-        target->restoreFromMemento(_backup);
+    if (_timelineController && !_timelineController->timeStamps())
+        bindPlayer();
 }
 
 void DrawVectorMacro::execute(Callback<> callback) {
@@ -123,10 +105,6 @@ void DrawVectorMacro::onRunEnd() {
     _runCallback();
 }
 
-Millis DrawVectorMacro::position() const {
-    return _timelineController ? _timelineController->position() : 0ms;
-}
-
 void DrawVectorMacro::setPosition(Millis position) {
     if (!_timelineController)
         return;
@@ -160,14 +138,10 @@ void DrawVectorMacro::deserialize(const Value& form) {
     }
     if (const auto start = pointFrom(form["startPosition"]))
         _startPosition = *start;
-    if (_timelineController) {
-        _timelineController->maxTime = totalTime();
-        _timelineController->init(timeStamps(), {this, [this] { onRunEnd(); }});
-    }
+    bindPlayer();
 }
 
 void DrawVectorMacro::onDispose() {
-    _timelineController = nullptr;
     _renderStates.reset();
     StrokeMacro::onDispose();
 }

@@ -22,17 +22,13 @@ public:
     void stopRecording();
 
     void execute(Callback<> callback = {}) override;
-    void undo(Callback<> callback = {}) override;
     void run(Callback<> callback = {}) override;
     void resumeExecution() override;
-    Millis position() const;
     void setPosition(Millis position);
     void prepareForDrawing();
 
-    /// Takes any of the timeline players; anything else is refused with an error.
+    /// Takes any of the timeline players, which plays this stroke from then on.
     void setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) override;
-    TimedMacroTimelineStrategy2* timelineController() const { return _timelineController.get(); }
-    bool hasRunningTimeline() const { return _timelineController && _timelineController->isRunning(); }
 
     const std::vector<double>& positions() const { return _positions; }
     const std::optional<RenderStateList>& renderStates() const { return _renderStates; }
@@ -50,7 +46,6 @@ protected:
 private:
     void initTimelineControllerIfNeeded();
 
-    Ref<TimedMacroTimelineStrategy2> _timelineController;
     std::vector<double> _positions;
     std::optional<RenderStateList> _renderStates;
 };

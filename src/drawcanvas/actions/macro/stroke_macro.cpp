@@ -1,11 +1,14 @@
 #include "drawcanvas/actions/macro/stroke_macro.h"
 
 #include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/actions/macro/timed_macro_timeline_strategy.h"
+#include "drawcanvas/actions/macro/timeline_strategies.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/designpatterns/unique_id.h"
+#include "platform/core/errors.h"
 
 #include <cmath>
 
@@ -179,7 +182,51 @@ void StrokeMacro<Segment>::readStoredForm(const Value& form) {
 }
 
 template <class Segment>
+void StrokeMacro<Segment>::undo(Callback<>) {
+    if (isRunning() || isPaused())
+        stopExecution();
+    if (_timelineController)
+        _timelineController->reset();
+    if (auto* target = canvas(); target && _backup)
+        target->restoreFromMemento(_backup);
+}
+
+template <class Segment>
+void StrokeMacro<Segment>::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
+    auto player = as<Player>(strategy);
+    if (!player)
+        throw Error(QString("lm::drawcanvas::%1.runStrategy must be an instance of TimedMacroTimelineStrategy.")
+                        .arg(QString::fromLatin1(_kind)));
+    usePlayer(std::move(player));
+}
+
+template <class Segment>
+void StrokeMacro<Segment>::usePlayer(Ref<Player> player) {
+    TimedMacro::setRunStrategy(player);
+    _timelineController = std::move(player);
+}
+
+template <class Segment>
+void StrokeMacro<Segment>::bindPlayer() {
+    if (!_timelineController)
+        return;
+    _timelineController->maxTime = totalTime();
+    _timelineController->init(timeStamps(), {this, [this] { onRunEnd(); }});
+}
+
+template <class Segment>
+bool StrokeMacro<Segment>::hasRunningTimeline() const {
+    return _timelineController && _timelineController->isRunning();
+}
+
+template <class Segment>
+Millis StrokeMacro<Segment>::position() const {
+    return _timelineController ? _timelineController->position() : 0ms;
+}
+
+template <class Segment>
 void StrokeMacro<Segment>::onDispose() {
+    _timelineController = nullptr;
     RemoteManager::removeRemoteObject(*this);
     disposeAndClear(_backup);
     disposeAndClear(_final);

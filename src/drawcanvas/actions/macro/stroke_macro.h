@@ -10,14 +10,32 @@ namespace lm::drawcanvas {
 
 class BaseRenderCanvas;
 class BrushController;
+class CMDDraw;
+class CMDDrawVector;
+class TimedMacroTimelineStrategy;
+class TimedMacroTimelineStrategy2;
+
+/// The player that each kind of stroke takes: the bitmap strokes' own, or any of the vector timeline players.
+template <class Segment>
+struct StrokePlayer;
+template <>
+struct StrokePlayer<CMDDraw> {
+    using type = TimedMacroTimelineStrategy;
+};
+template <>
+struct StrokePlayer<CMDDrawVector> {
+    using type = TimedMacroTimelineStrategy2;
+};
 
 /// What the two kinds of stroke share: a timed macro of `Segment` commands, each a line from one point to the next,
 /// with the canvas and brush it draws with, the bounds it has covered, the canvas's pictures from before and after it,
-/// and its stored form. It enters the live registry when made and whenever its id is written, and leaves it when
-/// disposed.
+/// its stored form and its player. It enters the live registry when made and whenever its id is written, and leaves
+/// it when disposed.
 template <class Segment>
 class StrokeMacro : public TimedMacro, public IRemoteCommand {
 public:
+    using Player = typename StrokePlayer<Segment>::type;
+
     QString remoteId() const override { return _id; }
     const QString& id() const { return _id; }
     void setId(const QString& id);
@@ -43,6 +61,14 @@ public:
     const std::optional<QRectF>& drawedBounds() const { return _drawedBounds; }
     bool isRestoredCommand() const { return _isRestoredCommand; }
 
+    /// Stops a run and gives the canvas back its picture from before the stroke.
+    void undo(Callback<> callback = {}) override;
+    /// Takes only a player of this kind of stroke; anything else is refused with an error.
+    void setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) override;
+    Player* timelineController() const { return _timelineController.get(); }
+    bool hasRunningTimeline() const;
+    Millis position() const;
+
 protected:
     /// `kind` begins its ids and is the type of its stored form.
     explicit StrokeMacro(const char* kind) : _kind(kind) {}
@@ -63,6 +89,10 @@ protected:
     Value storedForm(std::initializer_list<ValueMap::Member> extras = {});
     /// Reads what every stroke stores, and the segments of its own kind that have a stamp.
     void readStoredForm(const Value& form);
+    /// Plays with this player from now on.
+    void usePlayer(Ref<Player> player);
+    /// Hands the player the stamps as they stand, to play up to the stroke's whole time.
+    void bindPlayer();
 
     double _minX = std::numeric_limits<double>::infinity(), _maxX = -std::numeric_limits<double>::infinity();
     double _minY = std::numeric_limits<double>::infinity(), _maxY = -std::numeric_limits<double>::infinity();
@@ -76,6 +106,7 @@ protected:
     bool _isRestoredCommand = false;
     std::optional<QPointF> _startPosition;
     Callback<> _runCallback;
+    Ref<Player> _timelineController;
 
 private:
     const char* _kind;
