@@ -167,22 +167,21 @@ void ElementMaterials::cleanUp() {
             if (proxy->material() == clone)
                 proxy->setMaterial(original);
     restoreMaterials();
-    for (const auto& [original, clone] : _clones)
-        clone->dispose();
-    _clones.clear();
-    _proxies.clear();
-    _subMeshes.clear();
-    _single.reset();
+    forget();
 }
 
 void ElementMaterials::destroy() {
+    forget();
+    _rememberedTexture.reset();
+}
+
+void ElementMaterials::forget() {
     for (const auto& [original, clone] : _clones)
         clone->dispose();
     _clones.clear();
     _proxies.clear();
     _subMeshes.clear();
     _single.reset();
-    _rememberedTexture.reset();
 }
 
 } // namespace lm::animator

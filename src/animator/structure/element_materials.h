@@ -60,6 +60,8 @@ public:
 private:
     void collect();
     void cleanUp();
+    /// Disposes of the clones and lets go of every proxy.
+    void forget();
     void applyRepresentativeColor();
     std::shared_ptr<MaterialProxy> proxyFor(const Ref<engine::Material>& material);
 
