@@ -34,9 +34,9 @@ private:
 
 /// A text in the scene, drawn with the glyphs of an atlas font and always facing the camera.
 ///
-/// `textSize` is the height of a line in scene units. With `ignoresInheritedScale` the text keeps that size whatever
-/// the scale of its ancestors, and its own scale alone applies; its place still follows them. Lines break at line
-/// feeds only. Characters that the font lacks are left out.
+/// `textSize` is the height of a line in scene units. With `setIgnoresInheritedScale(true)` the text keeps that size
+/// whatever the scale of its ancestors, and its own scale alone applies; its place still follows them. Lines break at
+/// line feeds only. Characters that the font lacks are left out.
 class TextSprite3D : public Billboard {
 public:
     enum Alignment { Left = 0, Center = 1, Right = 2 };
@@ -59,7 +59,6 @@ public:
     /// on the position vertically in every case.
     Alignment alignment() const { return _alignment; }
     void setAlignment(int alignment);
-    bool ignoresInheritedScale() const { return _ignoresInheritedScale; }
     void setIgnoresInheritedScale(bool ignores);
     /// A thin frame around the text, as a mark of selection.
     bool showsBounds() const { return _showsBounds; }
