@@ -14,10 +14,6 @@ bool isUndoOrRedo(const Ref<ICommand>& command) {
     return as<CMDUndo>(command) || as<CMDRedo>(command);
 }
 
-bool isLive(const Ref<ICommand>& command) {
-    return command && !command->isDisposed();
-}
-
 } // namespace
 
 template <class Stroke>

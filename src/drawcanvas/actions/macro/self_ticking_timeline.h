@@ -55,6 +55,8 @@ protected:
     /// How a run that starts or resumes gets its ticks: from the frames unless a player says otherwise.
     virtual void beginTicking() { listen(true); }
 
+    /// A command that is there and not disposed of.
+    static bool isLive(const Ref<ICommand>& command) { return command && !command->isDisposed(); }
     void listen(bool on);
     void executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart);
     void onExecEnd();

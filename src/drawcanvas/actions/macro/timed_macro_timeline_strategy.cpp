@@ -3,13 +3,6 @@
 #include "drawcanvas/actions/macro/draw_macro.h"
 
 namespace lm::drawcanvas {
-namespace {
-
-bool isLive(const Ref<ICommand>& command) {
-    return command && !command->isDisposed();
-}
-
-} // namespace
 
 void TimedMacroTimelineStrategy::goToEnd() {
     if (!_executed)

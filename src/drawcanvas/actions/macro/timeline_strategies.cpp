@@ -93,7 +93,7 @@ void TimedMacroTimelineStrategy2::seekForward(Millis target) {
             end = i;
             break;
         }
-        if (!command || command->isDisposed())
+        if (!isLive(command))
             continue;
         const auto stroke = as<DrawVectorMacro>(command);
         if ((!stroke && stamp.startTime < _elapsedTime) || (stroke && stroke->position() >= stroke->totalTime()))
@@ -128,7 +128,7 @@ void TimedMacroTimelineStrategy2::seekBackward(Millis target) {
     int end = -1;
     for (int i = int(_timeStamps.size()) - 1; i >= 0; --i) {
         const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
-        if (stamp.startTime > _elapsedTime || !stamp.command || stamp.command->isDisposed())
+        if (stamp.startTime > _elapsedTime || !isLive(stamp.command))
             continue;
         const auto& command = stamp.command;
         const auto stroke = as<DrawVectorMacro>(command);
@@ -195,7 +195,7 @@ void TimedMacroTimelineStrategy3::onTick() {
             const auto command = _timeStamps[std::size_t(_actualIndex)].command;
             const Millis start = _timeStamps[std::size_t(_actualIndex)].startTime;
             ++_actualIndex;
-            if (!command || command->isDisposed())
+            if (!isLive(command))
                 continue;
             _executed->push_back(command);
             executeCommand(command, false, start);
@@ -228,7 +228,7 @@ void TimedMacroTimelineStrategy3::onTick() {
                 std::ranges::none_of(_drawStrategies, [&](const auto& known) { return known.get() == player; }))
                 _drawStrategies.emplace_back(player);
         }
-        if (command && !command->isDisposed()) {
+        if (isLive(command)) {
             _executed->push_back(command);
             executeCommand(command, false, stamp.startTime);
             if (isDisposed())
@@ -273,7 +273,7 @@ void TimedMacroTimelineStrategy3::seekTo(Millis target) {
             break;
         }
         lastHandled = i;
-        if (!command || command->isDisposed())
+        if (!isLive(command))
             continue;
         if (const auto start = as<CMDStartDrawVectorMacro>(command))
             pendingStart = start;
