@@ -1,0 +1,248 @@
+#include "scene_format/writer/scene_bytes.h"
+
+namespace lm::scene {
+
+using namespace awd;
+
+namespace {
+
+double orOne(double scale) {
+    return isSet(scale) && scale != 0 ? scale : 1;
+}
+
+/// The entry `index * stride + offset` of a stream, 0 past its end.
+double entry(const engine::Floats& values, std::size_t at) {
+    return values && at < values->size() ? (*values)[at] : 0;
+}
+
+std::size_t strideOr(std::uint32_t stride, std::size_t dense) {
+    return stride > 0 ? stride : dense;
+}
+
+std::size_t offsetOf(int offset) {
+    return static_cast<std::size_t>(std::max(offset, 0));
+}
+
+std::size_t vertexCountOf(const SubGeometryVO& part) {
+    if (!part.vertexData)
+        return 0;
+    const std::size_t offset = offsetOf(part.vertexOffset), stride = strideOr(part.vertexStride, 3);
+    return part.vertexData->size() > offset ? (part.vertexData->size() - offset + stride - 3) / stride : 0;
+}
+
+} // namespace
+
+const std::vector<LM_AWDEncoder::Part>& LM_AWDEncoder::partsOf(const SubGeometryVO& subGeometry) {
+    if (const auto known = _parts.find(&subGeometry); known != _parts.end())
+        return known->second;
+    std::vector<Part>& parts = _parts[&subGeometry];
+    const std::size_t vertices = vertexCountOf(subGeometry);
+    if (vertices <= MAX_VERTICES_PER_PART) {
+        parts.push_back({});
+        return parts;
+    }
+    // Too many vertices for 16-bit indices: cut the triangles into runs that use at most that many vertices each.
+    static constexpr std::uint32_t UNUSED = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> local(vertices, UNUSED);
+    const std::vector<std::uint32_t> noIndices;
+    const std::vector<std::uint32_t>& indices = subGeometry.indexData ? *subGeometry.indexData : noIndices;
+    Part current{.whole = false};
+    const auto close = [&] {
+        for (const std::uint32_t vertex : current.vertices)
+            local[vertex] = UNUSED;
+        parts.push_back(std::exchange(current, Part{.whole = false}));
+    };
+    for (std::size_t triangle = 0; triangle + 2 < indices.size(); triangle += 3) {
+        const std::array<std::uint32_t, 3> corners{indices[triangle], indices[triangle + 1], indices[triangle + 2]};
+        if (std::ranges::any_of(corners, [&](std::uint32_t vertex) { return vertex >= vertices; }))
+            continue;
+        const auto fresh =
+            std::ranges::count_if(corners, [&](std::uint32_t vertex) { return local[vertex] == UNUSED; });
+        if (current.vertices.size() + std::size_t(fresh) > MAX_VERTICES_PER_PART)
+            close();
+        for (const std::uint32_t vertex : corners) {
+            if (local[vertex] == UNUSED) {
+                local[vertex] = static_cast<std::uint32_t>(current.vertices.size());
+                current.vertices.push_back(vertex);
+            }
+            current.indices.push_back(local[vertex]);
+        }
+    }
+    if (!current.indices.empty() || parts.empty())
+        close();
+    return parts;
+}
+
+std::uint32_t LM_AWDEncoder::encodeGeometry(const GeometryVO& geometry) {
+    return geometry.type == GeometryVO::PLAIN ? encodeTriangleGeometry(geometry) : encodePrimitive(geometry);
+}
+
+std::uint32_t LM_AWDEncoder::encodeTriangleGeometry(const GeometryVO& geometry) {
+    std::vector<std::pair<const SubGeometryVO*, const Part*>> parts;
+    if (geometry.subGeometries) {
+        for (const Ref<SubGeometryVO>& subGeometry : *geometry.subGeometries) {
+            for (const Part& part : partsOf(*subGeometry))
+                parts.emplace_back(subGeometry.get(), &part);
+        }
+    }
+    if (parts.size() > 0xFFFF)
+        throw Error("A geometry of more than 65535 parts does not fit a scene file");
+    beginBlock(TRIANGLE_GEOMETRY);
+    _blockBody->shortString(geometry.name);
+    _blockBody->u16(static_cast<unsigned>(parts.size()));
+    {
+        Properties properties(*_blockBody, _geometryPrecision, _matrixPrecision);
+        if (geometry.scaleU != 1)
+            properties.reals(1, {geometry.scaleU}, _geometryPrecision);
+        if (geometry.scaleV != 1)
+            properties.reals(2, {geometry.scaleV}, _geometryPrecision);
+    }
+    const std::uint8_t numberType = _geometryPrecision ? FLOAT64 : FLOAT32;
+    for (const auto& [source, part] : parts) {
+        const SubGeometryVO& sub = *source;
+        const std::size_t vertexCount = part->whole ? vertexCountOf(sub) : part->vertices.size();
+        const auto original = [&](std::size_t vertex) { return part->whole ? vertex : part->vertices[vertex]; };
+        const auto stream = [&](std::uint8_t type, std::uint8_t dataType, auto writeValues) {
+            _blockBody->u8(type);
+            _blockBody->u8(dataType);
+            _blockBody->begin();
+            writeValues();
+            _blockBody->end();
+        };
+        const auto perVertex = [&](const engine::Floats& data, int offset, std::uint32_t stride, std::size_t dense,
+                                   std::size_t count, auto transform) {
+            const std::size_t first = offsetOf(offset), step = strideOr(stride, dense);
+            for (std::size_t vertex = 0; vertex < vertexCount; ++vertex) {
+                const std::size_t at = first + original(vertex) * step;
+                for (std::size_t value = 0; value < count; ++value)
+                    _blockBody->number(_geometryPrecision, transform(value, entry(data, at + value)));
+            }
+        };
+        const auto same = [](std::size_t, double value) { return value; };
+
+        _blockBody->begin();
+        {
+            Properties properties(*_blockBody, _geometryPrecision, _matrixPrecision);
+            if (sub.scaleU != 1)
+                properties.reals(1, {sub.scaleU}, _geometryPrecision);
+            if (sub.scaleV != 1)
+                properties.reals(2, {sub.scaleV}, _geometryPrecision);
+        }
+        if (sub.vertexData)
+            stream(1, numberType, [&] { perVertex(sub.vertexData, sub.vertexOffset, sub.vertexStride, 3, 3, same); });
+        if (sub.indexData) {
+            stream(2, UINT16, [&] {
+                const std::vector<std::uint32_t>& indices = part->whole ? *sub.indexData : part->indices;
+                for (const std::uint32_t index : indices)
+                    _blockBody->u16(index);
+            });
+        }
+        if (sub.UVData) {
+            const double u = 1 / orOne(sub.scaleU), v = 1 / orOne(sub.scaleV);
+            stream(3, numberType, [&] {
+                perVertex(sub.UVData, sub.UVOffset, sub.UVStride, 2, 2,
+                          [&](std::size_t axis, double value) { return value * (axis == 0 ? u : v); });
+            });
+        }
+        if (sub.vertexNormalData && !sub.autoDerivedNormals) {
+            stream(4, numberType, [&] {
+                perVertex(sub.vertexNormalData, sub.vertexNormalOffset, sub.vertexNormalStride, 3, 3, same);
+            });
+        }
+        const std::size_t joints =
+            sub.jointWeightsData && vertexCountOf(sub) > 0 ? sub.jointWeightsData->size() / vertexCountOf(sub) : 0;
+        if (sub.jointIndexData && joints > 0) {
+            stream(6, numberType, [&] {
+                for (std::size_t vertex = 0; vertex < vertexCount; ++vertex) {
+                    for (std::size_t joint = 0; joint < joints; ++joint)
+                        _blockBody->u16(static_cast<unsigned>(std::clamp(
+                            toInt(entry(sub.jointIndexData, original(vertex) * joints + joint) / 3), 0, 0xFFFF)));
+                }
+            });
+        }
+        if (sub.jointWeightsData && joints > 0) {
+            stream(7, numberType, [&] {
+                for (std::size_t vertex = 0; vertex < vertexCount; ++vertex) {
+                    for (std::size_t joint = 0; joint < joints; ++joint)
+                        _blockBody->number(_geometryPrecision,
+                                           entry(sub.jointWeightsData, original(vertex) * joints + joint));
+                }
+            });
+        }
+        _blockBody->end();
+        _blockBody->emptyList();
+    }
+    _blockBody->emptyList();
+    return finishBlock();
+}
+
+std::uint32_t LM_AWDEncoder::encodePrimitive(const GeometryVO& geometry) {
+    static const std::array<std::pair<const char*, PrimitiveKind>, 7> kinds{{{"PlaneGeometry", PLANE},
+                                                                             {"CubeGeometry", BOX},
+                                                                             {"SphereGeometry", SPHERE},
+                                                                             {"CylinderGeometry", CYLINDER},
+                                                                             {"ConeGeometry", CONE},
+                                                                             {"CapsuleGeometry", CAPSULE},
+                                                                             {"TorusGeometry", TORUS}}};
+    const auto kind = std::ranges::find_if(kinds, [&](const auto& each) { return geometry.type == each.first; });
+    if (kind == kinds.end())
+        return 0; // an unknown primitive would leave the block unreadable; no block refers to nothing
+    beginBlock(PRIMITIVE_GEOMETRY);
+    _blockBody->shortString(geometry.name);
+    _blockBody->u8(kind->second);
+    {
+        Properties keys(*_blockBody, _geometryPrecision, _matrixPrecision);
+        const auto real = [&](std::uint16_t key, double value, double absent) {
+            if (isSet(value) && value != absent)
+                keys.reals(key, {value}, _geometryPrecision);
+        };
+        const auto count = [&](std::uint16_t key, double value, double absent) {
+            if (isSet(value) && value != absent)
+                keys.u16(key, static_cast<unsigned>(std::clamp(toInt(value), 0, 0xFFFF)));
+        };
+        const auto onlyFalse = [&](std::uint16_t key, bool value) {
+            if (!value)
+                keys.flag(key, false);
+        };
+        switch (kind->second) {
+        case PLANE:
+            real(101, geometry.width, 100), real(102, geometry.height, 100);
+            count(301, geometry.segmentsW, 1), count(302, geometry.segmentsH, 1);
+            onlyFalse(701, geometry.yUp), onlyFalse(702, geometry.doubleSided);
+            break;
+        case BOX:
+            real(101, geometry.width, 100), real(102, geometry.height, 100), real(103, geometry.depth, 100);
+            count(301, geometry.segmentsW, 1), count(302, geometry.segmentsH, 1), count(303, geometry.segmentsD, 1);
+            onlyFalse(701, geometry.tile6);
+            break;
+        case SPHERE:
+            real(101, geometry.radius, 50), count(301, geometry.segmentsSW, 16), count(302, geometry.segmentsSH, 12);
+            onlyFalse(701, geometry.yUp);
+            break;
+        case CYLINDER:
+            real(101, geometry.topRadius, 50), real(102, geometry.bottomRadius, 50), real(103, geometry.height, 100);
+            count(301, geometry.segmentsR, 16), count(302, geometry.segmentsH, 1);
+            onlyFalse(701, geometry.topClosed), onlyFalse(702, geometry.bottomClosed), onlyFalse(703, geometry.yUp);
+            break;
+        case CONE:
+            real(101, geometry.radius, 50), real(102, geometry.height, 100);
+            count(301, geometry.segmentsR, 16), count(302, geometry.segmentsH, 1);
+            onlyFalse(701, geometry.bottomClosed), onlyFalse(702, geometry.yUp);
+            break;
+        case CAPSULE:
+            real(101, geometry.radius, 50), real(102, geometry.height, 100);
+            count(301, geometry.segmentsR, 16), count(302, geometry.segmentsC, 12), onlyFalse(701, geometry.yUp);
+            break;
+        case TORUS:
+            real(101, geometry.radius, 50), real(102, geometry.tubeRadius, 50);
+            count(301, geometry.segmentsR, 16), count(302, geometry.segmentsT, 8), onlyFalse(701, geometry.yUp);
+            break;
+        }
+        real(110, geometry.scaleU, 1);
+        real(111, geometry.scaleV, 1);
+    }
+    _blockBody->emptyList();
+    return finishBlock();
+}
+
+} // namespace lm::scene
