@@ -16,6 +16,8 @@
 #include "platform/display/texture/render_texture.h"
 #include "support/harness.h"
 
+#include <functional>
+
 namespace lm::drawcanvas::test {
 
 /// A canvas root on the stage of the harness, drawn on through the window's own mouse input.
@@ -38,8 +40,10 @@ public:
     BrushController& brush() { return *canvas->brush(); }
     CanvasHistory& history() { return *canvas->history(); }
 
-    /// Presses at the first point, moves through the others a frame apart, and releases at the last.
-    void stroke(const std::vector<QPointF>& points, Millis stepTime = 33ms) {
+    /// Presses at the first point, moves through the others a frame apart, and releases at the last; `afterMove` is
+    /// told the index of each point once its frames have run, before the release.
+    void stroke(const std::vector<QPointF>& points, Millis stepTime = 33ms,
+                const std::function<void(std::size_t)>& afterMove = {}) {
         mouseMove(points.front());
         mouseDown(points.front());
         advanceFrames();
@@ -47,6 +51,8 @@ public:
             advance(stepTime);
             mouseMove(points[i]);
             advanceFrames();
+            if (afterMove)
+                afterMove(i);
         }
         mouseUp(points.back());
         advanceFrames();

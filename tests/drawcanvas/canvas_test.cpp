@@ -132,22 +132,18 @@ TEST_F(Canvas, AStrokeDrawnFrameByFrameIsTheSameAsItsMeshDrawnAtOnce) {
         brush().setSize(size);
         canvas->action()->setColor(0x3366CC, alpha);
         // What the last frames drew does not grow with the stroke.
-        std::size_t lastFramesDrew = 0;
-        mouseMove(points.front());
-        mouseDown(points.front());
-        advanceFrames();
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            advance(33ms);
-            mouseMove(points[i]);
-            advanceFrames();
+        std::size_t lastFramesDrew = 0, triangles = 0;
+        stroke(points, 33ms, [&](std::size_t i) {
+            if (HasFatalFailure())
+                return;
             // Every frame shows the mesh as it is then, not what earlier frames drew of its changing end.
             ASSERT_EQ(vector().strokeTexture().pixels(), drawnAtOnce(vector().drawingShape())) << "point " << i;
             if (i > points.size() / 2)
                 lastFramesDrew = std::max(lastFramesDrew, vector().strokePicture().lastDrawnCount());
-        }
-        const std::size_t triangles = vector().drawingShape().triangleCount();
-        mouseUp(points.back());
-        advanceFrames();
+            triangles = vector().drawingShape().triangleCount();
+        });
+        if (HasFatalFailure())
+            return;
         if (triangles > 200)
             EXPECT_LT(lastFramesDrew, triangles / 2);
         if (alpha == 1)
@@ -182,17 +178,7 @@ TEST_F(Canvas, AnEraserTakesOutEveryPassOfItsStroke) {
     std::vector<QPointF> points;
     for (int i = 0; i < 30; ++i)
         points.emplace_back(150 + 17 * i, 300 + 90 * std::sin(i / 3.0));
-    mouseMove(points.front());
-    mouseDown(points.front());
-    advanceFrames();
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        advance(33ms);
-        mouseMove(points[i]);
-        advanceFrames();
-        cover();
-    }
-    mouseUp(points.back());
-    advanceFrames();
+    stroke(points, 33ms, [&](std::size_t) { cover(); });
     const QImage& after = vector().canvasTexture().pixels();
     int erased = 0;
     for (int y = 0; y < after.height(); ++y)
