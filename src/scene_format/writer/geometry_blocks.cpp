@@ -177,6 +177,8 @@ std::uint32_t LM_AWDEncoder::encodeTriangleGeometry(const GeometryVO& geometry) 
 }
 
 std::uint32_t LM_AWDEncoder::encodePrimitive(const GeometryVO& geometry) {
+    using Key = FieldKey<GeometryVO>;
+    using G = GeometryVO;
     static const std::array<std::pair<const char*, PrimitiveKind>, 7> kinds{{{"PlaneGeometry", PLANE},
                                                                              {"CubeGeometry", BOX},
                                                                              {"SphereGeometry", SPHERE},
@@ -184,6 +186,59 @@ std::uint32_t LM_AWDEncoder::encodePrimitive(const GeometryVO& geometry) {
                                                                              {"ConeGeometry", CONE},
                                                                              {"CapsuleGeometry", CAPSULE},
                                                                              {"TorusGeometry", TORUS}}};
+    // The keys of each kind, each left out at the value that a reader takes in its place.
+    static const std::map<PrimitiveKind, std::vector<Key>> keysOfKind{
+        {PLANE,
+         {{101, FLOAT32, &G::width, 100},
+          {102, FLOAT32, &G::height, 100},
+          {301, UINT16, &G::segmentsW, 1},
+          {302, UINT16, &G::segmentsH, 1},
+          {701, BOOL, &G::yUp, 1},
+          {702, BOOL, &G::doubleSided, 1}}},
+        {BOX,
+         {{101, FLOAT32, &G::width, 100},
+          {102, FLOAT32, &G::height, 100},
+          {103, FLOAT32, &G::depth, 100},
+          {301, UINT16, &G::segmentsW, 1},
+          {302, UINT16, &G::segmentsH, 1},
+          {303, UINT16, &G::segmentsD, 1},
+          {701, BOOL, &G::tile6, 1}}},
+        {SPHERE,
+         {{101, FLOAT32, &G::radius, 50},
+          {301, UINT16, &G::segmentsSW, 16},
+          {302, UINT16, &G::segmentsSH, 12},
+          {701, BOOL, &G::yUp, 1}}},
+        {CYLINDER,
+         {{101, FLOAT32, &G::topRadius, 50},
+          {102, FLOAT32, &G::bottomRadius, 50},
+          {103, FLOAT32, &G::height, 100},
+          {301, UINT16, &G::segmentsR, 16},
+          {302, UINT16, &G::segmentsH, 1},
+          {701, BOOL, &G::topClosed, 1},
+          {702, BOOL, &G::bottomClosed, 1},
+          {703, BOOL, &G::yUp, 1}}},
+        {CONE,
+         {{101, FLOAT32, &G::radius, 50},
+          {102, FLOAT32, &G::height, 100},
+          {301, UINT16, &G::segmentsR, 16},
+          {302, UINT16, &G::segmentsH, 1},
+          {701, BOOL, &G::bottomClosed, 1},
+          {702, BOOL, &G::yUp, 1}}},
+        {CAPSULE,
+         {{101, FLOAT32, &G::radius, 50},
+          {102, FLOAT32, &G::height, 100},
+          {301, UINT16, &G::segmentsR, 16},
+          {302, UINT16, &G::segmentsC, 12},
+          {701, BOOL, &G::yUp, 1}}},
+        {TORUS,
+         {{101, FLOAT32, &G::radius, 50},
+          {102, FLOAT32, &G::tubeRadius, 50},
+          {301, UINT16, &G::segmentsR, 16},
+          {302, UINT16, &G::segmentsT, 8},
+          {701, BOOL, &G::yUp, 1}}},
+    };
+    static const std::array<Key, 2> uvScale{{{110, FLOAT32, &G::scaleU, 1}, {111, FLOAT32, &G::scaleV, 1}}};
+
     const auto kind = std::ranges::find_if(kinds, [&](const auto& each) { return geometry.type == each.first; });
     if (kind == kinds.end())
         return 0; // an unknown primitive would leave the block unreadable; no block refers to nothing
@@ -192,54 +247,8 @@ std::uint32_t LM_AWDEncoder::encodePrimitive(const GeometryVO& geometry) {
     _blockBody->u8(kind->second);
     {
         Properties keys(*_blockBody, _geometryPrecision, _matrixPrecision);
-        const auto real = [&](std::uint16_t key, double value, double absent) {
-            if (isSet(value) && value != absent)
-                keys.reals(key, {value}, _geometryPrecision);
-        };
-        const auto count = [&](std::uint16_t key, double value, double absent) {
-            if (isSet(value) && value != absent)
-                keys.u16(key, static_cast<unsigned>(std::clamp(toInt(value), 0, 0xFFFF)));
-        };
-        const auto onlyFalse = [&](std::uint16_t key, bool value) {
-            if (!value)
-                keys.flag(key, false);
-        };
-        switch (kind->second) {
-        case PLANE:
-            real(101, geometry.width, 100), real(102, geometry.height, 100);
-            count(301, geometry.segmentsW, 1), count(302, geometry.segmentsH, 1);
-            onlyFalse(701, geometry.yUp), onlyFalse(702, geometry.doubleSided);
-            break;
-        case BOX:
-            real(101, geometry.width, 100), real(102, geometry.height, 100), real(103, geometry.depth, 100);
-            count(301, geometry.segmentsW, 1), count(302, geometry.segmentsH, 1), count(303, geometry.segmentsD, 1);
-            onlyFalse(701, geometry.tile6);
-            break;
-        case SPHERE:
-            real(101, geometry.radius, 50), count(301, geometry.segmentsSW, 16), count(302, geometry.segmentsSH, 12);
-            onlyFalse(701, geometry.yUp);
-            break;
-        case CYLINDER:
-            real(101, geometry.topRadius, 50), real(102, geometry.bottomRadius, 50), real(103, geometry.height, 100);
-            count(301, geometry.segmentsR, 16), count(302, geometry.segmentsH, 1);
-            onlyFalse(701, geometry.topClosed), onlyFalse(702, geometry.bottomClosed), onlyFalse(703, geometry.yUp);
-            break;
-        case CONE:
-            real(101, geometry.radius, 50), real(102, geometry.height, 100);
-            count(301, geometry.segmentsR, 16), count(302, geometry.segmentsH, 1);
-            onlyFalse(701, geometry.bottomClosed), onlyFalse(702, geometry.yUp);
-            break;
-        case CAPSULE:
-            real(101, geometry.radius, 50), real(102, geometry.height, 100);
-            count(301, geometry.segmentsR, 16), count(302, geometry.segmentsC, 12), onlyFalse(701, geometry.yUp);
-            break;
-        case TORUS:
-            real(101, geometry.radius, 50), real(102, geometry.tubeRadius, 50);
-            count(301, geometry.segmentsR, 16), count(302, geometry.segmentsT, 8), onlyFalse(701, geometry.yUp);
-            break;
-        }
-        real(110, geometry.scaleU, 1);
-        real(111, geometry.scaleV, 1);
+        writeFieldKeys<GeometryVO>(keys, geometry, keysOfKind.at(kind->second));
+        writeFieldKeys<GeometryVO>(keys, geometry, uvScale);
     }
     _blockBody->emptyList();
     return finishBlock();

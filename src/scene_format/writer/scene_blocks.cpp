@@ -8,6 +8,56 @@ namespace {
 
 constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 
+/// The keys of each wireframe kind, all written; an unknown kind has none.
+std::span<const FieldKey<WireframeVO>> wireframeKeys(std::uint32_t type) {
+    using W = WireframeVO;
+    using Key = FieldKey<W>;
+    static const std::map<std::uint32_t, std::vector<Key>> keysOfKind{
+        {W::TYPE_CUBE,
+         {{1, FLOAT32, &W::width},
+          {2, FLOAT32, &W::height},
+          {3, FLOAT32, &W::depth},
+          {4, COLOR, &W::color},
+          {5, FLOAT32, &W::thickness}}},
+        {W::TYPE_CYLINDER,
+         {{1, FLOAT32, &W::topRadius},
+          {2, FLOAT32, &W::bottomRadius},
+          {3, FLOAT32, &W::height},
+          {4, UINT16, &W::segmentsW},
+          {5, UINT16, &W::segmentsH},
+          {6, COLOR, &W::color},
+          {7, FLOAT32, &W::thickness}}},
+        {W::TYPE_PLANE,
+         {{1, FLOAT32, &W::width},
+          {2, FLOAT32, &W::height},
+          {3, UINT16, &W::segmentsW},
+          {4, UINT16, &W::segmentsH},
+          {5, COLOR, &W::color},
+          {6, FLOAT32, &W::thickness},
+          {7, AWDSTRING, &W::orientation}}},
+        {W::TYPE_POLYGON,
+         {{1, FLOAT32, &W::radius},
+          {2, INT32, &W::sides},
+          {3, COLOR, &W::color},
+          {4, FLOAT32, &W::thickness},
+          {5, AWDSTRING, &W::orientation}}},
+        {W::TYPE_SPHERE,
+         {{1, FLOAT32, &W::radius},
+          {2, UINT16, &W::segmentsW},
+          {3, UINT16, &W::segmentsH},
+          {4, COLOR, &W::color},
+          {5, FLOAT32, &W::thickness}}},
+        {W::TYPE_TETRAHEDRON,
+         {{1, FLOAT32, &W::width},
+          {2, FLOAT32, &W::height},
+          {3, COLOR, &W::color},
+          {4, FLOAT32, &W::thickness},
+          {5, AWDSTRING, &W::orientation}}},
+    };
+    const auto found = keysOfKind.find(type);
+    return found == keysOfKind.end() ? std::span<const Key>() : std::span<const Key>(found->second);
+}
+
 /// The same text back when it is read as a real of the attribute width, so that a value such as "007" or "0.1" stays
 /// a text; zero stays a text as well.
 std::optional<double> numberThatReadsBack(const QString& text, bool precise) {
@@ -286,39 +336,7 @@ std::uint32_t LM_AWDEncoder::encodeWireframe(const WireframeVO& wireframe, std::
     _blockBody->u16(wireframe.type);
     {
         Properties keys(*_blockBody, false, false);
-        const auto count = [](std::uint32_t value) { return std::min<std::uint32_t>(value, 0xFFFF); };
-        switch (wireframe.type) {
-        case WireframeVO::TYPE_CUBE:
-            keys.float32(1, wireframe.width), keys.float32(2, wireframe.height), keys.float32(3, wireframe.depth);
-            keys.color(4, wireframe.color), keys.float32(5, wireframe.thickness);
-            break;
-        case WireframeVO::TYPE_CYLINDER:
-            keys.float32(1, wireframe.topRadius), keys.float32(2, wireframe.bottomRadius);
-            keys.float32(3, wireframe.height), keys.u16(4, count(wireframe.segmentsW));
-            keys.u16(5, count(wireframe.segmentsH)), keys.color(6, wireframe.color);
-            keys.float32(7, wireframe.thickness);
-            break;
-        case WireframeVO::TYPE_PLANE:
-            keys.float32(1, wireframe.width), keys.float32(2, wireframe.height);
-            keys.u16(3, count(wireframe.segmentsW)), keys.u16(4, count(wireframe.segmentsH));
-            keys.color(5, wireframe.color), keys.float32(6, wireframe.thickness);
-            keys.text(7, wireframe.orientation);
-            break;
-        case WireframeVO::TYPE_POLYGON:
-            keys.float32(1, wireframe.radius), keys.i32(2, wireframe.sides), keys.color(3, wireframe.color);
-            keys.float32(4, wireframe.thickness), keys.text(5, wireframe.orientation);
-            break;
-        case WireframeVO::TYPE_SPHERE:
-            keys.float32(1, wireframe.radius), keys.u16(2, count(wireframe.segmentsW));
-            keys.u16(3, count(wireframe.segmentsH)), keys.color(4, wireframe.color);
-            keys.float32(5, wireframe.thickness);
-            break;
-        case WireframeVO::TYPE_TETRAHEDRON:
-            keys.float32(1, wireframe.width), keys.float32(2, wireframe.height), keys.color(3, wireframe.color);
-            keys.float32(4, wireframe.thickness), keys.text(5, wireframe.orientation);
-            break;
-        default: break;
-        }
+        writeFieldKeys<WireframeVO>(keys, wireframe, wireframeKeys(wireframe.type));
     }
     writeOwnTail(wireframe, parent);
     return finishBlock();

@@ -10,6 +10,10 @@
 
 #include <QtEndian>
 
+#include <map>
+#include <span>
+#include <variant>
+
 namespace lm::scene {
 
 /// A sub-geometry of the file: the original vertices it takes (all, in order, when `vertices` is empty) and its
@@ -148,5 +152,44 @@ private:
     bool _property;
     bool _matrix;
 };
+
+/// One key of a property list that is a field of a value object, with the type it is written as (`FLOAT32` at the
+/// list's property width, `UINT16` clamped, `BOOL`, `COLOR`, `INT32` or `AWDSTRING`). A key with an `absent` value is
+/// left out when the field holds that value or is unset; one without is always written.
+template <class VO>
+struct FieldKey {
+    std::uint16_t key;
+    std::uint8_t type;
+    std::variant<double VO::*, std::uint32_t VO::*, int VO::*, bool VO::*, QString VO::*> field;
+    std::optional<double> absent = std::nullopt;
+};
+
+/// Writes the keys of `table` that `object` holds, in the table's order.
+template <class VO>
+void writeFieldKeys(Properties& properties, const VO& object, std::span<const FieldKey<VO>> table) {
+    for (const FieldKey<VO>& entry : table) {
+        if (const auto* text = std::get_if<QString VO::*>(&entry.field)) {
+            properties.text(entry.key, object.**text);
+            continue;
+        }
+        const double value = std::visit(
+            [&](auto member) -> double {
+                if constexpr (std::is_same_v<decltype(member), QString VO::*>)
+                    return 0;
+                else
+                    return static_cast<double>(object.*member);
+            },
+            entry.field);
+        if (entry.absent && (!isSet(value) || value == *entry.absent))
+            continue;
+        switch (entry.type) {
+        case awd::UINT16: properties.u16(entry.key, static_cast<unsigned>(std::clamp(toInt(value), 0, 0xFFFF))); break;
+        case awd::BOOL: properties.flag(entry.key, value != 0); break;
+        case awd::COLOR: properties.color(entry.key, toUint32(value)); break;
+        case awd::INT32: properties.i32(entry.key, toInt(value)); break;
+        default: properties.real(entry.key, value); break;
+        }
+    }
+}
 
 } // namespace lm::scene
