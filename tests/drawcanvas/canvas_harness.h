@@ -16,8 +16,6 @@
 #include "platform/display/texture/render_texture.h"
 #include "support/harness.h"
 
-#include <functional>
-
 namespace lm::drawcanvas::test {
 
 /// A canvas root on the stage of the harness, drawn on through the window's own mouse input.
@@ -40,23 +38,6 @@ public:
     BrushController& brush() { return *canvas->brush(); }
     CanvasHistory& history() { return *canvas->history(); }
 
-    /// Presses at the first point, moves through the others a frame apart, and releases at the last; `afterMove` is
-    /// told the index of each point once its frames have run, before the release.
-    void stroke(const std::vector<QPointF>& points, Millis stepTime = 33ms,
-                const std::function<void(std::size_t)>& afterMove = {}) {
-        mouseMove(points.front());
-        mouseDown(points.front());
-        advanceFrames();
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            advance(stepTime);
-            mouseMove(points[i]);
-            advanceFrames();
-            if (afterMove)
-                afterMove(i);
-        }
-        mouseUp(points.back());
-        advanceFrames();
-    }
     /// A short straight stroke along a row.
     void line(double y, double from = 100, double to = 300) { stroke({{from, y}, {(from + to) / 2, y}, {to, y}}); }
 

@@ -26,18 +26,6 @@ struct DrawingOverTable : TableHarness {
         NotificationCenter::dispatchEvent({}, drawcanvas::DrawCanvasNotificationType::DISPOSE_ALL);
     }
 
-    void stroke(const std::vector<QPointF>& points) {
-        mouseMove(points.front());
-        mouseDown(points.front());
-        advanceFrames();
-        for (std::size_t i = 1; i < points.size(); ++i) {
-            advance(33ms);
-            mouseMove(points[i]);
-            advanceFrames();
-        }
-        mouseUp(points.back());
-        advanceFrames();
-    }
     /// The shapes of the pictures, without the pointer, which stands where the mouse was.
     QImage picture() {
         const QPointF away{1270, 710};

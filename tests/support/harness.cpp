@@ -199,6 +199,22 @@ void Harness::drag(QPointF from, QPointF to, int steps, MouseButton button) {
     mouseUp(to, button);
 }
 
+void Harness::stroke(const std::vector<QPointF>& points, Millis stepTime,
+                     const std::function<void(std::size_t)>& afterMove) {
+    mouseMove(points.front());
+    mouseDown(points.front());
+    advanceFrames();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        advance(stepTime);
+        mouseMove(points[i]);
+        advanceFrames();
+        if (afterMove)
+            afterMove(i);
+    }
+    mouseUp(points.back());
+    advanceFrames();
+}
+
 void Harness::wheel(QPointF point, int notches) {
     mouseMove(point);
     for (int i = 0; i < std::abs(notches); ++i)

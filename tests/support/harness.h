@@ -68,6 +68,11 @@ public:
     void click(const Ref<display::DisplayObject>& object) { click(*object); }
     /// Presses, moves in even steps with a frame after each, and releases.
     void drag(QPointF from, QPointF to, int steps = 10, runtime::MouseButton button = runtime::MouseButton::Left);
+    /// Presses at the first point, moves through the others `stepTime` apart with a frame after each, and releases at
+    /// the last, as a hand draws a line; `afterMove` is told the index of each point once its frames have run, before
+    /// the release.
+    void stroke(const std::vector<QPointF>& points, Millis stepTime = 33ms,
+                const std::function<void(std::size_t)>& afterMove = {});
     /// Positive notches roll away from the user.
     void wheel(QPointF point, int notches);
 
