@@ -101,6 +101,20 @@ class Walk(unittest.TestCase):
         self.env["XDG_RUNTIME_DIR"] = str(self.home / "runtime")
         return {"user": nobody, "group": nobody, "extra_groups": []}
 
+    def start_platform(self):
+        """Starts the service with a sample account, whose password goes into `password`, and the platform edition
+        against it, as `program`."""
+        service_data = self.home / "service"
+        made = subprocess.run(
+            [BIN / "lumetras-service", "add-user", "teacher", "--data", service_data],
+            env=self.env, capture_output=True, text=True, check=True,
+        )
+        self.password = made.stdout.strip()
+        service = self.launch(BIN / "lumetras-service", "serve", "--data", service_data, stdout=subprocess.PIPE)
+        self.env["LUMETRAS_SERVICE_URL"] = service.stdout.readline().strip()
+        self.program = self.launch(BIN / "lumetras-platform", stderr=subprocess.PIPE)
+        self.await_window()
+
     def launch(self, *command, **options):
         process = subprocess.Popen(command, env=self.env, text=True, start_new_session=True, **options)
         self.addCleanup(self.end, process)

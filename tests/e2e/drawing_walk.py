@@ -2,7 +2,6 @@
 eraser, a rectangle that is moved and recoloured, and undo and redo."""
 
 import os
-import subprocess
 import time
 
 import desktop
@@ -16,18 +15,7 @@ class Drawing(desktop.Walk):
     def setUp(self):
         super().setUp()
         self.env["LANGUAGE"] = os.environ.get("LUMETRAS_WALK_LANGUAGE", "en")
-        service_data = self.home / "service"
-        made = subprocess.run(
-            [desktop.BIN / "lumetras-service", "add-user", "teacher", "--data", service_data],
-            env=self.env, capture_output=True, text=True, check=True,
-        )
-        self.password = made.stdout.strip()
-        service = self.launch(
-            desktop.BIN / "lumetras-service", "serve", "--data", service_data, stdout=subprocess.PIPE
-        )
-        self.env["LUMETRAS_SERVICE_URL"] = service.stdout.readline().strip()
-        self.program = self.launch(desktop.BIN / "lumetras-platform", stderr=subprocess.PIPE)
-        self.await_window()
+        self.start_platform()
 
     def picture(self):
         return desktop.Picture(self.home / "Xvfb_screen0")

@@ -4,7 +4,6 @@ labels off, fade the layers with the display tool's slider (half way, then to wh
 a tap goes through), select its nucleus with a tap, let it go with another, labels shown or not, and bring the camera
 to it with a double tap; in each of the four languages."""
 
-import subprocess
 import time
 
 import desktop
@@ -60,18 +59,7 @@ class Lessons(desktop.Walk):
         self.env["LC_ALL"] = {"en": "en_US.UTF-8", "pt-br": "pt_BR.UTF-8", "de": "de_DE.UTF-8", "es": "es_ES.UTF-8"}[
             self.language
         ]
-        service_data = self.home / "service"
-        made = subprocess.run(
-            [desktop.BIN / "lumetras-service", "add-user", "teacher", "--data", service_data],
-            env=self.env, capture_output=True, text=True, check=True,
-        )
-        self.password = made.stdout.strip()
-        service = self.launch(
-            desktop.BIN / "lumetras-service", "serve", "--data", service_data, stdout=subprocess.PIPE
-        )
-        self.env["LUMETRAS_SERVICE_URL"] = service.stdout.readline().strip()
-        self.program = self.launch(desktop.BIN / "lumetras-platform", stderr=subprocess.PIPE)
-        self.await_window()
+        self.start_platform()
 
     def see(self, what, look, seconds=60):
         """Waits for what `look` finds, and keeps the picture in which it was found as `last`."""

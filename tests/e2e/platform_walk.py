@@ -1,7 +1,6 @@
 """The platform edition against the local service, by keyboard and mouse: a refused password, the terms of use, the
 periodic table downloaded from the service, and the way back to the login page."""
 
-import subprocess
 
 import desktop
 
@@ -13,18 +12,7 @@ TABLE_TITLE = "^Lumetras : RevedizaVarez$"
 class Platform(desktop.Walk):
     def setUp(self):
         super().setUp()
-        service_data = self.home / "service"
-        made = subprocess.run(
-            [desktop.BIN / "lumetras-service", "add-user", "teacher", "--data", service_data],
-            env=self.env, capture_output=True, text=True, check=True,
-        )
-        self.password = made.stdout.strip()
-        service = self.launch(
-            desktop.BIN / "lumetras-service", "serve", "--data", service_data, stdout=subprocess.PIPE
-        )
-        self.env["LUMETRAS_SERVICE_URL"] = service.stdout.readline().strip()
-        self.program = self.launch(desktop.BIN / "lumetras-platform", stderr=subprocess.PIPE)
-        self.await_window()
+        self.start_platform()
 
     def has_patch(self, color, share):
         """Whether that colour covers at least that share of the window."""

@@ -10,14 +10,12 @@
 #include "model/config/config.h"
 #include "model/events/lpl_event.h"
 #include "platform/display/texture/asset_manager.h"
-#include "platform/runtime/files.h"
+#include "praxel_program.h"
 #include "shell/menubar/ui_main_menubar.h"
 #include "support/find.h"
 #include "support/shell/sample_module.h"
 #include "support/shell/shell_harness.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
-
-#include <QDirIterator>
 
 namespace lm::lessons {
 namespace {
@@ -28,18 +26,7 @@ const QString ATOM = "praxel.female.atom", MOLECULE = "praxel.molecule", CRYSTAL
 
 /// The sample module with its resources stored as if the service had sent them before: no service is set.
 struct LessonModules : test::ShellHarness {
-    LessonModules() {
-        const QString root = SAMPLE_LESSONS "/resources";
-        runtime::makeDirectory(storagePath("resources"));
-        for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
-            // "<id>/<resolution>/<major>.<minor>" becomes "<id>$$<major>$$<minor>$$<resolution>".
-            const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
-            const QStringList version = parts[2].split('.');
-            runtime::writeFile(
-                storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
-                runtime::readFile(files.filePath()));
-        }
-    }
+    LessonModules() { storeSampleResources(*this); }
 
     PraxelModule& begin() {
         auto info = describe(moduleClass<PraxelModule>());

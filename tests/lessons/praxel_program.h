@@ -12,6 +12,20 @@
 
 namespace lm::lessons {
 
+/// Stores the sample lessons' resources in the harness's storage folder as if the service had sent them before:
+/// "<id>/<resolution>/<major>.<minor>" becomes "<id>$$<major>$$<minor>$$<resolution>".
+inline void storeSampleResources(const lm::test::Harness& harness) {
+    const QString root = SAMPLE_LESSONS "/resources";
+    runtime::makeDirectory(harness.storagePath("resources"));
+    for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
+        const QStringList version = parts[2].split('.');
+        runtime::writeFile(
+            harness.storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
+            runtime::readFile(files.filePath()));
+    }
+}
+
 /// The sample module in the whole program, bars and labels and all, with the atom shown. `Module` is the sample
 /// module's class or one made from it.
 template <class Module = PraxelModule>
@@ -19,16 +33,7 @@ struct PraxelProgram : lm::test::ShellHarness {
     static constexpr Notification ON_LPL_CHOOSER_SELECT{"ON_LPL_CHOOSER_SELECT"};
 
     PraxelProgram() {
-        // The resources as if the service had sent them before.
-        const QString root = SAMPLE_LESSONS "/resources";
-        runtime::makeDirectory(storagePath("resources"));
-        for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
-            const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
-            const QStringList version = parts[2].split('.');
-            runtime::writeFile(
-                storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
-                runtime::readFile(files.filePath()));
-        }
+        storeSampleResources(*this);
         auto info = describe(moduleClass<Module>());
         info->id = "praxel";
         start(info, true);

@@ -3,11 +3,9 @@
 #include "lessons/controller/app_controller.h"
 #include "lessons/module/praxel_module.h"
 #include "model/events/lpl_event.h"
-#include "platform/runtime/files.h"
+#include "praxel_program.h"
 #include "support/shell/random_walk.h"
 #include "support/shell/shell_harness.h"
-
-#include <QDirIterator>
 
 namespace lm::lessons {
 namespace {
@@ -18,16 +16,7 @@ constexpr Notification ON_LPL_CHOOSER_SELECT{"ON_LPL_CHOOSER_SELECT"};
 /// in the hands of a user who does not know what they are doing.
 struct LessonsUnderStress : test::ShellHarness {
     LessonsUnderStress() {
-        const QString root = SAMPLE_LESSONS "/resources";
-        runtime::makeDirectory(storagePath("resources"));
-        for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
-            // "<id>/<resolution>/<major>.<minor>" becomes "<id>$$<major>$$<minor>$$<resolution>".
-            const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
-            const QStringList version = parts[2].split('.');
-            runtime::writeFile(
-                storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
-                runtime::readFile(files.filePath()));
-        }
+        storeSampleResources(*this);
         auto info = describe(moduleClass<PraxelModule>());
         info->id = "praxel";
         start(info, true);

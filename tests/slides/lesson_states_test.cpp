@@ -4,13 +4,11 @@
 #include "lessons/controller/app_controller.h"
 #include "lessons/hooks.h"
 #include "lessons/module/praxel_module.h"
+#include "lessons/praxel_program.h"
 #include "model/events/lpl_event.h"
 #include "platform/codec/json.h"
-#include "platform/runtime/files.h"
 #include "slides/controllers/slides_data_lpl_dirty_controller.h"
 #include "support/shell/shell_harness.h"
-
-#include <QDirIterator>
 
 namespace lm::test {
 namespace {
@@ -25,16 +23,7 @@ const QString ATOM = "praxel.female.atom", MOLECULE = "praxel.molecule", CRYSTAL
 class LessonStatesOfPraxel : public ShellHarness {
 public:
     void SetUp() override {
-        const QString root = SAMPLE_LESSONS "/resources";
-        runtime::makeDirectory(storagePath("resources"));
-        for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
-            // "<id>/<resolution>/<major>.<minor>" becomes "<id>$$<major>$$<minor>$$<resolution>".
-            const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
-            const QStringList version = parts[2].split('.');
-            runtime::writeFile(
-                storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
-                runtime::readFile(files.filePath()));
-        }
+        lessons::storeSampleResources(*this);
         auto info = describe(moduleClass<PraxelModule>());
         info->id = "praxel";
         start(info, true);

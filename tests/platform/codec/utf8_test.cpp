@@ -32,20 +32,14 @@ TEST(Utf8, EveryCharacterAndEveryFaultIsReadWhereverItFallsInABlock) {
         {"byte order mark", "\xEF\xBB\xBF", true},
         {"zero", QByteArray(1, '\0'), true},
         {"stray continuation", "\x80", false},
-        {"lead without continuation",
-         "\xC3"
-         "a",
-         false},
+        {"lead without continuation", "\xC3z", false},
         {"two leads", "\xC3\xC3\xA9", false},
         {"overlong two", "\xC1\xBF", false},
         {"overlong three", "\xE0\x9F\xBF", false},
         {"surrogate", "\xED\xA0\x80", false},
         {"beyond the last code point", "\xF4\x90\x80\x80", false},
         {"never a lead", "\xFF", false},
-        {"three cut short",
-         "\xE6\xB0"
-         "a",
-         false},
+        {"three cut short", "\xE6\xB0z", false},
     };
     const QByteArray fillers[] = {"a", "\xC3\xA9", "a\xC3\xA9", "\xD0\x96\xD0\x96z"};
     for (const auto& c : cases) {
