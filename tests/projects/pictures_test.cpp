@@ -88,7 +88,7 @@ TEST_F(Pictures, ThePrintKeySavesTheFramedPartOfTheScreen) {
     EXPECT_NE(cameraAngle(), angle) << "gestures are back";
 }
 
-TEST_F(Pictures, TheToolGivesTheProgramBackWhenCancelledAndWhenThereIsNothingToCapture) {
+TEST_F(Pictures, TheToolGivesTheProgramBackWhenCancelledEvenAfterThereWasNothingToCapture) {
     const std::function<void()> ways[] = {[&] { press(Key::Escape); },
                                           [&] {
                                               click({1280 - 65 * uiScale(), 55 * uiScale()});
@@ -97,6 +97,7 @@ TEST_F(Pictures, TheToolGivesTheProgramBackWhenCancelledAndWhenThereIsNothingToC
                                               drag({600, 400}, {1279, 400});
                                               PrintScreenHandler::instance()->updateBounds({0, 0, 600, 720});
                                               shoot();
+                                              press(Key::Escape);
                                           }};
     for (const auto& leave : ways) {
         PrintScreenHandler::makeScreenShot();
@@ -108,6 +109,32 @@ TEST_F(Pictures, TheToolGivesTheProgramBackWhenCancelledAndWhenThereIsNothingToC
         EXPECT_FALSE(shellState().blocksUserInteraction);
     }
     EXPECT_THAT(fakeDesktop().dialogs, IsEmpty());
+}
+
+TEST_F(Pictures, ASelectionTheWindowNoLongerShowsIsNoPictureAndTheToolStays) {
+    PrintScreenHandler::makeScreenShot();
+    settle();
+    // The frame at the right edge, and then the window narrower than where it begins.
+    drag({600, 400}, {1279, 400});
+    const QRectF narrower(0, 0, 600, 720);
+    PrintScreenHandler::instance()->updateBounds(narrower);
+    ASSERT_TRUE((PrintScreenHandler::instance()->selectionArea() & narrower).isEmpty());
+
+    shoot();
+    settle();
+    ASSERT_NE(PrintScreenHandler::instance(), nullptr);
+    EXPECT_EQ(openTools, 1);
+    EXPECT_THAT(fakeMedia().sounds, IsEmpty());
+    EXPECT_THAT(fakeDesktop().dialogs, IsEmpty());
+    const QRectF frame = PrintScreenHandler::instance()->selectionArea();
+    EXPECT_EQ(frame, QRectF(150, 180, 300, 360)) << "back in the middle of what is shown";
+    EXPECT_FALSE(runtime::tryReadText(storagePath("log/log.txt")).value_or("").contains("ERROR"));
+
+    fakeDesktop().choices = {runtime::desktopPath("shot")};
+    shoot();
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(openTools, 0);
+    EXPECT_EQ(QImage(runtime::desktopPath("shot.jpg")).size(), frame.size().toSize());
 }
 
 TEST_F(Pictures, ASquareFrameStaysSquareAndInsideItsArea) {

@@ -178,8 +178,7 @@ void PrintScreenHandler::updateBounds(const QRectF& bounds) {
 
 void PrintScreenHandler::resetSelection() {
     if (_isFullStage) {
-        const QSizeF stage = nativeStage().stageSize();
-        _selection = {QPointF(stage.width(), stage.height()) / 4, stage / 2};
+        _selection = {_bounds.topLeft() + QPointF(_bounds.width(), _bounds.height()) / 4, _bounds.size() / 2};
     } else {
         const int width = toInt(_bounds.width() / 2);
         const int height = toInt(isSet(_ratio) ? _bounds.width() / 2 / _ratio : _bounds.height() / 2);
@@ -235,6 +234,14 @@ void PrintScreenHandler::leave() {
 }
 
 void PrintScreenHandler::takePicture() {
+    // A window that has shrunk leaves a part of the selection outside, or all of it: that is no picture, so the tool
+    // stays and puts the frame back in view for the next press.
+    const QRectF area = _selection & _bounds;
+    const double density = nativeStage().contentsScaleFactor();
+    if (toInt(area.width() * density) < 1 || toInt(area.height() * density) < 1) {
+        resetSelection();
+        return;
+    }
     const auto self = ref(this);
     leave();
     const Callback<> announce{
@@ -249,10 +256,7 @@ void PrintScreenHandler::takePicture() {
             image->fileTypeId = module->fileTypeId;
         savePicture(image);
     };
-    // A window that has shrunk leaves a part of the selection outside.
-    make<CMDMakeScreenshot>(_selection & _bounds, false, Callback<QByteArray, QByteArray>{Owner::none(), save},
-                            announce)
-        ->execute();
+    make<CMDMakeScreenshot>(area, false, Callback<QByteArray, QByteArray>{Owner::none(), save}, announce)->execute();
 }
 
 void PrintScreenHandler::onDispose() {

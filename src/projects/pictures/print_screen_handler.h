@@ -10,7 +10,8 @@ class Sprite;
 } // namespace display
 
 /// The selection tool: a dimmed area over everything else, with a clear frame that the user moves and resizes. Over the
-/// whole stage it has a bar whose button takes the picture and saves it; over an area it only selects.
+/// whole stage it has a bar whose button takes the picture and saves it; a selection that the window no longer shows
+/// is no picture, and the button puts it back in view instead. Over an area it only selects.
 ///
 /// One tool is open at a time, and it holds itself until it closes. Gestures rest meanwhile.
 class PrintScreenHandler final : public Object {
@@ -28,7 +29,7 @@ public:
 
     /// An area's selection moves along with it.
     void updateBounds(const QRectF& bounds);
-    /// Centred, and half as wide as the area.
+    /// Centred, and half as wide as the area (or the stage).
     void resetSelection();
     /// From the area's top left corner. It can still be read after closing.
     QRectF selectionArea() const { return _selection.translated(-_bounds.topLeft()); }
