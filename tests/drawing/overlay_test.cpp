@@ -43,18 +43,6 @@ struct Overlay : lm::test::ThemedHarness {
     DrawingsToolbar& toolbar() { return panel->drawingToolbar(); }
     drawcanvas::DrawCanvas& canvas() { return panel->canvas(); }
 
-    void stroke(QPointF from, QPointF to) {
-        mouseMove(from);
-        mouseDown(from);
-        advanceFrames();
-        for (int step = 1; step <= 4; ++step) {
-            advance(33ms);
-            mouseMove(from + (to - from) * step / 4);
-            advanceFrames();
-        }
-        mouseUp(to);
-        advanceFrames();
-    }
     /// Taps a button of the strip where it stands.
     void tapButton(ToolbarButton& button) {
         click(button);

@@ -215,6 +215,13 @@ void Harness::stroke(const std::vector<QPointF>& points, Millis stepTime,
     advanceFrames();
 }
 
+void Harness::stroke(QPointF from, QPointF to, int steps) {
+    std::vector<QPointF> points;
+    for (int step = 0; step <= steps; ++step)
+        points.push_back(from + (to - from) * step / steps);
+    stroke(points);
+}
+
 void Harness::wheel(QPointF point, int notches) {
     mouseMove(point);
     for (int i = 0; i < std::abs(notches); ++i)

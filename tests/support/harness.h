@@ -73,6 +73,8 @@ public:
     /// the release.
     void stroke(const std::vector<QPointF>& points, Millis stepTime = 33ms,
                 const std::function<void(std::size_t)>& afterMove = {});
+    /// A straight stroke, in `steps` even moves.
+    void stroke(QPointF from, QPointF to, int steps = 4);
     /// Positive notches roll away from the user.
     void wheel(QPointF point, int notches);
 

@@ -103,18 +103,6 @@ struct Host : lm::test::ThemedHarness, testing::WithParamInterface<const char*> 
         click(button);
         advanceFrames();
     }
-    void stroke(QPointF from, QPointF to) {
-        mouseMove(from);
-        mouseDown(from);
-        advanceFrames();
-        for (int step = 1; step <= 4; ++step) {
-            advance(33ms);
-            mouseMove(from + (to - from) * step / 4);
-            advanceFrames();
-        }
-        mouseUp(to);
-        advanceFrames();
-    }
     void wait(Millis time) {
         advance(time);
         advanceFrames(2);
