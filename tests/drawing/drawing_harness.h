@@ -15,6 +15,30 @@
 
 namespace lm::drawing::test {
 
+/// Sends a grey-blue rectangle with a darker border to the canvas of that id through the entry point, as a peer or a
+/// recording brings one.
+inline void sendRectangle(const QString& canvasId, QPointF centre, QSizeF size, const QString& id,
+                          double rotation = 0) {
+    auto memento = make<RectangleMemento>();
+    memento->x = centre.x();
+    memento->y = centre.y();
+    memento->width = size.width();
+    memento->height = size.height();
+    memento->rotation = rotation;
+    memento->fillColor = 0x708FAB;
+    memento->fillAlpha = 1;
+    memento->strokeThickness = 4;
+    memento->strokeColor = 0x344A5E;
+    memento->strokeAlpha = 1;
+    const auto command = make<CMDNewShape>();
+    command->setShapeType(ShapeTypes::RECTANGLE);
+    command->setShapeId(id);
+    command->setCanvasId(canvasId);
+    command->setSettings(memento);
+    command->setIsSender(true);
+    drawcanvas::CanvasCommandManager::execute(command);
+}
+
 /// A canvas root on a themed stage with the drawing layer's commands and shapes registered, as the overlay has them.
 class DrawingHarness : public lm::test::ThemedHarness {
 public:
@@ -67,24 +91,7 @@ public:
 
     /// A rectangle built by its command, as a peer or a recording would.
     Ref<RectangleObject> addRectangle(QPointF centre, QSizeF size, const QString& id = "RectangleObject_a") {
-        auto memento = make<RectangleMemento>();
-        memento->x = centre.x();
-        memento->y = centre.y();
-        memento->width = size.width();
-        memento->height = size.height();
-        memento->rotation = 0;
-        memento->fillColor = 0x708FAB;
-        memento->fillAlpha = 1;
-        memento->strokeThickness = 4;
-        memento->strokeColor = 0x344A5E;
-        memento->strokeAlpha = 1;
-        const auto command = make<CMDNewShape>();
-        command->setShapeType(ShapeTypes::RECTANGLE);
-        command->setShapeId(id);
-        command->setCanvasId(canvas->remoteId());
-        command->setSettings(memento);
-        command->setIsSender(true);
-        drawcanvas::CanvasCommandManager::execute(command);
+        sendRectangle(canvas->remoteId(), centre, size, id);
         return as<RectangleObject>(ShapeCommand::shapeNamed(id));
     }
 

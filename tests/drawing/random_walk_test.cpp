@@ -5,6 +5,7 @@
 #include "drawing/canvas_panel.h"
 #include "drawing/cmd/shape_commands.h"
 #include "drawing/shapes/shapes.h"
+#include "drawing_harness.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "model/records/annotation.h"
 #include "model/records/class_aliases.h"
@@ -50,24 +51,8 @@ struct OverlayUnderStress : lm::test::ShellHarness {
 
     /// A rectangle as a peer or a recording would bring it.
     void addShape() {
-        auto memento = make<RectangleMemento>();
-        memento->x = 700;
-        memento->y = 400;
-        memento->width = 300;
-        memento->height = 200;
-        memento->rotation = 0.3;
-        memento->fillColor = 0x708FAB;
-        memento->fillAlpha = 1;
-        memento->strokeThickness = 4;
-        memento->strokeColor = 0x344A5E;
-        memento->strokeAlpha = 1;
-        const auto command = make<CMDNewShape>();
-        command->setShapeType(ShapeTypes::RECTANGLE);
-        command->setShapeId(QString("RectangleObject_%1").arg(_layouts));
-        command->setCanvasId(panel->canvas().remoteId());
-        command->setSettings(memento);
-        command->setIsSender(true);
-        drawcanvas::CanvasCommandManager::execute(command);
+        test::sendRectangle(panel->canvas().remoteId(), {700, 400}, {300, 200},
+                            QString("RectangleObject_%1").arg(_layouts), 0.3);
     }
     void addNote() {
         auto record = make<Annotation>();
