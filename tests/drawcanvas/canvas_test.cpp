@@ -216,12 +216,6 @@ TEST_F(Canvas, FitsARecordingOfAnotherSizeAndRealignsOnReset) {
     EXPECT_EQ(CanvasMousePointer::getInstance()->shape().position(), QPointF(300, 300));
 }
 
-} // namespace
-} // namespace lm::drawcanvas
-
-namespace lm::drawcanvas {
-namespace {
-
 struct Mementos : test::CanvasHarness {};
 
 TEST_F(Mementos, AMementoKeepsItsPictureWhateverComesAfter) {

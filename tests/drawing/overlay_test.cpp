@@ -313,12 +313,6 @@ TEST_F(Recording, DisposalLetsGoOfWhatTheStopTook) {
     EXPECT_FALSE(CanvasPanel::instance());
 }
 
-} // namespace
-} // namespace lm::drawing
-
-namespace lm::drawing {
-namespace {
-
 TEST_F(Overlay, TheEraserIsChosenInTheBrushsFanOutAndThePenAgainLikewise) {
     open(0);
     tapButton(toolbar().btnBrush());
@@ -339,12 +333,6 @@ TEST_F(Overlay, TheEraserIsChosenInTheBrushsFanOutAndThePenAgainLikewise) {
     EXPECT_EQ(toolbar().btnBrush().id(), "brush");
     EXPECT_EQ(canvas().brush()->blendMode(), "normal");
 }
-
-} // namespace
-} // namespace lm::drawing
-
-namespace lm::drawing {
-namespace {
 
 TEST_F(Overlay, AfterUndoAndRedoTheToolbarShowsWhatTheBrushHas) {
     open(0);
@@ -439,12 +427,6 @@ TEST_F(Recording, ASeekTakesTheShapesAwayAndTheReplayBringsBackThoseMadeBefore) 
     EXPECT_EQ(panel->shapes().size(), 1u);
 }
 
-} // namespace
-} // namespace lm::drawing
-
-namespace lm::drawing {
-namespace {
-
 TEST_F(Overlay, PicturesAreOfTheAskedAreaAndNoneOnceTheOverlayIsGone) {
     open(0);
     stroke({400, 300}, {700, 300});
@@ -481,12 +463,6 @@ TEST_F(Overlay, TheModuleLeavingClearsStrokesAndShapes) {
     EXPECT_TRUE(panel->canvasIsEmpty());
     EXPECT_TRUE(panel->shapes().empty());
 }
-
-} // namespace
-} // namespace lm::drawing
-
-namespace lm::drawing {
-namespace {
 
 TEST_F(Overlay, TheShellsLayoutNeverShowsPlaybackAndPlayerModeStartsInIt) {
     open(0);

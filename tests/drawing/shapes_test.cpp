@@ -243,12 +243,6 @@ TEST(ShapeMementos, ALineReadBackHoldsItsOwnPointsAndTravelsInAmf3) {
     EXPECT_TRUE(stored->equals(*line));
 }
 
-} // namespace
-} // namespace lm::drawing
-
-namespace lm::drawing {
-namespace {
-
 TEST_F(Shapes, AColourEditIsOneStepThatUndoesToTheStateBeforeIt) {
     resize(1600, 1000);
     const auto rectangle = addRectangle({400, 300}, {300, 200});
@@ -277,12 +271,6 @@ TEST_F(Shapes, AColourEditIsOneStepThatUndoesToTheStateBeforeIt) {
     canvas->action()->redo();
     EXPECT_EQ(rectangle->lineColor().rgb(), 0xFB004Fu);
 }
-
-} // namespace
-} // namespace lm::drawing
-
-namespace lm::drawing {
-namespace {
 
 TEST_F(Shapes, DotsResizeAndTurnAndEachDragIsOneStep) {
     resize(1600, 1000);

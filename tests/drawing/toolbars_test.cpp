@@ -220,12 +220,6 @@ TEST_F(Toolbars, ThePickerMeasuresItsRowsInCells) {
     EXPECT_EQ(wheel.width(), 340);
 }
 
-} // namespace
-} // namespace lm::drawing
-
-namespace lm::drawing {
-namespace {
-
 /// The whiteboard's strips on a narrow screen in the language of the longest labels: the labelled buttons give up
 /// their labels, the last first, before the time display or the far group would cover them; they come back with room.
 TEST_F(Toolbars, OnANarrowScreenLabelsMakeWayForTheTimeAndTheFarGroup) {

@@ -150,12 +150,6 @@ TEST_F(Panel, DrawingToolsHideAShownPanelAndBringItBack) {
     EXPECT_EQ(panel->x(), 0);
 }
 
-} // namespace
-} // namespace lm
-
-namespace lm {
-namespace {
-
 /// What the window shows with the page over it, as the user sees it: the window's own capture paints no native view.
 QImage composed(test::Harness& harness, const HTMLPanel& panel, const QImage& page) {
     QImage shot = harness.capture();

@@ -177,12 +177,6 @@ TEST_F(PlayerBar, TheEditButtonSlidesTheBarAwayAndThenHandsOverItsState) {
     EXPECT_FALSE(view->numChildren());
 }
 
-} // namespace
-} // namespace lm::test
-
-namespace lm::test {
-namespace {
-
 TEST_F(PlayerBar, StandsAtTheBottomAtEitherSizeAndKeepsItsRowsApartWhenNarrow) {
     for (const auto& size : {QSize(1920, 1080), QSize(1024, 700), QSize(700, 700)}) {
         resize(size.width(), size.height());
@@ -196,12 +190,6 @@ TEST_F(PlayerBar, StandsAtTheBottomAtEitherSizeAndKeepsItsRowsApartWhenNarrow) {
     resize(1920, 1080);
     EXPECT_FALSE(bar().isCentred());
 }
-
-} // namespace
-} // namespace lm::test
-
-namespace lm::test {
-namespace {
 
 struct SlidesPanel : PlayerBar {
     SlidesPanel() {

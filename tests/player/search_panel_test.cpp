@@ -196,12 +196,6 @@ TEST_F(SearchPanel, AMissingListOfElementsIsIgnored) {
     EXPECT_THAT(shownLabels(), IsEmpty());
 }
 
-} // namespace
-} // namespace lm::player
-
-namespace lm::player {
-namespace {
-
 using ListViews = test::Scene;
 
 TEST_F(ListViews, LevelsComeFromTheirRowsAndTheWayBackIsKept) {

@@ -151,12 +151,6 @@ TEST_F(Switch, DestroyTakesTheBarAwayAndForgetsTheHost) {
     EXPECT_THAT(heard, IsEmpty());
 }
 
-} // namespace
-} // namespace lm::test
-
-namespace lm::test {
-namespace {
-
 TEST_F(Switch, NeitherBarTakesTouchesAboveItself) {
     const QPointF scene(640, 300);
     const auto hitsNothingOfTheBars = [&] {

@@ -380,14 +380,6 @@ TEST_F(Documents, KeepEachLoadsObjectsApart) {
     EXPECT_FALSE(kept->isDisposed());
 }
 
-} // namespace
-} // namespace lm::scene
-
-namespace lm::scene {
-namespace {
-
-using namespace engine;
-
 TEST(AssetsModels, ChooseObjectsByKindAndByAPropertyValue) {
     AssetsModel model;
     auto container = make<Node>();
@@ -432,14 +424,6 @@ TEST(AssetsModels, ChooseObjectsByKindAndByAPropertyValue) {
         EXPECT_EQ(names(model.GetObjectsByType(test.kind, test.property, test.value)), test.expected)
             << test.property.toStdString();
 }
-
-} // namespace
-} // namespace lm::scene
-
-namespace lm::scene {
-namespace {
-
-using namespace engine;
 
 TEST(AssetsModels, MirrorAnimationStatesAsPlainAssetsThatNoBlockIsWrittenFor) {
     AssetsModel model;

@@ -248,12 +248,6 @@ TEST(Encoder, HoldsColourOffsetsWithinTheirByte) {
     EXPECT_EQ(numberAt<std::uint32_t>(blocks[3].data, at + 6), 0x80FF000Au);
 }
 
-} // namespace
-} // namespace lm::scene
-
-namespace lm::scene {
-namespace {
-
 using test::Console;
 
 TEST(Encoder, TracesEveryStepOnlyInDebugModeAndWritesTheSameFile) {

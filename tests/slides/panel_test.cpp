@@ -85,12 +85,6 @@ TEST_F(SlidesPanel, DeletingAnotherSlideKeepsTheSelectedSlidesUncapturedChanges)
     EXPECT_NEAR(panAngle(), turned, 0.01) << "the scene keeps the edit";
 }
 
-} // namespace
-} // namespace lm::test
-
-namespace lm::test {
-namespace {
-
 TEST_F(SlidesPanel, ANewSlideBesideAnotherMarksTheLessonAsChanged) {
     addSlide();
     EXPECT_FALSE(takeHeard().contains("onSlidePanelGotDirty")) << "the lesson's first slide";
@@ -163,12 +157,6 @@ TEST_F(SlidesPanel, ASaveOfTheProjectCapturesTheSelectedSlideFirst) {
     const auto clean = NotificationCenter::dispatchEvent({}, NotificationCenter::PROJECT_WILL_BE_SAVED);
     EXPECT_FALSE(clean->isDefaultDelayed()) << "nothing to capture";
 }
-
-} // namespace
-} // namespace lm::test
-
-namespace lm::test {
-namespace {
 
 TEST_F(SlidesPanel, TheFirstSlideKeepsTheLabelsThatTheLessonHandsOver) {
     // The lesson's label holder answers the request in the map that it is handed, as the lesson controller does.
