@@ -1,6 +1,7 @@
 #include "accounts.h"
 
 #include "platform/codec/digests.h"
+#include "processors.h"
 #include "refusal.h"
 #include "turns.h"
 
@@ -32,9 +33,9 @@ unsigned char* bytesOf(QByteArray& bytes) {
     return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
-/// As many hashes as there are processors but one, which is left to the other requests.
+/// As many hashes as the service has processors for.
 Turns& hashTurns() {
-    static Turns turns(std::clamp<int>(int(std::thread::hardware_concurrency()) - 1, 2, 1024));
+    static Turns turns(Processors::shared().count());
     return turns;
 }
 
@@ -51,8 +52,14 @@ public:
             throw Refusal{Refusal::Busy, "busy"};
         }
         hashTurns().acquire();
+        _began = std::chrono::steady_clock::now();
+        _beganUsing = Processors::threadTime();
     }
     ~HashTurn() {
+        Processors& processors = Processors::shared();
+        processors.tell(Processors::threadTime() - _beganUsing, std::chrono::steady_clock::now() - _began,
+                        hashTurns().isWaitedFor());
+        hashTurns().setAtOnce(processors.count());
         hashTurns().release();
         --hashesWanted;
     }
@@ -62,6 +69,8 @@ public:
 private:
     // Taken back once the hash has ended.
     const Turns::Aside _aside;
+    std::chrono::steady_clock::time_point _began;
+    std::chrono::nanoseconds _beganUsing{};
 };
 
 QByteArray slowHash(const QString& digest) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/runtime/files.h"
+#include "processors.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -164,7 +165,7 @@ Database::~Database() = default;
 sqlite3* Database::borrow() {
     std::unique_lock lock(_poolMutex);
     // Each connection keeps a cache; a few more than there are processors serve everyone, and the rest wait.
-    const std::size_t most = std::max(8u, 2 * std::thread::hardware_concurrency());
+    const auto most = std::size_t(std::max(8, 2 * Processors::allowed()));
     _connectionReturned.wait(lock, [&] { return !_idle.empty() || _opened.size() < most; });
     if (!_idle.empty()) {
         sqlite3* connection = _idle.back();

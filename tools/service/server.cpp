@@ -4,6 +4,7 @@
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
 #include "platform/runtime/files.h"
+#include "processors.h"
 #include "refusal.h"
 #include "turns.h"
 
@@ -327,12 +328,15 @@ void Server::handle(const Route& route, Call call) {
     ++running;
     ranSinceTrim = true;
     const auto ended = qScopeGuard([] { --running; });
-    // Only about as many requests run as there are processors; the rest wait without taking any, so that a light one
-    // that goes ahead of them finds a processor free.
-    static Turns running(std::clamp<int>(2 * int(std::thread::hardware_concurrency()), 4, 1024));
+    // Only about as many requests run as the service has processors for; the rest wait without taking any, so that a
+    // light one that goes ahead of them finds a processor free.
+    const auto atOnce = [] { return std::max(4, 2 * Processors::shared().count()); };
+    static Turns running(atOnce());
     std::optional<Turns::Held> turn;
-    if (!route.isLight)
+    if (!route.isLight) {
+        running.setAtOnce(atOnce());
         turn.emplace(running);
+    }
     const auto lock = route.method == Method::Get ? Database::Lock::Deferred : Database::Lock::Immediate;
     for (int attempt = 1;; ++attempt) {
         try {

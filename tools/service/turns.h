@@ -11,7 +11,21 @@ namespace lm::service {
 /// than the rest. Each turn that ends wakes the one that waited longest and no other, however many wait.
 class Turns {
 public:
-    explicit Turns(int atOnce) : _free(atOnce) {}
+    explicit Turns(int atOnce) : _atOnce(atOnce), _free(atOnce) {}
+
+    /// Changes how many may go ahead at once. Those that went ahead beyond a lowered bound go on, and none follows them
+    /// until fewer than the bound are left.
+    void setAtOnce(int atOnce) {
+        const std::scoped_lock lock(_mutex);
+        _free += atOnce - std::exchange(_atOnce, atOnce);
+        for (; _free > 0 && !_waiting.empty(); --_free)
+            admitFirst();
+    }
+    /// Whether any wait for a turn.
+    bool isWaitedFor() {
+        const std::scoped_lock lock(_mutex);
+        return !_waiting.empty();
+    }
 
     void acquire() {
         std::unique_lock lock(_mutex);
@@ -25,15 +39,11 @@ public:
     }
     void release() {
         const std::scoped_lock lock(_mutex);
-        if (_waiting.empty()) {
+        // Below zero while more hold a turn than the bound, since it was lowered.
+        if (_waiting.empty() || _free < 0)
             ++_free;
-            return;
-        }
-        // Woken with the mutex held: the waiter, which lives on its own stack, cannot leave before.
-        Waiter* next = _waiting.front();
-        _waiting.pop_front();
-        next->isAdmitted = true;
-        next->woken.notify_one();
+        else
+            admitFirst();
     }
 
     class Aside;
@@ -80,11 +90,20 @@ private:
         bool isAdmitted = false;
     };
 
+    /// With the mutex held. Woken with it held: the waiter, which lives on its own stack, cannot leave before.
+    void admitFirst() {
+        Waiter* next = _waiting.front();
+        _waiting.pop_front();
+        next->isAdmitted = true;
+        next->woken.notify_one();
+    }
+
     /// The innermost turn that the thread holds.
     static inline thread_local Held* held = nullptr;
 
     std::mutex _mutex;
     std::deque<Waiter*> _waiting;
+    int _atOnce;
     int _free;
 };
 
