@@ -10,7 +10,8 @@ software OpenGL, driven by a real mouse and keyboard:
 
 bench/run.sh runs it; on its own: python3 -B bench/platform_bench.py [build/release/bin]. It takes about ten minutes.
 With --openings N after the folder it only opens the lesson from its tile, in N runs of the program after the first;
-with --strokes it only draws the 1,000 strokes, over the atom with the slides panel and a slide's notes open."""
+with --strokes it only draws the 1,000 strokes, over the atom with the slides panel and a slide's notes open, and with
+--slides it only captures the 100 slides there."""
 
 import os
 import pathlib
@@ -28,6 +29,9 @@ if "--openings" in sys.argv:
 STROKES = "--strokes" in sys.argv
 if STROKES:
     sys.argv.remove("--strokes")
+SLIDES = "--slides" in sys.argv
+if SLIDES:
+    sys.argv.remove("--slides")
 if len(sys.argv) > 1:
     os.environ["LUMETRAS_BIN"] = str(pathlib.Path(sys.argv.pop(1)).resolve())
 sys.path.insert(0, str(ROOT / "tests/e2e"))
@@ -139,6 +143,16 @@ class Platform(slides_walk.Slides):
         print(f"{name:42} resident after a tenth {tenth:4.0f} MB, at the end {end:4.0f} MB "
               f"({(end / tenth - 1) * 100:+.2f}%)   load {os.getloadavg()[0]:.1f}")
 
+    def capture(self, index):
+        # Each slide from a camera of its own: a new slide beside an unchanged one asks first.
+        self.tap(slides_walk.ZOOM_IN if index % 20 < 10 else slides_walk.ZOOM_OUT)
+        time.sleep(0.3)
+        self.tap(slides_walk.ADD_BUTTON)
+        time.sleep(0.8)
+        if self.picture().patch(lesson_walk.AMBER, 3000):
+            self.press("Return")
+            time.sleep(0.5)
+
     def open_notes(self):
         self.tap(slides_walk.OPEN_BUTTON)
         self.see("the first slide", lambda picture: self.strips(picture, slides_walk.ORANGE) == 1)
@@ -153,6 +167,12 @@ class Platform(slides_walk.Slides):
         time.sleep(3)
         self.await_window()
         self.growth("1,000 strokes", 1000, self.stroke)
+
+    def test_slides(self):
+        self.log_in()
+        self.open_lesson()
+        self.open_notes()
+        self.growth("100 slides captured", 100, self.capture)
 
     def test_measures(self):
         self.log_in()
@@ -186,17 +206,7 @@ class Platform(slides_walk.Slides):
         self.tap(DRAW_BUTTON)
         time.sleep(2)
 
-        def capture(index):
-            # Each slide from a camera of its own: a new slide beside an unchanged one asks first.
-            self.tap(slides_walk.ZOOM_IN if index % 20 < 10 else slides_walk.ZOOM_OUT)
-            time.sleep(0.3)
-            self.tap(slides_walk.ADD_BUTTON)
-            time.sleep(0.8)
-            if self.picture().patch(lesson_walk.AMBER, 3000):
-                self.press("Return")
-                time.sleep(0.5)
-
-        growth("100 slides captured", 100, capture)
+        self.growth("100 slides captured", 100, self.capture)
         self.close_lesson()
 
         def lesson(index):
@@ -223,5 +233,6 @@ class Platform(slides_walk.Slides):
 
 
 if __name__ == "__main__":
-    test = "test_opens_the_lesson" if OPENINGS else "test_strokes" if STROKES else "test_measures"
+    test = ("test_opens_the_lesson" if OPENINGS else "test_strokes" if STROKES else "test_slides" if SLIDES
+            else "test_measures")
     unittest.main(argv=[sys.argv[0], "Platform." + test])

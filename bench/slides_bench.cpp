@@ -1,6 +1,7 @@
 // What the slides panel costs with 500 slides: the logic of one frame while the list scrolls, against the 33 ms of a
 // frame at 30 a second, with the number of items alive; and a capture's own work (a paint of the view that is captured
-// and the scaling of its picture into a thumbnail) beside a plain frame of the same stage.
+// and the scaling of its picture into a thumbnail) beside a plain frame of the same stage; and the packing of a
+// thumbnail that a slide keeps, and its unpacking when its item comes into view.
 
 #include "foundation/util/bitmap_util.h"
 #include "platform/core/frames.h"
@@ -109,6 +110,29 @@ void captureWork(benchmark::State& state) {
     }
 }
 BENCHMARK(captureWork)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+/// Keeping a captured thumbnail in a slide, packed, with the memory that it then takes against its pixels'; the
+/// picture is the stage's own, as a capture takes it.
+void thumbnailPacking(benchmark::State& state) {
+    Strip strip(500);
+    const QImage thumbnail = SlidesListPanel::thumbnail(strip.stage->toImage());
+    const auto slide = make<SlideData>();
+    for (auto _ : state)
+        slide->setBitmapData(thumbnail);
+    state.counters["kB kept"] = double(slide->bitmapBytes()) / 1024;
+    state.counters["kB as pixels"] = double(thumbnail.sizeInBytes()) / 1024;
+}
+BENCHMARK(thumbnailPacking)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+/// Unpacking it again, as an item of the list does when its slide comes into view.
+void thumbnailUnpacking(benchmark::State& state) {
+    Strip strip(500);
+    const auto slide = make<SlideData>();
+    slide->setBitmapData(SlidesListPanel::thumbnail(strip.stage->toImage()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(slide->bitmapData());
+}
+BENCHMARK(thumbnailUnpacking)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 /// The thumbnail's scaling alone, from a 1920 × 1080 picture.
 void thumbnailScaling(benchmark::State& state) {

@@ -190,6 +190,22 @@ TEST_F(Slides, ASlideComesBackWithEveryStoredField) {
                                           5)));
 }
 
+TEST_F(Slides, APictureIsSavedWithEveryChannelOfEveryPixelAsItWasRead) {
+    // Alpha, red, green, blue: a clear pixel with a colour under it, half-clear ones and opaque ones.
+    const QByteArray stored = QByteArray::fromHex("00ff8000"
+                                                  "80102030"
+                                                  "ff0000ff"
+                                                  "fffefdfc"
+                                                  "01020304"
+                                                  "7f7f7f7f");
+    const auto slide = make<SlideData>();
+    ASSERT_TRUE(slide->setBitmapRaw(3, 2, stored));
+    EXPECT_TRUE(codec::encodeAmf3(slide).contains(stored));
+    EXPECT_TRUE(codec::encodeAmf3(slide->clone()).contains(stored)) << "and so is a copy's";
+    EXPECT_EQ(slide->bitmapData().pixel(1, 0), qRgba(0x10, 0x20, 0x30, 0x80));
+    EXPECT_EQ(slide->bitmapData().pixel(0, 0), qRgba(0xff, 0x80, 0x00, 0x00));
+}
+
 TEST_F(Slides, ACopyHasItsOwnPartsAndKeepsTheModulesData) {
     SlideData::resetCounter();
     const auto slide = fullSlide();

@@ -1,4 +1,5 @@
 #include "controls/buttons/icon_buttons.h"
+#include "platform/kit/base/image_loader.h"
 #include "slides/list/slide_name_panel.h"
 #include "slides_fixture.h"
 
@@ -7,17 +8,50 @@ namespace {
 
 class SlidesList_ : public SlidesFixture {
 public:
-    /// Slides named A, B, C … without captures, the first one selected.
-    void lettered(int count) {
+    /// Slides named A, B, C … without captures, the first one selected; with `pictures`, each but every fifth has a
+    /// picture of a colour of its own.
+    void lettered(int count, bool pictures = false) {
         SharedSlides made = std::make_shared<SlideVector>();
         for (int index = 0; index < count; ++index) {
             made->push_back(make<SlideData>());
             made->back()->setName(index < 26 ? QString(QChar('A' + index)) : QString::number(index));
+            if (pictures && index % 5 != 3) {
+                const QRgb colour = qRgb(40 + index * 9, 220 - index * 5, 60 + index * 7);
+                QImage picture(258, 160, QImage::Format_ARGB32);
+                picture.fill(colour);
+                made->back()->setBitmapData(picture);
+                colours[made->back().get()] = colour;
+            }
         }
         slides = made;
         panel->setSlidesWithSelected(slides, 0);
         advance(500ms);
     }
+
+    /// The colour in the middle of the picture that an item shows, if it shows one.
+    static std::optional<QRgb> shownColour(const SlideItemRenderer& item) {
+        const auto loader = find<kit::ImageLoader>(*item.frame());
+        if (!loader || !loader->texture())
+            return std::nullopt;
+        const QImage shown = loader->texture()->toImage();
+        return shown.pixel(shown.width() / 2, shown.height() / 2);
+    }
+
+    /// Every item in view shows its own slide's picture, or none for a slide that has none.
+    void expectOwnPictures(const char* after) {
+        const auto [first, count] = panel->list()->visibleIndices();
+        ASSERT_GT(count, 2) << after;
+        for (int index = first; index < first + count; ++index) {
+            const auto* item = rendererOf(index);
+            ASSERT_TRUE(item) << after;
+            ASSERT_EQ(item->slide(), (*slides)[index]) << after;
+            const auto colour = colours.find(item->slide().get());
+            EXPECT_EQ(shownColour(*item), colour == colours.end() ? std::nullopt : std::optional(colour->second))
+                << after << ", slide " << item->slide()->name().toStdString();
+        }
+    }
+
+    std::map<const SlideData*, QRgb> colours;
 
     QPointF centreOf(const display::DisplayObject& object) const { return object.boundsIn(nullptr).center(); }
 
@@ -55,6 +89,24 @@ TEST_F(SlidesList_, DroppingAOverTheLeftOfCPutsItBeforeC) {
     lettered(4);
     dragFirstOver(2, 0.04);
     EXPECT_EQ(names(), QStringList({"B", "A", "C", "D"}));
+}
+
+TEST_F(SlidesList_, EveryItemShowsItsOwnSlidesPictureAsTheListScrollsReordersAndDeletes) {
+    lettered(24, true);
+    const auto& list = panel->list();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"at the start", [] {}},
+        {"scrolled to the end", [&] { list->scrollToPosition(list->maxHorizontalScrollPosition(), 0); }},
+        {"scrolled back", [&] { list->scrollToPosition(0, 0); }},
+        {"A dragged after C", [&] { dragFirstOver(2, 0.8); }},
+        {"the second deleted", [&] { panel->deleteItemAt(1); }},
+        {"D, which has no picture, moved to the front", [&] { list->moveSlide(2, 0, false); }},
+    };
+    for (const auto& [after, step] : steps) {
+        step();
+        advance(1s);
+        expectOwnPictures(after);
+    }
 }
 
 TEST_F(SlidesList_, SpaceAsksBeforeLeavingASlideWithChanges) {

@@ -2,6 +2,7 @@
 
 #include "foundation/util/log.h"
 
+#include "platform/codec/images.h"
 #include "platform/core/global.h"
 #include "platform/core/property_table.h"
 
@@ -66,7 +67,7 @@ SlideData::SlideData() : id(++statics->counter), _name(defaultSlideName + ' ' + 
 Ref<SlideData> SlideData::clone() const {
     auto copy = make<SlideData>();
     copy->labelsData = codec::deepClone(labelsData);
-    copy->_bitmapData = _bitmapData.copy();
+    copy->_packedBitmap = _packedBitmap;
     copy->defaultSlideName = defaultSlideName;
     copy->cameraSettings = cameraSettings;
     copy->elementStates = elementStates;
@@ -105,10 +106,22 @@ void SlideData::setName(const QString& name) {
     tell(nameChangeCallback);
 }
 
+QImage SlideData::bitmapData() const {
+    if (_packedBitmap.isEmpty())
+        return {};
+    return QImage::fromData(_packedBitmap, "PNG").convertToFormat(QImage::Format_ARGB32);
+}
+
 void SlideData::setBitmapData(const QImage& image) {
     if (!image.isNull())
-        _bitmapData = image.convertToFormat(QImage::Format_ARGB32);
+        packBitmap(image);
     tell(bitmapDataChangeCallback);
+}
+
+void SlideData::packBitmap(const QImage& image) {
+    // PNG keeps every channel of every pixel, the colour under a transparent one included, so that the slide is saved
+    // as it was captured or read.
+    _packedBitmap = codec::encodePng(image.convertToFormat(QImage::Format_ARGB32));
 }
 
 bool SlideData::setBitmapRaw(int width, int height, const QByteArray& pixels) {
@@ -128,7 +141,7 @@ bool SlideData::setBitmapRaw(int width, int height, const QByteArray& pixels) {
         for (int column = 0; column < width; ++column)
             line[column] = qFromBigEndian<std::uint32_t>(source + column * 4);
     }
-    _bitmapData = image;
+    packBitmap(image);
     tell(bitmapDataChangeCallback);
     return true;
 }
@@ -169,19 +182,19 @@ void SlideData::writeBody(codec::Amf3Writer& body, bool isVersion2) const {
     body.writeValue(annotation);
     body.writeValue(_extraData.isUndefined() ? Value(nullptr) : _extraData);
     body.writeValue(notesValue(notes));
-    if (_bitmapData.isNull()) {
+    if (const QImage bitmap = bitmapData(); bitmap.isNull()) {
         body.writeValue(nullptr);
         body.writeValue(nullptr);
     } else {
         const auto bounds = make<RectangleRecord>();
-        bounds->width = _bitmapData.width();
-        bounds->height = _bitmapData.height();
+        bounds->width = bitmap.width();
+        bounds->height = bitmap.height();
         body.writeValue(bounds);
-        QByteArray pixels(qsizetype(_bitmapData.width()) * _bitmapData.height() * 4, Qt::Uninitialized);
+        QByteArray pixels(qsizetype(bitmap.width()) * bitmap.height() * 4, Qt::Uninitialized);
         char* target = pixels.data();
-        for (int row = 0; row < _bitmapData.height(); ++row) {
-            const auto* line = reinterpret_cast<const QRgb*>(_bitmapData.constScanLine(row));
-            for (int column = 0; column < _bitmapData.width(); ++column, target += 4)
+        for (int row = 0; row < bitmap.height(); ++row) {
+            const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(row));
+            for (int column = 0; column < bitmap.width(); ++column, target += 4)
                 qToBigEndian<std::uint32_t>(line[column], target);
         }
         body.writeValue(pixels);
@@ -216,11 +229,11 @@ void SlideData::readBasicFields(codec::Amf3Reader& input, bool elementStatesAsAm
 void SlideData::readImage(const Value& bounds, const Value& pixels) {
     const auto rectangle = bounds.asObject<RectangleRecord>();
     if (!rectangle || pixels.kind() != Value::Kind::Bytes) {
-        _bitmapData = {};
+        _packedBitmap = {};
         return;
     }
     if (!setBitmapRaw(toInt(rectangle->width), toInt(rectangle->height), pixels.toBytes()))
-        _bitmapData = {};
+        _packedBitmap = {};
 }
 
 template <class Read>

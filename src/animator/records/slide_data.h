@@ -42,7 +42,12 @@ public:
 
     const QString& name() const { return _name; }
     void setName(const QString& name);
-    const QImage& bitmapData() const { return _bitmapData; }
+    /// The thumbnail as pixels in ARGB32, null when there is none. The slide keeps it packed without loss (as PNG, a
+    /// fraction of the pixels' memory), so each call decodes it anew: a lesson holds many slides, and only the rows
+    /// of the list in view need their pixels.
+    QImage bitmapData() const;
+    /// The memory that the packed thumbnail takes.
+    qsizetype bitmapBytes() const { return _packedBitmap.size(); }
     /// A null image keeps the current one; the observer is told either way.
     void setBitmapData(const QImage& image);
     /// Builds the image from stored pixels: 4 bytes each, alpha, red, green, blue, rows from the top. Pixels that do
@@ -85,8 +90,11 @@ private:
     void readLeniently(Read read);
     void tell(const Callback<Ref<SlideData>>& observer);
 
+    void packBitmap(const QImage& image);
+
     QString _name;
-    QImage _bitmapData;
+    /// Never changed in place, so copies of a slide share it.
+    QByteArray _packedBitmap;
     Value _extraData;
 };
 

@@ -154,8 +154,8 @@ void SlideItemRenderer::commitData() {
     const auto slide = this->slide();
     if (!slide)
         return;
-    if (!slide->bitmapData().isNull())
-        _frame->setBitmap(slide->bitmapData());
+    // A recycled item shows the picture of the slide it shows now, or none: a slide without one keeps no other's.
+    _frame->setBitmap(slide->bitmapData());
     _nameLabel->setText(slide->name());
     setSpeech(slide->name());
     stopColorTweens();
