@@ -36,7 +36,7 @@ public:
             return;
         const Drawing drawing{_generation, target.pixelSize, target.pixelRatio};
         if (reuses && _kept == drawing && _picture->holds(target.pixelSize)) {
-            _picture->show();
+            _picture->show(target, *cache);
             ++shownAgainCount;
             return;
         }
@@ -47,7 +47,7 @@ public:
         // without views is only a clearing, cheaper than a copy.
         const bool isRepeated = std::exchange(_lastDrawn, drawing) == drawing;
         _kept.reset();
-        if (reuses && isRepeated && !_settled->passes.empty() && _picture->keep(target.pixelSize))
+        if (reuses && isRepeated && !_settled->passes.empty() && _picture->keep(target, *cache))
             _kept = drawing;
     }
 

@@ -9,7 +9,8 @@
 namespace lm::engine {
 namespace {
 
-/// A lit, tilted cube in a 200 × 200 window, with a small 2D square over it that moves on its own.
+/// A lit, tilted cube in a 200 × 200 window, with a small 2D square that moves on its own and a still, translucent one
+/// over the cube's edges, which blends with each of their samples.
 class KeptPicture : public test::Harness {
 protected:
     KeptPicture() {
@@ -29,6 +30,10 @@ protected:
         cube->setRotationX(20);
         view->scene()->addChild(cube);
         square = show(make<display::Quad>(10, 10, 0xFFFF00));
+        veil = show(make<display::Quad>(100, 60, 0xFFFFFF));
+        veil->setAlpha(0.5);
+        veil->setX(50);
+        veil->setY(20);
     }
 
     /// One frame with the 2D square moved along, painted.
@@ -53,6 +58,7 @@ protected:
     Ref<ColorMaterial> material;
     Ref<Mesh> cube;
     Ref<display::Quad> square;
+    Ref<display::Quad> veil;
 };
 
 TEST_F(KeptPicture, WhileOnlyThe2DStageMovesThe3DPictureIsShownAgainToThePixel) {

@@ -57,6 +57,8 @@ const Program& GpuCache::program(const ShaderKey& key) {
                              .targetWeight = input("targetWeight"),
                              .uvScale = input("uvScale"),
                              .viewSize = input("viewSize"),
+                             .sampleIndex = input("sampleIndex"),
+                             .sampleCount = input("sampleCount"),
                              .color = input("color"),
                              .ink = input("ink"),
                              .multiplier = input("multiplier"),
@@ -101,11 +103,12 @@ GLuint GpuCache::link(const ShaderKey& key) {
 template <class T>
 void GpuCache::bindBuffer(GLenum target, const std::shared_ptr<const std::vector<T>>& values) {
     Copy& copy = _buffers[values.get()];
-    const bool isNew = copy.id == 0;
-    if (isNew) {
+    // A copy whose source has gone and not yet been swept may meet a new array at the same address.
+    const bool isNew = copy.id == 0 || copy.source.expired();
+    if (isNew)
         copy.source = values;
+    if (copy.id == 0)
         _gl.glGenBuffers(1, &copy.id);
-    }
     _gl.glBindBuffer(target, copy.id);
     if (isNew)
         _gl.glBufferData(target, static_cast<GLsizeiptr>(values->size() * sizeof(T)), values->data(), GL_STATIC_DRAW);
@@ -121,11 +124,13 @@ void GpuCache::bind(const Indices& indices) {
 
 void GpuCache::bind(const TextureUse& use) {
     Copy& copy = _textures[use.image.get()];
-    const bool isNew = copy.id == 0;
+    const bool isNew = copy.id == 0 || copy.source.expired();
     if (isNew) {
         copy.source = use.image;
-        _gl.glGenTextures(1, &copy.id);
+        copy.hasMipmaps = false;
     }
+    if (copy.id == 0)
+        _gl.glGenTextures(1, &copy.id);
     _gl.glBindTexture(GL_TEXTURE_2D, copy.id);
     if (isNew)
         upload(use.image->image());

@@ -17,7 +17,7 @@ struct Program {
     };
 
     GLuint id;
-    GLint toClip, toScene, normalToScene, targetWeight, uvScale, viewSize;
+    GLint toClip, toScene, normalToScene, targetWeight, uvScale, viewSize, sampleIndex, sampleCount;
     GLint color, ink, multiplier, offset, opaque;
     GLint eye, ambient, specular, gloss;
     std::vector<LightInputs> directional, point;

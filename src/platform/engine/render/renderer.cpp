@@ -12,6 +12,10 @@
 namespace lm::engine {
 namespace {
 
+/// The side in pixels of the squares by which the pixels whose samples differ are gathered into areas: smaller ones
+/// cover less that needs no drawing, at the price of more triangles.
+constexpr int EdgeBlock = 8;
+
 /// The attribute locations of the shaders; lines use the first four for their own corners.
 enum Attribute : GLuint { BasePosition, BaseNormal, TargetPosition, TargetNormal, Uv, AttributeCount };
 
@@ -38,6 +42,105 @@ public:
             draw(pass, (inheritsDepth || handsDepthOn ? pass.projection : pass.fittedProjection) * pass.view);
         }
         end();
+    }
+
+    void paintSamples(GLuint picture, int samples, const Floats& edges) {
+        for (const GLenum capability : {GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND})
+            _gl.glDisable(capability);
+        _gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        _gl.glViewport(0, 0, _target.pixelSize.width(), _target.pixelSize.height());
+        _gl.glActiveTexture(GL_TEXTURE0);
+        _gl.glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, picture);
+        _cache.bindVertexArray();
+        disableAttributes();
+        // Drawn without multisampling, a fragment's colour goes to all of its pixel's samples, at the cost of one
+        // colour a pixel: the first sample's, right for every pixel whose samples are all the same.
+        const Program& whole = use({.kind = ShaderKey::Kind::Samples});
+        _gl.glUniform1i(whole.sampleIndex, 0);
+        _gl.glDisable(GL_MULTISAMPLE);
+        _gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        // The areas around the others, along edges, are drawn again with multisampling, each of their samples
+        // alone under the sample mask.
+        if (edges && !edges->empty()) {
+            const Program& areas = use({.kind = ShaderKey::Kind::SamplesInAreas});
+            set(areas.viewSize, glm::vec2(_target.pixelSize.width(), _target.pixelSize.height()));
+            feed(0, edges, 2);
+            _gl.glEnable(GL_MULTISAMPLE);
+            _gl.glEnable(GL_SAMPLE_MASK);
+            for (int sample = 1; sample < samples; ++sample) {
+                _gl.glSampleMaski(0, 1U << sample);
+                _gl.glUniform1i(areas.sampleIndex, sample);
+                _gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(edges->size() / 2));
+            }
+            _gl.glSampleMaski(0, ~0U);
+            _gl.glDisable(GL_SAMPLE_MASK);
+            _gl.glDisableVertexAttribArray(0);
+        }
+        _gl.glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        end();
+    }
+
+    Floats edgeAreas(GLuint picture, int samples) {
+        const int width = _target.pixelSize.width(), height = _target.pixelSize.height();
+        GLint bound = 0;
+        _gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        GLuint marks = 0, framebuffer = 0;
+        _gl.glGenRenderbuffers(1, &marks);
+        _gl.glBindRenderbuffer(GL_RENDERBUFFER, marks);
+        _gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_R8, width, height);
+        _gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        _gl.glGenFramebuffers(1, &framebuffer);
+        _gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        _gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, marks);
+        for (const GLenum capability : {GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND})
+            _gl.glDisable(capability);
+        _gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        _gl.glViewport(0, 0, width, height);
+        _gl.glActiveTexture(GL_TEXTURE0);
+        _gl.glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, picture);
+        _cache.bindVertexArray();
+        disableAttributes();
+        _gl.glUniform1i(use({.kind = ShaderKey::Kind::SampleEdges}).sampleCount, samples);
+        _gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+
+        std::vector<std::uint8_t> marked(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        _gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        _gl.glReadPixels(0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, marked.data());
+        _gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        auto triangles = std::make_shared<std::vector<float>>();
+        const auto isMarked = [&](int x, int y) {
+            return marked[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(x)] != 0;
+        };
+        const auto blockIsMarked = [&](int left, int bottom) {
+            for (int y = bottom; y < std::min(bottom + EdgeBlock, height); ++y)
+                for (int x = left; x < std::min(left + EdgeBlock, width); ++x)
+                    if (isMarked(x, y))
+                        return true;
+            return false;
+        };
+        for (int bottom = 0; bottom < height; bottom += EdgeBlock) {
+            const float top = static_cast<float>(std::min(bottom + EdgeBlock, height));
+            for (int left = 0; left < width; left += EdgeBlock) {
+                if (!blockIsMarked(left, bottom))
+                    continue;
+                // A run of marked blocks along the row is one rectangle.
+                int right = left + EdgeBlock;
+                while (right < width && blockIsMarked(right, bottom))
+                    right += EdgeBlock;
+                const float x0 = static_cast<float>(left), x1 = static_cast<float>(std::min(right, width));
+                const float y0 = static_cast<float>(bottom);
+                triangles->insert(triangles->end(), {x0, y0, x1, y0, x1, top, x0, y0, x1, top, x0, top});
+                left = right;
+            }
+        }
+
+        _gl.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+        _gl.glDeleteFramebuffers(1, &framebuffer);
+        _gl.glDeleteRenderbuffers(1, &marks);
+        _gl.glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        end();
+        return triangles;
     }
 
 private:
@@ -140,10 +243,14 @@ private:
         enable(GL_MULTISAMPLE, false); // it has no edges, and is drawn faster so
         enable(GL_DEPTH_TEST, false);
         enable(GL_CULL_FACE, false);
-        for (GLuint attribute = 0; attribute < AttributeCount; ++attribute)
-            _gl.glDisableVertexAttribArray(attribute);
+        disableAttributes();
         _cache.bind(picture);
         _gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    void disableAttributes() {
+        for (GLuint attribute = 0; attribute < AttributeCount; ++attribute)
+            _gl.glDisableVertexAttribArray(attribute);
     }
 
     void drawLines(const LineDraw& lines, const RenderPass& pass, const Matrix4& sceneToClip) {
@@ -226,6 +333,15 @@ private:
 void paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache& cache) {
     cache.sweep();
     Painter(target, cache).paint(frame);
+}
+
+void paintSamples(GLuint picture, int samples, const Floats& edges, const runtime::PaintTarget& target,
+                  GpuCache& cache) {
+    Painter(target, cache).paintSamples(picture, samples, edges);
+}
+
+Floats edgeAreas(GLuint picture, int samples, const runtime::PaintTarget& target, GpuCache& cache) {
+    return Painter(target, cache).edgeAreas(picture, samples);
 }
 
 } // namespace lm::engine

@@ -10,19 +10,52 @@ struct Sources {
     const char* fragment;
 };
 
-constexpr Sources BACKGROUND{R"(
+/// One triangle that covers the viewport, drawn from three vertices without attributes.
+constexpr const char* COVERING_TRIANGLE = R"(
 out vec2 uv;
 void main() {
-    // One triangle that covers the viewport.
     vec2 corner = vec2(gl_VertexID == 1 ? 2.0 : 0.0, gl_VertexID == 2 ? 2.0 : 0.0);
     uv = vec2(corner.x, 1.0 - corner.y);
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-})",
-                             R"(
+})";
+
+constexpr Sources BACKGROUND{COVERING_TRIANGLE, R"(
 uniform sampler2D picture;
 in vec2 uv;
 out vec4 result;
 void main() { result = vec4(texture(picture, uv).rgb, 1.0); }
+)"};
+
+/// One sample of each pixel of a multisampled picture, as it is.
+constexpr const char* PICTURE_SAMPLE = R"(
+uniform sampler2DMS picture;
+uniform int sampleIndex;
+out vec4 result;
+void main() { result = texelFetch(picture, ivec2(gl_FragCoord.xy), sampleIndex); }
+)";
+
+constexpr Sources SAMPLES{COVERING_TRIANGLE, PICTURE_SAMPLE};
+
+/// Triangles given in pixels from the lower left corner.
+constexpr Sources SAMPLES_IN_AREAS{R"(
+layout(location = 0) in vec2 pixel;
+uniform vec2 viewSize;
+void main() { gl_Position = vec4(pixel / viewSize * 2.0 - 1.0, 0.0, 1.0); })",
+                                   PICTURE_SAMPLE};
+
+/// 1 where a pixel's samples are not all the same, else 0.
+constexpr Sources SAMPLE_EDGES{COVERING_TRIANGLE, R"(
+uniform sampler2DMS picture;
+uniform int sampleCount;
+out vec4 result;
+void main() {
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec4 first = texelFetch(picture, pixel, 0);
+    bool differs = false;
+    for (int index = 1; index < sampleCount; ++index)
+        differs = differs || texelFetch(picture, pixel, index) != first;
+    result = vec4(differs ? 1.0 : 0.0);
+}
 )"};
 
 constexpr Sources LINES{R"(
@@ -154,6 +187,9 @@ const Sources& sourcesOf(ShaderKey::Kind kind) {
     switch (kind) {
     case ShaderKey::Kind::Background: return BACKGROUND;
     case ShaderKey::Kind::Lines: return LINES;
+    case ShaderKey::Kind::Samples: return SAMPLES;
+    case ShaderKey::Kind::SamplesInAreas: return SAMPLES_IN_AREAS;
+    case ShaderKey::Kind::SampleEdges: return SAMPLE_EDGES;
     case ShaderKey::Kind::Surface: break;
     }
     return SURFACE;

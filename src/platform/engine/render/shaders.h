@@ -9,7 +9,9 @@ namespace lm::engine {
 /// Names one GPU program. Everything that would be a branch per pixel is decided here instead, which
 /// matters on a software renderer.
 struct ShaderKey {
-    enum class Kind { Background, Lines, Surface };
+    /// `Samples` writes one sample of a multisampled picture over the viewport, `SamplesInAreas` the same within
+    /// triangles, and `SampleEdges` marks the pixels whose samples differ.
+    enum class Kind { Background, Lines, Surface, Samples, SamplesInAreas, SampleEdges };
 
     Kind kind = Kind::Surface;
     bool textured = false;
