@@ -52,7 +52,8 @@ TEST(Processors, followWhatTheComputationsHad) {
         int expected;
     };
     const Case cases[] = {
-        {"too little: as many as had a processor between them", 14, 14, 0.3, true, 14, 7},
+        {"too little: as many as would each have had just too little", 14, 14, 0.32, true, 14, 12},
+        {"far too little: fewer still", 14, 14, 0.12, true, 14, 4},
         {"too little with one: stays", 14, 1, 0.05, true, 1, 1},
         {"enough while others waited: one more", 14, 4, 0.9, true, 4, 5},
         {"enough, nobody waited: stays", 14, 4, 0.9, false, 4, 4},

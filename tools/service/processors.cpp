@@ -37,9 +37,10 @@ void Processors::tell(std::chrono::nanoseconds used, std::chrono::nanoseconds to
         return;
     const double share = _took.count() > 0 ? double(_used.count()) / double(_took.count()) : 1.0;
     const int count = _count;
-    // So that each of them then has enough of one.
+    // To as many as would each have had just too little of what they had between them: a step at a time, since other
+    // work on the machine may take its processors for a moment only, and fewer would then leave them idle.
     if (share < TooLittleShare && count > 1)
-        _count = std::max(1, int(count * share / EnoughShare));
+        _count = std::max(1, int(count * share / TooLittleShare));
     else if (share > EnoughShare && _othersWaited && count < _most)
         _count = count + 1;
     _used = _took = {};

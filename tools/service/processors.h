@@ -32,8 +32,8 @@ public:
     int count() const { return _count; }
 
     /// After a computation that could use a processor throughout: its processor time, its duration, and whether others
-    /// waited meanwhile to start one. Once as many have ended as the count allows, it falls to as many as had a
-    /// processor between them if they had too little, or rises by one if they had enough and others waited.
+    /// waited meanwhile to start one. Once as many have ended as the count allows, it falls if they had too little of a
+    /// processor, or rises by one if they had enough and others waited.
     void tell(std::chrono::nanoseconds used, std::chrono::nanoseconds took, bool othersWaited);
 
 private:
