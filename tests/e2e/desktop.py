@@ -21,6 +21,12 @@ BIN = pathlib.Path(os.environ.get("LUMETRAS_BIN", ROOT / "build/release/bin"))
 WIDTH, HEIGHT = 1600, 1000
 # The splash's progress bar, which stands at the bottom of the window until the first screen shows.
 PROGRESS_BAR = 0xB3D3EB
+# The login form's wide button: amber once both fields hold something, dimmed until then.
+LOGIN_BUTTON, DIMMED_LOGIN_BUTTON = 0xFFC200, 0x496484
+
+
+def shows_login_form(picture):
+    return bool(picture.patch(LOGIN_BUTTON, 3000) or picture.patch(DIMMED_LOGIN_BUTTON, 3000))
 
 
 def ask_to_close(display_name, window):
@@ -114,6 +120,14 @@ class Walk(unittest.TestCase):
         self.env["LUMETRAS_SERVICE_URL"] = service.stdout.readline().strip()
         self.program = self.launch(BIN / "lumetras-platform", stderr=subprocess.PIPE)
         self.await_window()
+
+    def sign_in(self, password):
+        """Types the sample account's name and that password into the login form, and sends it."""
+        self.press("ctrl+a")
+        self.type("teacher")
+        self.press("Tab", "ctrl+a")
+        self.type(password)
+        self.press("Return")
 
     def launch(self, *command, **options):
         process = subprocess.Popen(command, env=self.env, text=True, start_new_session=True, **options)

@@ -6,7 +6,7 @@ import time
 
 import desktop
 
-AMBER, DIMMED_AMBER, WHITE = 0xFFC200, 0x496484, 0xFFFFFF
+WHITE = 0xFFFFFF
 TABLE_TITLE = "^Lumetras : RevedizaVarez$"
 PEN_BLUE, BORDER_BLUE = 0x003569, 0x00203F
 
@@ -39,12 +39,8 @@ class Drawing(desktop.Walk):
         self.xdotool("mouseup", 1)
 
     def log_in_and_open_the_table(self):
-        self.wait("the login page", lambda p: bool(p.patch(AMBER, 3000) or p.patch(DIMMED_AMBER, 3000)))
-        self.press("ctrl+a")
-        self.type("teacher")
-        self.press("Tab", "ctrl+a")
-        self.type(self.password)
-        self.press("Return")
+        self.wait("the login page", desktop.shows_login_form)
+        self.sign_in(self.password)
         _, _, width, height = self.window
         self.wait("the terms of use", lambda p: bool(p.patch(WHITE, int(width * height * 0.6))))
         self.press("Tab", "Tab", "Tab", "Tab", "space", "Tab", "space")

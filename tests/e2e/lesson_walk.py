@@ -8,7 +8,7 @@ import time
 
 import desktop
 
-AMBER, DIMMED_AMBER, WHITE = 0xFFC200, 0x496484, 0xFFFFFF
+AMBER, WHITE = 0xFFC200, 0xFFFFFF
 # The chooser's tiles, and the atom's inner shell as it is drawn in its own colour.
 TILE, SHELL_BLUE = 0xF2F7FD, 0x2F7AC6
 TITLE = "^Lumetras : Praxel$"
@@ -151,27 +151,24 @@ class Lessons(desktop.Walk):
         return next(row for row in range(1, 200) if picture.at(x + 300, y + row) != bar)
 
     def log_in(self):
-        is_form = lambda picture: bool(picture.patch(AMBER, 3000) or picture.patch(DIMMED_AMBER, 3000))
-        self.see("the login page", is_form)
-        self.press("ctrl+a")
-        self.type("teacher")
-        self.press("Tab", "ctrl+a")
-        self.type(self.password)
-        self.press("Return")
+        self.see("the login page", desktop.shows_login_form)
+        self.sign_in(self.password)
         _, _, width, height = self.window
         self.see("the terms of use", lambda picture: bool(picture.patch(WHITE, int(width * height * 0.6))))
         self.press("Tab", "Tab", "Tab", "Tab", "space", "Tab", "space")
         self.see("the apps page", lambda picture: not picture.patch(WHITE, 100_000))
 
-    def test_chooses_the_atom_and_selects_lets_go_and_fits_its_nucleus(self):
-        self.log_in()
-        # Praxel's tile comes first, by name; the menu bar above it has a blue button of the same colour.
+    def open_the_atoms_page(self):
+        """From the apps page: the praxel tile, which comes first by name (the menu bar above it has a blue button of
+        the same colour), then matter's groups, then the atoms' page, which holds the atom."""
         self.tap(self.see("the praxel tile", lambda picture: self.first(picture, SHELL_BLUE, 60)))
         self.see("the module", lambda _: self.xdotool("search", "--name", TITLE))
-
-        # Matter's groups, then the atoms' page, which holds the atom.
         self.tap(self.see("the chooser", lambda picture: self.first(picture, TILE, 60)))
         self.tap(self.see("the atoms page", lambda picture: self.first(picture, TILE, 60)))
+
+    def test_chooses_the_atom_and_selects_lets_go_and_fits_its_nucleus(self):
+        self.log_in()
+        self.open_the_atoms_page()
         loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, MIDDLE_SHELL) == SHELL_BLUE
         self.see("the atom with its labels and the player bar", lambda p: loaded(p) and self.dark_pixels(p, *LABEL_TEXT))
 
@@ -232,10 +229,7 @@ class Lessons(desktop.Walk):
 
     def test_a_drag_over_the_atom_with_its_labels_shown_turns_the_camera(self):
         self.log_in()
-        self.tap(self.see("the praxel tile", lambda picture: self.first(picture, SHELL_BLUE, 60)))
-        self.see("the module", lambda _: self.xdotool("search", "--name", TITLE))
-        self.tap(self.see("the chooser", lambda picture: self.first(picture, TILE, 60)))
-        self.tap(self.see("the atoms page", lambda picture: self.first(picture, TILE, 60)))
+        self.open_the_atoms_page()
         loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, MIDDLE_SHELL) == SHELL_BLUE
         self.see("the atom before a drag", loaded)
         before = self.last
@@ -256,10 +250,7 @@ class Lessons(desktop.Walk):
 
     def test_makes_a_label_by_dragging_that_outlasts_a_switch_of_models(self):
         self.log_in()
-        self.tap(self.see("the praxel tile", lambda picture: self.first(picture, SHELL_BLUE, 60)))
-        self.see("the module", lambda _: self.xdotool("search", "--name", TITLE))
-        self.tap(self.see("the chooser", lambda picture: self.first(picture, TILE, 60)))
-        self.tap(self.see("the atoms page", lambda picture: self.first(picture, TILE, 60)))
+        self.open_the_atoms_page()
         loaded = lambda picture: is_red(self.at(picture, NUCLEUS)) and self.at(picture, MIDDLE_SHELL) == SHELL_BLUE
         self.see("the atom", loaded)
 

@@ -5,7 +5,7 @@ periodic table downloaded from the service, and the way back to the login page."
 import desktop
 
 # The login button, enabled and disabled, and the dialogs' and the terms' ground.
-AMBER, DIMMED_AMBER, WHITE = 0xFFC200, 0x496484, 0xFFFFFF
+AMBER, WHITE = 0xFFC200, 0xFFFFFF
 TABLE_TITLE = "^Lumetras : RevedizaVarez$"
 
 
@@ -30,25 +30,18 @@ class Platform(desktop.Walk):
 
     def await_login(self, what):
         # The form's wide button, which is enabled once both fields hold something.
-        self.wait(what, lambda picture: bool(picture.patch(AMBER, 3000) or picture.patch(DIMMED_AMBER, 3000)))
-
-    def log_in(self, password):
-        self.press("ctrl+a")
-        self.type("teacher")
-        self.press("Tab", "ctrl+a")
-        self.type(password)
-        self.press("Return")
+        self.wait(what, desktop.shows_login_form)
 
     def test_logs_in_opens_the_downloaded_table_and_comes_back(self):
         self.await_login("the login page")
-        self.log_in("not the password")
+        self.sign_in("not the password")
         self.wait("the refusal", self.has_patch(WHITE, 0.02))
         # Under the dialog's shade, only its own button is of the full amber.
         self.click(self.wait("the refusal's button", lambda picture: picture.patch(AMBER, 1000)))
         self.wait("the login page again", lambda picture: not picture.patch(WHITE, 20_000))
 
         # The alert gives the keyboard back to the first field.
-        self.log_in(self.password)
+        self.sign_in(self.password)
         self.wait("the terms of use", self.has_patch(WHITE, 0.6))
         # The two documents' links, the text and the consent; then the OK button, which the consent enables.
         self.press("Tab", "Tab", "Tab", "Tab", "space", "Tab", "space")

@@ -49,10 +49,7 @@ class Player(lesson_walk.Lessons):
 
     def open_atom(self):
         self.log_in()
-        self.tap(self.see("the praxel tile", lambda p: self.first(p, lesson_walk.SHELL_BLUE, 60)))
-        self.see("the module", lambda _: self.xdotool("search", "--name", lesson_walk.TITLE))
-        self.tap(self.see("the chooser", lambda p: self.first(p, lesson_walk.TILE, 60)))
-        self.tap(self.see("the atoms page", lambda p: self.first(p, lesson_walk.TILE, 60)))
+        self.open_the_atoms_page()
         self.see(
             "the atom",
             lambda p: lesson_walk.is_red(self.at(p, lesson_walk.NUCLEUS))

@@ -76,21 +76,13 @@ class Slides(lesson_walk.Lessons):
 
     def log_in_again(self):
         """The terms of use were accepted in the first run, so the apps page follows the login at once."""
-        is_form = lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000) or picture.patch(lesson_walk.DIMMED_AMBER, 3000))
-        self.see("the login page again", is_form)
-        self.press("ctrl+a")
-        self.type("teacher")
-        self.press("Tab", "ctrl+a")
-        self.type(self.password)
-        self.press("Return")
+        self.see("the login page again", desktop.shows_login_form)
+        self.sign_in(self.password)
         self.see("the apps page again", lambda picture: self.first(picture, lesson_walk.SHELL_BLUE, 60))
 
     def open_atom(self, logs_in=True):
         self.log_in() if logs_in else self.log_in_again()
-        self.tap(self.see("the praxel tile", lambda picture: self.first(picture, lesson_walk.SHELL_BLUE, 60)))
-        self.see("the module", lambda _: self.xdotool("search", "--name", lesson_walk.TITLE))
-        self.tap(self.see("the chooser", lambda picture: self.first(picture, lesson_walk.TILE, 60)))
-        self.tap(self.see("the atoms page", lambda picture: self.first(picture, lesson_walk.TILE, 60)))
+        self.open_the_atoms_page()
         self.see(
             "the atom",
             lambda picture: lesson_walk.is_red(self.at(picture, lesson_walk.NUCLEUS))
