@@ -119,8 +119,12 @@ TEST_F(Editor, ARequestThePageLeavesUnansweredEndsWithTheStoredDocument) {
     EXPECT_THAT(stored.toStdString(), HasSubstr("more"));
 
     // From now on the page takes every call and sends nothing back.
+    // The script and the requests reach the page by different ways: ask only once the script has run, or the page
+    // may answer the first request itself.
     editor->runScript("WebSocket.prototype.send = function (text) {"
-                      "  if (String(text).indexOf('onLoadedContent') >= 0) document.title = 'held'; };");
+                      "  if (String(text).indexOf('onLoadedContent') >= 0) document.title = 'held'; };"
+                      "document.title = 'deaf';");
+    ASSERT_TRUE(waitUntil([&] { return editor->title() == "deaf"; }));
     QStringList answers;
     const auto ask = [&](const QString& name) {
         editor->getEditorsContent([&answers, name](const QString& content) { answers << name + ":" + content; });
