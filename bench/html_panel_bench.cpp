@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 namespace {
 
 using namespace lm;
@@ -131,6 +133,27 @@ void SameBytesThroughABareSocketPair(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * frames.size());
 }
 
+/// What the server itself does with the change, from bytes at hand: it unmasks the frames, reads each chunk's JSON,
+/// its piece going straight into the join, and reads the joined arguments into the document's text. Each round first
+/// copies the frames into the reader's buffer, as both socket readers above do.
+void TheChangeReadFromMemory(benchmark::State& state) {
+    const QByteArray frames = changeFrames("c");
+    const JSONSerializer serializer;
+    ChunkJoin chunks;
+    QByteArray buffer(frames.size(), Qt::Uninitialized);
+    qsizetype received = 0;
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), frames.constData(), std::size_t(frames.size()));
+        KilnWebSocketFrame frame;
+        for (qsizetype position = 0; frame.addDataInPlace(buffer.data(), buffer.size(), position); frame = {})
+            for (const Message& message : serializer.deserialize(frame.payload, chunks))
+                if (message.data["chunk"].toInt() == message.data["numChunks"].toInt() - 1)
+                    received += codec::parseJson(message.data["data"].toBytes())[0].toString().size();
+    }
+    benchmark::DoNotOptimize(received);
+    state.SetBytesProcessed(state.iterations() * frames.size());
+}
+
 /// The one step that no reader can leave out: the handler takes the document as text, which its UTF-8 must become.
 void TheDocumentDecodedOnce(benchmark::State& state) {
     const QByteArray utf8 = sampleDocument().toUtf8();
@@ -148,6 +171,7 @@ void TheDocumentDecodedOnceByTheFramework(benchmark::State& state) {
 }
 
 BENCHMARK(ChangeThroughTheServer)->Unit(benchmark::kMillisecond);
+BENCHMARK(TheChangeReadFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(TheDocumentDecodedOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(TheDocumentDecodedOnceByTheFramework)->Unit(benchmark::kMillisecond);
 BENCHMARK(SameBytesThroughABareSocketPair)->Unit(benchmark::kMillisecond);

@@ -53,7 +53,6 @@ void KilnSocketServer::tryPort(quint16 port) {
     _usedPort = port;
     _server->on(KilnServer::CLIENT_ADDED, this, [this](const Ref<Client>& client) { dispatch(CLIENT_ADDED, client); });
     _server->on(KilnServer::CLIENT_REMOVED, this, [this](const Ref<Client>& client) {
-        _chunks.erase(client->id());
         leaveChannels(client->id());
         dispatch(CLIENT_REMOVED, client);
     });
@@ -109,7 +108,6 @@ void KilnSocketServer::onDispose() {
     disposeAndClear(_server);
     _channels.clear();
     _remoteMethods.clear();
-    _chunks.clear();
     EventDispatcher::onDispose();
 }
 
@@ -181,30 +179,10 @@ Value KilnSocketServer::handleChunk(const Message& message) {
                      QStringLiteral("A client outside the channel %1 sent a chunk.").arg(message.channel), true);
         return {};
     }
-    const int index = data["chunk"].toInt();
-    const int count = data["numChunks"].toInt();
-    Chunks& chunks = _chunks[message.senderId];
-    if (index == 0)
-        chunks = {};
-    // The piece comes as UTF-8, which the join keeps.
-    const Value pieceValue = data["data"];
-    const QByteArray piece =
-        pieceValue.kind() == Value::Kind::Bytes ? pieceValue.toBytes() : pieceValue.toString().toUtf8();
-    if (index != chunks.next || chunks.text.size() + piece.size() > MaxChunkedSize) {
-        _chunks.erase(message.senderId);
-        throw Error(
-            QStringLiteral("KilnSocketServer: chunk %1 of %2 is out of order or too large.").arg(index).arg(count));
-    }
-    // Pieces are alike in size but for the last: room for all of them at once.
-    if (index == 0 && count > 1)
-        chunks.text.reserve(qMin(MaxChunkedSize, piece.size() * qsizetype(count)));
-    chunks.text += piece;
-    ++chunks.next;
-    if (index != count - 1)
+    // The connection joined the pieces as it read them, in order and within the bounds; the last carries them all.
+    if (data["chunk"].toInt() != data["numChunks"].toInt() - 1)
         return {};
-    const QByteArray text = std::exchange(_chunks[message.senderId].text, {});
-    _chunks.erase(message.senderId);
-    const Value arguments = codec::parseJson(text);
+    const Value arguments = codec::parseJson(data["data"].toBytes());
     if (!data.contains("remoteMethod"))
         return {};
     return handleRemoteCall(data["remoteMethod"].toString(), message.channel, arguments);

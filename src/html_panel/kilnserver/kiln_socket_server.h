@@ -31,7 +31,7 @@ public:
 
     static constexpr quint16 DefaultFirstPort = 1235;
     /// The most bytes of a message that comes in chunks.
-    static constexpr qsizetype MaxChunkedSize = 8388608;
+    static constexpr qsizetype MaxChunkedSize = ChunkJoin::MaxSize;
 
     /// Takes the elements of the call's argument list. An undefined result is none at all, apart from null.
     using RemoteMethod = std::function<Value(const std::vector<Value>& arguments)>;
@@ -65,11 +65,6 @@ private:
         Owner owner;
         RemoteMethod handler;
     };
-    struct Chunks {
-        QByteArray text;
-        int next = 0;
-    };
-
     void tryPort(quint16 port);
     void handleMessage(const Message& message);
     Value handleRemoteCall(const QString& methodName, const QString& channel, const Value& arguments);
@@ -86,7 +81,6 @@ private:
     std::map<QString, std::vector<Entry>> _remoteMethods;
     /// Channel names with their members in the order they joined.
     std::vector<std::pair<QString, std::vector<quint32>>> _channels;
-    std::map<quint32, Chunks> _chunks;
 };
 
 } // namespace lm::kilnserver

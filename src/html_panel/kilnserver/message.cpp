@@ -5,6 +5,7 @@
 #include "platform/core/global.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace lm::kilnserver {
 namespace {
@@ -31,11 +32,30 @@ QString JSONSerializer::serialize(const Message& message) const {
 }
 
 std::vector<Message> JSONSerializer::deserialize(QByteArrayView utf8) const {
+    ChunkJoin chunks;
+    return deserialize(utf8, chunks);
+}
+
+std::vector<Message> JSONSerializer::deserialize(QByteArrayView utf8, ChunkJoin& chunks) const {
+    try {
+        return read(utf8, chunks);
+    } catch (const Error&) {
+        chunks.text.resize(0);
+        chunks.next = 0;
+        chunks.isComplete = false;
+        throw;
+    }
+}
+
+std::vector<Message> JSONSerializer::read(QByteArrayView utf8, ChunkJoin& chunks) const {
+    static const QStringList piecePath = {"data", "data"};
+    // Messages one to a line are read where they stand, without looking for the lines' ends first.
+    const bool isLines = _delimiter == "\n";
     std::vector<QByteArrayView> pieces;
     const QByteArray delimiter = _delimiter.toUtf8();
     if (delimiter.isEmpty()) {
         pieces.push_back(utf8);
-    } else {
+    } else if (!isLines) {
         for (qsizetype start = 0; start < utf8.size();) {
             qsizetype end = utf8.indexOf(delimiter, start);
             if (end < 0)
@@ -45,10 +65,24 @@ std::vector<Message> JSONSerializer::deserialize(QByteArrayView utf8) const {
             start = end + delimiter.size();
         }
     }
-    static const QStringList piecePath = {"data", "data"};
     std::vector<Message> messages;
-    for (const QByteArrayView piece : pieces) {
-        const Value value = codec::parseJson(piece, piecePath);
+    for (qsizetype at = 0, next = 0;;) {
+        if (isLines) {
+            while (at < utf8.size() && utf8[at] == '\n')
+                ++at;
+            if (at == utf8.size())
+                break;
+        } else if (next == qsizetype(pieces.size())) {
+            break;
+        }
+        // The text of a message delivered is no longer written to: a new one takes its place.
+        if (std::exchange(chunks.isComplete, false)) {
+            chunks.text.resize(0);
+            chunks.next = 0;
+        }
+        const qsizetype before = chunks.text.size();
+        const Value value = isLines ? codec::parseJsonLine(utf8, at, piecePath, chunks.text)
+                                    : codec::parseJson(pieces[std::size_t(next++)], piecePath, chunks.text);
         Message& message = messages.emplace_back();
         message.data = value;
         if (!value.isMap())
@@ -63,16 +97,43 @@ std::vector<Message> JSONSerializer::deserialize(QByteArrayView utf8) const {
             message.channel = value["channel"].toString();
         if (value.contains("data"))
             message.data = value["data"];
-        // Anything but a chunk reads that text as text.
-        const Value inner = message.data["data"];
-        if (message.command != "CHUNK" && inner.kind() == Value::Kind::Bytes) {
-            const auto text = codec::textFromUtf8(inner.toBytes());
-            if (!text)
-                throw codec::FormatError("JSON: a text is not UTF-8");
-            message.data.set("data", *text);
-        }
+        // The kept text, where there is one, stands after what the chunks held before; a chunk without one adds
+        // nothing.
+        const bool isKept = message.data["data"].kind() == Value::Kind::Bytes;
+        if (message.command == "CHUNK" && message.data.isMap())
+            join(message.data, before, chunks);
+        else if (isKept)
+            message.data.set("data", readKept(chunks.text, before));
     }
     return messages;
+}
+
+Value JSONSerializer::readKept(QByteArray& kept, qsizetype from) {
+    const auto text = codec::textFromUtf8(QByteArrayView(kept).sliced(from));
+    kept.resize(from);
+    if (!text)
+        throw codec::FormatError("JSON: a text is not UTF-8");
+    return *text;
+}
+
+void JSONSerializer::join(const Value& data, qsizetype from, ChunkJoin& chunks) {
+    const int index = data["chunk"].toInt();
+    const int count = data["numChunks"].toInt();
+    if (index == 0 && from > 0) {
+        // A message begun anew drops the pieces before it.
+        const qsizetype size = chunks.text.size() - from;
+        std::memmove(chunks.text.data(), chunks.text.constData() + from, std::size_t(size));
+        chunks.text.resize(size);
+        chunks.next = 0;
+    }
+    if (index != chunks.next || chunks.text.size() > ChunkJoin::MaxSize)
+        throw Error(
+            QStringLiteral("JSONSerializer: chunk %1 of %2 is out of order or too large.").arg(index).arg(count));
+    ++chunks.next;
+    if (index == count - 1) {
+        data.set("data", chunks.text);
+        chunks.isComplete = true;
+    }
 }
 
 quint32 nextUniqueId() {

@@ -18,6 +18,19 @@ struct Message {
     static quint32 now();
 };
 
+/// The pieces of a message that a client sends in chunks, as they are joined: one for each connection, kept from one
+/// message to the next so that its room is used again.
+struct ChunkJoin {
+    /// The most bytes of a message that comes in chunks.
+    static constexpr qsizetype MaxSize = 8388608;
+
+    QByteArray text;
+    /// The index that the next piece must carry.
+    int next = 0;
+    /// The text is a whole message's, which a message delivered holds; the next piece starts anew.
+    bool isComplete = false;
+};
+
 /// Turns messages into JSON texts and back. One text may hold several messages, each followed by the delimiter.
 class JSONSerializer {
 public:
@@ -27,11 +40,22 @@ public:
     /// The messages of a UTF-8 text, as it arrives, in text order. A piece that is not JSON throws `FormatError`, and
     /// then none is returned.
     ///
-    /// A chunk's piece of text (`data` of a "CHUNK"'s data) stays a bytes value holding its UTF-8: the pieces are
-    /// joined as they came, and the whole is read, and checked, once.
+    /// A chunk's piece of text (`data` of a "CHUNK"'s data) goes straight to the end of the connection's `chunks` as
+    /// UTF-8, unchecked, while it is read. The "CHUNK" of the last piece carries the whole joined text as a bytes value
+    /// in its place, to be read, and checked, once; the others carry an empty one. A piece whose index is not the next
+    /// one, or that takes the text past `ChunkJoin::MaxSize`, throws `Error` and drops the message being joined, and
+    /// so does a text that cannot be read.
+    std::vector<Message> deserialize(QByteArrayView utf8, ChunkJoin& chunks) const;
+    /// The same, the pieces of this text joined among themselves.
     std::vector<Message> deserialize(QByteArrayView utf8) const;
 
 private:
+    std::vector<Message> read(QByteArrayView utf8, ChunkJoin& chunks) const;
+    /// The kept text from `from` on as text, taken off the end of `kept`.
+    static Value readKept(QByteArray& kept, qsizetype from);
+    /// Joins the piece that stands from `from` on in the chunks' text.
+    static void join(const Value& data, qsizetype from, ChunkJoin& chunks);
+
     QString _delimiter;
 };
 

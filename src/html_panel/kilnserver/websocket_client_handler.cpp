@@ -235,7 +235,7 @@ bool WebSocketClientHandler::finish(const QList<QByteArrayView>& texts, qsizetyp
     std::optional<Error> unreadable;
     for (const QByteArrayView text : texts) {
         try {
-            for (Message& message : messageSerializer->deserialize(text))
+            for (Message& message : messageSerializer->deserialize(text, _chunks))
                 _readQueue.push_back(std::move(message));
         } catch (const Error& error) {
             if (!unreadable)
@@ -286,6 +286,7 @@ void WebSocketClientHandler::send(int opcode, const QByteArray& payload) {
 
 void WebSocketClientHandler::close() {
     _fragments.clear();
+    _chunks = {};
     SocketClientHandler::close();
 }
 

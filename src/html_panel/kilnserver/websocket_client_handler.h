@@ -70,6 +70,8 @@ private:
     /// The fragments of a message so far.
     QByteArray _fragments;
     int _fragmentationOpcode = 0;
+    /// The message that this client sends in chunks.
+    ChunkJoin _chunks;
 };
 
 /// Makes WebSocket handlers, all with one serializer and one handshake policy.

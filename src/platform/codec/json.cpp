@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -16,35 +17,53 @@
 namespace lm::codec {
 namespace {
 
-/// The first quote, backslash or control character from `at` on; `end` when there is none.
-const char* findStopNarrow(const char* at, const char* end) {
+/// The first quote, backslash or control character from `at` on; `end` when there is none. With `Copies`, the bytes
+/// before it go to `out`, which moves on past them and has room for all the bytes up to `end`: whole blocks are
+/// written before they are looked at.
+template <bool Copies = false>
+const char* findStopNarrow(const char* at, const char* end, char** out = nullptr) {
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i lastControl = _mm_set1_epi8(0x1F);
     for (; end - at >= 16; at += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if constexpr (Copies)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(*out), bytes);
         const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
         const int stops = _mm_movemask_epi8(
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), control));
-        if (stops != 0)
+        if (stops != 0) {
+            if constexpr (Copies)
+                *out += std::countr_zero(unsigned(stops));
             return at + std::countr_zero(unsigned(stops));
+        }
+        if constexpr (Copies)
+            *out += 16;
     }
 #endif
-    while (at != end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20)
+    while (at != end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20) {
+        if constexpr (Copies)
+            *(*out)++ = *at;
         ++at;
+    }
     return at;
 }
 
 #if defined(__x86_64__)
 /// The same, 64 bytes at a time.
-__attribute__((target("avx2"))) const char* findStopWide(const char* at, const char* end) {
+template <bool Copies = false>
+__attribute__((target("avx2"))) const char* findStopWide(const char* at, const char* end, char** out = nullptr) {
     const __m256i quote = _mm256_set1_epi8('"');
     const __m256i backslash = _mm256_set1_epi8('\\');
     const __m256i lastControl = _mm256_set1_epi8(0x1F);
     for (; end - at >= 64; at += 64) {
         const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+        if constexpr (Copies) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(*out), low);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(*out + 32), high);
+        }
         const __m256i lowStops =
             _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(low, quote), _mm256_cmpeq_epi8(low, backslash)),
                             _mm256_cmpeq_epi8(_mm256_min_epu8(low, lastControl), low));
@@ -55,28 +74,77 @@ __attribute__((target("avx2"))) const char* findStopWide(const char* at, const c
         if (!_mm256_testz_si256(either, either)) {
             const std::uint64_t found = std::uint32_t(_mm256_movemask_epi8(lowStops)) |
                                         (std::uint64_t(std::uint32_t(_mm256_movemask_epi8(highStops))) << 32);
+            if constexpr (Copies)
+                *out += std::countr_zero(found);
             return at + std::countr_zero(found);
         }
+        if constexpr (Copies)
+            *out += 64;
     }
-    return findStopNarrow(at, end);
+    return findStopNarrow<Copies>(at, end, out);
+}
+
+bool isWide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
 }
 
 const char* findStop(const char* at, const char* end) {
-    static const bool isWide = __builtin_cpu_supports("avx2");
-    return isWide ? findStopWide(at, end) : findStopNarrow(at, end);
+    return isWide() ? findStopWide(at, end) : findStopNarrow(at, end);
+}
+
+const char* copyToStop(const char* at, const char* end, char*& out) {
+    return isWide() ? findStopWide<true>(at, end, &out) : findStopNarrow<true>(at, end, &out);
 }
 #else
 const char* findStop(const char* at, const char* end) {
     return findStopNarrow(at, end);
 }
+
+const char* copyToStop(const char* at, const char* end, char*& out) {
+    return findStopNarrow<true>(at, end, &out);
+}
 #endif
+
+/// Room for `size` bytes in all, growing by half at least, so that texts added one after another are not copied
+/// over and over.
+char* makeRoom(QByteArray& bytes, qsizetype size) {
+    const qsizetype before = bytes.size();
+    if (bytes.capacity() < size)
+        bytes.reserve(qMax(size, bytes.capacity() + bytes.capacity() / 2));
+    bytes.resize(size);
+    return bytes.data() + before;
+}
+
+/// The UTF-8 of a code point, which is no surrogate.
+char* writeUtf8(char32_t code, char* out) {
+    if (code < 0x80) {
+        *out++ = char(code);
+    } else if (code < 0x800) {
+        *out++ = char(0xC0 | (code >> 6));
+        *out++ = char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        *out++ = char(0xE0 | (code >> 12));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (code >> 18));
+        *out++ = char(0x80 | ((code >> 12) & 0x3F));
+        *out++ = char(0x80 | ((code >> 6) & 0x3F));
+        *out++ = char(0x80 | (code & 0x3F));
+    }
+    return out;
+}
 
 /// Reads JSON straight into values. Long texts, such as documents, are most of what goes through here: a text is found
 /// by scanning its bytes many at a time, and its runs between escapes are converted straight into the string.
 class Reader {
 public:
-    Reader(QByteArrayView utf8, const QStringList& keptAsUtf8)
-        : _begin(utf8.data()), _at(_begin), _end(_begin + utf8.size()), _keptAsUtf8(keptAsUtf8) {
+    /// From `start` on; with `isLine`, a line break is no blank but the end of the value's line.
+    Reader(QByteArrayView utf8, const QStringList& keptAsUtf8, QByteArray* keptInto, qsizetype start = 0,
+           bool isLine = false)
+        : _begin(utf8.data()), _at(_begin + start), _end(_begin + utf8.size()), _keptAsUtf8(keptAsUtf8),
+          _keptInto(keptInto), _keptFrom(keptInto ? keptInto->size() : 0), _isLine(isLine) {
         // A byte order mark may come first.
         if (_end - _at >= 3 && std::memcmp(_at, "\xEF\xBB\xBF", 3) == 0)
             _at += 3;
@@ -85,17 +153,20 @@ public:
     Value readAll() {
         const Value value = read(0, _keptAsUtf8.isEmpty() ? -1 : 0);
         skipBlanks();
-        if (_at != _end)
+        if (_at != _end && !(_isLine && *_at == '\n'))
             fail();
         return value;
     }
+
+    /// Past the value and the line break after it, if any.
+    qsizetype position() const { return _at - _begin + (_at != _end ? 1 : 0); }
 
 private:
     // The message names the place only: the text may hold a secret.
     [[noreturn]] void fail() const { throw FormatError("JSON: syntax error at byte " + QString::number(_at - _begin)); }
 
     void skipBlanks() {
-        while (_at != _end && (*_at == ' ' || *_at == '\n' || *_at == '\r' || *_at == '\t'))
+        while (_at != _end && (*_at == ' ' || (*_at == '\n' && !_isLine) || *_at == '\r' || *_at == '\t'))
             ++_at;
     }
 
@@ -235,11 +306,17 @@ private:
     };
 
     /// Past the opening quote: finds the closing one and stands after it. The text must hold no control characters.
-    Quoted scanText() {
-        ++_at;
+    /// None, and the reader's place unchanged, when the text runs on past the first `LongText` bytes.
+    std::optional<Quoted> scanText() {
+        const char* const open = _at++;
+        const char* const limit = _end - _at > LongText ? _at + LongText : _end;
         Quoted quoted{_at, nullptr, false};
         for (;;) {
-            skipPlainBytes();
+            _at = findStop(_at, limit);
+            if (_at == limit && limit != _end) {
+                _at = open;
+                return std::nullopt;
+            }
             if (_at == _end || static_cast<unsigned char>(*_at) < 0x20)
                 fail();
             if (*_at == '"')
@@ -251,14 +328,22 @@ private:
                 _at = _end;
                 fail();
             }
+            if (_at >= limit && limit != _end) {
+                _at = open;
+                return std::nullopt;
+            }
         }
         quoted.end = _at++;
         return quoted;
     }
 
-    /// The text, which must be UTF-8.
+    /// The text, which must be UTF-8. A short one is found first and then converted in the exact room it takes, while
+    /// its bytes are still at hand; a long one, a document, is converted as its end is found.
     QString readText() {
-        const Quoted quoted = scanText();
+        const std::optional<Quoted> found = scanText();
+        if (!found)
+            return readLongText();
+        const Quoted& quoted = *found;
         QString text(quoted.end - quoted.begin, Qt::Uninitialized);
         char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
         char16_t* out = begin;
@@ -273,13 +358,7 @@ private:
             if (escape == quoted.end)
                 break;
             run = escape;
-            const char32_t code = readEscape(run);
-            if (QChar::requiresSurrogates(code)) {
-                *out++ = QChar::highSurrogate(code);
-                *out++ = QChar::lowSurrogate(code);
-            } else {
-                *out++ = char16_t(code);
-            }
+            out = writeUnits(readEscape(run), out);
         }
         _at = quoted.end + 1;
         if (out == begin)
@@ -290,33 +369,76 @@ private:
         return text;
     }
 
-    /// The text's UTF-8 as it stands, its escapes written out.
-    QByteArray readUtf8() {
-        const Quoted quoted = scanText();
-        if (!quoted.hasEscapes)
-            return QByteArray(quoted.begin, quoted.end - quoted.begin);
-        QByteArray bytes;
-        bytes.reserve(quoted.end - quoted.begin);
-        for (const char* run = quoted.begin;;) {
-            const char* escape = find(run, quoted.end, '\\');
-            bytes.append(run, escape - run);
-            if (escape == quoted.end)
+    /// A text converted as its end is found, into room for the rest of the input: no text takes more units than bytes.
+    QString readLongText() {
+        ++_at;
+        QString text(_end - _at, Qt::Uninitialized);
+        char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+        char16_t* out = begin;
+        for (;;) {
+            const char* stop = nullptr;
+            const qsizetype units = utf8ToUtf16UntilEscape(_at, _end - _at, out, stop);
+            if (units < 0)
+                fail();
+            out += units;
+            _at = stop;
+            if (_at == _end || static_cast<unsigned char>(*_at) < 0x20 || (*_at == '\\' && _end - _at < 2))
+                fail();
+            if (*_at == '"')
                 break;
-            run = escape;
-            const char32_t code = readEscape(run);
-            bytes += QString::fromUcs4(&code, 1).toUtf8();
+            const char* escape = _at;
+            out = writeUnits(readEscape(escape), out);
         }
-        _at = quoted.end + 1;
-        return bytes;
+        ++_at;
+        text.resize(out - begin);
+        if (text.capacity() - text.size() > 256)
+            text.squeeze();
+        return text;
     }
+
+    static char16_t* writeUnits(char32_t code, char16_t* out) {
+        if (QChar::requiresSurrogates(code)) {
+            *out++ = QChar::highSurrogate(code);
+            *out++ = QChar::lowSurrogate(code);
+        } else {
+            *out++ = char16_t(code);
+        }
+        return out;
+    }
+
+    /// The text's UTF-8 as it stands, its escapes written out. With a place to keep it, the bytes go to the end of that
+    /// place, in one pass with finding their end, and an empty bytes value stands for them; a later text of the same
+    /// name replaces them, as it replaces a value.
+    Value readUtf8() {
+        QByteArray own;
+        QByteArray& into = _keptInto ? *_keptInto : own;
+        into.resize(_keptFrom);
+        ++_at;
+        char* out = makeRoom(into, _keptFrom + (_end - _at));
+        for (;;) {
+            _at = copyToStop(_at, _end, out);
+            if (_at == _end || static_cast<unsigned char>(*_at) < 0x20 || (*_at == '\\' && _end - _at < 2))
+                fail();
+            if (*_at == '"')
+                break;
+            const char* escape = _at;
+            out = writeUtf8(readEscape(escape), out);
+        }
+        ++_at;
+        into.resize(out - into.constData());
+        if (_keptInto)
+            return QByteArray();
+        if (own.capacity() - own.size() > 256)
+            own.squeeze();
+        return own;
+    }
+
+    static constexpr qsizetype LongText = 16384;
 
     static const char* find(const char* from, const char* end, char c) {
         const void* found = std::memchr(from, c, std::size_t(end - from));
         return found ? static_cast<const char*>(found) : end;
     }
-
-    /// Up to the next quote, backslash or control character, many bytes at a time where it can.
-    void skipPlainBytes() { _at = findStop(_at, _end); }
 
     /// At a backslash within a text that `scanText` has found whole: what the escape stands for, `at` past it. The
     /// reader's place moves with it.
@@ -379,6 +501,9 @@ private:
     const char* _at;
     const char* _end;
     const QStringList& _keptAsUtf8;
+    QByteArray* _keptInto;
+    qsizetype _keptFrom;
+    bool _isLine;
 };
 
 /// Lays the text out here and not in the library, whose numbers are not in our shortest form ("1.0").
@@ -463,7 +588,30 @@ private:
 } // namespace
 
 Value parseJson(QByteArrayView utf8, const QStringList& keptAsUtf8) {
-    return Reader(utf8, keptAsUtf8).readAll();
+    return Reader(utf8, keptAsUtf8, nullptr).readAll();
+}
+
+Value parseJson(QByteArrayView utf8, const QStringList& keptAsUtf8, QByteArray& keptInto) {
+    const qsizetype before = keptInto.size();
+    try {
+        return Reader(utf8, keptAsUtf8, &keptInto).readAll();
+    } catch (const FormatError&) {
+        keptInto.resize(before);
+        throw;
+    }
+}
+
+Value parseJsonLine(QByteArrayView utf8, qsizetype& position, const QStringList& keptAsUtf8, QByteArray& keptInto) {
+    const qsizetype before = keptInto.size();
+    try {
+        Reader reader(utf8, keptAsUtf8, &keptInto, position, true);
+        const Value value = reader.readAll();
+        position = reader.position();
+        return value;
+    } catch (const FormatError&) {
+        keptInto.resize(before);
+        throw;
+    }
 }
 
 Value tryParseJson(QByteArrayView utf8) {

@@ -13,6 +13,14 @@ namespace lm::codec {
 /// UTF-8, unescaped but not checked: for a text that is passed on as bytes, or joined with others and read as JSON in
 /// turn, which then checks it once.
 Value parseJson(QByteArrayView utf8, const QStringList& keptAsUtf8 = {});
+/// The same, adding the kept text's UTF-8 to the end of `keptInto`, where it is found, unescaped and copied in one
+/// pass; an empty bytes value stands at its place. What `keptInto` held before stays; after an error it holds that
+/// alone.
+Value parseJson(QByteArrayView utf8, const QStringList& keptAsUtf8, QByteArray& keptInto);
+/// The same for the value on the line that begins at `position` in a text of such lines, which moves on past that
+/// line's break: blanks may stand around the value, but a line break within it is no blank, as though the line were
+/// the whole text.
+Value parseJsonLine(QByteArrayView utf8, qsizetype& position, const QStringList& keptAsUtf8, QByteArray& keptInto);
 /// Undefined in place of the error.
 Value tryParseJson(QByteArrayView utf8);
 

@@ -1,5 +1,6 @@
 #include "platform/codec/utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -95,6 +96,13 @@ Cursor decodeNarrow(Cursor c, const Byte* end) {
     return c;
 }
 
+/// The first byte from `at` on that cannot stand as it is within a quoted JSON text; `end` when there is none.
+inline const Byte* findEscape(const Byte* at, const Byte* end) {
+    while (at != end && *at != '"' && *at != '\\' && *at >= 0x20)
+        ++at;
+    return at;
+}
+
 #ifdef LM_WIDE_UTF8
 
 /// For each set of kept places among eight 16-bit units, the byte shuffle that moves them to the front in order.
@@ -164,12 +172,23 @@ writeSixteen(__m128i place, __m128i after, __m128i leads, int kept, char16_t*& o
 /// only the next block, or the end, finds out whether it continues the lead. Each store writes eight or sixteen units,
 /// never past the `size` units of room: no more units than bytes have been written before it, and a block reads one
 /// byte past itself, so at least 33 remain.
+///
+/// `StopsAtEscape` ends the decoding before the first quote, backslash or control character, where the cursor then
+/// stands: such a byte is ASCII, so a character cut by it is not UTF-8.
+template <bool StopsAtEscape>
 __attribute__((target("avx2,popcnt"))) Cursor decodeWide(Cursor c, const Byte* end) {
     const Byte* at = c.at;
     char16_t* out = c.out;
     std::uint32_t carry = 0;
     while (end - at >= 33) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        if constexpr (StopsAtEscape) {
+            const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, _mm256_set1_epi8(0x1F)), bytes);
+            const __m256i quotes = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('"')),
+                                                   _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\')));
+            if (const auto stops = std::uint32_t(_mm256_movemask_epi8(_mm256_or_si256(quotes, control))))
+                return decodeBlock({at, out}, carry != 0, at + std::countr_zero(stops), end);
+        }
         const auto high = std::uint32_t(_mm256_movemask_epi8(bytes));
         if ((high | carry) == 0) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_cvtepu8_epi16(_mm256_castsi256_si128(bytes)));
@@ -209,7 +228,9 @@ __attribute__((target("avx2,popcnt"))) Cursor decodeWide(Cursor c, const Byte* e
         at += 32;
     }
     const Cursor rest = carry ? skipCarried({at, out}, end) : Cursor{at, out};
-    return rest.at ? decodeNarrow(rest, end) : rest;
+    if (!rest.at)
+        return rest;
+    return decodeNarrow(rest, StopsAtEscape ? findEscape(rest.at, end) : end);
 }
 
 bool isWide() {
@@ -225,11 +246,25 @@ qsizetype utf8ToUtf16(const char* bytes, qsizetype size, char16_t* into) {
     const Cursor start{reinterpret_cast<const Byte*>(bytes), into};
     const Byte* const end = start.at + size;
 #ifdef LM_WIDE_UTF8
-    const Cursor c = isWide() ? decodeWide(start, end) : decodeNarrow(start, end);
+    const Cursor c = isWide() ? decodeWide<false>(start, end) : decodeNarrow(start, end);
 #else
     const Cursor c = decodeNarrow(start, end);
 #endif
     return c.at ? c.out - into : -1;
+}
+
+qsizetype utf8ToUtf16UntilEscape(const char* bytes, qsizetype size, char16_t* into, const char*& stop) {
+    const Cursor start{reinterpret_cast<const Byte*>(bytes), into};
+    const Byte* const end = start.at + size;
+#ifdef LM_WIDE_UTF8
+    const Cursor c = isWide() ? decodeWide<true>(start, end) : decodeNarrow(start, findEscape(start.at, end));
+#else
+    const Cursor c = decodeNarrow(start, findEscape(start.at, end));
+#endif
+    if (!c.at)
+        return -1;
+    stop = reinterpret_cast<const char*>(c.at);
+    return c.out - into;
 }
 
 std::optional<QString> textFromUtf8(QByteArrayView bytes) {

@@ -401,8 +401,8 @@ TEST(Serializer, ReadsEveryMessageOfATextOrNone) {
 
     // A chunk's piece stays UTF-8 for the join, and is checked only once the pieces are joined; elsewhere the same
     // member is a text, and must be UTF-8 at once.
-    const auto chunk =
-        serializer.deserialize("{\"command\":\"CHUNK\",\"data\":{\"chunk\":0,\"data\":\"[\\\"\\u00e9\xC3\"}}");
+    const auto chunk = serializer.deserialize(
+        "{\"command\":\"CHUNK\",\"data\":{\"chunk\":0,\"numChunks\":1,\"data\":\"[\\\"\\u00e9\xC3\"}}");
     EXPECT_EQ(chunk.at(0).data["data"].toBytes(), "[\"\xC3\xA9\xC3");
     EXPECT_EQ(chunk.at(0).data["chunk"].toInt(), 0);
     EXPECT_EQ(serializer.deserialize(R"({"command":"MESSAGE","data":{"data":"\u00e9"}})").at(0).data["data"].toString(),
@@ -411,6 +411,62 @@ TEST(Serializer, ReadsEveryMessageOfATextOrNone) {
 
     EXPECT_EQ(serializer.serialize(Message{.senderId = 1, .command = "X", .timeStamp = 5}),
               R"({"senderId":1,"command":"X","timeStamp":5,"channel":null,"data":""})");
+}
+
+TEST(Serializer, JoinsAConnectionsChunksAsItReadsThemAndDropsAMessageThatGoesWrong) {
+    const JSONSerializer serializer;
+    const auto chunk = [](int index, int count, const QString& piece) {
+        return json(Value::map(
+            {{"command", "CHUNK"}, {"data", Value::map({{"chunk", index}, {"numChunks", count}, {"data", piece}})}}));
+    };
+    const QString other = json(Value::map({{"command", "MESSAGE"}, {"data", Value::map({{"data", "xé"}})}}));
+    const struct {
+        const char* name;
+        QStringList texts;
+        QByteArray joined; ///< What the last message carries when it ends a message; "!" where the last text throws.
+    } cases[] = {
+        {"in order, one text after another",
+         {chunk(0, 3, "[\"a"), chunk(1, 3, "\\\""), chunk(2, 3, "é\"]")},
+         "[\"a\\\"é\"]"},
+        {"with another message among them", {chunk(0, 2, "[\"a"), other + "\n" + chunk(1, 2, "\"]")}, "[\"a\"]"},
+        {"two in one text", {chunk(0, 2, "[1,") + "\n" + chunk(1, 2, "2]")}, "[1,2]"},
+        {"begun anew", {chunk(0, 2, "[1,"), chunk(0, 2, "[2,"), chunk(1, 2, "3]")}, "[2,3]"},
+        {"begun anew in one text",
+         {chunk(0, 2, "[1,") + "\n" + chunk(0, 2, "[2,") + "\n" + chunk(1, 2, "3]")},
+         "[2,3]"},
+        {"one after the last", {chunk(0, 1, "[1]"), chunk(1, 2, "2]")}, "!"},
+        {"out of order", {chunk(0, 3, "[1,"), chunk(2, 3, "3]")}, "!"},
+        {"dropped when out of order", {chunk(0, 3, "[1,"), chunk(2, 3, "3]"), chunk(1, 3, "2,")}, "!"},
+        {"dropped with a text that cannot be read", {chunk(0, 2, "[1,") + "\n{oops", chunk(1, 2, "2]")}, "!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChunkJoin chunks;
+        std::vector<Message> messages;
+        bool hasThrown = false;
+        for (const QString& text : c.texts) {
+            try {
+                messages = serializer.deserialize(text.toUtf8(), chunks);
+            } catch (const Error&) {
+                hasThrown = true;
+                continue;
+            }
+            hasThrown = false;
+        }
+        if (c.joined == "!") {
+            EXPECT_TRUE(hasThrown);
+            continue;
+        }
+        ASSERT_FALSE(hasThrown);
+        EXPECT_EQ(messages.back().data["data"].toBytes(), c.joined);
+    }
+
+    // A message that is still held keeps its text while the connection joins the next one.
+    ChunkJoin chunks;
+    const Value held = serializer.deserialize(chunk(0, 1, "[\"first\"]").toUtf8(), chunks).at(0).data["data"];
+    serializer.deserialize(chunk(0, 2, "[\"second").toUtf8(), chunks);
+    EXPECT_EQ(serializer.deserialize(chunk(1, 2, "\"]").toUtf8(), chunks).at(0).data["data"].toBytes(), "[\"second\"]");
+    EXPECT_EQ(held.toBytes(), "[\"first\"]");
 }
 
 } // namespace

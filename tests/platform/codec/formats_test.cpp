@@ -29,7 +29,10 @@ TEST(Json, MalformedOrEndlessValuesGiveAnError) {
 
 TEST(Json, TextsAreCheckedAndUnescapedWhereverTheirBytesFall) {
     // Texts are scanned sixty-four bytes at a time, in two halves, and converted thirty-two at a time: each case stands
-    // at every offset of two such blocks within a long text.
+    // at every offset of two such blocks within a text. A text longer than 16384 bytes is converted as its end is
+    // found, and a kept one copied as it is found: there each case also stands at every offset around that length, and
+    // just before the text's end, where fewer bytes than a block remain. A kept text is not checked as UTF-8, which
+    // its reader does: it goes on as it stands.
     const struct {
         QByteArray json;
         QString text; ///< Null where the input must be refused.
@@ -49,16 +52,35 @@ TEST(Json, TextsAreCheckedAndUnescapedWhereverTheirBytesFall) {
         {R"(\x)", {}},
         {R"(\u12G4)", {}},
     };
+    const QStringList kept = {"data"};
     for (const auto& [json, text] : cases) {
-        for (int offset = 0; offset < 130; ++offset) {
-            const QByteArray before(offset, 'a');
-            const QByteArray input = "[\"" + before + json + QByteArray(20, 'z') + "\"]";
-            if (text.isNull()) {
-                EXPECT_THROW(parseJson(input), FormatError) << input.toStdString();
-                continue;
+        for (const int length : {0, 16384 - 70, 40000}) {
+            for (int offset = 0; offset < 130; ++offset) {
+                const QByteArray before = QByteArray(length + offset, 'a');
+                for (const int after : {20, 0}) {
+                    const QByteArray body = before + json + QByteArray(after, 'z');
+                    const QByteArray input = "[\"" + body + "\"]";
+                    const QByteArray keptInput = "{\"data\":\"" + body + "\"}";
+                    SCOPED_TRACE(json.toStdString() + " after " + std::to_string(before.size()) + " bytes, " +
+                                 std::to_string(after) + " before the end");
+                    QByteArray into = "kept";
+                    if (text.isNull()) {
+                        ASSERT_THROW(parseJson(input), FormatError);
+                        if (!json.contains('\\') && !json.contains('\x1F')) {
+                            parseJson(keptInput, kept, into);
+                            ASSERT_EQ(into, "kept" + body);
+                            continue;
+                        }
+                        ASSERT_THROW(parseJson(keptInput, kept, into), FormatError);
+                        ASSERT_EQ(into, "kept");
+                        continue;
+                    }
+                    const QString expected = QString::fromLatin1(before) + text + QString(after, 'z');
+                    ASSERT_EQ(parseJson(input)[0].toString(), expected);
+                    ASSERT_EQ(parseJson(keptInput, kept, into)["data"].toBytes(), QByteArray());
+                    ASSERT_EQ(into, "kept" + expected.toUtf8());
+                }
             }
-            const QString expected = QString::fromLatin1(before) + text + QString(20, 'z');
-            EXPECT_EQ(parseJson(input)[0].toString(), expected) << input.toStdString();
         }
     }
 }
@@ -93,6 +115,50 @@ TEST(Json, ATextOnTheKeptPathStaysUtf8AndNothingElseDoes) {
     for (const QByteArray& text : {QByteArray(R"({"data":{"data":"\x"}})"), QByteArray(R"({"data":{"data":"\ud83d"}})"),
                                    QByteArray("{\"data\":{\"data\":\"\x01\"}}"), QByteArray(R"({"data":{"data":"a)")})
         EXPECT_THROW(parseJson(text, path), FormatError) << text.toStdString();
+}
+
+TEST(Json, AKeptTextGoesToTheEndOfItsPlaceAndALaterOneOfTheSameNameReplacesIt) {
+    const QStringList path = {"data", "data"};
+    QByteArray into = "before";
+    const Value value = parseJson(R"({"data":{"data":"one","data":"two\n"},"x":1})", path, into);
+    EXPECT_EQ(into, "beforetwo\n");
+    EXPECT_EQ(value["data"]["data"].kind(), Value::Kind::Bytes);
+    EXPECT_EQ(value["x"].toInt(), 1);
+    // An error after the text leaves what was there before.
+    EXPECT_THROW(parseJson(R"({"data":{"data":"three"},)", path, into), FormatError);
+    EXPECT_EQ(into, "beforetwo\n");
+}
+
+TEST(Json, ALineIsReadAsThoughItWereTheWholeText) {
+    const struct {
+        QByteArray text;
+        QList<qsizetype> ends; ///< Where each value's line ends; empty where the first line is refused.
+    } cases[] = {
+        {"[1]", {3}},
+        {"[1]\n{}", {4, 6}},
+        {" \"a\" \r\n\xEF\xBB\xBF"
+         "2\n",
+         {7, 12}},
+        {"{\"a\":\n1}", {}}, // a line break within a value
+        {"1 2\n", {}},
+        {"[\"a\nb\"]", {}},
+        {" \n1", {}}, // blanks alone are no value
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QByteArray kept;
+        qsizetype position = 0;
+        if (c.ends.isEmpty()) {
+            EXPECT_THROW(parseJsonLine(c.text, position, {}, kept), FormatError);
+            continue;
+        }
+        for (const qsizetype end : c.ends) {
+            const qsizetype start = position;
+            const Value value = parseJsonLine(c.text, position, {}, kept);
+            EXPECT_EQ(position, end);
+            EXPECT_EQ(jsonText(value).toUtf8(), jsonText(parseJson(c.text.mid(start, end - start))).toUtf8());
+        }
+    }
 }
 
 TEST(Json, NumbersKeepTheirKind) {
