@@ -33,13 +33,25 @@ void compareJsonReaders(const QByteArray& text) {
         throw Error(isRead ? "Read a text that is not JSON." : "Refused a JSON text.");
     if (isRead && reference.is_string() && QString::fromStdString(reference.get<std::string>()) != ours.toString())
         throw Error("Read a JSON string otherwise.");
-    // A text kept as UTF-8 is the same text.
+    // A text kept as UTF-8 is the same text, and so is one kept at the end of other bytes.
     if (isRead) {
         const Value kept = codec::parseJson(text, {"data", "data"});
         const Value keptText = kept["data"]["data"];
         if (keptText.kind() == Value::Kind::Bytes &&
             codec::textFromUtf8(keptText.toBytes()) != std::optional(ours["data"]["data"].toString()))
             throw Error("Kept a text otherwise.");
+        QByteArray into = "before";
+        codec::parseJson(text, {"data", "data"}, into);
+        if (keptText.kind() == Value::Kind::Bytes ? into != "before" + keptText.toBytes() : into != "before")
+            throw Error("Kept a text at the end of others otherwise.");
+    }
+    // A text that runs on past the length at which it is converted as its end is found reads alike.
+    if (text.startsWith('"')) {
+        const QByteArray padding(16384, 'a');
+        const Value longer = codec::tryParseJson("\"" + padding + text.mid(1));
+        if (longer.isUndefined() == isRead ||
+            (isRead && longer.toString() != QString::fromLatin1(padding) + ours.toString()))
+            throw Error("Read a long text otherwise.");
     }
 }
 
@@ -50,11 +62,24 @@ void compareUtf8Readers(const QByteArray& bytes) {
         throw Error(ours ? "Read bytes that are not UTF-8." : "Refused UTF-8.");
     if (ours && *ours != QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? "\xEF\xBB\xBF" + bytes : bytes))
         throw Error("Read UTF-8 otherwise.");
+    // Up to the first byte that ends a quoted run, the same as the bytes before it read alone.
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '"' && bytes[end] != '\\' && quint8(bytes[end]) >= 0x20)
+        ++end;
+    std::vector<char16_t> units(std::size_t(bytes.size()));
+    const char* stop = nullptr;
+    const qsizetype size = codec::utf8ToUtf16UntilEscape(bytes.constData(), bytes.size(), units.data(), stop);
+    const auto before = codec::textFromUtf8(bytes.left(end));
+    if ((size >= 0) != before.has_value() ||
+        (before &&
+         (stop != bytes.constData() + end || QString(reinterpret_cast<const QChar*>(units.data()), size) != *before)))
+        throw Error("Read UTF-8 up to its end otherwise.");
 }
 
 // Frames one after another, as a connection reads them, each text also read as messages.
 void readFrames(const QByteArray& input) {
     const JSONSerializer serializer;
+    ChunkJoin chunks;
     qsizetype position = 0;
     for (;;) {
         KilnWebSocketFrame frame;
@@ -83,7 +108,7 @@ void readFrames(const QByteArray& input) {
             compareUtf8Readers(frame.binaryPayload);
             compareJsonReaders(frame.binaryPayload);
             try {
-                serializer.deserialize(frame.binaryPayload);
+                serializer.deserialize(frame.binaryPayload, chunks);
             } catch (const Error&) {
             }
         }
@@ -110,7 +135,8 @@ QByteArrayList frameSeeds() {
 }
 
 QByteArrayList utf8Seeds() {
-    return {QStringLiteral("Größe ÿ %1 Ωμέγα 水 😀 ").arg(QString(40, u'ß')).toUtf8(), QByteArray(70, 'a') + "\xC3"};
+    return {QStringLiteral("Größe ÿ %1 Ωμέγα 水 😀 ").arg(QString(40, u'ß')).toUtf8(), QByteArray(70, 'a') + "\xC3",
+            QStringLiteral("%1\"%1").arg(QString(40, u'ß')).toUtf8()};
 }
 
 void readHandshake(const QByteArray& input) {
