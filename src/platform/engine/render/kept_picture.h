@@ -14,9 +14,9 @@ namespace lm::engine {
 class GpuCache;
 
 /// A frame of the 3D layer as it was last drawn, to be shown again while nothing in it changes: a frame in which only
-/// the 2D stages move then costs a copy, not the scene. It keeps every sample of the target, so that what is drawn
-/// over it blends as it would over the scene itself, to the bit. It takes the memory of the target's colour, and only
-/// once it has kept a picture.
+/// the 2D stages move then costs putting it back, not the scene. It keeps every sample of the target, so that what is
+/// drawn over it blends as it would over the scene itself, to the bit. It takes the memory of the target's colour, and
+/// only once it has kept a picture.
 class KeptPicture {
 public:
     explicit KeptPicture(QOpenGLExtraFunctions& gl) : _gl(gl) {}
