@@ -2,7 +2,8 @@
 // drawn on the drawing canvas, a panel sliding in, typing in a note's title, a subtitle dragged along its track). The
 // 3D layer's last picture is shown again in each of them; the same frames are measured once more with every frame
 // drawn, as before that was done. Each is set against the floor of the same run (the backdrop alone, drawn in every
-// frame), and tells how many times the 3D frame was drawn and how many times its picture was shown again.
+// frame), and tells how many times the 3D frame was drawn and how many times its picture was shown again, and in how
+// many of those only where the 2D stages had painted over it the frame before.
 //
 // Release build, software OpenGL, 1920 × 1080, 4× multisampling: see bench/run.sh. Arguments: the repetitions, and a
 // part of a row's name to measure only the rows that hold it.
@@ -68,6 +69,8 @@ Motion stroke() {
     return {"a stroke drawn over the table",
             [state] {
                 state->canvas = stage2D().addChild(make<drawcanvas::DrawCanvas>(2048));
+                // Clear, as the drawing overlay over a module has it: the table shows through.
+                state->canvas->hideBackground();
                 const auto start = make<drawcanvas::CMDStartDrawVectorMacro>();
                 start->canvasId = state->canvas->canvas()->remoteId();
                 start->brushControllerId = state->canvas->brush()->remoteId();
@@ -217,9 +220,11 @@ void measure(Bench& bench, const Motion& motion, bool reuses, double floorMedian
     motion.begin();
     bench.frames(SETTLING, [&](int index) { motion.step(index); });
     const std::int64_t drawn = context3D().drawnFrameCount(), shown = context3D().shownAgainCount();
+    const std::int64_t inPart = context3D().shownInPartCount();
     const auto samples = bench.frames(FRAMES, [&](int index) { motion.step(SETTLING + index); });
     const std::int64_t drawnNow = context3D().drawnFrameCount() - drawn;
     const std::int64_t shownNow = context3D().shownAgainCount() - shown;
+    const std::int64_t inPartNow = context3D().shownInPartCount() - inPart;
     motion.end();
     bench.rest();
     context3D().setReusesPicture(true);
@@ -228,9 +233,10 @@ void measure(Bench& bench, const Motion& motion, bool reuses, double floorMedian
     std::vector<double> times;
     for (const Sample& sample : samples)
         times.push_back(sample.frame());
-    std::printf("%-28s 3D drawn %lld times, shown again %lld times   99th %4.2f × the floor's 99th   load %.1f\n", "",
-                static_cast<long long>(drawnNow), static_cast<long long>(shownNow), percentile(times, 0.99) / floorHigh,
-                loadAverage());
+    std::printf("%-28s 3D drawn %lld times, shown again %lld times (%lld of them in part)   99th %4.2f × the floor's "
+                "99th   load %.1f\n",
+                "", static_cast<long long>(drawnNow), static_cast<long long>(shownNow),
+                static_cast<long long>(inPartNow), percentile(times, 0.99) / floorHigh, loadAverage());
 }
 
 /// `only`, when given, keeps the rows whose name holds it.

@@ -54,6 +54,8 @@ public:
 
 protected:
     void paint(QPainter& painter) const override;
+    /// Its children mark what they paint.
+    std::optional<QRectF> paintedBounds() const override { return std::nullopt; }
     /// The topmost child that is hit; a container has no area of its own.
     DisplayObject* hitContent(QPointF localPoint) override;
     void onDispose() override;

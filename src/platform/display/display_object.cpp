@@ -4,6 +4,7 @@
 #include "platform/display/filters.h"
 #include "platform/display/pixels.h"
 #include "platform/display/stage.h"
+#include "platform/runtime/painted_area.h"
 #include "platform/runtime/window/cursors.h"
 
 #include <QPainter>
@@ -262,8 +263,15 @@ void DisplayObject::render(QPainter& painter) const {
 }
 
 namespace {
+
 thread_local bool isDrawingAliased = false;
+
 } // namespace
+
+void markPainted(const QPainter& painter, const QRectF& area) {
+    if (runtime::PaintedArea* painted = runtime::PaintedArea::recording())
+        painted->add(painter.deviceTransform().mapRect(area));
+}
 
 AliasedDrawing::AliasedDrawing() : _wasActive(std::exchange(isDrawingAliased, true)) {}
 
@@ -280,6 +288,8 @@ void DisplayObject::paintClipped(QPainter& painter) const {
         painter.setRenderHint(QPainter::Antialiasing, false);
     else if (!painter.testRenderHint(QPainter::Antialiasing))
         painter.setRenderHint(QPainter::Antialiasing);
+    if (const std::optional<QRectF> area = paintedBounds())
+        markPainted(painter, *area);
     if (!_clipRect && !_clipPath)
         return paint(painter);
     if ((_clipRect && _clipRect->isEmpty()) || (_clipPath && _clipPath->isEmpty()))
@@ -308,8 +318,9 @@ void DisplayObject::paintFiltered(QPainter& painter) const {
         _filterCache = std::make_unique<FilterCache>(FilterCache{image, {corner, QSizeF(image.size()) / used}, scale});
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(snapped(painter, _filterCache->area.topLeft()), _filterCache->area.size()),
-                      _filterCache->image);
+    const QRectF area(snapped(painter, _filterCache->area.topLeft()), _filterCache->area.size());
+    markPainted(painter, area);
+    painter.drawImage(area, _filterCache->image);
     if (_filter->isUnderlay())
         paintClipped(painter);
 }
@@ -323,6 +334,8 @@ QImage DisplayObject::toImage(double scale, const std::optional<QRectF>& area) c
 QImage DisplayObject::paintToImage(double scale, const QRectF& area,
                                    void (DisplayObject::*paint)(QPainter&) const) const {
     QImage image = blankImage(area.size() * scale);
+    // A picture of its own, not the frame's.
+    const runtime::PaintedArea::Recording apart(nullptr);
     QPainter painter(&image);
     painter.scale(scale, scale);
     painter.translate(-area.topLeft());

@@ -32,6 +32,10 @@ enum class BlendMode {
     Add,
 };
 
+/// Tells the frame being painted, where it keeps track of what its 2D layers cover, that an area in the painter's
+/// current space is painted over: for what draws beyond its `paintedBounds`, or tells itself what it draws.
+void markPainted(const QPainter& painter, const QRectF& area);
+
 /// While one lives, objects draw without anti-aliasing, whatever they would do otherwise: for the draws into render
 /// textures that must keep hard, seamless edges.
 class AliasedDrawing {
@@ -174,6 +178,10 @@ protected:
     /// Draws the content in local space, with the painter's opacity, clip and composition mode, anti-aliased. It may
     /// change pen, brush and render hints, and must not change the tree or raise events.
     virtual void paint(QPainter& painter) const = 0;
+    /// What `paint` itself covers in local space, leaving out the children that draw themselves; nothing for an object
+    /// that draws nothing of its own. By default its bounds: an object that draws beyond them must say so, or a frame
+    /// that puts back only what the 2D layers covered would leave what it drew there behind.
+    virtual std::optional<QRectF> paintedBounds() const { return localBounds(); }
     /// `hitTest` once visibility, `touchable` and the clip have been checked. By default: within the local bounds.
     virtual DisplayObject* hitContent(QPointF localPoint);
     /// Call when `paint` would draw something else.

@@ -29,6 +29,12 @@ void Image::paint(QPainter& painter) const {
         _texture->draw(painter, localBounds(), {{}, _texture->size()}, style());
 }
 
+std::optional<QRectF> Image::paintedBounds() const {
+    if (_texture && _texture->marksWhatItDraws())
+        return std::nullopt;
+    return Quad::paintedBounds();
+}
+
 void Image::onDispose() {
     changeLook(_texture, nullptr);
     Quad::onDispose();

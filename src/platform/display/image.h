@@ -27,6 +27,8 @@ public:
 
 protected:
     void paint(QPainter& painter) const override;
+    /// Nothing where the texture tells what it draws itself.
+    std::optional<QRectF> paintedBounds() const override;
     void onDispose() override;
     Texture::Style style() const { return {color(), _smoothing, _snapToPixels}; }
 

@@ -35,6 +35,7 @@ public:
 protected:
     FillImage(const Ref<Texture>& texture, double textureScale);
     void paintSlices(QPainter& painter, const QRectF& grid, QSizeF cornerScale) const;
+    std::optional<QRectF> paintedBounds() const override { return localBounds(); }
 
 private:
     double _textureScale = 1;

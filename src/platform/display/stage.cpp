@@ -1,5 +1,6 @@
 #include "platform/display/stage.h"
 
+#include "platform/runtime/painted_area.h"
 #include "platform/runtime/window/window.h"
 
 #include <QPainter>
@@ -13,6 +14,7 @@ public:
     Layer(Stage* stage, Depth depth) : _stage(stage), _depth(depth) {}
 
     Depth depth() const override { return _depth; }
+    bool marksWhatItPaints() const override { return true; }
 
     bool record() override {
         const auto stage = _stage.lock();
@@ -25,6 +27,7 @@ public:
     void paint(const runtime::PaintTarget& target) override {
         if (!_stage || _stage->numChildren() == 0)
             return;
+        const runtime::PaintedArea::Recording recording(target.painted);
         QPainter painter(&target.device);
         painter.translate(_stage->alignOffset());
         _stage->render(painter);

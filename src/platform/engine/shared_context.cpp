@@ -10,7 +10,18 @@
 
 #include <QOpenGLContext>
 
+#include <atomic>
+
 namespace lm::engine {
+namespace {
+
+/// Names a picture that a layer drew, unique in the program.
+std::uint64_t newPictureName() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+} // namespace
 
 /// Draws the frame that the views rendered, or shows its last picture again while that frame stays the same. A frame
 /// holds all that decides the picture (cameras, objects, materials, lights, viewports), so an equal one looks the same.
@@ -32,12 +43,17 @@ public:
             cache.emplace(gl);
             _picture.emplace(gl);
         }
-        if (!_settled)
+        if (!_settled) {
+            _shown.reset();
             return;
+        }
         const Drawing drawing{_generation, target.pixelSize, target.pixelRatio};
-        if (reuses && _kept == drawing && _picture->holds(target.pixelSize)) {
+        if (!_shown || _shown->drawing != drawing)
+            _shown = Shown{drawing, newPictureName()};
+        if (showsAgain(drawing)) {
             _picture->show(target, *cache);
             ++shownAgainCount;
+            shownInPartCount += target.stale ? 1 : 0;
             return;
         }
         paintFrame(*_settled, target, *cache);
@@ -50,6 +66,13 @@ public:
         if (reuses && isRepeated && !_settled->passes.empty() && _picture->keep(target, *cache))
             _kept = drawing;
     }
+
+    std::uint64_t repeatedPicture(QSize pixelSize, double pixelRatio) const override {
+        const Drawing drawing{_generation, pixelSize, pixelRatio};
+        return _settled && _shown && _shown->drawing == drawing && showsAgain(drawing) ? _shown->name : 0;
+    }
+
+    std::uint64_t paintedPicture() const override { return _shown ? _shown->name : 0; }
 
     void releaseGpuResources() override {
         if (_picture)
@@ -66,6 +89,7 @@ public:
     bool reuses = true;
     std::int64_t drawnCount = 0;
     std::int64_t shownAgainCount = 0;
+    std::int64_t shownInPartCount = 0;
 
 private:
     /// A settled frame drawn at a size.
@@ -75,12 +99,22 @@ private:
         double pixelRatio;
         bool operator==(const Drawing&) const = default;
     };
+    /// What the last paint drew, by the name of its picture: one name for each drawing in a row of paints.
+    struct Shown {
+        Drawing drawing;
+        std::uint64_t name;
+    };
+
+    bool showsAgain(const Drawing& drawing) const {
+        return reuses && _kept == drawing && _picture && _picture->holds(drawing.pixelSize);
+    }
 
     std::optional<Frame> _settled;
     std::int64_t _generation = 0;
     std::optional<KeptPicture> _picture;
     std::optional<Drawing> _lastDrawn;
     std::optional<Drawing> _kept;
+    std::optional<Shown> _shown;
 };
 
 SharedContext::SharedContext(display::NativeStage& stage)
@@ -154,6 +188,10 @@ std::int64_t SharedContext::drawnFrameCount() const {
 
 std::int64_t SharedContext::shownAgainCount() const {
     return _layer->shownAgainCount;
+}
+
+std::int64_t SharedContext::shownInPartCount() const {
+    return _layer->shownInPartCount;
 }
 
 std::size_t SharedContext::gpuTextureCount() const {

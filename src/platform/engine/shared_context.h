@@ -53,6 +53,8 @@ public:
     /// shown again because nothing in the frame had changed since.
     std::int64_t drawnFrameCount() const;
     std::int64_t shownAgainCount() const;
+    /// Of those, the frames in which it was put back only where the 2D layers had painted over it.
+    std::int64_t shownInPartCount() const;
     /// How many pictures the GPU held after the last paint; leak tests compare it.
     std::size_t gpuTextureCount() const;
 

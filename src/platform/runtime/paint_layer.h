@@ -4,9 +4,13 @@
 
 #include <QSize>
 
+#include <cstdint>
+
 class QPaintDevice;
 
 namespace lm::runtime {
+
+class PaintedArea;
 
 /// Where a frame is painted: the window, or the buffer of a capture. Its framebuffer, with depth, stencil and
 /// multisampling, is bound in the current OpenGL 3.3 core context.
@@ -16,6 +20,11 @@ struct PaintTarget {
     QSize pixelSize;
     /// Device pixels per stage unit.
     double pixelRatio;
+    /// Where the layers above the bottom one mark what they paint, in a target that keeps its pixels; else null.
+    PaintedArea* painted = nullptr;
+    /// For the bottom layer, where it shows its last picture again: the only part of the target that no longer shows
+    /// that picture. Null where all of it has to be painted.
+    const PaintedArea* stale = nullptr;
 };
 
 /// One of the things that the window stacks, bottom to top: the 3D views, the 2D tree, the native stage's children.
@@ -32,6 +41,14 @@ public:
     /// Draws what was recorded; it may be called any number of times. It runs no program logic and raises no event. It
     /// may find any GL state, and must leave the target's framebuffer bound.
     virtual void paint(const PaintTarget& target) = 0;
+    /// Names the picture that the last `paint` drew, where the next one into a target of that size would draw the very
+    /// same from a copy; else 0. A target that still holds that frame then needs the picture only where the layers
+    /// above painted over it.
+    virtual std::uint64_t repeatedPicture(QSize /*pixelSize*/, double /*pixelRatio*/) const { return 0; }
+    /// Names the picture that the last `paint` drew, as `repeatedPicture` will; 0 where it cannot draw it again so.
+    virtual std::uint64_t paintedPicture() const { return 0; }
+    /// Whether it marks in the target's `painted` all that it paints.
+    virtual bool marksWhatItPaints() const { return false; }
     /// The context is current and about to be destroyed: free what lives in it.
     virtual void releaseGpuResources() {}
 };

@@ -1,4 +1,7 @@
+#include "platform/display/filters.h"
 #include "platform/display/quad.h"
+#include "platform/display/shape.h"
+#include "platform/display/text/text_field.h"
 #include "platform/engine/light.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/primitives.h"
@@ -74,6 +77,56 @@ TEST_F(KeptPicture, WhileOnlyThe2DStageMovesThe3DPictureIsShownAgainToThePixel) 
     EXPECT_EQ(shownAgain, drawn);
     EXPECT_EQ(test::colorOf(shownAgain, 5, 5), 0xFFFF00U);
     EXPECT_NE(test::colorOf(shownAgain, 100, 100), 0x102030U) << "the cube is there";
+}
+
+TEST_F(KeptPicture, PuttingThePictureBackOnlyWhereThe2DStagePaintedGivesTheWholeFrameToThePixel) {
+    // Each draws beyond a plain rectangle of its own: round ends of a thick stroke, a glow, letters.
+    const auto stroke = show(make<display::Shape>());
+    QPainterPath line(QPointF(0, 0));
+    line.lineTo(60, 25);
+    stroke->stroke(line, 9, 0x20C040);
+    const auto glowing = show(make<display::Quad>(20, 20, 0xC02040));
+    glowing->setFilter(make<display::GlowFilter>(0xFFFFFF, 1, 6));
+    const auto words = show(make<display::TextField>("Wolfram", display::TextFormat{.size = 20}));
+    const auto reference = [&] {
+        context->setReusesPicture(false);
+        const QImage whole = capture();
+        context->setReusesPicture(true);
+        // Kept again, and shown again once, so that the next frame may put back only a part.
+        frameWithSquareAt(square->x());
+        frameWithSquareAt(square->x());
+        return whole;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> moves{
+        {"all move over the cube's edges",
+         [&] {
+             veil->setX(70);
+             stroke->setPosition(80, 90);
+             glowing->setPosition(120, 60);
+             words->setPosition(60, 130);
+         }},
+        {"they move on",
+         [&] {
+             veil->setY(50);
+             stroke->setPosition(20, 150);
+             glowing->setPosition(90, 120);
+             words->setPosition(100, 20);
+         }},
+        {"the veil goes", [&] { veil->removeFromParent(); }},
+        {"the stroke hides", [&] { stroke->setVisible(false); }},
+        {"the glow grows", [&] { glowing->setScale(2); }},
+    };
+    settle();
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        frameWithSquareAt(square->x() + 7);
+        const std::int64_t drawn = context->drawnFrameCount(), inPart = context->shownInPartCount();
+        move();
+        const QImage partly = frameWithSquareAt(square->x() + 13);
+        EXPECT_EQ(context->drawnFrameCount(), drawn);
+        EXPECT_EQ(context->shownInPartCount(), inPart + 1);
+        EXPECT_EQ(partly, reference());
+    }
 }
 
 TEST_F(KeptPicture, EveryKindOfChangeIn3DDrawsTheFrameAnew) {

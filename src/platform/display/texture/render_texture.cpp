@@ -117,8 +117,9 @@ void RenderTexture::draw(QPainter& painter, const QRectF& target, const QRectF& 
     const bool isOnGpu = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::OpenGL2;
     if (!isOnGpu || style.tint != 0xFFFFFF || !mapsPixelToPixel(painter, target, pixelSource)) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, style.smoothing);
-        painter.drawImage(style.snapToPixels ? snapForFilling(painter, target) : target, tinted(_pixels, style.tint),
-                          pixelSource);
+        const QRectF area = style.snapToPixels ? snapForFilling(painter, target) : target;
+        markPainted(painter, area);
+        painter.drawImage(area, tinted(_pixels, style.tint), pixelSource);
         return;
     }
     refreshTiles();
@@ -139,6 +140,7 @@ void RenderTexture::draw(QPainter& painter, const QRectF& target, const QRectF& 
                 continue;
             const QRectF shown(toTarget(place.topLeft()),
                                toTarget(place.topLeft() + QPoint(place.width(), place.height())));
+            markPainted(painter, shown);
             painter.drawImage(shown, tile.pixels, place.translated(-content.topLeft()));
         }
     }

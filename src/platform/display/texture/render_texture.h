@@ -38,6 +38,8 @@ public:
 
     using Texture::draw;
     void draw(QPainter& painter, const QRectF& target, const QRectF& source, const Style& style) const override;
+    /// On the GPU, only its tiles that hold anything.
+    bool marksWhatItDraws() const override { return true; }
     Texture* changeSource() override { return this; }
     void releaseRenditions() override { _tiles.clear(); }
 

@@ -52,6 +52,8 @@ public:
     virtual void draw(QPainter& painter, const QRectF& target, const QRectF& source, const Style& style) const = 0;
     /// Stretches all of it.
     void draw(QPainter& painter, const QRectF& target) const;
+    /// Whether `draw` marks what it paints in the frame (see `markPainted`), which may be less than its target.
+    virtual bool marksWhatItDraws() const { return false; }
     /// As pixels, `density` of them to the unit; by default the source's own.
     QImage toImage(double density = Unset) const;
 

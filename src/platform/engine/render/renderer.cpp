@@ -2,6 +2,7 @@
 
 #include "platform/engine/render/gpu_cache.h"
 #include "platform/runtime/paint_layer.h"
+#include "platform/runtime/painted_area.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -27,6 +28,29 @@ glm::mat3 normalTransform(const glm::mat4& transform) {
     return glm::mat3(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1])) * side;
 }
 
+/// Two triangles for each rectangle, in pixels.
+Floats trianglesOf(const std::vector<QRect>& rectangles) {
+    auto triangles = std::make_shared<std::vector<float>>();
+    triangles->reserve(rectangles.size() * 12);
+    for (const QRect& rectangle : rectangles) {
+        const auto x0 = static_cast<float>(rectangle.left()), x1 = static_cast<float>(rectangle.right() + 1);
+        const auto y0 = static_cast<float>(rectangle.top()), y1 = static_cast<float>(rectangle.bottom() + 1);
+        triangles->insert(triangles->end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+    }
+    return triangles;
+}
+
+/// The parts within an area of the rectangles that `edgeAreas` gives, two triangles each.
+Floats edgesIn(const std::vector<float>& edges, const runtime::PaintedArea& area) {
+    std::vector<QRect> parts;
+    for (std::size_t first = 0; first + 12 <= edges.size(); first += 12) {
+        const int x0 = static_cast<int>(edges[first]), y0 = static_cast<int>(edges[first + 1]);
+        const int x1 = static_cast<int>(edges[first + 2]), y1 = static_cast<int>(edges[first + 5]);
+        area.clip(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)), parts);
+    }
+    return trianglesOf(parts);
+}
+
 class Painter {
 public:
     Painter(const runtime::PaintTarget& target, GpuCache& cache)
@@ -45,6 +69,17 @@ public:
     }
 
     void paintSamples(GLuint picture, int samples, const Floats& edges) {
+        const runtime::PaintedArea* only = _target.stale;
+        Floats stale, edgesWithin = edges;
+        if (only) {
+            if (only->isEmpty())
+                return;
+            stale = trianglesOf(only->rectangles());
+            if (edges && !edges->empty())
+                edgesWithin = edgesIn(*edges, *only);
+            // The arrays of the last frame's areas go.
+            _cache.sweep();
+        }
         for (const GLenum capability : {GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND})
             _gl.glDisable(capability);
         _gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -55,22 +90,31 @@ public:
         disableAttributes();
         // Drawn without multisampling, a fragment's colour goes to all of its pixel's samples, at the cost of one
         // colour a pixel: the first sample's, right for every pixel whose samples are all the same.
-        const Program& whole = use({.kind = ShaderKey::Kind::Samples});
-        _gl.glUniform1i(whole.sampleIndex, 0);
+        // Only where the target no longer shows the picture, if that is known.
         _gl.glDisable(GL_MULTISAMPLE);
-        _gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (stale) {
+            const Program& part = use({.kind = ShaderKey::Kind::SamplesInAreas});
+            _gl.glUniform1i(part.sampleIndex, 0);
+            set(part.viewSize, glm::vec2(_target.pixelSize.width(), _target.pixelSize.height()));
+            feed(0, stale, 2);
+            _gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(stale->size() / 2));
+        } else {
+            const Program& whole = use({.kind = ShaderKey::Kind::Samples});
+            _gl.glUniform1i(whole.sampleIndex, 0);
+            _gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
         // The areas around the others, along edges, are drawn again with multisampling, each of their samples
         // alone under the sample mask.
-        if (edges && !edges->empty()) {
+        if (edgesWithin && !edgesWithin->empty()) {
             const Program& areas = use({.kind = ShaderKey::Kind::SamplesInAreas});
             set(areas.viewSize, glm::vec2(_target.pixelSize.width(), _target.pixelSize.height()));
-            feed(0, edges, 2);
+            feed(0, edgesWithin, 2);
             _gl.glEnable(GL_MULTISAMPLE);
             _gl.glEnable(GL_SAMPLE_MASK);
             for (int sample = 1; sample < samples; ++sample) {
                 _gl.glSampleMaski(0, 1U << sample);
                 _gl.glUniform1i(areas.sampleIndex, sample);
-                _gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(edges->size() / 2));
+                _gl.glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(edgesWithin->size() / 2));
             }
             _gl.glSampleMaski(0, ~0U);
             _gl.glDisable(GL_SAMPLE_MASK);

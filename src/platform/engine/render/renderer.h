@@ -18,7 +18,7 @@ void paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache
 /// Writes every sample of a multisampled texture of the target's size into the same sample of the bound framebuffer,
 /// as it is, and leaves the same defaults. `edges` are triangles, in pixels from the lower left corner, that cover
 /// every pixel whose samples are not all the same, as `edgeAreas` finds them. Unlike a copy, this is drawing, which a
-/// software renderer shares out among its threads.
+/// software renderer shares out among its threads. Where the target tells what of it is `stale`, only that.
 void paintSamples(GLuint picture, int samples, const Floats& edges, const runtime::PaintTarget& target,
                   GpuCache& cache);
 /// Triangles that cover the pixels of a multisampled texture of the target's size whose samples are not all the same,

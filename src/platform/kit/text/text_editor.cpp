@@ -289,17 +289,20 @@ void TextEditor::draw() {
     requestRedraw();
 }
 
+std::optional<QRectF> TextEditor::paintedBounds() const {
+    return localBounds().adjusted(0, 0, caretBounds().width(), 0);
+}
+
 void TextEditor::paint(QPainter& painter) const {
-    const QRectF caret = caretBounds();
     painter.save();
-    painter.setClipRect(localBounds().adjusted(0, 0, caret.width(), 0), Qt::IntersectClip);
+    painter.setClipRect(*paintedBounds(), Qt::IntersectClip);
     painter.translate(-_scroll);
     if (_isEditing)
         for (const QRectF& box : _layout.rangeBounds(selectionBegin(), selectionEnd()))
             painter.fillRect(display::snapped(painter, box), display::toColor(_selectionColor, SelectionAlpha));
     _layout.paint(painter);
     if (_showsCaret && _anchor == _caret)
-        painter.fillRect(display::snapped(painter, caret), display::toColor(format().color));
+        painter.fillRect(display::snapped(painter, caretBounds()), display::toColor(format().color));
     painter.restore();
 }
 

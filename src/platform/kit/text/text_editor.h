@@ -61,6 +61,8 @@ public:
 protected:
     void draw() override;
     void paint(QPainter& painter) const override;
+    /// Its box and the caret beyond its end, to which it clips what it paints.
+    std::optional<QRectF> paintedBounds() const override;
 
 private:
     struct Snapshot {

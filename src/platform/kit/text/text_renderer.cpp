@@ -52,4 +52,9 @@ void TextRenderer::paint(QPainter& painter) const {
     Control::paint(painter);
 }
 
+std::optional<QRectF> TextRenderer::paintedBounds() const {
+    const double em = format().size;
+    return localBounds().united(QRectF({}, _layout.size())).adjusted(-em, -em, em, em);
+}
+
 } // namespace lm::kit

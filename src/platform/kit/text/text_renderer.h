@@ -41,6 +41,8 @@ public:
 protected:
     void draw() override;
     void paint(QPainter& painter) const override;
+    /// Its lines, which may run past its size, and an em around them for the letters that reach beyond their boxes.
+    std::optional<QRectF> paintedBounds() const override;
 
 private:
     display::TextLayout setLines(const TextFormat& format) const;

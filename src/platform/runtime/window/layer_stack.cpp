@@ -34,13 +34,26 @@ void resetState(QOpenGLFunctions& gl) {
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-void paintLayer(PaintLayer& layer, const PaintTarget& target) {
+/// Answers whether the layer painted all that it meant to.
+bool paintLayer(PaintLayer& layer, const PaintTarget& target) {
     try {
         layer.paint(target);
+        return true;
     } catch (...) {
         // Reporting runs program logic, which has to wait until the painting is over.
         Clock::post({Owner::none(), [error = std::current_exception()] { std::rethrow_exception(error); }});
+        return false;
     }
+}
+
+/// Whether the bottom layer's picture can be put back in part under the others: it is the only 3D layer, and they all
+/// tell what they paint.
+bool canRepeatBottom(const std::vector<Ref<PaintLayer>>& layers) {
+    if (layers.empty() || layers.front()->depth() != PaintLayer::Depth::Scene3D)
+        return false;
+    return std::all_of(layers.begin() + 1, layers.end(), [](const Ref<PaintLayer>& layer) {
+        return layer->depth() != PaintLayer::Depth::Scene3D && layer->marksWhatItPaints();
+    });
 }
 
 } // namespace
@@ -75,19 +88,43 @@ bool LayerStack::record(Window::Content content) {
     return hasChanged;
 }
 
-void LayerStack::paintWithGl(QSize pixelSize, double pixelRatio, QColor background, Window::Content content) {
+void LayerStack::paintWithGl(QSize pixelSize, double pixelRatio, QColor background, Window::Content content,
+                             KeptFrame* kept) {
     QOpenGLFunctions& gl = *QOpenGLContext::currentContext()->functions();
+    const std::vector<Ref<PaintLayer>> painted = layers(content);
+    const bool canRepeat = kept && canRepeatBottom(painted);
+    GLint framebuffer = 0;
+    gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    const bool repeats = canRepeat && kept->picture != 0 && kept->pixelSize == pixelSize &&
+                         kept->pixelRatio == pixelRatio && kept->framebuffer == static_cast<unsigned>(framebuffer) &&
+                         painted.front()->repeatedPicture(pixelSize, pixelRatio) == kept->picture;
     resetState(gl);
     gl.glViewport(0, 0, pixelSize.width(), pixelSize.height());
-    gl.glClearColor(background.redF(), background.greenF(), background.blueF(), background.alphaF());
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (repeats) {
+        // The colour stays: the bottom layer puts back what was painted over it.
+        gl.glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else {
+        gl.glClearColor(background.redF(), background.greenF(), background.blueF(), background.alphaF());
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
 
     QOpenGLPaintDevice device(pixelSize);
     device.setDevicePixelRatio(pixelRatio);
-    for (const auto& layer : layers(content)) {
-        paintLayer(*layer, {device, pixelSize, pixelRatio});
+    PaintedArea area(kept ? pixelSize : QSize());
+    bool isBottomWhole = true;
+    for (const auto& layer : painted) {
+        const bool isBottom = layer == painted.front();
+        PaintTarget target{device, pixelSize, pixelRatio};
+        target.painted = kept && !isBottom ? &area : nullptr;
+        target.stale = repeats && isBottom ? &kept->painted : nullptr;
+        const bool isWhole = paintLayer(*layer, target);
+        isBottomWhole = isBottomWhole && (isWhole || !isBottom);
         resetState(gl);
     }
+    // A picture left unfinished is not put back in part.
+    if (kept)
+        *kept = {pixelSize, pixelRatio, static_cast<unsigned>(framebuffer),
+                 canRepeat && isBottomWhole ? painted.front()->paintedPicture() : 0, std::move(area)};
 }
 
 void LayerStack::paintWithoutGl(QPaintDevice& device, QSize pixelSize, double pixelRatio, QColor background,
@@ -111,7 +148,7 @@ QImage LayerStack::capture(QSize pixelSize, double pixelRatio, QColor background
         CaptureBuffers& buffers = _widget ? once : _offscreen->captureBuffers();
         buffers.fit(pixelSize);
         buffers.frame->bind();
-        paintWithGl(pixelSize, pixelRatio, background, content);
+        paintWithGl(pixelSize, pixelRatio, background, content, _widget ? nullptr : &buffers.kept);
         QOpenGLFramebufferObject::blitFramebuffer(buffers.resolved.get(), buffers.frame.get());
         buffers.frame->release();
         return buffers.resolved->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);

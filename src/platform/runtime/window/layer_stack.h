@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/painted_area.h"
 #include "platform/runtime/window/window.h"
 
 #include <QColor>
@@ -22,8 +23,11 @@ public:
 
     /// Answers whether any of those layers changed.
     bool record(Window::Content content);
-    /// Into the framebuffer that is bound.
-    void paintWithGl(QSize pixelSize, double pixelRatio, QColor background, Window::Content content);
+    /// Into the framebuffer that is bound. Where that keeps its pixels from one frame to the next, `kept` tells what it
+    /// holds of the last: a bottom layer that puts back the same picture then paints only where the others had painted
+    /// over it.
+    void paintWithGl(QSize pixelSize, double pixelRatio, QColor background, Window::Content content,
+                     KeptFrame* kept = nullptr);
     /// Leaves out the 3D layers.
     void paintWithoutGl(QPaintDevice& device, QSize pixelSize, double pixelRatio, QColor background,
                         Window::Content content);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/painted_area.h"
 #include "platform/runtime/window/graphics.h"
 
 #include <QOffscreenSurface>
@@ -14,11 +15,14 @@ namespace lm::runtime {
 struct CaptureBuffers {
     std::unique_ptr<QOpenGLFramebufferObject> frame;
     std::unique_ptr<QOpenGLFramebufferObject> resolved;
+    /// What `frame` holds of the last capture.
+    KeptFrame kept;
 
     /// Makes them anew only if their size differs.
     void fit(QSize size) {
         if (frame && frame->size() == size)
             return;
+        kept = {};
         QOpenGLFramebufferObjectFormat format;
         format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
         format.setSamples(MultisampleCount);

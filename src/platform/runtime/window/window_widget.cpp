@@ -51,6 +51,7 @@ private:
         if (!_window || _window->isDisposed())
             return;
         _window->_layers->switchContext(this);
+        _kept = {};
         _growsGlyphCache = true;
         if (std::exchange(_hadContext, true))
             _window->after(0ms, [window = _window] {
@@ -66,7 +67,7 @@ private:
     void paintGL() override {
         if (_window && !_window->isDisposed())
             _window->_layers->paintWithGl(size() * devicePixelRatio(), devicePixelRatio(), _window->clearColor(),
-                                          Window::Everything);
+                                          Window::Everything, &_kept);
         // Once the context's first frame is on its way to the screen.
         if (std::exchange(_growsGlyphCache, false))
             QTimer::singleShot(0, this, [this] {
@@ -78,6 +79,9 @@ private:
 
     Weak<Window> _window;
     QMetaObject::Connection _contextWatch;
+    /// The widget keeps its framebuffer's pixels between paints (`PartialUpdate`) until it is made anew, at another
+    /// size or in another context.
+    runtime::KeptFrame _kept;
     bool _hadContext = false;
     bool _growsGlyphCache = false;
 };
