@@ -211,6 +211,15 @@ TEST_F(CameraButtons, TheLockButtonOpensTheChooserWhoseChoiceIsReported) {
     EXPECT_FALSE(move->isEnabled());
 }
 
+TEST_F(CameraButtons, DestroyedTheyCloseTheChooserOfTheirLockButton) {
+    click(lock);
+    advance(1s);
+    ASSERT_TRUE(player::CameraCallout::isOpen());
+    buttons->destroy();
+    advance(1s);
+    EXPECT_FALSE(player::CameraCallout::isOpen()) << "its rows would call the buttons that are gone";
+}
+
 TEST_F(CameraButtons, AReplacedMoveButtonNoLongerActs) {
     const auto other = show(make<PlayerButton>(true, "lpl-player-camera-move-up", "lpl-player-camera-move-selected",
                                                "lpl-player-camera-move-selected"));

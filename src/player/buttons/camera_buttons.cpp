@@ -145,6 +145,9 @@ void CCameraButtons::resetCamera() {
 void CCameraButtons::destroy() {
     if (std::exchange(_isDestroyed, true))
         return;
+    // A chooser still open at the lock button would call back into buttons that are gone.
+    if (_lock)
+        CameraCallout::closeAt(_lock->button());
     // The bar disposes its own buttons, the reset button among them.
     for (auto* slot : {&_reset, &_lock, &_move, &_rotate})
         replaceTriggered(*slot, nullptr, nullptr);

@@ -82,6 +82,11 @@ void CameraCallout::close() {
     current = nullptr;
 }
 
+void CameraCallout::closeAt(const kit::Button& button) {
+    if (const auto open = *current; open && open->button.get() == &button)
+        close();
+}
+
 bool CameraCallout::isOpen() {
     return *current != nullptr;
 }

@@ -14,6 +14,8 @@ struct CameraCallout {
     /// it otherwise calls nothing.
     static void show(kit::Button& button, Callback<bool> selectionHandler);
     static void close();
+    /// Closes it if it was opened at that button: for a button that goes, whose handler must hear no more.
+    static void closeAt(const kit::Button& button);
     static bool isOpen();
     /// The open chooser's rows, for the tests; null when closed.
     static kit::Button* rowAt(int index);
