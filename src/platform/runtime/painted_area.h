@@ -13,7 +13,7 @@ namespace lm::runtime {
 /// the lower left corner, as OpenGL does, and takes what is marked in a painter's pixels from the upper left.
 class PaintedArea {
 public:
-    /// The side of a square in pixels, a multiple of any blocks in which the picture beneath is put back.
+    /// The side of a square in pixels.
     static constexpr int Square = 16;
 
     PaintedArea() = default;

@@ -28,11 +28,10 @@ public:
     /// cannot copy it.
     bool keep(const runtime::PaintTarget& target, GpuCache& cache);
     void forget() { _isHeld = false; }
-    /// Puts the picture back over the whole of the target, or over what the target tells is `stale` of it, which stays
-    /// bound. A multisampled one is drawn back rather
-    /// than copied: a software renderer copies on the one thread that also hands out the drawing, where a draw is
-    /// shared among all of its threads. Most pixels hold one colour in all of their samples and are drawn once; the
-    /// few areas along edges that do not, sample by sample.
+    /// Puts the picture back over the whole of the target, or only over what the target tells is `stale` of it; the
+    /// target stays bound. A multisampled one is drawn back rather than copied: a software renderer copies on the one
+    /// thread that also hands out the drawing, where a draw is shared among all of its threads. Most pixels hold one
+    /// colour in all of their samples and are drawn once; the few areas along edges that do not, sample by sample.
     void show(const runtime::PaintTarget& target, GpuCache& cache);
     /// Frees its buffer; the context must be current.
     void release();

@@ -118,7 +118,8 @@ void LayerStack::paintWithGl(QSize pixelSize, double pixelRatio, QColor backgrou
         target.painted = kept && !isBottom ? &area : nullptr;
         target.stale = repeats && isBottom ? &kept->painted : nullptr;
         const bool isWhole = paintLayer(*layer, target);
-        isBottomWhole = isBottomWhole && (isWhole || !isBottom);
+        if (isBottom)
+            isBottomWhole = isWhole;
         resetState(gl);
     }
     // A picture left unfinished is not put back in part.
