@@ -99,15 +99,15 @@ TEST_F(Logging, MessagesLoggedBeforeTheConnectionArriveInOrderWhenItIsAccepted) 
 
 TEST_F(Logging, AFailedAttemptIsTriedAgainAtTheNextDelivery) {
     Receiver receiver;
-    const quint16 port = receiver.port;
-    receiver.listener->close();
-    runtime::settings().logViewerPort = port;
+    // Nothing listens on the first port. A port of the receiver's, freed for the failure, could be taken meanwhile by
+    // the receiver of a test that runs beside this one.
+    runtime::settings().logViewerPort = 1;
     Log::addLogger("SOSLogger");
     const auto sink = SOSLogger::getInstance();
     ASSERT_TRUE(waitUntil([&] { return !sink->isConnecting(); }));
     EXPECT_TRUE(traceLines().contains("Error! Couldn't connect with SOSLogger!"));
 
-    ASSERT_TRUE(receiver.listener->listen(port));
+    runtime::settings().logViewerPort = receiver.port;
     Log::addMessage("late", Log::ERROR);
     ASSERT_TRUE(waitUntil([&] { return receiver.messages().size() == 1; }));
     EXPECT_THAT(receiver.messages().back().toStdString(), HasSubstr("<title>late</title>"));
