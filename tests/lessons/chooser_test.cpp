@@ -206,6 +206,19 @@ TEST_F(Chooser, AFailedProjectsRequestTakesTheBusyOverlayAwayBeforeItsAlert) {
     EXPECT_THAT(calls, IsEmpty()) << "closed quietly";
 }
 
+TEST_F(Chooser, ClosedWhileItsProjectsAreAskedForTheChooserTakesTheBusyOverlayAlong) {
+    server.answer("/api/files", {.body = R"({"code":200,"data":[]})", .delivery = test::TestServer::Delivery::Stalls});
+    open();
+    click(*test::findButton(stage(), Word::PROJECTS().toUpper()));
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().empty(); }));
+    ASSERT_TRUE(BusyIndicator::isOpen());
+    press(Key::Escape);
+    settle();
+    EXPECT_FALSE(LPLModelChooser::current());
+    EXPECT_FALSE(BusyIndicator::isOpen()) << "the overlay would take every touch for good";
+    server.release();
+}
+
 TEST_F(Chooser, ACustomChooserGetsThePromiseInsteadOfADialog) {
     Ref<ModelChooserPromise> handed;
     LPLModelChooser::customChooser = [&](const Ref<ModelChooserPromise>& promise) { handed = promise; };

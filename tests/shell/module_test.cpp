@@ -10,6 +10,7 @@
 #include "shell/help/help_html.h"
 #include "shell/hosting_harness.h"
 #include "shell/modules/apps_handler.h"
+#include "shell/modules/module_commands.h"
 #include "shell/panels.h"
 #include "shell/stage/gpu_stage_handler.h"
 
@@ -218,6 +219,28 @@ TEST_F(Module, StartsDespiteFailedInitializersButIsLeftAfterACancelledOne) {
     EXPECT_THAT(dialogText().toStdString(), HasSubstr("could not be started"));
     answer("OK");
     EXPECT_EQ(shown(), "apps");
+}
+
+/// Reports half its work, then waits for good.
+class EndlessStep final : public ModuleInitializer {
+public:
+    EndlessStep() : ModuleInitializer("endless") {}
+
+private:
+    void init() override { setProgress(0.5); }
+};
+
+struct NeverReady final : SampleModule {
+    NeverReady() { addInitializer(make<EndlessStep>()); }
+};
+
+TEST_F(Module, LeftWhileItStartsItTakesTheBusyOverlayAlong) {
+    make<CMDOpenModule>(describe(moduleClass<NeverReady>()))->execute();
+    settle();
+    ASSERT_TRUE(BusyIndicator::isOpen());
+    goBack();
+    EXPECT_EQ(shown(), "apps");
+    EXPECT_FALSE(BusyIndicator::isOpen()) << "the overlay would take every touch for good";
 }
 
 struct WithAtlas final : SampleModule {

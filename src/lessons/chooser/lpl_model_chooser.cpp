@@ -311,7 +311,11 @@ void LPLModelChooser::closeQuietly() {
 }
 
 void LPLModelChooser::destroy() {
-    disposeAndClear(_request);
+    // The projects asked for shall not come: the overlay put up for them must not stay to take every touch.
+    if (_request) {
+        disposeAndClear(_request);
+        BusyIndicator::hide();
+    }
     _promise->dispose();
     *customChooser = nullptr;
     if (openChooser.get().lock().get() == this)

@@ -17,6 +17,9 @@ ModuleInitializerHandler::ModuleInitializerHandler() {
 }
 
 void ModuleInitializerHandler::onDispose() {
+    // Given up half-way: the progress overlay must not outlive the module and take every touch.
+    if (_running)
+        BusyIndicator::hide();
     disposeAndClear(_running);
     for (const auto& initializer : std::exchange(_queue, {}))
         initializer->dispose();
