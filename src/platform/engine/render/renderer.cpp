@@ -151,7 +151,7 @@ public:
         _gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
         _gl.glReadPixels(0, 0, width, height, GL_RED, GL_UNSIGNED_BYTE, marked.data());
         _gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        auto triangles = std::make_shared<std::vector<float>>();
+        std::vector<QRect> runs;
         const auto isMarked = [&](int x, int y) {
             return marked[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                           static_cast<std::size_t>(x)] != 0;
@@ -164,7 +164,7 @@ public:
             return false;
         };
         for (int bottom = 0; bottom < height; bottom += EdgeBlock) {
-            const float top = static_cast<float>(std::min(bottom + EdgeBlock, height));
+            const int top = std::min(bottom + EdgeBlock, height);
             for (int left = 0; left < width; left += EdgeBlock) {
                 if (!blockIsMarked(left, bottom))
                     continue;
@@ -172,9 +172,7 @@ public:
                 int right = left + EdgeBlock;
                 while (right < width && blockIsMarked(right, bottom))
                     right += EdgeBlock;
-                const float x0 = static_cast<float>(left), x1 = static_cast<float>(std::min(right, width));
-                const float y0 = static_cast<float>(bottom);
-                triangles->insert(triangles->end(), {x0, y0, x1, y0, x1, top, x0, y0, x1, top, x0, top});
+                runs.emplace_back(QPoint(left, bottom), QPoint(std::min(right, width) - 1, top - 1));
                 left = right;
             }
         }
@@ -184,7 +182,7 @@ public:
         _gl.glDeleteRenderbuffers(1, &marks);
         _gl.glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
         end();
-        return triangles;
+        return trianglesOf(runs);
     }
 
 private:
