@@ -2,6 +2,8 @@
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
+#include "foundation/globals/path.h"
+#include "foundation/globals/session.h"
 #include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/controller/app_controller.h"
 #include "lessons/module/praxel_module.h"
@@ -10,11 +12,14 @@
 #include "model/config/config.h"
 #include "model/events/lpl_event.h"
 #include "platform/display/texture/asset_manager.h"
+#include "platform/runtime/files.h"
 #include "praxel_program.h"
 #include "shell/menubar/ui_main_menubar.h"
+#include "shell/navigation/screen_manager.h"
 #include "support/find.h"
 #include "support/shell/sample_module.h"
 #include "support/shell/shell_harness.h"
+#include "support/test_server.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
 
 namespace lm::lessons {
@@ -141,6 +146,49 @@ TEST_F(LessonModules, AChosenModelLoadsAndASecondChoiceWithinTheBlockIsIgnored) 
     EXPECT_EQ(praxel.currentLPL()->id(), ATOM);
     choose(MOLECULE);
     EXPECT_TRUE(loaded(MOLECULE)) << "once the block has lifted";
+}
+
+TEST_F(LessonModules, LeftWhileAModelOrAProjectLoadsTheModuleTakesTheBusyOverlayAlong) {
+    auto info = describe(moduleClass<PraxelModule>());
+    info->id = "praxel";
+    startPlatform();
+    const QString apps = ScreenManager::actualScreen()->id();
+    // The model is not stored, and the service stops half-way through the answer to its version.
+    test::TestServer server;
+    for (QDirIterator files(storagePath("resources"), {ATOM + "*"}, QDir::Files); files.hasNext();)
+        runtime::removePath(files.next());
+    for (const bool project : {false, true}) {
+        SCOPED_TRACE(project ? "a project" : "a model");
+        openModule(info);
+        auto& praxel = module<PraxelModule>();
+        LPLModelChooser::close();
+        advance(500ms);
+        server.answer("/resources/" + ATOM + "/none/latest",
+                      {.body = QByteArray(4096, ' '), .delivery = test::TestServer::Delivery::Stalls});
+        Path::setDomainServices(server.url());
+        session().serviceReachable = true;
+        const std::size_t asked = server.requests().size();
+        if (project) {
+            // Opened while the overlay is up, as from a file at the module's start, the project holds a lock on it.
+            BusyIndicator::show();
+            auto state = make<animator::LPLProject>();
+            state->currentModelId = ATOM;
+            state->versionData = std::vector<Ref<VersionData>>{make<VersionData>(ATOM, 9, 0)};
+            praxel.restoreHandler()->restore(fileOf(animator::LPLProjectSerializer().serialize(state)));
+        } else {
+            choose(ATOM);
+        }
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() > asked; }));
+        advance(500ms);
+        ASSERT_TRUE(BusyIndicator::isOpen());
+        session().serviceReachable = false;
+        ScreenManager::getInstance().goBack();
+        settle();
+        EXPECT_EQ(ScreenManager::actualScreen()->id(), apps);
+        EXPECT_FALSE(BusyIndicator::isOpen()) << "the overlay would take every touch for good";
+        EXPECT_FALSE(BusyIndicator::isLocked());
+    }
+    server.release();
 }
 
 TEST_F(LessonModules, UnsavedWorkCountsOnlyWhileAModelIsShown) {

@@ -175,6 +175,9 @@ void AppController::onLoadError(const QString& message) {
 void AppController::destroy() {
     if (!_loader)
         return;
+    // A load cut short ends with no word: the overlay put up for it must not stay to take every touch.
+    if (_loader->isLoading())
+        BusyIndicator::hide();
     _loader->offAll(this);
     _catalogue.taxonomy().destroy();
     TaxonomyLocale::dispose();

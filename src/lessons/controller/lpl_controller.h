@@ -50,6 +50,7 @@ public:
 
     /// False while another load runs.
     bool loadLPL(const Ref<ILPLAsset>& asset);
+    bool isLoading() const { return _isLoading; }
     void unloadLPL();
     /// Lets a decoded model go with all it holds, shown or not; asked for again, it is fetched and decoded anew.
     void forgetLPL(const Ref<ILPLAsset>& asset);

@@ -521,6 +521,9 @@ void LPLModuleBase::onExitBegin() {
 
 void LPLModuleBase::destroy() {
     _isDestroying = true;
+    // A project left half-opened gives its lock back, or no later overlay could go.
+    if (BusyIndicator::hasLock(BUSYINDICATOR_KEY_PROJECTLOADING))
+        BusyIndicator::unlockAndHide(BUSYINDICATOR_KEY_PROJECTLOADING);
     Center::removeEventListener(Center::RESET_CAMERA, this);
     Center::removeEventListener(Center::ON_LPL_CHOOSER_SELECT, this);
     Center::removeEventListener(Center::ON_LPL_CHOOSER_CLOSE, this);
