@@ -232,8 +232,8 @@ void LPLModelChooser::showModels() {
 }
 
 void LPLModelChooser::requestProjects() {
-    BusyIndicator::show(false);
     const auto running = moduleCatalog().running;
+    // The device's own files are at hand: there is nothing to wait for.
     if (isSingleModuleOnMobile())
         return showProjects(LocalStorageFileHandler::getProjectFiles(running ? running->extension : QString()));
     const int fileType = running ? running->fileTypeId : 0;
@@ -242,16 +242,23 @@ void LPLModelChooser::requestProjects() {
                                  ErrorHandler(this, &LPLModelChooser::failRequest));
     // Offline the command has told the user already.
     _request->onOffline = {this, [this] {
-                               disposeAndClear(_request);
-                               BusyIndicator::hide();
+                               endRequest();
                                closeQuietly();
                            }};
+    BusyIndicator::show(false);
     ref(_request.get())->execute();
 }
 
-void LPLModelChooser::showProjects(const ProjectFiles& files) {
+/// The overlay put up for the projects takes every touch: it goes however the request ends.
+void LPLModelChooser::endRequest() {
+    if (!_request)
+        return;
     disposeAndClear(_request);
     BusyIndicator::hide();
+}
+
+void LPLModelChooser::showProjects(const ProjectFiles& files) {
+    endRequest();
     _projectsLoaded = true;
     if (!files.empty()) {
         _projects->setFiles(files);
@@ -270,9 +277,8 @@ void LPLModelChooser::showProjects(const ProjectFiles& files) {
 }
 
 void LPLModelChooser::failRequest(const QString& message) {
-    disposeAndClear(_request);
-    // The overlay takes every touch: it must not stay up behind the alert.
-    BusyIndicator::hide();
+    // The overlay must not stay up behind the alert.
+    endRequest();
     closeQuietly();
     alert(message);
 }
@@ -311,11 +317,8 @@ void LPLModelChooser::closeQuietly() {
 }
 
 void LPLModelChooser::destroy() {
-    // The projects asked for shall not come: the overlay put up for them must not stay to take every touch.
-    if (_request) {
-        disposeAndClear(_request);
-        BusyIndicator::hide();
-    }
+    // The projects asked for shall not come.
+    endRequest();
     _promise->dispose();
     *customChooser = nullptr;
     if (openChooser.get().lock().get() == this)

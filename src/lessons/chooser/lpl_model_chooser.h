@@ -58,6 +58,7 @@ private:
     void toggleProjects();
     void showModels();
     void requestProjects();
+    void endRequest();
     void showProjects(const ProjectFiles& files);
     void failRequest(const QString& message);
     void openProject(const Ref<ProjectFile>& file);
