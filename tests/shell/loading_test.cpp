@@ -1,3 +1,4 @@
+#include "dialogs/feedback/busy_indicator.h"
 #include "foundation/globals/session.h"
 #include "model/config/config.h"
 #include "model/records/project_file.h"
@@ -81,6 +82,21 @@ TEST_F(Loading, DownloadsOnceAndAgainOnlyWhenTheStoredFileIsDamaged) {
     runtime::writeFile(storedFile, library.left(5000));
     EXPECT_EQ(visit(), "2.0");
     EXPECT_TRUE(runtime::readFile(storedFile) == library);
+}
+
+TEST_F(Loading, LeftWhileItsCodeDownloadsTheModuleTakesTheBusyOverlayAlong) {
+    server.answer("/bin/" + hash, {.body = library, .delivery = TestServer::Delivery::Stalls});
+    list({record()});
+    make<CMDOpenModule>(AppsHandler::modules().front())->execute();
+    ASSERT_TRUE(waitUntil([&] { return !server.requests().empty(); }));
+    ASSERT_TRUE(BusyIndicator::isOpen());
+    goBack();
+    EXPECT_EQ(shown(), "apps");
+    EXPECT_FALSE(BusyIndicator::isOpen()) << "the overlay would take every touch for good";
+    server.release();
+    settle();
+    EXPECT_EQ(shown(), "apps");
+    EXPECT_THAT(storedFiles(), IsEmpty());
 }
 
 TEST_F(Loading, WhatIsNotTheListedCodeIsNeitherStoredNorRun) {

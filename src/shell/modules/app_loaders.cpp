@@ -60,7 +60,11 @@ AppLoader::AppLoader(Ref<ModuleInfo> module, bool useLocalModules)
     : IAPPLoader(std::move(module)), _useLocalModules(useLocalModules) {}
 
 void AppLoader::onDispose() {
-    disposeAndClear(_request);
+    // A download cut short never reports: the overlay put up for it must not stay to take every touch.
+    if (_request) {
+        disposeAndClear(_request);
+        BusyIndicator::hide();
+    }
     IAPPLoader::onDispose();
 }
 
