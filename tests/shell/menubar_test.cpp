@@ -153,6 +153,12 @@ TEST_F(MenuBar, ShowingAndHidingCancelEachOther) {
     LumetraTabBar::getInstance()->hide();
     settle();
     EXPECT_FALSE(LumetraTabBar::isOpen());
+
+    // A page without the bar does not get it from a slide show's end: its logout would lead to no login page.
+    Center::dispatchEvent(nullptr, Center::ON_SLIDE_SHOW_START);
+    Center::dispatchEvent(nullptr, Center::ON_SLIDE_SHOW_END);
+    settle();
+    EXPECT_FALSE(LumetraTabBar::isOpen());
 }
 
 TEST_F(MenuBar, TheResizeButtonFollowsTheWindow) {

@@ -123,8 +123,15 @@ void LumetraTabBar::listenToNotifications() {
         Center::addEventListener(type, this, reaction);
     };
     listen(Center::ON_PARSED_TRANSLATIONS, &LumetraTabBar::setTooltips);
-    listen(Center::ON_SLIDE_SHOW_START, [this] { hide(); });
-    listen(Center::ON_SLIDE_SHOW_END, [this] { show(); });
+    // The bar comes back after a show only to a page that had it: elsewhere its buttons lead to pages that may not be.
+    listen(Center::ON_SLIDE_SHOW_START, [this] {
+        _isShownBeforeSlideShow = _view->visible();
+        hide();
+    });
+    listen(Center::ON_SLIDE_SHOW_END, [this] {
+        if (std::exchange(_isShownBeforeSlideShow, false))
+            show();
+    });
     listen(Center::ON_SCREENSHOT_START, [this] {
         _wasVisible = _view->visible();
         _view->setVisible(false);

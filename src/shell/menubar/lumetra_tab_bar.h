@@ -125,6 +125,7 @@ private:
     Timer _drawLock;
     bool _ignoresClicks = false;
     bool _wasVisible = false;
+    bool _isShownBeforeSlideShow = false;
 };
 
 } // namespace lm
