@@ -160,9 +160,13 @@ void RandomWalk::comeToRest(const std::function<void()>& atRest) {
         return std::ranges::any_of(pressables(), [](const auto& target) { return isReachable(*target); });
     };
     if (!_harness.advanceUntil(canPress, 5s)) {
+        // What covers the middle, and what holds it, to tell whose cover was left.
         const QPointF middle = QRectF({}, _harness.window().size()).center();
-        ADD_FAILURE() << "Nothing can be pressed: " << _harness.stage().targetAt(middle)->className().toStdString()
-                      << " covers it all";
+        QStringList holders;
+        for (const display::DisplayObject* object = _harness.stage().targetAt(middle); object;
+             object = object->parent())
+            holders << object->className();
+        ADD_FAILURE() << "Nothing can be pressed: " << holders.join(" in ").toStdString() << " covers it all";
     }
 }
 
