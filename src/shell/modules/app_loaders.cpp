@@ -106,7 +106,10 @@ void AppLoader::download() {
     _request->on(HttpLoader::PROGRESS, this, [](const runtime::HttpProgress& progress) {
         BusyIndicator::setProgress(progress.bytesTotal > 0 ? progress.fraction() : NaN);
     });
-    _request->on(HttpLoader::IO_ERROR, this, [this](const QString& reason) { fail("AppLoader.download()", reason); });
+    _request->on(HttpLoader::IO_ERROR, this, [this](const QString& reason) {
+        disposeAndClear(_request);
+        fail("AppLoader.download()", reason);
+    });
     _request->on(HttpLoader::COMPLETE, this, [this, start = Clock::now()] { onDownloaded(Clock::now() - start); });
     _request->load(requestFor(*_module));
 }
