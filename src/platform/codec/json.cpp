@@ -298,11 +298,10 @@ private:
         return locale;
     }
 
-    /// A text's bytes between its quotes, and whether it holds escapes.
+    /// A text's bytes between its quotes.
     struct Quoted {
         const char* begin;
         const char* end;
-        bool hasEscapes;
     };
 
     /// Past the opening quote: finds the closing one and stands after it. The text must hold no control characters.
@@ -310,7 +309,7 @@ private:
     std::optional<Quoted> scanText() {
         const char* const open = _at++;
         const char* const limit = _end - _at > LongText ? _at + LongText : _end;
-        Quoted quoted{_at, nullptr, false};
+        Quoted quoted{_at, nullptr};
         for (;;) {
             _at = findStop(_at, limit);
             if (_at == limit && limit != _end) {
@@ -322,7 +321,6 @@ private:
             if (*_at == '"')
                 break;
             // Whatever follows a backslash is read with the escape; here it only must not end the text.
-            quoted.hasEscapes = true;
             _at += 2;
             if (_at > _end) {
                 _at = _end;
@@ -337,42 +335,14 @@ private:
         return quoted;
     }
 
-    /// The text, which must be UTF-8. A short one is found first and then converted in the exact room it takes, while
-    /// its bytes are still at hand; a long one, a document, is converted as its end is found.
+    /// The text, which must be UTF-8, converted as its end is found. A short one is found first, so that it gets the
+    /// exact room it takes; a long one, a document, gets room for the rest of the input, since no text takes more
+    /// units than bytes.
     QString readText() {
         const std::optional<Quoted> found = scanText();
-        if (!found)
-            return readLongText();
-        const Quoted& quoted = *found;
-        QString text(quoted.end - quoted.begin, Qt::Uninitialized);
-        char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
-        char16_t* out = begin;
-        for (const char* run = quoted.begin;;) {
-            const char* escape = quoted.hasEscapes ? find(run, quoted.end, '\\') : quoted.end;
-            const qsizetype units = utf8ToUtf16(run, escape - run, out);
-            if (units < 0) {
-                _at = run;
-                fail();
-            }
-            out += units;
-            if (escape == quoted.end)
-                break;
-            run = escape;
-            out = writeUnits(readEscape(run), out);
-        }
-        _at = quoted.end + 1;
-        if (out == begin)
-            return QString("");
-        text.resize(out - begin);
-        if (text.capacity() - text.size() > 256)
-            text.squeeze();
-        return text;
-    }
-
-    /// A text converted as its end is found, into room for the rest of the input: no text takes more units than bytes.
-    QString readLongText() {
-        ++_at;
-        QString text(_end - _at, Qt::Uninitialized);
+        const qsizetype room = found ? found->end - found->begin : _end - _at - 1;
+        _at = found ? found->begin : _at + 1;
+        QString text(room, Qt::Uninitialized);
         char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
         char16_t* out = begin;
         for (;;) {
@@ -390,6 +360,8 @@ private:
             out = writeUnits(readEscape(escape), out);
         }
         ++_at;
+        if (out == begin)
+            return QString("");
         text.resize(out - begin);
         if (text.capacity() - text.size() > 256)
             text.squeeze();
@@ -434,11 +406,6 @@ private:
     }
 
     static constexpr qsizetype LongText = 16384;
-
-    static const char* find(const char* from, const char* end, char c) {
-        const void* found = std::memchr(from, c, std::size_t(end - from));
-        return found ? static_cast<const char*>(found) : end;
-    }
 
     /// At a backslash within a text that `scanText` has found whole: what the escape stands for, `at` past it. The
     /// reader's place moves with it.

@@ -123,7 +123,7 @@ void LumetraTabBar::listenToNotifications() {
         Center::addEventListener(type, this, reaction);
     };
     listen(Center::ON_PARSED_TRANSLATIONS, &LumetraTabBar::setTooltips);
-    // The bar comes back after a show only to a page that had it: elsewhere its buttons lead to pages that may not be.
+    // The bar comes back after a show only to a page that had it: elsewhere its buttons lead to pages that may not exist.
     listen(Center::ON_SLIDE_SHOW_START, [this] {
         _isShownBeforeSlideShow = _view->visible();
         hide();
