@@ -1,10 +1,12 @@
 // Pairs separate processes of the peer program over the real transport, inside a network namespace that the test
-// makes, so nothing leaves the machine.
+// makes, so nothing leaves the machine. Where the test may not make a named one, it makes one of its own user's.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -26,12 +28,74 @@ std::pair<int, QString> run(const QString& program, const QStringList& arguments
             QString::fromUtf8(process.readAll()).trimmed()};
 }
 
+/// A network namespace of its own, with loopback up and multicast on it; a command runs in it behind `enter`.
+class Namespace {
+public:
+    Namespace() {
+        const QString name = QString("lmwb-pair-%1").arg(getpid());
+        if (run("ip", {"netns", "add", name}).first == 0) {
+            _name = name;
+            enter = {"ip", "netns", "exec", name};
+        } else {
+            // A user namespace needs no privilege; a process that sleeps in it holds it for the others to enter.
+            _holder.start("unshare", {"--user", "--map-root-user", "--net", "sleep", "infinity"});
+            if (!_holder.waitForStarted(3000) || !waitUntilAsleep(_holder.processId())) {
+                _problem = "neither a named network namespace nor a user's own one can be made here";
+                return;
+            }
+            enter = {"nsenter", "--target", QString::number(_holder.processId()),
+                     "--user",  "--net",    "--preserve-credentials"};
+        }
+        for (const QStringList& step :
+             {QStringList{"link", "set", "lo", "up"}, QStringList{"link", "set", "lo", "multicast", "on"},
+              QStringList{"route", "add", "224.0.0.0/4", "dev", "lo"}}) {
+            const auto [code, output] = run(enter.front(), enter.mid(1) + QStringList{"ip"} + step);
+            if (code != 0) {
+                _problem = output;
+                return;
+            }
+        }
+    }
+    ~Namespace() {
+        if (!_name.isEmpty())
+            run("ip", {"netns", "delete", _name});
+        _holder.kill();
+        _holder.waitForFinished(3000);
+    }
+    /// Why there is none, or empty.
+    const QString& problem() const { return _problem; }
+
+    QStringList enter;
+
+private:
+    /// Once the holder sleeps, in its own namespace with its user's mapping written: before that, it cannot be entered.
+    static bool waitUntilAsleep(qint64 pid) {
+        QFile command(QString("/proc/%1/comm").arg(pid));
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000) {
+            if (command.open(QIODevice::ReadOnly)) {
+                const bool sleeps = command.readAll().trimmed() == "sleep";
+                command.close();
+                if (sleeps)
+                    return true;
+            }
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    QString _name;
+    QProcess _holder;
+    QString _problem;
+};
+
 /// One pair_peer process in the namespace, read line by line.
 class PeerProcess {
 public:
-    PeerProcess(const QString& space, const QStringList& arguments) {
-        _process.start("ip", QStringList{"netns", "exec", space, PAIR_PEER_PROGRAM} + arguments +
-                                 QStringList{"--interface", "lo"});
+    PeerProcess(const Namespace& space, const QStringList& arguments) {
+        _process.start(space.enter.front(), space.enter.mid(1) + QStringList{PAIR_PEER_PROGRAM} + arguments +
+                                                QStringList{"--interface", "lo"});
     }
     ~PeerProcess() {
         _process.kill();
@@ -75,27 +139,13 @@ private:
 
 class NetworkPairing : public Test {
 protected:
-    QString space = QString("lmwb-pair-%1").arg(getpid());
-    bool isMade = false;
-
     void SetUp() override {
-        const auto [code, output] = run("ip", {"netns", "add", space});
-        if (code != 0)
-            GTEST_SKIP() << "Network namespaces are not allowed here, so the pairing of two processes is not tested: "
-                         << output.toStdString();
-        isMade = true;
-        for (const QStringList& step :
-             {QStringList{"link", "set", "lo", "up"}, QStringList{"link", "set", "lo", "multicast", "on"},
-              QStringList{"route", "add", "224.0.0.0/4", "dev", "lo"}}) {
-            const auto [stepCode, stepOutput] = run("ip", QStringList{"-n", space} + step);
-            ASSERT_EQ(stepCode, 0) << stepOutput.toStdString();
-        }
+        if (!space.problem().isEmpty())
+            GTEST_SKIP() << "No network namespace can be made here, so the pairing of two processes is not tested: "
+                         << space.problem().toStdString();
     }
 
-    void TearDown() override {
-        if (isMade)
-            run("ip", {"netns", "delete", space});
-    }
+    Namespace space;
 };
 
 TEST_F(NetworkPairing, TwoProcessesPairAndTalk) {
