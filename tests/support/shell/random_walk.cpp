@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <sstream>
+
 namespace lm::test {
 namespace {
 
@@ -30,6 +32,20 @@ bool areCamerasFinite() {
         const auto& camera = *layer->view()->camera();
         return isFinite(camera.position()) && isFinite(camera.rotation());
     });
+}
+
+/// What lies on a stage, topmost first, with the places they take, and what is still under way: enough to tell from a
+/// log whose cover was left.
+std::string describeCovers(const display::Stage& stage, const char* name) {
+    std::ostringstream said;
+    said << name << ":";
+    for (int index = stage.numChildren() - 1; index >= 0; --index) {
+        const display::DisplayObject& child = *stage.childAt(index);
+        const QRectF place = child.boundsIn(nullptr);
+        said << ' ' << child.className().toStdString() << (child.visible() ? "" : " (hidden)") << " at " << place.x()
+             << ',' << place.y() << ' ' << place.width() << 'x' << place.height() << ';';
+    }
+    return said.str();
 }
 
 } // namespace
@@ -166,7 +182,12 @@ void RandomWalk::comeToRest(const std::function<void()>& atRest) {
         for (const display::DisplayObject* object = _harness.stage().targetAt(middle); object;
              object = object->parent())
             holders << object->className();
-        ADD_FAILURE() << "Nothing can be pressed: " << holders.join(" in ").toStdString() << " covers it all";
+        ADD_FAILURE() << "Nothing can be pressed: " << holders.join(" in ").toStdString() << " covers it all\n"
+                      << describeCovers(_harness.stage(), "the stage") << '\n'
+                      << describeCovers(_harness.nativeStage(), "the native stage") << "\nbusy overlay "
+                      << (BusyIndicator::isOpen() ? "open" : "closed") << ", downloads under way "
+                      << runtime::HttpLoader::activeCount();
+        _harness.saveShot(QString("random-walk-%1-covered").arg(_seed));
     }
 }
 
