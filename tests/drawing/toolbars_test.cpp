@@ -5,6 +5,7 @@
 #include "drawing/toolbar/color_picker.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "platform/display/quad.h"
+#include "platform/display/sliced_image.h"
 #include "player/buttons/player_time_display.h"
 #include "services/lang/language.h"
 #include "services/lang/word.h"
@@ -52,6 +53,25 @@ TEST_F(Toolbars, EachLayoutShowsItsButtonsInItsOrder) {
     EXPECT_EQ(all->shownButtons().size(), 10u);
     EXPECT_EQ(all->shownButtons().front(), &all->btnRemote());
     EXPECT_TRUE(all->btnRecord().label().isEmpty());
+}
+
+TEST_F(Toolbars, AResizeDuringASlideEndsItWhereTheNewSizePutsTheStrip) {
+    // The whiteboard's strip stands along the bottom.
+    const auto toolbar = build(DrawingsToolbar::WHITEBOARD_DRAWING_TOOLS);
+    ASSERT_TRUE(toolbar->isHorizontal());
+    const double height = toolbar->frame().height();
+    int closed = 0;
+    toolbar->close(0.4, {Owner::none(), [&] { ++closed; }});
+    advanceFrames(3);
+    resize(1024, 700);
+    advance(1s);
+    EXPECT_EQ(toolbar->y(), 700 + height + 1);
+    EXPECT_EQ(closed, 1);
+    toolbar->open(0.4);
+    advanceFrames(3);
+    resize(1600, 1000);
+    advance(1s);
+    EXPECT_EQ(toolbar->y(), 1000 - height + 1);
 }
 
 TEST_F(Toolbars, TheToolButtonsAreOneRadioPairAndTheMementoNamesTheirChoices) {

@@ -191,6 +191,25 @@ TEST_F(PlayerBar, StandsAtTheBottomAtEitherSizeAndKeepsItsRowsApartWhenNarrow) {
     EXPECT_FALSE(bar().isCentred());
 }
 
+/// A move lasts long enough for the window to change meanwhile: the bar must end where the new size puts it.
+TEST_F(PlayerBar, AResizeDuringAMoveEndsItWhereTheNewSizePutsTheBar) {
+    int hidden = 0, shown = 0;
+    bar().hide({Owner::none(), [&] { ++hidden; }});
+    advanceFrames(3);
+    resize(1024, 700);
+    advance(1s);
+    EXPECT_EQ(bar().y(), bar().hiddenY());
+    bar().toggleState({Owner::none(), [&] { ++shown; }});
+    advanceFrames(3);
+    ASSERT_TRUE(bar().isMoving());
+    resize(1600, 1000);
+    advance(1s);
+    EXPECT_EQ(bar().y(), 1000 - bar().background()->height());
+    EXPECT_EQ(running().bottomBarHeight(), bar().background()->height());
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(shown, 1);
+}
+
 struct SlidesPanel : PlayerBar {
     SlidesPanel() {
         controller->setSlides(std::make_shared<player::SlideList>());

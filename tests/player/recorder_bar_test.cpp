@@ -157,6 +157,23 @@ TEST_F(RecorderBar, ExitSlidesOutFirstUnlessTheOwnerDecides) {
     EXPECT_FALSE(view->numChildren());
 }
 
+TEST_F(RecorderBar, AResizeDuringAMoveEndsItWhereTheNewSizePutsTheBar) {
+    make(false);
+    int hidden = 0;
+    ui().hide({Owner::none(), [&] { ++hidden; }});
+    advanceFrames(3);
+    resize(1024, 700);
+    advance(1s);
+    EXPECT_EQ(ui().y(), 700);
+    EXPECT_EQ(hidden, 1);
+    ui().show();
+    advanceFrames(3);
+    resize(1600, 1000);
+    advance(1s);
+    // Moves end on whole pixels.
+    EXPECT_NEAR(ui().y(), 1000 - ui().background()->height(), 0.5);
+}
+
 TEST_F(RecorderBar, HoldingBackStepsUntilTheStartAndStopsWithTheBar) {
     make(true);
     bar->setTotalFrames(300);

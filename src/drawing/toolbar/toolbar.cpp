@@ -653,16 +653,23 @@ void Toolbar::open(double speed, Callback<> onComplete) {
     if (!stage())
         return;
     _isOpen = true;
-    const QPointF target = position();
-    TweenUtil::moveTo(this, target.x(), target.y(), speed, onComplete);
+    slide(speed, std::move(onComplete));
 }
 
 void Toolbar::close(double speed, Callback<> onComplete) {
     if (!stage())
         return;
     _isOpen = false;
+    slide(speed, std::move(onComplete));
+}
+
+void Toolbar::slide(double seconds, Callback<> onComplete) {
+    disposeAndClear(_move);
+    _moveSeconds = seconds;
+    _moveDone = std::move(onComplete);
     const QPointF target = position();
-    TweenUtil::moveTo(this, target.x(), target.y(), speed, onComplete);
+    _move = TweenUtil::moveTo(this, target.x(), target.y(), seconds,
+                              {this, [this] { std::exchange(_moveDone, nullptr)(); }});
 }
 
 void Toolbar::setIsOpen(bool open) {
@@ -684,7 +691,11 @@ void Toolbar::align() {
     const QSizeF strip = isHorizontal() ? QSizeF(size.width() + 2, 100 * s) : QSizeF(100 * s, size.height() + 2);
     _background->setSize(strip.width(), strip.height());
     _frame->setSize(strip.width(), strip.height());
-    setPosition(position());
+    // A slide under way goes on to where the strip belongs in the new size, not to where it belonged in the old one.
+    if (_move && !_move->isComplete())
+        slide(_moveSeconds, std::move(_moveDone));
+    else
+        setPosition(position());
     layout();
     for (auto* group : {&_firstGroup, &_secondGroup})
         for (const auto& button : *group)

@@ -249,9 +249,15 @@ private:
     void placeButtons();
     /// Places the horizontal strip's buttons; answers whether its first group runs into its second.
     bool placeRow();
+    /// Moves the strip to where its open flag puts it.
+    void slide(double seconds, Callback<> onComplete);
 
     QString _direction;
     bool _isOpen = false;
+    Ref<TweenObject> _move;
+    double _moveSeconds = 0;
+    /// What the slide under way calls at its end.
+    Callback<> _moveDone;
     Rgb _borderColor = 0xCCCCCC;
     Ref<TextureManager> _textures;
     Ref<display::Quad> _background;

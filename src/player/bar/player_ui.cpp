@@ -271,7 +271,12 @@ void PlayerUI::resize() {
     else if (_isCentred)
         arrangeSideBySide();
     setHeight(_background->height());
-    setY(_isHidden ? hiddenY() : _showingSlidesPanel ? slidesY() : shownY());
+    const double place = _isHidden ? hiddenY() : _showingSlidesPanel ? slidesY() : shownY();
+    // A move under way goes on to where the bar belongs in the new size, not to where it belonged in the old one.
+    if (isMoving())
+        moveTo(place, std::move(_moveDone));
+    else
+        setY(place);
     if (const auto module = ApplicationModule::instance())
         module->setBottomBarHeight(h - y());
     placeBlocker();
@@ -328,11 +333,12 @@ bool PlayerUI::isMoving() const {
 void PlayerUI::moveTo(double targetY, Callback<> onComplete) {
     if (const auto running = std::exchange(_move, nullptr))
         running->destroy();
+    _moveDone = std::move(onComplete);
     _move = TweenUtil::moveTo(this, x(), targetY, MoveSeconds,
                               {this,
-                               [this, onComplete] {
+                               [this] {
                                    followMove();
-                                   onComplete();
+                                   std::exchange(_moveDone, nullptr)();
                                }},
                               0ms, "easeInOut", {this, &PlayerUI::followMove});
 }

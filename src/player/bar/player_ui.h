@@ -138,6 +138,8 @@ private:
     bool _showingSlidesPanel = false;
     bool _isCentred = false;
     Ref<TweenObject> _move;
+    /// What the move under way calls at its end.
+    Callback<> _moveDone;
     Callback<> _closeCallback, _startCallback;
 
     Ref<TextureManager> _textures;

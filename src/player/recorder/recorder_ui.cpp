@@ -229,8 +229,12 @@ void RecorderUI::resize() {
     const double w = nativeStage().stageWidth(), h = nativeStage().stageHeight();
     _background->setWidth(w);
     setX(0);
-    if (!_move || _move->isComplete())
-        setY(_isShown ? h - _background->height() : h);
+    const double place = _isShown ? h - _background->height() : h;
+    // A move under way goes on to where the bar belongs in the new size, not to where it belonged in the old one.
+    if (_move && !_move->isComplete())
+        moveTo(place, _isShown ? ShowSeconds : HideSeconds, std::move(_moveDone));
+    else
+        setY(place);
     _row->setWidth(w);
     _row->setHeight(_background->height());
     _row->layout();
@@ -251,7 +255,9 @@ void RecorderUI::resize() {
 void RecorderUI::moveTo(double targetY, double seconds, Callback<> onComplete) {
     if (const auto running = std::exchange(_move, nullptr))
         running->destroy();
-    _move = TweenUtil::moveTo(this, 0, targetY, seconds, {this, [onComplete] { onComplete(); }}, 0ms, "easeInOut");
+    _moveDone = std::move(onComplete);
+    _move = TweenUtil::moveTo(this, 0, targetY, seconds, {this, [this] { std::exchange(_moveDone, nullptr)(); }}, 0ms,
+                              "easeInOut");
 }
 
 void RecorderUI::show() {

@@ -124,6 +124,8 @@ private:
     Ref<HorizontalLayout> _row, _saveGroup, _animationGroup, _textGroup, _cameraGroup;
     Weak<display::DisplayObject> _firstItem, _lastItem;
     Ref<TweenObject> _move;
+    /// What the move under way calls at its end.
+    Callback<> _moveDone;
     QHash<const display::DisplayObject*, QString> _names;
 };
 
