@@ -344,22 +344,7 @@ private:
         _at = found ? found->begin : _at + 1;
         QString text(room, Qt::Uninitialized);
         char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
-        char16_t* out = begin;
-        for (;;) {
-            const char* stop = nullptr;
-            const qsizetype units = utf8ToUtf16UntilEscape(_at, _end - _at, out, stop);
-            if (units < 0)
-                fail();
-            out += units;
-            _at = stop;
-            if (_at == _end || static_cast<unsigned char>(*_at) < 0x20 || (*_at == '\\' && _end - _at < 2))
-                fail();
-            if (*_at == '"')
-                break;
-            const char* escape = _at;
-            out = writeUnits(readEscape(escape), out);
-        }
-        ++_at;
+        char16_t* const out = readQuoted(begin);
         if (out == begin)
             return QString("");
         text.resize(out - begin);
@@ -368,7 +353,35 @@ private:
         return text;
     }
 
-    static char16_t* writeUnits(char32_t code, char16_t* out) {
+    /// Past the opening quote: the text written out, in UTF-16 or as UTF-8, into room for the rest of the input at
+    /// most, and the reader past the closing quote.
+    template <class Unit>
+    Unit* readQuoted(Unit* out) {
+        for (;;) {
+            _at = copyRun(out);
+            if (_at == _end || static_cast<unsigned char>(*_at) < 0x20 || (*_at == '\\' && _end - _at < 2))
+                fail();
+            if (*_at == '"')
+                break;
+            const char* escape = _at;
+            out = writeCode(readEscape(escape), out);
+        }
+        ++_at;
+        return out;
+    }
+
+    /// The bytes up to the next one that a text cannot hold as it stands, written out: where they stop.
+    const char* copyRun(char16_t*& out) {
+        const char* stop = nullptr;
+        const qsizetype units = utf8ToUtf16UntilEscape(_at, _end - _at, out, stop);
+        if (units < 0)
+            fail();
+        out += units;
+        return stop;
+    }
+    const char* copyRun(char*& out) const { return copyToStop(_at, _end, out); }
+
+    static char16_t* writeCode(char32_t code, char16_t* out) {
         if (QChar::requiresSurrogates(code)) {
             *out++ = QChar::highSurrogate(code);
             *out++ = QChar::lowSurrogate(code);
@@ -377,6 +390,7 @@ private:
         }
         return out;
     }
+    static char* writeCode(char32_t code, char* out) { return writeUtf8(code, out); }
 
     /// The text's UTF-8 as it stands, its escapes written out. With a place to keep it, the bytes go to the end of that
     /// place, in one pass with finding their end, and an empty bytes value stands for them; a later text of the same
@@ -386,17 +400,7 @@ private:
         QByteArray& into = _keptInto ? *_keptInto : own;
         into.resize(_keptFrom);
         ++_at;
-        char* out = makeRoom(into, _keptFrom + (_end - _at));
-        for (;;) {
-            _at = copyToStop(_at, _end, out);
-            if (_at == _end || static_cast<unsigned char>(*_at) < 0x20 || (*_at == '\\' && _end - _at < 2))
-                fail();
-            if (*_at == '"')
-                break;
-            const char* escape = _at;
-            out = writeUtf8(readEscape(escape), out);
-        }
-        ++_at;
+        const char* const out = readQuoted(makeRoom(into, _keptFrom + (_end - _at)));
         into.resize(out - into.constData());
         if (_keptInto)
             return QByteArray();
