@@ -1,6 +1,8 @@
 #include "dialogs/modals/modal.h"
 #include "dialogs/modals/modal_legal.h"
+#include "html_panel/webview.h"
 #include "input/accessibility/accessibility_hint.h"
+#include "lists/share/share_panel.h"
 #include "platform/kit/popups/callout.h"
 #include "projects/pictures/print_screen_handler.h"
 #include "screens/platform_fixture.h"
@@ -14,6 +16,9 @@ struct PlatformUnderStress : PlatformFixture {
     /// From wherever the walk has left the program: through the login and the terms, and every other time into one of
     /// the modules. Dialogs stay open unless they are in the way.
     void leadBackIn() {
+        leaveTheSharePage();
+        if (HasFailure())
+            return;
         constexpr const char* Choices[] = {"RevedizaVarez", nullptr, "Sample", nullptr};
         const char* module = Choices[_rests++ % std::size(Choices)];
         const bool isOut = shown() == "login" || shown() == "tou";
@@ -35,6 +40,22 @@ struct PlatformUnderStress : PlatformFixture {
             ASSERT_TRUE(advanceUntil([&] { return hasTile(module); })) << module << " has no tile";
             openModuleByTile(module);
         }
+    }
+
+    /// The share page covers everything, and only its own link closes it, once the page has come from the service in
+    /// real time. A page that fails closes the panel and leaves an alert, which stays.
+    void leaveTheSharePage() {
+        const auto isReady = [] {
+            const auto panel = SharePanel::instance();
+            const auto view = panel ? find<Webview>(*panel) : nullptr;
+            return !panel || panel->isClosing() || (view && view->isReady());
+        };
+        if (!SharePanel::instance())
+            return;
+        ASSERT_TRUE(waitUntil(isReady, 60s)) << "the share page neither loaded nor failed";
+        if (const auto panel = SharePanel::instance(); panel && !panel->isClosing())
+            find<Webview>(*panel)->runPageScript("document.querySelector('a[href*=\"closeConnect\"]').click()");
+        ASSERT_TRUE(waitUntil([] { return !SharePanel::instance(); }, 30s)) << "the share page's link left it open";
     }
 
     /// Once the apps page has laid out the module's tile.
