@@ -123,7 +123,8 @@ void LumetraTabBar::listenToNotifications() {
         Center::addEventListener(type, this, reaction);
     };
     listen(Center::ON_PARSED_TRANSLATIONS, &LumetraTabBar::setTooltips);
-    // The bar comes back after a show only to a page that had it: elsewhere its buttons lead to pages that may not exist.
+    // After a show, the bar comes back only to a page that had it.
+    // Elsewhere its buttons may lead to pages that do not exist.
     listen(Center::ON_SLIDE_SHOW_START, [this] {
         _isShownBeforeSlideShow = _view->visible();
         hide();
