@@ -88,9 +88,9 @@ public:
         type(password);
         press(Key::Enter);
     }
-    /// Through the terms too, when they are due.
-    void logInAsAda() {
-        logIn(LocalService::User, LocalService::Password);
+    /// Through the terms too, when they are due. Her profile may have given her another name to log in with.
+    void logInAsAda(const QString& login = LocalService::User) {
+        logIn(login, LocalService::Password);
         ASSERT_TRUE(waitUntil([] { return shown() != "login"; }));
         if (shown() == "tou")
             acceptTerms();

@@ -3,6 +3,7 @@
 #include "html_panel/webview.h"
 #include "input/accessibility/accessibility_hint.h"
 #include "lists/share/share_panel.h"
+#include "model/records/user.h"
 #include "platform/kit/popups/callout.h"
 #include "projects/pictures/print_screen_handler.h"
 #include "screens/platform_fixture.h"
@@ -13,6 +14,14 @@ namespace {
 
 /// The platform edition, logged in to the real service, in the hands of a user who does not know what they are doing.
 struct PlatformUnderStress : PlatformFixture {
+    /// The walk may rename Ada in her profile: she logs in again by the name that the service gave back last.
+    PlatformUnderStress() {
+        User::getInstance().on(User::PROFILE_CHANGED, _alive, [this] {
+            if (const QString& name = User::getInstance().userName(); !name.isEmpty())
+                _login = name;
+        });
+    }
+
     /// From wherever the walk has left the program: through the login and the terms, and every other time into one of
     /// the modules. Dialogs stay open unless they are in the way.
     void leadBackIn() {
@@ -31,7 +40,7 @@ struct PlatformUnderStress : PlatformFixture {
         if (HasFailure())
             return;
         if (shown() == "login")
-            logInAsAda();
+            logInAsAda(_login);
         else if (shown() == "tou") {
             acceptTerms();
             ASSERT_TRUE(awaitPage("apps"));
@@ -116,6 +125,9 @@ struct PlatformUnderStress : PlatformFixture {
 
 private:
     std::size_t _rests = 0;
+    QString _login = LocalService::User;
+    /// Ends the fixture's listening with it.
+    Ref<Object> _alive = make<Object>();
 };
 
 TEST_F(PlatformUnderStress, SurvivesARandomWalk) {
