@@ -1,5 +1,6 @@
 #include "foundation/tween/tween.h"
 
+#include "foundation/tween/glide.h"
 #include "foundation/tween/tween_promise.h"
 #include "platform/core/property_table.h"
 #include "platform/display/quad.h"
@@ -210,6 +211,40 @@ TEST_F(DisplayTweens, APulseSwingsUntilCancelledAndThenRestoresTheColour) {
 
     EXPECT_EQ(quad->color(), 0x000000u);
     EXPECT_THAT(notes, ElementsAre());
+}
+
+TEST_F(DisplayTweens, AGlideSentElsewhereEndsThereOnceWithItsOwnCompletion) {
+    Glide glide(quad.get());
+    EXPECT_FALSE(glide.redirect(50, 50));
+    glide.to(100, 0, 1, note("dropped"));
+    glide.to(100, 0, 1, note("arrived"), "linear", note("step"));
+    advance(500ms);
+    const double halfway = quad->x();
+    EXPECT_NEAR(halfway, 50, 5);
+
+    // Sent back from halfway, the glide takes its whole time again and ends with its own handlers.
+    ASSERT_TRUE(glide.redirect(0, 40));
+    advance(600ms);
+    EXPECT_TRUE(glide.isRunning());
+    EXPECT_LT(quad->x(), halfway);
+    advance(500ms);
+    EXPECT_FALSE(glide.isRunning());
+    EXPECT_THAT((std::vector{quad->x(), quad->y()}), ElementsAre(0, 40));
+    EXPECT_EQ(notes.count("arrived"), 1);
+    EXPECT_EQ(notes.last(), "arrived");
+    EXPECT_GT(notes.count("step"), 20);
+    EXPECT_FALSE(notes.contains("dropped"));
+
+    // Stopped, it stays where it stood and says nothing more.
+    notes.clear();
+    glide.to(90, 90, 1, note("stopped"));
+    advance(300ms);
+    glide.stop();
+    const QPointF stood(quad->x(), quad->y());
+    advance(2s);
+    EXPECT_EQ(QPointF(quad->x(), quad->y()), stood);
+    EXPECT_THAT(notes, ElementsAre());
+    EXPECT_FALSE(glide.redirect(10, 10));
 }
 
 } // namespace

@@ -664,12 +664,8 @@ void Toolbar::close(double speed, Callback<> onComplete) {
 }
 
 void Toolbar::slide(double seconds, Callback<> onComplete) {
-    disposeAndClear(_move);
-    _moveSeconds = seconds;
-    _moveDone = std::move(onComplete);
     const QPointF target = position();
-    _move = TweenUtil::moveTo(this, target.x(), target.y(), seconds,
-                              {this, [this] { std::exchange(_moveDone, nullptr)(); }});
+    _glide.to(target.x(), target.y(), seconds, std::move(onComplete));
 }
 
 void Toolbar::setIsOpen(bool open) {
@@ -692,10 +688,8 @@ void Toolbar::align() {
     _background->setSize(strip.width(), strip.height());
     _frame->setSize(strip.width(), strip.height());
     // A slide under way goes on to where the strip belongs in the new size, not to where it belonged in the old one.
-    if (_move && !_move->isComplete())
-        slide(_moveSeconds, std::move(_moveDone));
-    else
-        setPosition(position());
+    if (const QPointF place = position(); !_glide.redirect(place.x(), place.y()))
+        setPosition(place);
     layout();
     for (auto* group : {&_firstGroup, &_secondGroup})
         for (const auto& button : *group)

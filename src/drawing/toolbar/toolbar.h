@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/tween/glide.h"
 #include "platform/display/sprite.h"
 #include "platform/kit/buttons/button.h"
 
 namespace lm {
 class TextureManager;
-class TweenObject;
 } // namespace lm
 namespace lm::display {
 class Quad;
@@ -254,10 +254,7 @@ private:
 
     QString _direction;
     bool _isOpen = false;
-    Ref<TweenObject> _move;
-    double _moveSeconds = 0;
-    /// What the slide under way calls at its end.
-    Callback<> _moveDone;
+    Glide _glide{this};
     Rgb _borderColor = 0xCCCCCC;
     Ref<TextureManager> _textures;
     Ref<display::Quad> _background;

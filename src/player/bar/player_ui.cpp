@@ -5,7 +5,6 @@
 #include "dialogs/modals/confirm_promise.h"
 #include "dialogs/modals/modal.h"
 #include "foundation/globals/globals.h"
-#include "foundation/tween/tween_util.h"
 #include "foundation/util/texture_manager.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/quad.h"
@@ -273,9 +272,7 @@ void PlayerUI::resize() {
     setHeight(_background->height());
     const double place = _isHidden ? hiddenY() : _showingSlidesPanel ? slidesY() : shownY();
     // A move under way goes on to where the bar belongs in the new size, not to where it belonged in the old one.
-    if (isMoving())
-        moveTo(place, std::move(_moveDone));
-    else
+    if (!_glide.redirect(x(), place))
         setY(place);
     if (const auto module = ApplicationModule::instance())
         module->setBottomBarHeight(h - y());
@@ -327,20 +324,17 @@ void PlayerUI::placeBlocker() {
 }
 
 bool PlayerUI::isMoving() const {
-    return _move && !_move->isComplete();
+    return _glide.isRunning();
 }
 
 void PlayerUI::moveTo(double targetY, Callback<> onComplete) {
-    if (const auto running = std::exchange(_move, nullptr))
-        running->destroy();
-    _moveDone = std::move(onComplete);
-    _move = TweenUtil::moveTo(this, x(), targetY, MoveSeconds,
-                              {this,
-                               [this] {
-                                   followMove();
-                                   std::exchange(_moveDone, nullptr)();
-                               }},
-                              0ms, "easeInOut", {this, &PlayerUI::followMove});
+    _glide.to(x(), targetY, MoveSeconds,
+              {this,
+               [this, onComplete = std::move(onComplete)] {
+                   followMove();
+                   onComplete();
+               }},
+              "easeInOut", {this, &PlayerUI::followMove});
 }
 
 void PlayerUI::followMove() {
@@ -544,8 +538,7 @@ void PlayerUI::setNumSlides(int count) {
 void PlayerUI::onDispose() {
     if (const auto blocker = std::exchange(_blocker, nullptr))
         blocker->dispose();
-    if (const auto running = std::exchange(_move, nullptr))
-        running->destroy();
+    _glide.stop();
     if (const auto* on = stage())
         const_cast<display::Stage*>(on)->off(display::Stage::RESIZE, Owner(this));
     if (_slidesPanel) {

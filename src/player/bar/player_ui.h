@@ -1,12 +1,12 @@
 #pragma once
 
+#include "foundation/tween/glide.h"
 #include "platform/kit/layout/layout_group.h"
 #include "player/bar/slides_slot.h"
 
 namespace lm {
 class MiniCounter;
 class TextureManager;
-class TweenObject;
 class UILayoutGroup;
 namespace display {
 class Quad;
@@ -137,9 +137,7 @@ private:
     bool _isHidden = true;
     bool _showingSlidesPanel = false;
     bool _isCentred = false;
-    Ref<TweenObject> _move;
-    /// What the move under way calls at its end.
-    Callback<> _moveDone;
+    Glide _glide{this};
     Callback<> _closeCallback, _startCallback;
 
     Ref<TextureManager> _textures;

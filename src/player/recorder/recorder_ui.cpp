@@ -2,7 +2,6 @@
 
 #include "foundation/globals/globals.h"
 #include "foundation/layout/box_layout.h"
-#include "foundation/tween/tween_util.h"
 #include "foundation/util/texture_manager.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/quad.h"
@@ -231,9 +230,7 @@ void RecorderUI::resize() {
     setX(0);
     const double place = _isShown ? h - _background->height() : h;
     // A move under way goes on to where the bar belongs in the new size, not to where it belonged in the old one.
-    if (_move && !_move->isComplete())
-        moveTo(place, _isShown ? ShowSeconds : HideSeconds, std::move(_moveDone));
-    else
+    if (!_glide.redirect(0, place))
         setY(place);
     _row->setWidth(w);
     _row->setHeight(_background->height());
@@ -253,11 +250,7 @@ void RecorderUI::resize() {
 }
 
 void RecorderUI::moveTo(double targetY, double seconds, Callback<> onComplete) {
-    if (const auto running = std::exchange(_move, nullptr))
-        running->destroy();
-    _moveDone = std::move(onComplete);
-    _move = TweenUtil::moveTo(this, 0, targetY, seconds, {this, [this] { std::exchange(_moveDone, nullptr)(); }}, 0ms,
-                              "easeInOut");
+    _glide.to(0, targetY, seconds, std::move(onComplete), "easeInOut");
 }
 
 void RecorderUI::show() {
@@ -331,8 +324,7 @@ void RecorderUI::setIsRecordButtonEnabled(bool enabled) {
 void RecorderUI::onDispose() {
     if (auto* on = stage())
         on->off(display::Stage::RESIZE, Owner(this));
-    if (const auto running = std::exchange(_move, nullptr))
-        running->destroy();
+    _glide.stop();
     if (_cameraButtons)
         _cameraButtons->destroy();
     for (const auto& layout : {_row, _saveGroup, _animationGroup, _textGroup, _cameraGroup})

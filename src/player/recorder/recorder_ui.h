@@ -1,10 +1,10 @@
 #pragma once
 
+#include "foundation/tween/glide.h"
 #include "platform/display/sprite.h"
 
 namespace lm {
 class HorizontalLayout;
-class TweenObject;
 namespace display {
 class Quad;
 }
@@ -123,9 +123,7 @@ private:
     Ref<CCameraButtons> _cameraButtons;
     Ref<HorizontalLayout> _row, _saveGroup, _animationGroup, _textGroup, _cameraGroup;
     Weak<display::DisplayObject> _firstItem, _lastItem;
-    Ref<TweenObject> _move;
-    /// What the move under way calls at its end.
-    Callback<> _moveDone;
+    Glide _glide{this};
     QHash<const display::DisplayObject*, QString> _names;
 };
 

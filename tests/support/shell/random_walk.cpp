@@ -34,8 +34,8 @@ bool areCamerasFinite() {
     });
 }
 
-/// What lies on a stage, topmost first, with the places they take, and what is still under way: enough to tell from a
-/// log whose cover was left.
+/// What lies on a stage, topmost first, with the places they take: with what is still under way, which the caller
+/// adds, enough to tell from a log whose cover was left.
 std::string describeCovers(const display::Stage& stage, const char* name) {
     std::ostringstream said;
     said << name << ":";
