@@ -13,7 +13,6 @@
 #include "services/lang/word.h"
 
 #include "support/find.h"
-#include <QPainter>
 
 namespace lm {
 namespace {
@@ -150,13 +149,6 @@ TEST_F(Panel, DrawingToolsHideAShownPanelAndBringItBack) {
     EXPECT_EQ(panel->x(), 0);
 }
 
-/// What the window shows with the page over it, as the user sees it: the window's own capture paints no native view.
-QImage composed(test::Harness& harness, const HTMLPanel& panel, const QImage& page) {
-    QImage shot = harness.capture();
-    QPainter(&shot).drawImage(panel.editor()->webviewBounds().topLeft(), page);
-    return shot;
-}
-
 class PanelLooks : public Panel, public WithParamInterface<const char*> {};
 
 TEST_P(PanelLooks, TheRealPageShowsInTheUsersLanguage) {
@@ -185,9 +177,7 @@ TEST_P(PanelLooks, TheRealPageShowsInTheUsersLanguage) {
         return false;
     }));
     EXPECT_EQ(page.size(), panel->editor()->webviewBounds().size().toSize());
-    if (const QString folder = qEnvironmentVariable("LUMETRAS_SHOTS"); !folder.isEmpty())
-        EXPECT_TRUE(QDir().mkpath(folder) &&
-                    composed(*this, *panel, page).save(folder + "/html_panel_" + language + ".png"));
+    saveShot("html_panel_" + language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PanelLooks, Values("en", "pt-br", "de", "es"));

@@ -6,11 +6,13 @@
 #include "platform/runtime/folders.h"
 #include "support/fake_machine.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTimer>
+#include <QWidget>
 
 namespace lm::test {
 
@@ -271,9 +273,21 @@ Rgb Harness::colorAt(QPointF point) {
 
 void Harness::saveShot(const QString& name) {
     const QString folder = qEnvironmentVariable("LUMETRAS_SHOTS");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(QDir().mkpath(folder) && capture().save(folder + '/' + name + ".png"));
+    if (folder.isEmpty())
+        return;
+    QImage picture = capture();
+    // Web views are native children over the window, which a capture does not paint: a picture for people shows
+    // them where the screen does.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QPainter painter(&picture);
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (!widget->inherits("QWebEngineView") || !widget->isVisible() || !widget->window()->isVisible())
+                continue;
+            const QPointF place = QPointF(widget->mapTo(widget->window(), QPoint())) * _pixelRatio;
+            painter.drawPixmap(QRectF(place, QSizeF(widget->size()) * _pixelRatio).toAlignedRect(), widget->grab());
+        }
     }
+    EXPECT_TRUE(QDir().mkpath(folder) && picture.save(folder + '/' + name + ".png"));
 }
 
 namespace {

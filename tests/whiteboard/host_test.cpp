@@ -11,6 +11,7 @@
 #include "html_panel/html_editor.h"
 #include "model/records/annotation.h"
 #include "model/records/class_aliases.h"
+#include "model/records/user.h"
 #include "platform/runtime/window/application.h"
 #include "services/lang/language.h"
 #include "support/fake_machine.h"
@@ -89,7 +90,8 @@ struct Host : lm::test::ThemedHarness, testing::WithParamInterface<const char*> 
         resize(1920, 1080);
         registerModelClassAliases();
         Language::load();
-        Language::forAbbreviation(GetParam())->activate();
+        // The user's language, which the note's editor page takes its own labels from.
+        User::getInstance().setLanguageByAbbreviation(GetParam());
         EditorSocketServer::firstPort() = test::freePortRange();
         window().setVisible(true);
         host.open(stage());
@@ -139,6 +141,7 @@ TEST_P(Host, ANoteIsTypedInAndADrawingIsRecordedWithTheVoicePlayedBackAndSought)
     typeInto(page, "Metal de transição");
     ASSERT_TRUE(waitUntil([&] { return record->text.contains("Metal de transição"); }, 10s))
         << record->text.toStdString();
+    waitFor(500ms);
     saveShot(shot("note"));
 
     // Record, with the microphone speaking; the countdown runs before the canvas takes the drawing.
