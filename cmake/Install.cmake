@@ -5,7 +5,22 @@
 # the same tree runs from any prefix.
 
 set(programs lumetras-table lumetras-platform lumetras-service)
-get_property(libraries GLOBAL PROPERTY LUMETRAS_LIBRARIES)
+
+# The libraries that the programs and the table's loadable module link, through any depth, and the plug-ins that the
+# runtime loads by name. A library that only tests and fixtures link is not shipped.
+get_property(ours GLOBAL PROPERTY LUMETRAS_LIBRARIES)
+set(libraries "")
+set(pending ${programs} periodic_table_module entry)
+while(pending)
+    list(POP_FRONT pending target)
+    get_target_property(linked ${target} LINK_LIBRARIES)
+    foreach(library IN LISTS linked)
+        if(library IN_LIST ours AND NOT library IN_LIST libraries)
+            list(APPEND libraries ${library})
+            list(APPEND pending ${library})
+        endif()
+    endforeach()
+endwhile()
 list(APPEND libraries media_plugin web_plugin)
 
 set_target_properties(${programs} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/lumetras")

@@ -16,24 +16,57 @@ function(lumetras_use_prelude target)
     target_precompile_headers(${target} REUSE_FROM prelude)
 endfunction()
 
-# lumetras_library([LINK third-party...] [EXCLUDE regex])
+# lumetras_library([USES library...] [LINK third-party...] [EXCLUDE regex])
 #
-# Makes the current folder a library named after it, from every source below it that EXCLUDE does not match. It can use
-# all libraries declared before it. Libraries are shared, so a module loaded later sees the program's own singletons.
+# Makes the current folder a library named after it, from every source below it that EXCLUDE does not match. USES names
+# each of our libraries whose headers it includes, and nothing else: tools/build/check_layers.py fails the build when a
+# source includes a header of a library that is not named there, or when the names make a cycle. Libraries are shared,
+# so a module loaded later sees the program's own singletons.
 function(lumetras_library)
-    cmake_parse_arguments(arg "" EXCLUDE LINK ${ARGN})
+    cmake_parse_arguments(arg "" EXCLUDE "USES;LINK" ${ARGN})
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp)
     if(arg_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX ${arg_EXCLUDE})
     endif()
-    get_property(below GLOBAL PROPERTY LUMETRAS_LIBRARIES)
 
     add_library(${name} SHARED ${sources} ${PROJECT_BINARY_DIR}/empty.cpp)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME lumetras_${name} DEFINE_SYMBOL "")
-    target_link_libraries(${name} PUBLIC ${below} PRIVATE ${arg_LINK})
+    target_link_libraries(${name} PUBLIC ${arg_USES} PRIVATE ${arg_LINK})
     lumetras_use_prelude(${name})
     set_property(GLOBAL APPEND PROPERTY LUMETRAS_LIBRARIES ${name})
+    lumetras_check_uses(${name} FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# lumetras_check_uses(target [FOLDER folder] [SOURCES file...] [CONTAINS library])
+#
+# Has check_layers.py compare what the target's sources include with the libraries that it links. A library's FOLDER is
+# its own, every file below it; a program's SOURCES are its own files, with the headers beside them that they include.
+# A library must name each library that it includes directly; a program may include anything that its links bring, and
+# the library whose sources it compiles itself (CONTAINS).
+function(lumetras_check_uses target)
+    cmake_parse_arguments(arg "" "FOLDER;CONTAINS" SOURCES ${ARGN})
+    list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+    set_property(GLOBAL APPEND PROPERTY LUMETRAS_CHECKED ${target})
+    set_property(GLOBAL PROPERTY LUMETRAS_CHECK_${target} "${arg_FOLDER}|${arg_SOURCES}|${arg_CONTAINS}")
+endfunction()
+
+# Writes what lumetras_check_uses gathered, with each target's links as the generator sees them, for check_layers.py.
+# Call once, after every target is declared.
+function(lumetras_write_uses file)
+    get_property(targets GLOBAL PROPERTY LUMETRAS_CHECKED)
+    get_property(libraries GLOBAL PROPERTY LUMETRAS_LIBRARIES)
+    set(lines "libraries|${libraries}\n")
+    foreach(target IN LISTS targets)
+        get_property(where GLOBAL PROPERTY LUMETRAS_CHECK_${target})
+        string(APPEND lines "target|${target}|${where}|$<TARGET_PROPERTY:${target},LINK_LIBRARIES>\n")
+    endforeach()
+    foreach(target test_support shell_support entry)
+        if(TARGET ${target})
+            string(APPEND lines "links|${target}|$<TARGET_PROPERTY:${target},LINK_LIBRARIES>\n")
+        endif()
+    endforeach()
+    file(GENERATE OUTPUT ${file} CONTENT "${lines}")
 endfunction()
 
 # lumetras_embed(target PREFIX prefix BASE folder FILES file...)

@@ -7,6 +7,7 @@ set_target_properties(${name}_test PROPERTIES SOURCES "${nembrel_sources}")
 add_executable(nembrel_fixture ${fixture_sources})
 target_link_libraries(nembrel_fixture PRIVATE nembrel)
 lumetras_use_prelude(nembrel_fixture)
+lumetras_check_uses(nembrel_fixture SOURCES ${fixture_sources})
 file(GLOB fixture_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/nembrel/fixture/files/*.xml
      ${CMAKE_CURRENT_SOURCE_DIR}/nembrel/fixture/files/*.svg)
 foreach(file IN LISTS fixture_files)

@@ -1,26 +1,142 @@
-"""Fails the build when a library includes a header of one above it, or reaches below the platform layer.
+"""Fails the build when a source includes a header of a library that its target does not declare, when the declared
+libraries make a cycle, or when code outside platform/ reaches for what only the platform may use.
 
-usage: check_layers.py SOURCE_ROOT LAYER...   (lowest layer first)
+usage: check_layers.py SOURCE_ROOT USES_FILE
+
+USES_FILE is what cmake/Libraries.cmake writes: the libraries, then one line for each checked target with its folder or
+its sources, the library whose sources it compiles itself, and its links. A library must name every library that it includes directly; a program may include whatever
+its links bring, through any depth.
 """
 
 import re
 import sys
 from pathlib import Path
 
-INCLUDE = re.compile(r'^#include ["<](.+)[">]', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s*["<](.+?)[">]', re.MULTILINE)
 PLATFORM_ONLY = re.compile(r"Q(Object|Timer|Application|\w*Widget|OpenGL\w*|Network\w*|Process)$|GL/")
+SOURCE = (".h", ".cpp")
+# Links as the generator writes them: a name, or a name inside $<TARGET_NAME_IF_EXISTS:…> or $<LINK_ONLY:…>.
+LINK_NAME = re.compile(r"^(?:\$<\w+:)*([^$<>:]+?)>*$")
 
 
-def violations(root, layers):
-    for rank, layer in enumerate(layers):
-        above = tuple(f"{name}/" for name in layers[rank + 1 :])
-        for source in sorted((root / layer).rglob("*.[hc]*")):
+def names(field):
+    return [m.group(1) for m in map(LINK_NAME.match, field.split(";")) if m]
+
+
+def read_uses(path):
+    """The libraries, the checked targets (folder, sources, links) and the links of the support targets."""
+    libraries, targets, links = [], {}, {}
+    for line in Path(path).read_text(encoding="utf-8").splitlines():
+        kind, *fields = line.split("|")
+        if kind == "libraries":
+            libraries = names(fields[0])
+        elif kind == "target":
+            name, folder, sources, contains, linked = fields
+            targets[name] = (folder, [s for s in sources.split(";") if s], names(linked) + names(contains))
+            links[name] = targets[name][2]
+        elif kind == "links":
+            links[fields[0]] = names(fields[1])
+    return libraries, targets, links
+
+
+def library_folders(root, libraries, targets):
+    """Maps each library's include prefix ("platform/core/", "shell/") to its name."""
+    prefixes = {}
+    for name in libraries:
+        folder = Path(targets[name][0])
+        prefixes[folder.relative_to(root).as_posix() + "/"] = name
+    return prefixes
+
+
+def owner(header, prefixes):
+    for prefix in sorted(prefixes, key=len, reverse=True):
+        if header.startswith(prefix):
+            return prefixes[prefix]
+    return None
+
+
+def files_of(folder, sources, roots):
+    """Every file below a library's folder, or a program's sources and the local headers they include."""
+    if folder:
+        return sorted(p for p in Path(folder).rglob("*") if p.suffix in SOURCE)
+    tree = roots[-1]
+    seen, todo = set(), [Path(s) for s in sources if Path(s).suffix in SOURCE and Path(s).is_relative_to(tree)]
+    while todo:
+        path = todo.pop()
+        if path in seen or not path.is_file():
+            continue
+        seen.add(path)
+        for header in INCLUDE.findall(path.read_text(encoding="utf-8")):
+            for base in (path.parent, *roots):
+                candidate = base / header
+                if candidate.is_file() and not candidate.resolve().is_relative_to(roots[0]):
+                    todo.append(candidate.resolve())
+                    break
+    return sorted(seen)
+
+
+def closure(name, links, libraries):
+    reached, todo = set(), [name]
+    while todo:
+        for linked in links.get(todo.pop(), []):
+            if linked not in reached and (linked in libraries or linked in links):
+                reached.add(linked)
+                todo.append(linked)
+    return reached
+
+
+def cycle(graph):
+    """One cycle of the graph as a list of names, or None."""
+    state, path = {}, []
+
+    def visit(node):
+        state[node] = "open"
+        path.append(node)
+        for next_node in graph.get(node, []):
+            if state.get(next_node) == "open":
+                return path[path.index(next_node) :] + [next_node]
+            if next_node not in state:
+                found = visit(next_node)
+                if found:
+                    return found
+        path.pop()
+        state[node] = "done"
+        return None
+
+    for node in graph:
+        if node not in state:
+            found = visit(node)
+            if found:
+                return found
+    return None
+
+
+def violations(root, uses_file):
+    libraries, targets, links = read_uses(uses_file)
+    prefixes = library_folders(root, libraries, targets)
+    roots = (root, root.parent / "tests", root.parent)
+    graph = {name: [n for n in targets[name][2] if n in libraries] for name in libraries}
+
+    found = cycle(graph)
+    if found:
+        yield f"error: the declared libraries make a cycle: {' -> '.join(found)}"
+
+    for name, (folder, sources, linked) in targets.items():
+        is_library = name in libraries
+        allowed = set(graph[name]) if is_library else closure(name, links, libraries)
+        allowed.add(name)
+        inside_platform = is_library and Path(folder).relative_to(root).parts[0] == "platform"
+        for source in files_of(folder, sources, roots):
             for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
-                if header.startswith(above) or header.startswith("../"):
-                    yield f"{source}: error: {layer} may not use {header}, which lies above it"
-                elif not layer.startswith("platform/") and PLATFORM_ONLY.match(header):
+                used = owner(header, prefixes)
+                if used and used not in allowed:
+                    yield f"{source}: error: {name} includes {header} but does not declare {used} among its uses"
+                elif is_library and header.startswith("../"):
+                    yield f"{source}: error: {header} reaches out of its folder by a relative path"
+                elif is_library and not inside_platform and PLATFORM_ONLY.match(header):
                     yield f"{source}: error: {header} belongs inside platform/"
 
 
+
 if __name__ == "__main__":
-    sys.exit("\n".join(violations(Path(sys.argv[1]), sys.argv[2:])) or None)
+    sys.exit("\n".join(violations(Path(sys.argv[1]).resolve(), sys.argv[2])) or None)

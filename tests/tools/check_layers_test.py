@@ -1,0 +1,73 @@
+"""The build's check of the libraries' declared uses, on the real tree and on a copy of it with a fault planted."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+TOP = Path(__file__).resolve().parents[2]
+BUILD = Path(os.environ.get("LUMETRAS_BUILD_DIR", TOP / "build" / "check"))
+CHECK = TOP / "tools" / "build" / "check_layers.py"
+
+
+def check(root, uses):
+    return subprocess.run([sys.executable, "-B", CHECK, root, uses], capture_output=True, text=True, timeout=120)
+
+
+class DeclaredUses(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = Path(tempfile.mkdtemp())
+        cls.addClassCleanup(shutil.rmtree, cls.work)
+
+    def planted(self, plant):
+        """A copy of the tree and of its uses file, changed by plant(copy of src, uses lines)."""
+        copy = self.work / f"tree{len(list(self.work.iterdir()))}"
+        for folder in ("src", "tests", "apps", "bench", "tools"):
+            shutil.copytree(TOP / folder, copy / folder, symlinks=True)
+        lines = (BUILD / "declared_uses.txt").read_text(encoding="utf-8").replace(str(TOP), str(copy)).splitlines()
+        lines = plant(copy / "src", lines) or lines
+        uses = copy / "declared_uses.txt"
+        uses.write_text("\n".join(lines) + "\n", encoding="utf-8")
+        return check(copy / "src", uses)
+
+    def test_the_tree_as_it_stands_passes(self):
+        result = check(TOP / "src", BUILD / "declared_uses.txt")
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_each_planted_fault_fails_and_names_itself(self):
+        def upward(src, lines):
+            with open(src / "scene_format" / "encoder.h", "a", encoding="utf-8") as header:
+                header.write('#include "projects/project_handler.h"\n')
+
+        def sideways_in_a_test(src, lines):
+            with open(src.parent / "tests" / "scene_format" / "planted.cpp", "w", encoding="utf-8") as source:
+                source.write('#include "slides/wiring.h"\n')
+            return lines + [
+                f"target|planted_test||{src.parent}/tests/scene_format/planted.cpp||scene_format;test_support"
+            ]
+
+        def cycle(src, lines):
+            return [line + ";drawing" if line.startswith("target|foundation|") else line for line in lines]
+
+        def platform_only(src, lines):
+            with open(src / "slides" / "wiring.cpp", "a", encoding="utf-8") as source:
+                source.write("#include <QTimer>\n")
+
+        cases = {
+            "an include of a library above": (upward, "scene_format includes projects/project_handler.h"),
+            "a test including what its links do not bring": (sideways_in_a_test, "planted_test includes slides/wiring.h"),
+            "declared uses that go round": (cycle, "the declared libraries make a cycle"),
+            "a platform header above the platform": (platform_only, "QTimer belongs inside platform/"),
+        }
+        for name, (plant, expected) in cases.items():
+            with self.subTest(name):
+                result = self.planted(plant)
+                self.assertNotEqual(result.returncode, 0, name)
+                self.assertIn(expected, result.stdout + result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
