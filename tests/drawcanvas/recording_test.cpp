@@ -121,6 +121,32 @@ TEST_F(Recordings, ASeekShowsTheRenderStatesOfTheLastStrokeBeforeIt) {
     EXPECT_EQ(recording().position(), between);
 }
 
+TEST_F(Recordings, ASeekIntoAStrokeStandsAtTheTargetAndPlaysOnFromThere) {
+    record();
+    line(100);
+    advance(300ms);
+    stroke({{100, 300}, {150, 320}, {200, 340}, {250, 320}, {300, 300}, {350, 320}});
+    stopRecording();
+    const QImage live = picture();
+    const auto stamp = std::ranges::find_if(recording().timeStamps(), [](const auto& stamp) {
+        const auto stroke = as<DrawVectorMacro>(stamp.command);
+        return stroke && stamp.startTime > 0ms;
+    });
+    ASSERT_NE(stamp, recording().timeStamps().end());
+    const Millis length = as<DrawVectorMacro>(stamp->command)->totalTime();
+    ASSERT_GT(length, 60ms);
+
+    const Millis inside = stamp->startTime + length / 2;
+    canvas->setPosition(inside);
+    EXPECT_EQ(recording().position(), inside);
+    canvas->action()->play();
+    advanceFrames();
+    EXPECT_GE(recording().position(), inside);
+    EXPECT_LT(recording().position(), inside + length / 2);
+    ASSERT_TRUE(advanceUntil([&] { return !canvas->isPlaying(); }));
+    EXPECT_EQ(picture(), live);
+}
+
 TEST_F(Recordings, KeepsAStrokeThatTheHistoryLetsGo) {
     record();
     line(100);

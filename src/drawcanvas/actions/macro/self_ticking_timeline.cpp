@@ -75,6 +75,29 @@ CanvasHistory* SelfTickingTimeline<Stroke>::replayHistory() const {
 }
 
 template <class Stroke>
+bool SelfTickingTimeline<Stroke>::playRest(bool forced) {
+    while (_actualIndex < int(_timeStamps.size())) {
+        const MacroTimeStamp stamp = _timeStamps[std::size_t(_actualIndex++)];
+        if (!isLive(stamp.command))
+            continue;
+        _executed->push_back(stamp.command);
+        executeCommand(stamp.command, forced, stamp.startTime);
+        // A command may end the recording, and with it this player.
+        if (this->isDisposed())
+            return false;
+    }
+    return true;
+}
+
+template <class Stroke>
+void SelfTickingTimeline<Stroke>::standAfterWalk(Millis target, int end) {
+    if (end == int(_timeStamps.size()))
+        _elapsedTime = maxTime > 0ms ? std::min(target, maxTime) : target;
+    _actualIndex = std::max(0, end - 1);
+    _startTime = macroClock() - _elapsedTime;
+}
+
+template <class Stroke>
 void SelfTickingTimeline<Stroke>::onTick() {
     const auto self = ref(this);
     _elapsedTime = macroClock() - _startTime;
@@ -82,16 +105,8 @@ void SelfTickingTimeline<Stroke>::onTick() {
     const int count = int(_timeStamps.size());
     if (maxTime > 0ms && _elapsedTime >= maxTime) {
         _elapsedTime = maxTime;
-        while (_actualIndex < count) {
-            const MacroTimeStamp stamp = _timeStamps[std::size_t(_actualIndex++)];
-            if (!isLive(stamp.command))
-                continue;
-            _executed->push_back(stamp.command);
-            executeCommand(stamp.command, false, stamp.startTime);
-            if (this->isDisposed())
-                return;
-        }
-        onExecEnd();
+        if (playRest(false))
+            onExecEnd();
         return;
     }
     while (_actualIndex < count) {

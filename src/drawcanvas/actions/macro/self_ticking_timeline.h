@@ -62,6 +62,19 @@ protected:
     void onExecEnd();
     bool atEnd() const;
     void stopStrokes();
+    /// Plays every stamp from the next one to the last; false when one of them disposed of the player.
+    bool playRest(bool forced);
+
+    /// What a seek did with a stamp that is due by its target.
+    enum class Step { Next, StopHere, Disposed };
+    /// Walks the stamps in order up to `target` and hands each one that is due to `step(index, stamp)`. Where a stamp
+    /// lies past the target or `step` stops at it, the timeline stands at the target and that stamp's index is
+    /// returned; after the last stamp it is their count. Nothing when the player was disposed of on the way.
+    template <class StepFunction>
+    std::optional<int> walkTo(Millis target, StepFunction&& step);
+    /// Stands the timeline where a walk to `target` ended: past the last stamp at the target, as far as the length
+    /// goes; the next tick plays from the stamp before `end`.
+    void standAfterWalk(Millis target, int end);
 
     unsigned _state = STOPPED;
     std::optional<std::vector<Ref<ICommand>>> _executed;
@@ -78,5 +91,25 @@ protected:
 private:
     void bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd);
 };
+
+template <class Stroke>
+template <class StepFunction>
+std::optional<int> SelfTickingTimeline<Stroke>::walkTo(Millis target, StepFunction&& step) {
+    const int count = int(_timeStamps.size());
+    for (int i = 0; i < count; ++i) {
+        // A copy: playing a command may change the list.
+        const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
+        if (stamp.startTime > target) {
+            _elapsedTime = target;
+            return i;
+        }
+        switch (step(i, stamp)) {
+        case Step::Next: break;
+        case Step::StopHere: _elapsedTime = target; return i;
+        case Step::Disposed: return std::nullopt;
+        }
+    }
+    return count;
+}
 
 } // namespace lm::drawcanvas

@@ -8,15 +8,7 @@ void TimedMacroTimelineStrategy::goToEnd() {
     if (!_executed)
         return;
     const auto self = ref(this);
-    while (_actualIndex < int(_timeStamps.size())) {
-        const MacroTimeStamp stamp = _timeStamps[std::size_t(_actualIndex++)];
-        if (!isLive(stamp.command))
-            continue;
-        _executed->push_back(stamp.command);
-        executeCommand(stamp.command, true, stamp.startTime);
-        if (isDisposed())
-            return;
-    }
+    playRest(true);
 }
 
 void TimedMacroTimelineStrategy::setPosition(Millis target) {
@@ -31,39 +23,28 @@ void TimedMacroTimelineStrategy::seekForward(Millis target) {
     if (_timeStamps.empty())
         return;
     _actualMacro = nullptr;
-    const int count = int(_timeStamps.size());
-    int end = count;
-    for (int i = 0; i < count; ++i) {
-        const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
+    const auto end = walkTo(target, [&](int, const MacroTimeStamp& stamp) {
         const auto& command = stamp.command;
-        if (stamp.startTime > target) {
-            _elapsedTime = target;
-            end = i;
-            break;
-        }
         if (!isLive(command))
-            continue;
+            return Step::Next;
         const auto stroke = as<DrawMacro>(command);
         if ((!stroke && stamp.startTime < _elapsedTime) ||
             (stroke && stamp.startTime + stroke->totalTime() < _elapsedTime))
-            continue;
+            return Step::Next;
         if (stroke && stamp.startTime + stroke->totalTime() > target) {
             stroke->setPosition(target - stamp.startTime);
-            _elapsedTime = target;
-            end = i;
-            break;
+            return Step::StopHere;
         }
         _elapsedTime = stamp.startTime;
         executeCommand(command, true, stamp.startTime);
         if (isDisposed())
-            return;
+            return Step::Disposed;
         if (stroke)
             _elapsedTime += stroke->totalTime();
-    }
-    if (end == count)
-        _elapsedTime = maxTime > 0ms ? std::min(target, maxTime) : target;
-    _actualIndex = std::max(0, end - 1);
-    _startTime = macroClock() - _elapsedTime;
+        return Step::Next;
+    });
+    if (end)
+        standAfterWalk(target, *end);
 }
 
 void TimedMacroTimelineStrategy::seekBackward(Millis target) {

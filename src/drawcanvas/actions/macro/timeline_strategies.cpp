@@ -83,40 +83,29 @@ void TimedMacroTimelineStrategy2::seekForward(Millis target) {
     if (_timeStamps.empty())
         return;
     _actualMacro = nullptr;
-    const int count = int(_timeStamps.size());
-    int end = count;
-    for (int i = 0; i < count; ++i) {
-        const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
+    const auto end = walkTo(target, [&](int, const MacroTimeStamp& stamp) {
         const auto& command = stamp.command;
-        if (stamp.startTime > target) {
-            _elapsedTime = target;
-            end = i;
-            break;
-        }
         if (!isLive(command))
-            continue;
+            return Step::Next;
         const auto stroke = as<DrawVectorMacro>(command);
         if ((!stroke && stamp.startTime < _elapsedTime) || (stroke && stroke->position() >= stroke->totalTime()))
-            continue;
+            return Step::Next;
         if (stroke && stamp.startTime + stroke->totalTime() > target) {
             stroke->undo();
             stroke->setPosition(target - stamp.startTime);
-            _elapsedTime = target;
             _actualMacro = stroke;
-            end = i;
-            break;
+            return Step::StopHere;
         }
         _elapsedTime = stamp.startTime;
         executeCommand(command, true, stamp.startTime);
         if (isDisposed())
-            return;
+            return Step::Disposed;
         if (stroke && !isMainTimeline)
             _elapsedTime += stroke->totalTime();
-    }
-    if (end == count)
-        _elapsedTime = maxTime > 0ms ? std::min(target, maxTime) : target;
-    _actualIndex = std::max(0, end - 1);
-    _startTime = macroClock() - _elapsedTime;
+        return Step::Next;
+    });
+    if (end)
+        standAfterWalk(target, *end);
 }
 
 void TimedMacroTimelineStrategy2::seekBackward(Millis target) {
@@ -191,19 +180,8 @@ void TimedMacroTimelineStrategy3::onTick() {
     const int count = int(_timeStamps.size());
     if (maxTime > 0ms && _elapsedTime >= maxTime) {
         _elapsedTime = maxTime;
-        while (_actualIndex < count) {
-            const auto command = _timeStamps[std::size_t(_actualIndex)].command;
-            const Millis start = _timeStamps[std::size_t(_actualIndex)].startTime;
-            ++_actualIndex;
-            if (!isLive(command))
-                continue;
-            _executed->push_back(command);
-            executeCommand(command, false, start);
-            // A command may end the recording, and with it this player.
-            if (isDisposed())
-                return;
-        }
-        onExecEnd();
+        if (playRest(false))
+            onExecEnd();
         return;
     }
     for (const auto& strategy : std::vector(_drawStrategies))
@@ -261,29 +239,21 @@ void TimedMacroTimelineStrategy3::seekTo(Millis target) {
         target->clear(false);
     Ref<DrawVectorMacro> lastCompleted;
     Ref<CMDStartDrawVectorMacro> pendingStart;
-    const int count = int(_timeStamps.size());
-    int end = count;
     int lastHandled = -1;
-    for (int i = 0; i < count; ++i) {
-        const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
+    const auto end = walkTo(target, [&](int i, const MacroTimeStamp& stamp) {
         const auto& command = stamp.command;
-        if (stamp.startTime > target) {
-            _elapsedTime = target;
-            end = i;
-            break;
-        }
         lastHandled = i;
         if (!isLive(command))
-            continue;
+            return Step::Next;
         if (const auto start = as<CMDStartDrawVectorMacro>(command))
             pendingStart = start;
         const auto stroke = as<DrawVectorMacro>(command);
         if (!stroke && stamp.startTime < _elapsedTime)
-            continue;
+            return Step::Next;
         if (stroke && (stroke->position() >= stroke->totalTime() || stamp.startTime + stroke->totalTime() <= target)) {
             lastCompleted = stroke;
             pendingStart = nullptr;
-            continue;
+            return Step::Next;
         }
         _elapsedTime = stamp.startTime;
         if (as<CMDClearCanvas>(command))
@@ -294,28 +264,22 @@ void TimedMacroTimelineStrategy3::seekTo(Millis target) {
             if (pendingStart)
                 pendingStart->execute();
             if (isDisposed())
-                return;
+                return Step::Disposed;
             lastCompleted = nullptr;
             pendingStart = nullptr;
             stroke->setPosition(target - stamp.startTime);
-            _elapsedTime = target;
             _actualMacro = stroke;
-            end = i;
-            break;
+            return Step::StopHere;
         }
         if (!as<CMDStopDrawVectorMacro>(command) && !pendingStart)
             executeCommand(command, true, stamp.startTime);
-        if (isDisposed())
-            return;
-    }
-    if (end == count) {
-        // Past the last stamp the timeline stands at the target, as far as its length goes.
-        _elapsedTime = maxTime > 0ms ? std::min(target, maxTime) : target;
-    }
+        return isDisposed() ? Step::Disposed : Step::Next;
+    });
+    if (!end)
+        return;
+    standAfterWalk(target, *end);
     if (lastCompleted && !pendingStart)
         lastCompleted->execute();
-    _startTime = macroClock() - _elapsedTime;
-    _actualIndex = std::max(0, end - 1);
     if (lastHandled >= 0 && _actualIndex == lastHandled)
         _playedBySeek = _actualIndex;
 }
