@@ -1,4 +1,5 @@
 #include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/feedback/count_down_timer.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/io/recording.h"
@@ -11,6 +12,7 @@
 #include "foundation/designpatterns/notification_center.h"
 #include "player/buttons/player_time_display.h"
 #include "services/lang/term.h"
+#include "shell/menubar/lumetra_tab_bar.h"
 #include "support/find.h"
 #include "support/themed_harness.h"
 #include "theme/lumetra_theme.h"
@@ -142,6 +144,37 @@ TEST_F(Overlay, PaletteAndSizeSurviveARestartWhileTheToolIsAlwaysThePen) {
     EXPECT_EQ(canvas().brush()->blendMode(), "normal");
 }
 
+TEST_F(Overlay, TheTouchThatClosesTheColourPickerDrawsNothing) {
+    // Away from the picker, which takes much of the left of the screen.
+    const std::vector<std::vector<QPointF>> touches = {{{1300, 300}},
+                                                       {{1300, 300}, {1350, 320}, {1400, 340}, {1460, 360}}};
+    for (const auto& points : touches) {
+        SCOPED_TRACE(points.size());
+        open(0);
+        tapButton(toolbar().btnColorPicker());
+        advance(500ms);
+        advanceFrames();
+        auto& picker = toolbar().btnColorPicker().picker();
+        ASSERT_TRUE(picker.isOpen());
+        if (points.size() == 1) {
+            tap(points.front());
+        } else {
+            touchBegin(1, points.front());
+            for (const QPointF& point : points)
+                touchMove(1, point);
+            touchEnd(1, points.back());
+        }
+        advanceFrames(20);
+        EXPECT_FALSE(picker.isOpen());
+        EXPECT_TRUE(panel->canvasIsEmpty());
+        EXPECT_FALSE(toolbar().btnUndo().isEnabled());
+
+        // The next touch draws.
+        stroke({1300, 300}, {1600, 300});
+        EXPECT_FALSE(panel->canvasIsEmpty());
+    }
+}
+
 TEST_F(Overlay, TheShapeToolDrawsAShapeThatTheNewButtonRemoves) {
     open(0);
     tapButton(toolbar().btnShape());
@@ -270,7 +303,13 @@ TEST_F(Recording, LeftAloneItStopsAtTwoMinutesAfterTheLastTenSecondsCountDown) {
     EXPECT_FALSE(panel->remainingTimeDisplay());
     advance(1000ms);
     advanceFrames();
-    EXPECT_TRUE(panel->remainingTimeDisplay());
+    ASSERT_TRUE(panel->remainingTimeDisplay());
+    // From its first frame on, the clock stands in the top right corner, below the menu bar.
+    advanceFrames();
+    const QRectF clock = panel->remainingTimeDisplay()->boundsIn(nullptr);
+    EXPECT_NEAR(clock.right(), 1920 - 50, 1);
+    EXPECT_GE(clock.width(), 200) << "a radius of 100";
+    EXPECT_NEAR(clock.top(), LumetraTabBar::HEIGHT() + 50, 1);
     advance(10300ms);
     advanceFrames();
     EXPECT_TRUE(panel->isRecording());
