@@ -258,6 +258,66 @@ TEST_F(Panel, ANotEditablePanelGivesTheKeyboardBackToTheStageAfterEachLoad) {
     }
 }
 
+TEST_F(Panel, AnEditTooLargeToKeepIsToldAtOnceInTheUsersLanguageAndTheKeptTextStays) {
+    Language::forAbbreviation("de")->activate();
+    User::getInstance().setLanguageByAbbreviation("de");
+    window().setVisible(true);
+    const auto panel = open(1500);
+    // Beneath the dialogs, as a module's panel lies.
+    stage().addChildAt(panel, 0);
+    panel->setContent("<p>Behalten</p>");
+    bool joined = false;
+    panel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { joined = true; });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advanceFrames();
+            return joined;
+        },
+        60s));
+    int refusals = 0;
+    panel->editor()->on(HTMLEditor::CONTENT_REFUSED, Owner::none(), [&] { ++refusals; });
+    const auto typeIntoPage = [&](const QString& html) {
+        panel->editor()->runPageScript("var area = document.getElementById('document'); area.innerHTML = " + html +
+                                       "; area.dispatchEvent(new Event('input'));");
+    };
+    const QString told = term("HTML_EDITOR_TOO_LONG", QString::number(64));
+    ASSERT_TRUE(told.startsWith("Dieser Text"));
+    const auto isTold = [&] { return test::visibleTexts(stage()).contains(told); };
+
+    // A picture pasted in makes the document larger than the program keeps.
+    typeIntoPage("'<p>' + 'x'.repeat(65 * 1024 * 1024) + '</p>'");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advanceFrames();
+            return isTold();
+        },
+        60s));
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(panel->getContent(), "<p>Behalten</p>");
+    QString answer = "(none)";
+    panel->getEditorsContent([&](const QString& content) { answer = content; });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advanceFrames();
+            return answer != "(none)";
+        },
+        60s));
+    EXPECT_EQ(answer, "<p>Behalten</p>") << "asked while too large, the kept text answers";
+    advance(1s);
+    advanceFrames(10);
+    EXPECT_EQ(test::visibleTexts(stage()).count(told), 1) << "told once";
+    saveShot("html_panel_too_long");
+
+    // Shortened, the text is kept again.
+    typeIntoPage("'<p>kurz</p>'");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advanceFrames();
+            return panel->getContent() == "<p>kurz</p>";
+        },
+        60s));
+}
+
 /// The labels of the row in each language, at the narrowest panel where the English ones all show.
 class PanelLabels : public Panel, public WithParamInterface<const char*> {};
 
