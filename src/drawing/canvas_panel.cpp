@@ -300,8 +300,10 @@ void CanvasPanel::fitCanvas() {
     if (auto* bitmap = dynamic_cast<drawcanvas::RenderCanvas*>(_canvas->canvas()))
         bitmap->setVisibleBounds(_visibleBounds);
     if (_remainingDisplay) {
-        _remainingDisplay->setPosition(size.width() - 50 * s - _remainingDisplay->width(),
-                                       LumetraTabBar::HEIGHT() + 50 * s);
+        // By what it draws: its ring reaches past its origin.
+        const QRectF drawn = _remainingDisplay->boundsIn(_remainingDisplay.get());
+        _remainingDisplay->setPosition(size.width() - 50 * s - drawn.right(),
+                                       LumetraTabBar::HEIGHT() + 50 * s - drawn.top());
     }
 }
 

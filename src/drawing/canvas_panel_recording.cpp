@@ -85,9 +85,15 @@ void CanvasPanel::checkRecording() {
     if (remaining / 1000 < 11 && !_remainingDisplay && remaining > 0 && stage()) {
         _remainingDisplay = make<CountDownTimer>(false);
         _remainingDisplay->radius = 100 * uiScale();
+        // Only its first frame gives the clock its size, which its place depends on.
+        _remainingDisplay->onCountDown = {this, [this] {
+                                              if (!_remainingDisplay)
+                                                  return;
+                                              _remainingDisplay->onCountDown = {};
+                                              fitCanvas();
+                                          }};
         stage()->addChild(_remainingDisplay);
         _remainingDisplay->start(10);
-        fitCanvas();
     }
     if (remaining <= 0) {
         remaining = 0;

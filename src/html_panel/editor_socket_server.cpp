@@ -43,6 +43,11 @@ EditorSocketServer::EditorSocketServer()
         if (onDisconnectedClientCallback)
             onDisconnectedClientCallback();
     });
+    _server->on(KilnSocketServer::MESSAGE_REFUSED, this, [this](const kilnserver::ChannelJoin& refused) {
+        if (refused.channel == _channel && refused.client && _members.contains(refused.client->id()) &&
+            onContentRefusedCallback)
+            onContentRefusedCallback();
+    });
     const auto relay = [this](ContentCallback EditorSocketServer::*slot) {
         return [this, slot](const std::vector<Value>& arguments) {
             if (const ContentCallback& callback = this->*slot)
@@ -58,6 +63,10 @@ EditorSocketServer::EditorSocketServer()
             answer(textOf(arguments));
         return Value();
     });
+}
+
+qsizetype EditorSocketServer::maxContentSize() {
+    return KilnSocketServer::MaxChunkedSize;
 }
 
 void EditorSocketServer::connect(std::function<void()> onStarted) {
@@ -95,6 +104,7 @@ void EditorSocketServer::onDispose() {
     onSelectionChangeCallback = {};
     onConnectedClientCallback = {};
     onDisconnectedClientCallback = {};
+    onContentRefusedCallback = {};
     _onStarted = {};
     _contentAnswer = {};
     _members.clear();

@@ -40,6 +40,11 @@ public:
     std::function<void()> onConnectedClientCallback;
     /// The last client of the channel left it.
     std::function<void()> onDisconnectedClientCallback;
+    /// The page sent a document too large to take, which was dropped.
+    std::function<void()> onContentRefusedCallback;
+
+    /// The most bytes of a document that the page can send.
+    static qsizetype maxContentSize();
 
 protected:
     void onDispose() override;

@@ -1,5 +1,6 @@
 #include "html_panel/html_editor.h"
 
+#include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "html_panel/editor_socket_server.h"
 #include "model/records/user.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/window/application.h"
 #include "services/lang/language.h"
+#include "services/lang/term.h"
 
 namespace lm {
 namespace {
@@ -58,6 +60,7 @@ void HTMLEditor::initEditor(const QString&) {
     _server->onSelectionChangeCallback = [this](const QString& html) { onSelectionChange(html); };
     _server->onConnectedClientCallback = [this] { onConnectedClient(); };
     _server->onDisconnectedClientCallback = [this] { onDisconnectedClient(); };
+    _server->onContentRefusedCallback = [this] { onContentRefused(); };
     _server->connect([this] { onServerStarted(); });
     setDebugHTMLEditor(true);
 }
@@ -148,9 +151,22 @@ void HTMLEditor::answerContentRequests(const QString& content) {
 }
 
 void HTMLEditor::onContentChange(const QString& html) {
+    _hasToldRefusal = false;
     _content = html;
     _selectedContent = QString();
     dispatch(HTMLEditorEvent::ON_CHANGE, _content);
+}
+
+void HTMLEditor::onContentRefused() {
+    const auto self = ref(this);
+    // A request for the document gets the one kept here rather than waiting for an answer that cannot come.
+    if (!_contentRequests.empty())
+        answerContentRequests(_content);
+    dispatch(CONTENT_REFUSED);
+    if (std::exchange(_hasToldRefusal, true) || isDisposed())
+        return;
+    const qsizetype megabytes = EditorSocketServer::maxContentSize() / (1024 * 1024);
+    Modal::alert(term("HTML_EDITOR_TOO_LONG", QString::number(megabytes)));
 }
 
 void HTMLEditor::onSelectionChange(const QString& html) {

@@ -18,6 +18,9 @@ public:
 
     /// The page has joined its channel and shows.
     static constexpr EventType<> JOINED{"joined"};
+    /// The page's document has grown too large to take: the one kept before stays, and the user has been told, once
+    /// until a document of the page comes through again.
+    static constexpr EventType<> CONTENT_REFUSED{"contentRefused"};
 
     /// How long a request for the document waits for the page before it gets the stored one.
     static constexpr Millis ContentTimeout = 5s;
@@ -60,6 +63,7 @@ protected:
     virtual void onConnectedClient();
     virtual void onDisconnectedClient();
     virtual void onContentChange(const QString& html);
+    virtual void onContentRefused();
     virtual void onSelectionChange(const QString& html);
     virtual void onEditorInit();
 
@@ -80,6 +84,7 @@ private:
     bool _editMode = true;
     bool _isEditorReady = false;
     bool _hasJoined = false;
+    bool _hasToldRefusal = false;
     std::deque<std::pair<QString, std::vector<Value>>> _editorQueue;
     std::vector<ContentCallback> _contentRequests;
     std::vector<QString> _pendingInserts;

@@ -107,6 +107,11 @@ void HTMLPanel::construct() {
     _line = addChild(make<display::Quad>(1, s(2), LineColor));
     for (const auto& type : {HTMLEditorEvent::ON_CHANGE, HTMLEditorEvent::ON_CLEAR_AND_CLOSE})
         _editor->on(type, this, [this, type](const QString& content) { dispatch(type, content); });
+    // A page that only shows its text must not keep the keys that the stage's shortcuts need.
+    _editor->on(Webview::PAGE_LOADED, this, [this] {
+        if (!_editable && stage())
+            _editor->giveFocusToStage();
+    });
     _editor->on(HTMLEditor::JOINED, this, [this] {
         if (_spinner)
             _spinner->hide();
@@ -192,8 +197,9 @@ void HTMLPanel::beginHandleDrag(display::DisplayObject& handle, double slope, QP
         const auto* touch = event.touchOn(&view);
         if (touch)
             track(touch->position);
-        const double handleRight = view.boundsIn(nullptr).right() + movement.x();
-        if (!(touch && handleRight > touch->position.x() && movement.x() > 0))
+        // The handle's own place, not its touch area's edge: it follows the pointer and stays under it.
+        const double handleX = view.localToGlobal(QPointF()).x() + movement.x();
+        if (!(touch && handleX > touch->position.x() && movement.x() > 0))
             resizeBy(std::round(movement.x()));
     };
     const auto onRelease = [this, track](display::DisplayObject& view, QPointF, QPointF, QPointF,
@@ -561,6 +567,7 @@ void HTMLPanel::restoreState(const std::optional<HTMLPanelMemento>& state) {
     _lastX = memento->lastX;
     _lastWidth = memento->lastWidth;
     _isHidden = memento->isHidden;
+    _editor->setWebviewBounds(memento->webviewBounds);
     _editor->setContent(memento->content);
     _editor->setIsDirty(true);
     _memento.reset();

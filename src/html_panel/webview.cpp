@@ -13,6 +13,7 @@
 #include "platform/runtime/desktop.h"
 #include "platform/runtime/device.h"
 #include "platform/runtime/web_view.h"
+#include "platform/runtime/window/window.h"
 
 #include <QUrl>
 
@@ -143,6 +144,10 @@ void Webview::onComplete() {
     _isDirty = true;
     if (std::exchange(_isFirstLoad, false))
         renderWebview();
+    const auto self = ref(this);
+    dispatch(PAGE_LOADED);
+    if (isDisposed() || !_view)
+        return;
     if (expectsKTBridge)
         _view->runScript("KTBridge.init()");
     else
@@ -402,6 +407,18 @@ void Webview::assignFocus() {
         _wantsFocus = true;
         _isDirty = true;
     }
+}
+
+void Webview::giveFocusToStage() {
+    _wantsFocus = false;
+    display::nativeStage().window().takeKeyboardFocus();
+}
+
+void Webview::setWebviewBounds(const QRectF& bounds) {
+    _bounds = bounds;
+    if (_view && _isReady)
+        _view->setViewPort(_bounds);
+    _snapshot->setClipRect(QRectF(QPointF(), _bounds.size()));
 }
 
 void Webview::onStage() {

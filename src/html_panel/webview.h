@@ -36,6 +36,8 @@ public:
 
     /// Carries why a page did not load.
     static constexpr EventType<QString> LOAD_ERROR{"loadError"};
+    /// A page has loaded; its bridge may not be ready yet.
+    static constexpr EventType<> PAGE_LOADED{"pageLoaded"};
 
     /// "tuoba:", or "#tuoba:" on Windows.
     static QString sendingProtocol();
@@ -63,6 +65,8 @@ public:
     /// elsewhere on the stage comes first.
     void assignFocus();
     bool isReady() const { return _isReady; }
+    /// The native stage takes the keyboard back from the page, and a request for the page to take it lapses.
+    void giveFocusToStage();
 
     void setX(double x) override;
     void setY(double y) override;
@@ -99,6 +103,9 @@ public:
     QImage pagePicture() const;
     /// The page's rectangle in stage pixels, as last placed.
     QRectF webviewBounds() const { return _bounds; }
+    /// Puts the page there at once, as a state that is brought back had it; the next change of place or size lays it
+    /// out from the wrapper again.
+    void setWebviewBounds(const QRectF& bounds);
     /// Places the native view, if anything changed since the last time. Runs at every frame on the stage.
     void renderWebview();
 

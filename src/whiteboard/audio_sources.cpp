@@ -3,6 +3,7 @@
 #include "foundation/util/log.h"
 #include "platform/core/errors.h"
 #include "platform/runtime/media.h"
+#include "platform/runtime/sound.h"
 #include "whiteboard/p2p/pair_base.h"
 #include "whiteboard/whiteboard_state.h"
 
@@ -21,6 +22,8 @@ void MicrophoneSource::enable() {
     if (!_microphone)
         return;
     _microphone->setGain(gain);
+    _appliedSilenceLevel = std::isfinite(silenceLevel) ? std::clamp(silenceLevel, 0.0, 100.0) : 0;
+    _quietTime = 0;
     _microphone->on(runtime::Microphone::SAMPLE_DATA, this, &MicrophoneSource::onBlock);
     _microphone->start();
 }
@@ -39,7 +42,18 @@ void MicrophoneSource::onBlock(const QByteArray& block) {
     else if (level < LowActivity)
         gain = std::min(100.0, gain + 1);
     _microphone->setGain(gain);
-    onAudioData(block);
+    onAudioData(gated(block, level));
+}
+
+QByteArray MicrophoneSource::gated(const QByteArray& block, double level) {
+    if (_appliedSilenceLevel <= 0 || level >= _appliedSilenceLevel) {
+        _quietTime = 0;
+        return block;
+    }
+    const bool isSilenced = _quietTime >= silenceTimeout;
+    _quietTime += double(block.size() / qsizetype(sizeof(float))) * 1000 / runtime::SoundRate;
+    // Zero bytes are a float zero in either order: the track keeps its length, and its time with the drawing.
+    return isSilenced ? QByteArray(block.size(), '\0') : block;
 }
 
 QString MicrophoneSource::toString() const {

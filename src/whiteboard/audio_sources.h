@@ -36,8 +36,11 @@ public:
     bool hasMicrophone() const { return _microphone != nullptr; }
     /// These apply at the next `enable`.
     double gain = 50;
-    /// The capture rate's code: 44 stands for 44100 Hz, the only rate captured.
+    /// The capture rate's code: 44 stands for 44100 Hz, the only rate the platform captures, so another code is kept
+    /// and shown but changes nothing.
     int rate = 44;
+    /// An activity level, 0 to 100. Once the sound has stayed below it for `silenceTimeout` milliseconds, the blocks
+    /// go on as silence of the same length, until a block reaches it again; 0 lets everything through.
     double silenceLevel = 0;
     static constexpr int silenceTimeout = 4000;
 
@@ -54,8 +57,13 @@ protected:
 
 private:
     void onBlock(const QByteArray& block);
+    /// The block, or silence in its place once it has been quiet for long enough.
+    QByteArray gated(const QByteArray& block, double level);
 
     Ref<runtime::Microphone> _microphone;
+    double _appliedSilenceLevel = 0;
+    /// How long the sound has stayed below the silence level, in milliseconds.
+    double _quietTime = 0;
 };
 
 /// The partner's sound, as it sends its blocks over the pair.

@@ -1,7 +1,9 @@
 #include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/feedback/count_down_timer.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/io/recording.h"
+#include "drawcanvas/p2p/pipe.h"
 #include "drawing/canvas_panel.h"
 #include "drawing/drawings_toolbar.h"
 #include "drawing/shapes/shapes.h"
@@ -9,8 +11,10 @@
 #include "drawing/toolbar/color_picker.h"
 #include "drawing_harness.h"
 #include "foundation/designpatterns/notification_center.h"
+#include "platform/codec/json.h"
 #include "player/buttons/player_time_display.h"
 #include "services/lang/term.h"
+#include "shell/menubar/lumetra_tab_bar.h"
 #include "support/find.h"
 #include "support/themed_harness.h"
 #include "theme/lumetra_theme.h"
@@ -142,6 +146,123 @@ TEST_F(Overlay, PaletteAndSizeSurviveARestartWhileTheToolIsAlwaysThePen) {
     EXPECT_EQ(canvas().brush()->blendMode(), "normal");
 }
 
+TEST_F(Overlay, TheTouchThatClosesTheColourPickerDrawsNothing) {
+    // Away from the picker, which takes much of the left of the screen.
+    const std::vector<std::vector<QPointF>> touches = {{{1300, 300}},
+                                                       {{1300, 300}, {1350, 320}, {1400, 340}, {1460, 360}}};
+    for (const auto& points : touches) {
+        SCOPED_TRACE(points.size());
+        open(0);
+        tapButton(toolbar().btnColorPicker());
+        advance(500ms);
+        advanceFrames();
+        auto& picker = toolbar().btnColorPicker().picker();
+        ASSERT_TRUE(picker.isOpen());
+        if (points.size() == 1) {
+            tap(points.front());
+        } else {
+            touchBegin(1, points.front());
+            for (const QPointF& point : points)
+                touchMove(1, point);
+            touchEnd(1, points.back());
+        }
+        advanceFrames(20);
+        EXPECT_FALSE(picker.isOpen());
+        EXPECT_TRUE(panel->canvasIsEmpty());
+        EXPECT_FALSE(toolbar().btnUndo().isEnabled());
+
+        // The next touch draws.
+        stroke({1300, 300}, {1600, 300});
+        EXPECT_FALSE(panel->canvasIsEmpty());
+    }
+}
+
+/// Two overlays that mirror each other: what one sends through the pipe, the test hands to the other as text, as a
+/// transport would. Both sides build their canvas alike, so one overlay plays both.
+struct Peers : Overlay {
+    Peers() {
+        *drawcanvas::Pipe::sendCMD = [this](const Value& form) { sent.push_back(form); };
+    }
+    ~Peers() override { *drawcanvas::Pipe::sendCMD = nullptr; }
+    std::vector<Value> sentOf(const QString& type) const {
+        std::vector<Value> found;
+        std::ranges::copy_if(sent, std::back_inserter(found), [&](const Value& form) { return form["type"] == type; });
+        return found;
+    }
+    static void receive(const Value& form) { drawcanvas::Pipe::receiveCommand(codec::jsonText(form).toUtf8()); }
+    std::vector<Value> sent;
+};
+
+TEST_F(Peers, AControllerThatConnectsSendsItsBrushAndThePeerDrawsWithIt) {
+    open(DrawingsToolbar::CONTROLLER_DRAWING_TOOLS);
+    canvas().action()->setColor(0x3366CC, 0.5);
+    canvas().setBrushSize(18);
+    NotificationCenter::dispatchEvent({}, NotificationCenter::RC_ON_CONNECTION_SUCCESS);
+    ASSERT_TRUE(panel->isConnectedToPeer());
+    const auto syncs = sentOf("CMDSyncPeers");
+    ASSERT_EQ(syncs.size(), 1u);
+    const Value& form = syncs.front();
+    EXPECT_EQ(form["canvasId"].toString(), canvas().remoteId());
+    EXPECT_EQ(form["stageWidth"].toInt(), 1920);
+    EXPECT_EQ(form["stageHeight"].toInt(), 1080);
+    EXPECT_EQ(form["brushSettings"]["color"].toInt(), 0x3366CC);
+    EXPECT_EQ(form["brushSettings"]["alpha"].toNumber(), 0.5);
+    EXPECT_EQ(form["brushSettings"]["size"].toNumber(), 18);
+    EXPECT_EQ(form["brushSettings"]["blendMode"].toString(), "normal");
+
+    // The peer draws in red until the controller's brush arrives.
+    canvas().action()->setColor(0xFF0000, 1);
+    canvas().setBrushSize(4);
+    receive(form);
+    EXPECT_EQ(canvas().brushColor(), 0x3366CCu);
+    EXPECT_EQ(canvas().brushAlpha(), 0.5);
+    EXPECT_EQ(canvas().brushSize(), 18);
+    EXPECT_EQ(sentOf("CMDSyncPeers").size(), 1u) << "a received sync is not sent back";
+
+    // A form without a brush, or for another canvas, changes nothing.
+    canvas().action()->setColor(0xFF0000, 1);
+    Value bare = form;
+    bare.set("brushSettings", nullptr);
+    receive(bare);
+    Value elsewhere = form;
+    elsewhere.set("canvasId", "DrawCanvas_99");
+    receive(elsewhere);
+    EXPECT_EQ(canvas().brushColor(), 0xFF0000u);
+}
+
+TEST_F(Peers, OnlyThePeersReportOfItsSavingEndsTheControllersWait) {
+    open(DrawingsToolbar::CONTROLLER_DRAWING_TOOLS);
+    NotificationCenter::dispatchEvent({}, NotificationCenter::RC_ON_CONNECTION_SUCCESS);
+    const auto isWaiting = [&] { return lm::test::find<ScreenBlocker>(stage()) != nullptr; };
+    for (const char* report : {"onSavedLPL", "onLPLSaveError", "onCanceledSave"}) {
+        SCOPED_TRACE(report);
+        panel->reset();
+        advanceFrames(2);
+        ASSERT_TRUE(isWaiting());
+        ASSERT_TRUE(panel->playbackState());
+        // Messages that are not reports, or not objects, leave it waiting.
+        for (const Value& other : {Value::map({{"message", "onSomethingElse"}}), Value("onSavedLPL"), Value(nullptr)})
+            receive(Value::map({{"type", "CMDCanvasMessage"}, {"id", "m0"}, {"message", other}}));
+        advanceFrames(2);
+        EXPECT_TRUE(isWaiting());
+        receive(
+            Value::map({{"type", "CMDCanvasMessage"}, {"id", "m1"}, {"message", Value::map({{"message", report}})}}));
+        advanceFrames(20);
+        EXPECT_FALSE(isWaiting());
+        EXPECT_FALSE(panel->playbackState());
+    }
+
+    // What this side sends goes to the peer and is not taken as its own report.
+    panel->reset();
+    advanceFrames(2);
+    panel->sendCanvasMessage(Value::map({{"message", "onSavedLPL"}}));
+    const auto messages = sentOf("CMDCanvasMessage");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front()["message"]["message"].toString(), "onSavedLPL");
+    EXPECT_TRUE(isWaiting());
+    EXPECT_TRUE(panel->playbackState());
+}
+
 TEST_F(Overlay, TheShapeToolDrawsAShapeThatTheNewButtonRemoves) {
     open(0);
     tapButton(toolbar().btnShape());
@@ -270,7 +391,13 @@ TEST_F(Recording, LeftAloneItStopsAtTwoMinutesAfterTheLastTenSecondsCountDown) {
     EXPECT_FALSE(panel->remainingTimeDisplay());
     advance(1000ms);
     advanceFrames();
-    EXPECT_TRUE(panel->remainingTimeDisplay());
+    ASSERT_TRUE(panel->remainingTimeDisplay());
+    // From its first frame on, the clock stands in the top right corner, below the menu bar.
+    advanceFrames();
+    const QRectF clock = panel->remainingTimeDisplay()->boundsIn(nullptr);
+    EXPECT_NEAR(clock.right(), 1920 - 50, 1);
+    EXPECT_GE(clock.width(), 200) << "a radius of 100";
+    EXPECT_NEAR(clock.top(), LumetraTabBar::HEIGHT() + 50, 1);
     advance(10300ms);
     advanceFrames();
     EXPECT_TRUE(panel->isRecording());

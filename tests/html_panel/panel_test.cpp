@@ -7,12 +7,15 @@
 #include "html_panel/html_panel.h"
 #include "model/records/user.h"
 #include "platform/display/gpu_stage.h"
+#include "platform/kit/buttons/button.h"
 #include "platform/runtime/sockets.h"
 #include "services/lang/language.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
 
 #include "support/find.h"
+
+#include <QWidget>
 
 namespace lm {
 namespace {
@@ -148,6 +151,216 @@ TEST_F(Panel, DrawingToolsHideAShownPanelAndBringItBack) {
     EXPECT_FALSE(panel->isHidden());
     EXPECT_EQ(panel->x(), 0);
 }
+
+TEST_F(Panel, DraggingTheHandleMovesTheEdgeAsFarAsThePointerAndKeepsTheHandleUnderIt) {
+    const struct {
+        double by;
+        int steps;
+        double width;
+    } drags[] = {{200, 10, 700}, {200, 40, 700}, {90, 3, 590}, {-60, 10, 440}};
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.by);
+        const auto panel = open(1500);
+        slide(panel);
+        ASSERT_EQ(panel->width(), 500);
+        // The handle is the first plain button of the panel, the tab the second.
+        std::vector<Ref<kit::Button>> grips;
+        for (const auto& button : test::findAll<kit::Button>(*panel))
+            if (!as<TextButton>(button))
+                grips.push_back(button);
+        ASSERT_EQ(grips.size(), 2u);
+        const auto& handle = grips.front();
+        const QPointF from(handle->localToGlobal(QPointF()).x() + 4, 400);
+        const QPointF to = from + QPointF(drag.by, 0);
+        this->drag(from, to, drag.steps);
+        advanceFrames(2);
+        EXPECT_EQ(panel->width(), drag.width);
+        EXPECT_EQ(panel->x(), 0);
+        const QRectF under = handle->boundsIn(nullptr);
+        EXPECT_LE(under.left(), to.x());
+        EXPECT_GE(under.right(), to.x());
+        panel->dispose();
+    }
+}
+
+TEST_F(Panel, ARestoredStateBringsBackPlaceWidthAndThePagesBounds) {
+    const auto panel = open(1500);
+    slide(panel);
+    panel->setContent("<p>Kept</p>");
+    const HTMLPanelMemento kept = panel->storeState();
+    EXPECT_EQ(kept.webviewBounds, QRectF(0, panel->y() + 16, 450, panel->height() - 96));
+
+    panel->resizeBy(150);
+    panel->setContent("<p>Changed</p>");
+    advanceFrames();
+    ASSERT_NE(panel->editor()->webviewBounds(), kept.webviewBounds);
+    panel->restoreState();
+    EXPECT_EQ(panel->width(), 500);
+    EXPECT_EQ(panel->getContent(), "<p>Kept</p>");
+    EXPECT_EQ(panel->editor()->webviewBounds(), kept.webviewBounds);
+    advanceFrames();
+    EXPECT_EQ(panel->editor()->webviewBounds(), kept.webviewBounds) << "the panel's own layout agrees";
+
+    // The state is used once.
+    panel->resizeBy(150);
+    panel->restoreState();
+    EXPECT_EQ(panel->width(), 650);
+
+    // A panel made for another stage takes the page's place from the state, until its own layout runs.
+    resize(1500, 600);
+    const auto other = make<HTMLPanel>();
+    ASSERT_NE(other->editor()->webviewBounds(), kept.webviewBounds);
+    other->restoreState(kept);
+    EXPECT_EQ(other->editor()->webviewBounds(), kept.webviewBounds);
+    EXPECT_EQ(other->x(), kept.x);
+    EXPECT_EQ(other->getContent(), "<p>Kept</p>");
+    other->dispose();
+}
+
+TEST_F(Panel, ANotEditablePanelGivesTheKeyboardBackToTheStageAfterEachLoad) {
+    window().setVisible(true);
+    QWidget& window = this->window().overlayParent();
+    const auto isInPage = [&] {
+        const QWidget* focus = window.focusWidget();
+        return focus && focus != &window && window.isAncestorOf(focus);
+    };
+    for (const bool editable : {true, false}) {
+        SCOPED_TRACE(editable);
+        const auto panel = open(1500, editable);
+        bool joined = false;
+        panel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { joined = true; });
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                advanceFrames();
+                return joined;
+            },
+            60s));
+        slide(panel);
+        // The user clicks into the text, then the page loads again.
+        panel->editor()->assignFocus();
+        ASSERT_TRUE(waitUntil([&] {
+            advanceFrames();
+            return isInPage();
+        }));
+        int loads = 0;
+        panel->editor()->on(Webview::PAGE_LOADED, Owner::none(), [&] { ++loads; });
+        panel->editor()->reload();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                advanceFrames();
+                return loads > 0;
+            },
+            60s));
+        advanceFrames(3);
+        EXPECT_EQ(isInPage(), editable);
+        panel->dispose();
+        advanceFrames();
+    }
+}
+
+TEST_F(Panel, AnEditTooLargeToKeepIsToldAtOnceInTheUsersLanguageAndTheKeptTextStays) {
+    Language::forAbbreviation("de")->activate();
+    User::getInstance().setLanguageByAbbreviation("de");
+    window().setVisible(true);
+    const auto panel = open(1500);
+    // Beneath the dialogs, as a module's panel lies.
+    stage().addChildAt(panel, 0);
+    panel->setContent("<p>Behalten</p>");
+    bool joined = false;
+    panel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { joined = true; });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advanceFrames();
+            return joined;
+        },
+        60s));
+    int refusals = 0;
+    panel->editor()->on(HTMLEditor::CONTENT_REFUSED, Owner::none(), [&] { ++refusals; });
+    const auto typeIntoPage = [&](const QString& html) {
+        panel->editor()->runPageScript("var area = document.getElementById('document'); area.innerHTML = " + html +
+                                       "; area.dispatchEvent(new Event('input'));");
+    };
+    const QString told = term("HTML_EDITOR_TOO_LONG", QString::number(64));
+    ASSERT_TRUE(told.startsWith("Dieser Text"));
+    const auto isTold = [&] { return test::visibleTexts(stage()).contains(told); };
+
+    // A picture pasted in makes the document larger than the program keeps.
+    typeIntoPage("'<p>' + 'x'.repeat(65 * 1024 * 1024) + '</p>'");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advanceFrames();
+            return isTold();
+        },
+        60s));
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(panel->getContent(), "<p>Behalten</p>");
+    QString answer = "(none)";
+    panel->getEditorsContent([&](const QString& content) { answer = content; });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advanceFrames();
+            return answer != "(none)";
+        },
+        60s));
+    EXPECT_EQ(answer, "<p>Behalten</p>") << "asked while too large, the kept text answers";
+    advance(1s);
+    advanceFrames(10);
+    EXPECT_EQ(test::visibleTexts(stage()).count(told), 1) << "told once";
+    saveShot("html_panel_too_long");
+
+    // Shortened, the text is kept again.
+    typeIntoPage("'<p>kurz</p>'");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            advanceFrames();
+            return panel->getContent() == "<p>kurz</p>";
+        },
+        60s));
+}
+
+/// The labels of the row in each language, at the narrowest panel where the English ones all show.
+class PanelLabels : public Panel, public WithParamInterface<const char*> {};
+
+TEST_P(PanelLabels, ShowWhereTheEnglishOnesShow) {
+    const QString language = GetParam();
+    Language::forAbbreviation(language)->activate();
+    User::getInstance().setLanguageByAbbreviation(language);
+    const auto panel = open(2460);
+    slide(panel);
+    EXPECT_EQ(panel->width(), 820);
+    panel->setContent("<p>Ferro</p>");
+    for (const bool editing : {true, false}) {
+        for (const bool reading : {false, true}) {
+            SCOPED_TRACE(QString("editing %1, reading %2").arg(editing).arg(reading).toStdString());
+            panel->setEditMode(editing);
+            if (reading != panel->isReadingAloud())
+                press(Key::F7);
+            ASSERT_EQ(panel->isReadingAloud(), reading);
+            panel->updateSize();
+            advanceFrames();
+            const auto buttons = test::findAll<TextButton>(*panel);
+            ASSERT_EQ(buttons.size(), 3u);
+            QStringList labels;
+            for (const auto& button : buttons)
+                labels << button->label();
+            EXPECT_THAT(labels, ElementsAre(term("component::htmlpanel_discard"),
+                                            term(editing ? "END_TEXT_EDIT" : "START_TEXT_EDIT"),
+                                            term(reading ? "stop_reading" : "read_text")));
+            if (editing && reading)
+                saveShot("html_panel_labels_" + language);
+        }
+    }
+    // Narrower, the row gives up its labels, in every language alike.
+    resize(1500, 800);
+    panel->updateSize();
+    panel->setWidth(500);
+    panel->updateSize();
+    advanceFrames();
+    for (const auto& button : test::findAll<TextButton>(*panel))
+        EXPECT_EQ(button->label(), " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PanelLabels, Values("en", "pt-br", "de", "es"));
 
 class PanelLooks : public Panel, public WithParamInterface<const char*> {};
 

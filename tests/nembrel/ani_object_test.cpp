@@ -87,18 +87,56 @@ TEST_F(Animation, APulseSwingsUntilStoppedAndOutlivesStopAll) {
 
 TEST_F(Animation, ASequenceRunsStepByStepAndStopsWithTheStepThatRuns) {
     std::vector<QString> done;
-    std::vector<TweenOptions> steps;
+    const auto steps = std::make_shared<std::vector<TweenOptions>>();
     for (const char* name : {"a", "b", "c"})
-        steps.push_back(
+        steps->push_back(
             {.values = {{"x", 10}}, .velocity = 2, .onComplete = {Owner::none(), [&, name] { done.push_back(name); }}});
     object->startTweenSequence(steps);
-    EXPECT_TRUE(steps.empty());
+    // Each step leaves the caller's list as it starts.
+    EXPECT_EQ(steps->size(), 2u);
     advanceFrames(4);
     EXPECT_EQ(done, std::vector<QString>{"a"});
+    EXPECT_EQ(steps->size(), 1u);
     advanceFrames(1);
     object->stopTweenSequence();
+    EXPECT_TRUE(steps->empty()) << "the steps left are dropped";
     advanceFrames(10);
     EXPECT_EQ(done, std::vector<QString>{"a"});
+}
+
+TEST_F(Animation, ASequenceRunsEveryStepToItsEndAndANewOneTakesOver) {
+    std::vector<double> reached;
+    const auto steps = std::make_shared<std::vector<TweenOptions>>();
+    for (const double x : {10.0, 30.0, 60.0})
+        steps->push_back({.values = {{"x", x}}, .velocity = 3, .onComplete = {Owner::none(), [&] {
+                                                                                  reached.push_back(object->x());
+                                                                              }}});
+    object->startTweenSequence(steps);
+    std::vector<std::size_t> left;
+    for (int frame = 0; frame < 20; ++frame) {
+        left.push_back(steps->size());
+        advanceFrames();
+    }
+    EXPECT_EQ(reached, (std::vector<double>{10, 30, 60}));
+    EXPECT_TRUE(steps->empty());
+    EXPECT_EQ(left.front(), 2u);
+    EXPECT_NE(std::ranges::find(left, 1u), left.end()) << "the second step started on its own";
+    EXPECT_FALSE(object->isTweening());
+
+    // A step that starts another sequence hands over to it: the rest of the first is not run.
+    reached.clear();
+    const auto first = std::make_shared<std::vector<TweenOptions>>();
+    const auto second = std::make_shared<std::vector<TweenOptions>>();
+    second->push_back({.values = {{"x", 5}}, .velocity = 2});
+    first->push_back({.values = {{"x", 100}}, .velocity = 2, .onComplete = {Owner::none(), [&] {
+                                                                                object->startTweenSequence(second);
+                                                                            }}});
+    first->push_back({.values = {{"x", 200}}, .velocity = 2});
+    object->startTweenSequence(first);
+    advanceFrames(15);
+    EXPECT_EQ(object->x(), 5);
+    EXPECT_TRUE(second->empty());
+    EXPECT_TRUE(first->empty());
 }
 
 TEST_F(Animation, ADelayedTweenStartsOnce) {

@@ -121,6 +121,40 @@ TEST_F(Widgets, RoundedShapesCutWhatTheyHold) {
     EXPECT_EQ(content->height(), 100);
 }
 
+TEST_F(Widgets, AContentBarShowsOnlyForContentTallerThanItsMaskAndScrollsAllOfIt) {
+    const struct {
+        double contentHeight;
+        bool shown;
+    } cases[] = {{400, true}, {101, true}, {100, false}, {60, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.contentHeight);
+        auto content = nativeStage().addChild(make<display::Quad>(200, each.contentHeight));
+        auto mask = nativeStage().addChild(make<display::Quad>(200, 100));
+        auto bar = nativeStage().addChild(make<Scrollbar>());
+        content->setPosition(10, 20);
+        mask->setPosition(10, 20);
+        bar->setScrollObject(content, mask);
+        advanceFrames();
+        bar->invalidate();
+        EXPECT_EQ(bar->visible(), each.shown);
+        if (each.shown) {
+            // The thumb shows the share that the mask lets through, and its way down reaches the content's end.
+            const auto thumb = bar->getSlider();
+            const double track = 100 - (bar->getUpArrow()->height() + bar->getDownArrow()->height() + 2);
+            EXPECT_NEAR(thumb->height(), std::max(10.0, 100 / each.contentHeight * track), 0.5);
+            for (int i = 0; i < 400; ++i)
+                wheel(QPointF(60, 60), -1);
+            advanceFrames();
+            EXPECT_NEAR(content->y(), 20 - (each.contentHeight - 100), 0.5);
+            EXPECT_EQ(content->height(), 100) << "what shows stays the mask's";
+        }
+        for (const auto& object : std::initializer_list<Ref<display::DisplayObject>>{bar, content, mask}) {
+            object->removeFromParent();
+            object->dispose();
+        }
+    }
+}
+
 TEST_F(Widgets, AnOverflowingPanelMakesRoomForItsBar) {
     auto panel = nativeStage().addChild(make<TextPanel>());
     EXPECT_EQ(panel->textArea(), QRectF(5, 5, 90, 90));

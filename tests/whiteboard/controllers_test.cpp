@@ -309,5 +309,62 @@ TEST_F(Whiteboard, TheMicrophoneKeepsItsGainBetweenTwoLevels) {
     EXPECT_EQ(blocks, 15);
 }
 
+TEST_F(Whiteboard, AfterFourQuietSecondsBelowItsSilenceLevelTheMicrophoneGivesSilence) {
+    const auto isSilent = [](const QByteArray& block) { return block.count('\0') == block.size(); };
+    const struct {
+        double silenceLevel;
+        double toneLevel;
+        int silentBlocks; ///< of 60, at ten a second
+    } cases[] = {
+        {0, 0.02, 0},   // nothing is held back
+        {20, 0.5, 0},   // loud enough
+        {20, 0.02, 20}, // forty blocks of four seconds pass, then silence
+        {100, 0.5, 20}, // nothing is loud enough
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.silenceLevel);
+        MicrophoneSource source;
+        std::vector<QByteArray> blocks;
+        source.onAudioData = {Owner::none(), [&](const QByteArray& block) { blocks.push_back(block); }};
+        source.silenceLevel = each.silenceLevel;
+        microphone().toneLevel = each.toneLevel;
+        source.enable();
+        advance(6000ms);
+        source.disable();
+        ASSERT_EQ(blocks.size(), 60u);
+        EXPECT_EQ(std::ranges::count_if(blocks, isSilent), each.silentBlocks);
+        // Silence comes only at the end, in blocks as long as the sound's.
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_EQ(isSilent(blocks[i]), i >= 60u - std::size_t(each.silentBlocks)) << i;
+            EXPECT_EQ(blocks[i].size(), blocks.front().size());
+        }
+    }
+
+    // A loud block lets the sound through again at once, and the quiet time starts anew; a level set while the
+    // microphone listens waits for the next start.
+    MicrophoneSource source;
+    std::vector<QByteArray> blocks;
+    source.onAudioData = {Owner::none(), [&](const QByteArray& block) { blocks.push_back(block); }};
+    source.silenceLevel = 20;
+    microphone().toneLevel = 0.02;
+    source.enable();
+    advance(4500ms);
+    ASSERT_TRUE(isSilent(blocks.back()));
+    microphone().toneLevel = 0.5;
+    advance(100ms);
+    EXPECT_FALSE(isSilent(blocks.back()));
+    microphone().toneLevel = 0.02;
+    source.silenceLevel = 0;
+    advance(3900ms);
+    EXPECT_FALSE(isSilent(blocks.back()));
+    advance(200ms);
+    EXPECT_TRUE(isSilent(blocks.back()));
+    source.disable();
+    source.enable();
+    advance(5000ms);
+    EXPECT_FALSE(isSilent(blocks.back()));
+    source.disable();
+}
+
 } // namespace
 } // namespace lm::whiteboard

@@ -12,6 +12,7 @@
 
 namespace lm::drawing {
 
+using display::Touch;
 using display::TouchEvent;
 using display::TouchPhase;
 
@@ -548,23 +549,46 @@ void ToolbarCalloutComponent::open() {
     const double s = uiScale();
     const QPointF target = isHorizontal() ? QPointF(_start.x(), -frameHeight() + 1) : QPointF(100 * s - 1, _start.y());
     TweenUtil::moveTo(this, target.x(), target.y(), Slide);
-    if (auto* root = stage())
-        root->on(TouchEvent::TOUCH, this, &ToolbarCalloutComponent::onStageTouch);
+    if (auto* root = stage(); root && !_touchStage) {
+        _touchStage = root;
+        // Ahead of everything beneath, so that the touch that closes the panel reaches nothing else.
+        root->on(TouchEvent::TOUCH, this, &ToolbarCalloutComponent::onStageTouch, {.capture = true});
+    }
 }
 
 void ToolbarCalloutComponent::onStageTouch(TouchEvent& event) {
     if (event.touches.empty())
         return;
+    if (_closingTouch >= 0) {
+        // The rest of the touch that closed the panel: a canvas beneath must not draw its moves or take its end.
+        if (const Touch* rest = event.touchWithId(_closingTouch)) {
+            event.stopPropagation();
+            if (rest->phase == TouchPhase::Ended) {
+                _closingTouch = -1;
+                if (!_isOpen)
+                    stopWatchingTouches();
+            }
+        }
+        return;
+    }
     const auto& touch = event.touches.front();
-    if (touch.phase == TouchPhase::Began && !touch.isOn(this))
+    if (_isOpen && touch.phase == TouchPhase::Began && !touch.isOn(this)) {
+        _closingTouch = touch.id;
+        event.stopPropagation();
         close();
+    }
+}
+
+void ToolbarCalloutComponent::stopWatchingTouches() {
+    if (const auto root = std::exchange(_touchStage, nullptr).lock())
+        root->off(TouchEvent::TOUCH, this, &ToolbarCalloutComponent::onStageTouch);
 }
 
 void ToolbarCalloutComponent::close() {
     if (!_isOpen)
         return;
-    if (auto* root = stage())
-        root->off(TouchEvent::TOUCH, this, &ToolbarCalloutComponent::onStageTouch);
+    if (_closingTouch < 0)
+        stopWatchingTouches();
     TweenUtil::moveTo(this, _start.x(), _start.y(), Slide, {this, [this] {
                                                                 removeFromParent();
                                                                 _isOpen = false;
@@ -572,6 +596,8 @@ void ToolbarCalloutComponent::close() {
 }
 
 void ToolbarCalloutComponent::onDispose() {
+    _closingTouch = -1;
+    stopWatchingTouches();
     if (auto* root = stage())
         root->off(TouchEvent::TOUCH, this);
     disposeAndClear(_textures);

@@ -158,7 +158,8 @@ private:
 };
 
 /// A panel that slides out of the strip beside a button (a colour picker, a size slider) and slides back when a touch
-/// begins anywhere outside it. It counts as open until it has slid back, and then leaves its parent.
+/// begins anywhere outside it; that touch, to its end, goes nowhere else. It counts as open until it has slid back,
+/// and then leaves its parent.
 class ToolbarCalloutComponent : public display::Sprite {
 public:
     ToolbarCalloutComponent();
@@ -189,6 +190,7 @@ protected:
 
 private:
     void onStageTouch(display::TouchEvent& event);
+    void stopWatchingTouches();
 
     Ref<TextureManager> _textures;
     Ref<display::Quad> _background;
@@ -197,6 +199,9 @@ private:
     Rgb _borderColor = 0xE5E5E5;
     QPointF _start;
     bool _isOpen = false;
+    Weak<display::Stage> _touchStage;
+    /// The touch that closed the panel, while it lasts; -1 for none.
+    int _closingTouch = -1;
 };
 
 /// A strip one button deep along the bottom edge (horizontal) or the left edge (vertical) of the stage, which slides

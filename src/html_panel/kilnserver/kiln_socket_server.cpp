@@ -179,6 +179,10 @@ Value KilnSocketServer::handleChunk(const Message& message) {
                      QStringLiteral("A client outside the channel %1 sent a chunk.").arg(message.channel), true);
         return {};
     }
+    if (message.refusal == Message::Refusal::First && _server)
+        dispatch(MESSAGE_REFUSED, ChannelJoin{_server->getClientById(message.senderId), message.channel});
+    if (message.refusal != Message::Refusal::None)
+        return {};
     // The connection joined the pieces as it read them, in order and within the bounds; the last carries them all.
     if (data["chunk"].toInt() != data["numChunks"].toInt() - 1)
         return {};

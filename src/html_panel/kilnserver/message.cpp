@@ -43,6 +43,7 @@ std::vector<Message> JSONSerializer::deserialize(QByteArrayView utf8, ChunkJoin&
         chunks.text.resize(0);
         chunks.next = 0;
         chunks.isComplete = false;
+        chunks.isRefused = false;
         throw;
     }
 }
@@ -101,7 +102,7 @@ std::vector<Message> JSONSerializer::read(QByteArrayView utf8, ChunkJoin& chunks
         // nothing.
         const bool isKept = message.data["data"].kind() == Value::Kind::Bytes;
         if (message.command == "CHUNK" && message.data.isMap())
-            join(message.data, before, chunks);
+            join(message, before, chunks);
         else if (isKept)
             message.data.set("data", readKept(chunks.text, before));
     }
@@ -116,19 +117,34 @@ Value JSONSerializer::readKept(QByteArray& kept, qsizetype from) {
     return *text;
 }
 
-void JSONSerializer::join(const Value& data, qsizetype from, ChunkJoin& chunks) {
+void JSONSerializer::join(Message& message, qsizetype from, ChunkJoin& chunks) {
+    const Value& data = message.data;
     const int index = data["chunk"].toInt();
     const int count = data["numChunks"].toInt();
-    if (index == 0 && from > 0) {
-        // A message begun anew drops the pieces before it.
-        const qsizetype size = chunks.text.size() - from;
-        std::memmove(chunks.text.data(), chunks.text.constData() + from, std::size_t(size));
-        chunks.text.resize(size);
+    if (index == 0) {
+        if (from > 0) {
+            // A message begun anew drops the pieces before it.
+            const qsizetype size = chunks.text.size() - from;
+            std::memmove(chunks.text.data(), chunks.text.constData() + from, std::size_t(size));
+            chunks.text.resize(size);
+        }
         chunks.next = 0;
+        chunks.isRefused = false;
     }
-    if (index != chunks.next || chunks.text.size() > ChunkJoin::MaxSize)
-        throw Error(
-            QStringLiteral("JSONSerializer: chunk %1 of %2 is out of order or too large.").arg(index).arg(count));
+    if (chunks.isRefused) {
+        chunks.text.resize(from);
+        message.refusal = Message::Refusal::Rest;
+        return;
+    }
+    if (index != chunks.next)
+        throw Error(QStringLiteral("JSONSerializer: chunk %1 of %2 is out of order.").arg(index).arg(count));
+    if (chunks.text.size() > ChunkJoin::MaxSize) {
+        // What was joined so far is this message's alone; its room is given back, since it was so large.
+        chunks.text = QByteArray();
+        chunks.isRefused = true;
+        message.refusal = Message::Refusal::First;
+        return;
+    }
     ++chunks.next;
     if (index == count - 1) {
         data.set("data", chunks.text);

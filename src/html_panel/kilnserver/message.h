@@ -14,6 +14,9 @@ struct Message {
     /// A null text is written as JSON null.
     QString channel;
     Value data = "";
+    /// A piece of a message in chunks that grew past `ChunkJoin::MaxSize`, which carries no text: the first such piece
+    /// is `First`, the pieces of the same message after it are `Rest`.
+    enum class Refusal { None, First, Rest } refusal = Refusal::None;
 
     static quint32 now();
 };
@@ -21,14 +24,19 @@ struct Message {
 /// The pieces of a message that a client sends in chunks, as they are joined: one for each connection, kept from one
 /// message to the next so that its room is used again.
 struct ChunkJoin {
-    /// The most bytes of a message that comes in chunks.
-    static constexpr qsizetype MaxSize = 8388608;
+    /// The most bytes of a message that comes in chunks. A document of the editor is such a message, and one with
+    /// pictures in it grows large; once read it is held as its bytes and as text, about three times its size, which
+    /// even a small machine affords at this bound.
+    static constexpr qsizetype MaxSize = 64 * 1024 * 1024;
 
     QByteArray text;
     /// The index that the next piece must carry.
     int next = 0;
     /// The text is a whole message's, which a message delivered holds; the next piece starts anew.
     bool isComplete = false;
+    /// The message being joined grew past the bound: its text is gone and its pieces are let pass empty up to the
+    /// next message.
+    bool isRefused = false;
 };
 
 /// Turns messages into JSON texts and back. One text may hold several messages, each followed by the delimiter.
@@ -43,8 +51,9 @@ public:
     /// A chunk's piece of text (`data` of a "CHUNK"'s data) goes straight to the end of the connection's `chunks` as
     /// UTF-8, unchecked, while it is read. The "CHUNK" of the last piece carries the whole joined text as a bytes value
     /// in its place, to be read, and checked, once; the others carry an empty one. A piece whose index is not the next
-    /// one, or that takes the text past `ChunkJoin::MaxSize`, throws `Error` and drops the message being joined, and
-    /// so does a text that cannot be read.
+    /// one throws `Error` and drops the message being joined, and so does a text that cannot be read. A piece that
+    /// takes the text past `ChunkJoin::MaxSize` drops the text and is marked as refused, and so are the pieces of the
+    /// same message after it, whatever their indexes, up to the next piece 0.
     std::vector<Message> deserialize(QByteArrayView utf8, ChunkJoin& chunks) const;
     /// The same, the pieces of this text joined among themselves.
     std::vector<Message> deserialize(QByteArrayView utf8) const;
@@ -54,7 +63,7 @@ private:
     /// The kept text from `from` on as text, taken off the end of `kept`.
     static Value readKept(QByteArray& kept, qsizetype from);
     /// Joins the piece that stands from `from` on in the chunks' text.
-    static void join(const Value& data, qsizetype from, ChunkJoin& chunks);
+    static void join(Message& message, qsizetype from, ChunkJoin& chunks);
 
     QString _delimiter;
 };

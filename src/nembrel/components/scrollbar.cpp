@@ -175,8 +175,13 @@ double Scrollbar::viewHeight() const {
     return isTextMode() ? _textField->height() : _mask ? _mask->height() : 0;
 }
 
+double Scrollbar::contentHeight() const {
+    // Its own height: the clip that the mask puts on it would make it never seem taller than the mask.
+    return _content ? _content->transform().mapRect(_content->localBounds()).height() : 0;
+}
+
 double Scrollbar::totalHeight() const {
-    return isTextMode() ? _textField->textHeight() : _content ? _content->height() : 0;
+    return isTextMode() ? _textField->textHeight() : contentHeight();
 }
 
 bool Scrollbar::applyVisibility() {
@@ -184,7 +189,7 @@ bool Scrollbar::applyVisibility() {
     if (_alwaysShown)
         shown = true;
     else if (_autoHide)
-        shown = isTextMode() ? _textField->maxScrollV() > 1 : _content && _content->height() > _mask->height();
+        shown = isTextMode() ? _textField->maxScrollV() > 1 : _content && contentHeight() > _mask->height();
     setVisible(shown);
     return shown;
 }
@@ -225,7 +230,7 @@ void Scrollbar::sizeSlider() {
         const double share = total > 0 ? std::min(view / total, 1.0) : 1;
         const double track = view - (_up->height() + _down->height() + _topGap + _bottomGap + 2);
         length = std::max(10.0, share * track);
-        if (!isTextMode() && _content->height() < _mask->height())
+        if (!isTextMode() && contentHeight() < _mask->height())
             length = 0;
     }
     setPartHeight(*_slider, length);
@@ -237,7 +242,7 @@ void Scrollbar::placeSlider() {
         total = _textField->maxScrollV();
         current = _textField->scrollV();
     } else {
-        total = _content->height() - _mask->height();
+        total = contentHeight() - _mask->height();
         current = _mask->y() - _content->y();
     }
     double fraction = total != 0 ? current / total : 0;
@@ -269,7 +274,7 @@ void Scrollbar::synchronize() {
     } else {
         if (percent > 95)
             percent = 100;
-        _content->setY(_mask->y() - (_content->height() - _mask->height()) * percent / 100);
+        _content->setY(_mask->y() - (contentHeight() - _mask->height()) * percent / 100);
         applyMask();
     }
 }
@@ -372,8 +377,8 @@ void Scrollbar::invalidate() {
         redraw();
         _textField->setScrollV(line);
     } else {
-        if (autoScroll && _content && _mask && _content->height() >= _mask->height()) {
-            _content->setY(_mask->y() + _mask->height() - _content->height());
+        if (autoScroll && _content && _mask && contentHeight() >= _mask->height()) {
+            _content->setY(_mask->y() + _mask->height() - contentHeight());
             applyMask();
         }
         redraw();

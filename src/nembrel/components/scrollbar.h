@@ -61,6 +61,7 @@ private:
     void placeSlider();
     void synchronize();
     double viewHeight() const;
+    double contentHeight() const;
     double totalHeight() const;
     double sliderLength() const;
     double arrowStep() const;

@@ -161,15 +161,34 @@ void AniObject::tween(TweenOptions properties, int frames, const QString& easing
     _multiTween->startTransition(properties);
 }
 
-void AniObject::startTweenSequence(std::vector<TweenOptions>& steps, const QString& defaultEase) {
-    _stackTween->stopAllTransitions();
+void AniObject::startTweenSequence(const TweenSteps& steps, const QString& defaultEase) {
+    stopTweenSequence();
     _stackTween->setVelocity(_defaultVelocity);
     _defaultTransObj->setEasing(defaultEase);
     _stackTween->setTransformObject(_defaultTransObj);
-    _stackTween->startTransitions(std::exchange(steps, {}));
+    _sequence = steps;
+    startNextStep();
+}
+
+void AniObject::startNextStep() {
+    if (!_sequence || _sequence->empty()) {
+        _sequence = nullptr;
+        return;
+    }
+    TweenOptions step = std::move(_sequence->front());
+    _sequence->erase(_sequence->begin());
+    // A step's own completion may start another sequence, which this one must then leave alone.
+    step.onComplete = {this, [this, own = step.onComplete, sequence = _sequence] {
+                           own();
+                           if (_sequence == sequence)
+                               startNextStep();
+                       }};
+    _stackTween->startTransition(step);
 }
 
 void AniObject::stopTweenSequence() {
+    if (const auto dropped = std::exchange(_sequence, nullptr))
+        dropped->clear();
     _stackTween->stopAllTransitions();
 }
 

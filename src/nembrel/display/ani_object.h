@@ -22,6 +22,9 @@ public:
 /// A colour given as a transform or as a whole number, which tints solidly at full opacity.
 using AniColor = std::variant<display::ColorTransform, std::int64_t, QString>;
 
+/// The steps of a tween sequence, shared between the caller and the object that runs them.
+using TweenSteps = std::shared_ptr<std::vector<TweenOptions>>;
+
 /// A timeline clip that moves, turns, fades, tints, pulses, scales and resizes itself frame by frame, runs free tweens
 /// and sequences, and is told when its tweens start, step, stop or are cancelled. All its tweens share one easing
 /// selector, so an operation's direction also reaches transitions already running. Taking it off the stage ends its
@@ -57,8 +60,9 @@ public:
     void tween(TweenOptions properties, int frames = 0, const QString& easing = "easeInOut");
     void changeTween(const TweenValues& values) { _multiTween->changeValuesInActualTransition(values); }
     void changeMove(double x, double y) { _moveTween->changeValuesInActualTransition({{"x", x}, {"y", y}}); }
-    /// Runs the steps one after another, taking each off the front of the list when it starts.
-    void startTweenSequence(std::vector<TweenOptions>& steps, const QString& defaultEase = "easeInOut");
+    /// Runs the steps one after another, taking each off the front of the list when it starts, so that the caller
+    /// sees what is still to come. A new sequence or `stopTweenSequence` drops the steps left.
+    void startTweenSequence(const TweenSteps& steps, const QString& defaultEase = "easeInOut");
 
     void stopTween() { _multiTween->stopTransition(); }
     void stopMove() { _moveTween->stopTransition(); }
@@ -101,11 +105,13 @@ private:
     display::ColorTransform colourOf(const AniColor& color, const char* operation) const;
     void writeColour();
     void nextPulseLeg();
+    void startNextStep();
     std::array<Ref<Tween>, 9> tweens() const;
 
     Ref<Tween> _stackTween, _multiTween, _moveTween, _rotTween, _fadeTween, _tintTween, _pulseTween, _scaleTween,
         _dimTween;
     Ref<TransformObject> _defaultTransObj = TransformObject::Quad();
+    TweenSteps _sequence;
     Ref<ColorRecord> _colorTransform, _colorTransformOriginal, _colorTransformAltered;
     bool _flagPulse = false;
     int _defaultVelocity = 15;

@@ -195,27 +195,37 @@ TEST_F(MessageServer, AChunkedMessagePastItsCapIsDroppedAndTheNextOneStillJoins)
     start();
     addMethod("onChange", "c", "ok");
     join(peer);
+    QStringList refusals;
+    server->on(KilnSocketServer::MESSAGE_REFUSED, Owner::none(), [&](const ChannelJoin& refused) {
+        refusals << refused.channel + QString(" %1").arg(refused.client ? refused.client->id() : 0);
+    });
     const auto chunk = [](int index, int count, const QString& piece) {
         return request(
             "CHUNK", "c",
             Value::map({{"chunk", index}, {"numChunks", count}, {"data", piece}, {"remoteMethod", "onChange"}}));
     };
-    // Nine pieces of a million characters each pass the cap on the ninth, which ends that message unanswered.
+    // Pieces of a million characters, as large as a frame may carry, pass the cap on the sixty-eighth; that message
+    // is told of once, and every piece, up to its last, is answered and calls nothing.
     const QString piece(1000 * 1000, 'x');
-    for (int i = 0; i < 9; ++i)
-        peer.sendText(chunk(i, 10, i == 0 ? "[\"" + piece.mid(2) : piece));
-    peer.texts(8);
-    ASSERT_TRUE(waitUntil([&] { return !takeUncaughtErrors().isEmpty(); }));
-    EXPECT_THAT(calls, IsEmpty());
-
-    // What is just under the cap still arrives whole.
     const int count = int(KilnSocketServer::MaxChunkedSize / piece.size());
+    ASSERT_EQ(count, 67);
+    for (int i = 0; i < count + 2; ++i)
+        peer.sendText(chunk(i, count + 2, i == 0 ? "[\"" + piece.mid(2) : i == count + 1 ? "\"]" : piece));
+    for (const Value& answer : peer.texts(count + 2))
+        EXPECT_FALSE(answer.contains("data"));
+    EXPECT_THAT(calls, IsEmpty());
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals[0], joins.last()) << "the client that joined";
+    EXPECT_THAT(takeUncaughtErrors(), IsEmpty());
+
+    // What is just under the cap still arrives whole, and is told of no more.
     for (int i = 0; i < count; ++i)
         peer.sendText(chunk(i, count + 1, i == 0 ? "[\"" + piece.mid(2) : piece));
     peer.sendText(chunk(count, count + 1, "\"]"));
     EXPECT_EQ(peer.texts(count + 1).back()["data"].toString(), "ok");
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].size(), qsizetype(count) * piece.size() - 2 + QString("onChange()").size());
+    EXPECT_EQ(refusals.size(), 1);
 }
 
 TEST_F(MessageServer, AChangeArrivesWholeWhereverItsBytesAreCut) {
@@ -459,6 +469,31 @@ TEST(Serializer, JoinsAConnectionsChunksAsItReadsThemAndDropsAMessageThatGoesWro
         }
         ASSERT_FALSE(hasThrown);
         EXPECT_EQ(messages.back().data["data"].toBytes(), c.joined);
+    }
+
+    // Past the cap, the text is let go and the pieces of that message come through marked, in any order, without
+    // their text; a piece 0 begins anew.
+    {
+        ChunkJoin chunks;
+        const QByteArray big(ChunkJoin::MaxSize / 3 + 1, 'x');
+        using Refusal = Message::Refusal;
+        std::vector<Refusal> refusals;
+        std::vector<qsizetype> kept;
+        for (const QString& text :
+             {chunk(0, 5, "[\"" + QString(big)), chunk(1, 5, QString(big)), chunk(2, 5, QString(big)), chunk(4, 5, "x"),
+              chunk(3, 5, "\"]"), chunk(0, 2, "[\"again"), chunk(1, 2, "\"]")}) {
+            const auto messages = serializer.deserialize(text.toUtf8(), chunks);
+            ASSERT_EQ(messages.size(), 1u);
+            refusals.push_back(messages[0].refusal);
+            kept.push_back(chunks.text.size());
+            if (messages[0].refusal != Refusal::None)
+                EXPECT_TRUE(messages[0].data["data"].toBytes().isEmpty());
+        }
+        EXPECT_THAT(refusals, ElementsAre(Refusal::None, Refusal::None, Refusal::First, Refusal::Rest, Refusal::Rest,
+                                          Refusal::None, Refusal::None));
+        EXPECT_THAT(kept, ElementsAre(big.size() + 2, 2 * big.size() + 2, 0, 0, 0, 7, 9));
+        EXPECT_LT(chunks.text.capacity(), 1024 * 1024) << "the room of the refused message is given back";
+        EXPECT_EQ(serializer.deserialize(chunk(0, 1, "[1]").toUtf8(), chunks).at(0).data["data"].toBytes(), "[1]");
     }
 
     // A message that is still held keeps its text while the connection joins the next one.
