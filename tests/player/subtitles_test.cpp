@@ -84,6 +84,30 @@ TEST_F(Caption, HidingCallsOnlyTheLatestCallbackAndShowingCancelsIt) {
     EXPECT_EQ(caption->y(), SubtitlesRenderer::ShownY);
 }
 
+TEST_F(Caption, ACaptionThatComesUpShowsItsSubtitlesTextAsItIsNow) {
+    const auto caption = show(make<SubtitlesRenderer>());
+    const auto subtitle = make<Subtitle>("Nucleus");
+    caption->setActualSubtitle(subtitle);
+    caption->show();
+    advance(500ms);
+    const double shortWidth = caption->backgroundSize().width();
+    caption->hide();
+    advance(500ms);
+
+    subtitle->text = "The nucleus and its three shells";
+    caption->show();
+    EXPECT_EQ(caption->textField().text(), subtitle->text) << "at once";
+    EXPECT_TRUE(caption->visible());
+    EXPECT_DOUBLE_EQ(caption->backgroundSize().width(), caption->textField().width() + 40 * uiScale());
+    EXPECT_GT(caption->backgroundSize().width(), shortWidth) << "the box is laid out for the new text";
+
+    caption->hide();
+    advance(500ms);
+    subtitle->text = " ";
+    caption->show();
+    EXPECT_FALSE(caption->visible()) << "a text made blank shows nothing";
+}
+
 using SubtitleTrack = test::SubtitleBar;
 
 TEST_F(SubtitleTrack, ANewSubtitleTakesTheFirstWideEnoughGapAfterThePlayhead) {
