@@ -307,6 +307,21 @@ TEST_F(Toolbar, TheSeparatorFactoriesMakeARowsAndAColumnsLine) {
     EXPECT_EQ(column->bar()->color(), 0x336699u);
     EXPECT_DOUBLE_EQ(column->bar()->y(), 12 * u);
     EXPECT_EQ(column->padding(), 0);
+
+    // Between the buttons of a group's callout, a column's line spans the column.
+    const auto group = SlidesListPanelButtonGroup::createColoredButton("slides_panel/settings", "Tools", "More tools");
+    group->buttons = {button("Shells"), column, button("Electrons and their orbits")};
+    stage().addChild(group)->setPosition(300, 300);
+    advanceFrames(2);
+    click(*group);
+    advanceFrames(2);
+    ASSERT_TRUE(group->isCalloutOpen());
+    saveShot("toolbar-callout");
+    const double widest = std::max(group->buttons[0]->width(), group->buttons[2]->width());
+    EXPECT_DOUBLE_EQ(column->width(), widest);
+    EXPECT_DOUBLE_EQ(column->bar()->width(), widest);
+    EXPECT_EQ(as<SlidesListPanelButton>(group->buttons[2])->label(), "Electrons and their orbits")
+        << "in the callout a button shows its label";
 }
 
 TEST_F(Toolbar, LeavingOrRejoiningTheLayoutStopsAFadeThatStillRuns) {

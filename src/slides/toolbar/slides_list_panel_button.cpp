@@ -410,15 +410,27 @@ void SlidesListPanelButtonGroup::openCallout() {
     const auto layout = make<kit::VerticalLayout>(0);
     layout->setPadding({10 * u, 40 * u, 10 * u, 40 * u});
     column->setLayout(layout);
-    for (const auto& button : buttons) {
-        button->setVisible(true);
-        button->setIncludeInLayout(true);
-        column->addChild(button);
+    for (const auto& part : buttons) {
+        part->setVisible(true);
+        part->setIncludeInLayout(true);
+        column->addChild(part);
     }
     _callout = kit::Callout::show(column, *this, kit::Callout::AnySide, false);
     _callout->setCloseOnTouchOutside(true);
     _callout->setDisposeContent(false);
     _callout->on(kit::Callout::CLOSE, this, [this] { _callout = nullptr; });
+    // A line between the buttons of the column spans it; the buttons know their widths once they are shown.
+    const auto isLine = [](const Ref<kit::Control>& part) {
+        const auto line = as<SlidesListPanelButtonsSeparator>(part);
+        return line && !line->isHorizontal();
+    };
+    double widest = 0;
+    for (const auto& part : buttons)
+        if (!isLine(part))
+            widest = std::max(widest, kit::measure(part.get()).width());
+    for (const auto& part : buttons)
+        if (isLine(part))
+            part->setWidth(widest);
 }
 
 void SlidesListPanelButtonGroup::closeCallout() {

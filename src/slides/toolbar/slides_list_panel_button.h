@@ -155,7 +155,8 @@ public:
 
     explicit SlidesListPanelButtonGroup(const QString& icon);
 
-    std::vector<Ref<SlidesListPanelButton>> buttons;
+    /// What the callout shows, top to bottom: buttons, and separators between them.
+    std::vector<Ref<kit::Control>> buttons;
 
     /// Shows copies of the button's six icons, as that button shows them now, in place of its own.
     void incorporate(const SlidesListPanelButton& button);
