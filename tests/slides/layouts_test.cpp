@@ -97,18 +97,18 @@ TEST_F(Layouts, ARowGivesItsItemsTheWidthsTheyAskFor) {
         row->setLayout(layout);
         row->setWidth(test.rowWidth);
         std::vector<Ref<display::DisplayObject>> items;
-        for (const RowItem& spec : test.items) {
+        for (const RowItem& asked : test.items) {
             Ref<display::DisplayObject> item;
-            if (isSet(spec.minWidth)) {
+            if (isSet(asked.minWidth)) {
                 const auto control = make<kit::Control>();
-                control->setSize(spec.width, 10);
-                control->setMinWidth(spec.minWidth);
-                control->setMaxWidth(spec.maxWidth);
+                control->setSize(asked.width, 10);
+                control->setMinWidth(asked.minWidth);
+                control->setMaxWidth(asked.maxWidth);
                 item = control;
             } else {
-                item = make<display::Quad>(spec.width, 10);
+                item = make<display::Quad>(asked.width, 10);
             }
-            layout->setLayoutData(*item, {.percentWidth = spec.percentWidth});
+            layout->setLayoutData(*item, {.percentWidth = asked.percentWidth});
             items.push_back(row->addChild(item));
         }
         row->validate();
