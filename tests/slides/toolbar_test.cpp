@@ -291,6 +291,10 @@ TEST_F(Toolbar, AGroupWithTwoStatesAndAGroupInTheTopBarKeepTheirLookAndTooltip) 
         EXPECT_EQ(placed->tooltip(), placed->tooltipText());
         EXPECT_FALSE(placed->tooltip().isEmpty());
     }
+    plain->setTooltip("Tools for the shells");
+    plain->removeFromParent();
+    row->addChild(plain);
+    EXPECT_EQ(plain->tooltip(), "Tools for the shells") << "a tooltip given later stays too";
 }
 
 TEST_F(Toolbar, TheSeparatorFactoriesMakeARowsAndAColumnsLine) {

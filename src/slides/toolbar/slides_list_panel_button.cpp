@@ -67,7 +67,7 @@ Ref<T> SlidesListPanelButton::makeColored(const QString& icon, const QString& la
     SlidesListPanelButton& made = *button;
     made.applyColors(icon, colors);
     made.setPanelLabel(label);
-    made.setPanelTooltip(tooltip);
+    made.setTooltip(tooltip);
     return button;
 }
 
@@ -163,9 +163,9 @@ void SlidesListPanelButton::setLabel(const QString& label) {
     setGap(label.isEmpty() ? 0 : 10 * uiScale());
 }
 
-void SlidesListPanelButton::setPanelTooltip(const QString& text) {
+void SlidesListPanelButton::setTooltip(const QString& text) {
     _tooltipText = text;
-    setTooltip(text);
+    IconButton::setTooltip(text);
 }
 
 void SlidesListPanelButton::setColorDefault(Rgb color) {
@@ -247,10 +247,10 @@ bool SlidesListPanelButton::isInTopBar() const {
 void SlidesListPanelButton::placeLabel() {
     if (isInTopBar()) {
         setLabel(_autoHideLabel ? QString() : _label);
-        setTooltip(_tooltipText);
+        IconButton::setTooltip(_tooltipText);
     } else {
         setLabel(_label);
-        setTooltip(_label != _tooltipText ? _tooltipText : QString());
+        IconButton::setTooltip(_label != _tooltipText ? _tooltipText : QString());
     }
 }
 

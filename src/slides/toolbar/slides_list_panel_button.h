@@ -76,9 +76,9 @@ public:
     void setCurrentState(kit::ButtonState state) override;
     /// The gap between icon and label is there only while there is a label.
     void setLabel(const QString& label) override;
-    /// The text shown as a tooltip where the label is not.
+    /// The text to show as a tooltip where the label is not. Where the label shows the same text, no tooltip shows.
     const QString& tooltipText() const { return _tooltipText; }
-    void setPanelTooltip(const QString& text);
+    void setTooltip(const QString& text) override;
 
     // Each tints or scales the icon of its state, where the button has one; the selected ones those of the selected
     // states.
