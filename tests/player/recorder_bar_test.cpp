@@ -186,5 +186,39 @@ TEST_F(RecorderBar, HoldingBackStepsUntilTheStartAndStopsWithTheBar) {
     EXPECT_EQ(frames.size(), 4u);
 }
 
+/// How far apart two colours are, channel by channel at most.
+int distance(Rgb a, Rgb b) {
+    int most = 0;
+    for (const int shift : {16, 8, 0})
+        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return most;
+}
+
+TEST_F(RecorderBar, TheCameraLockShowsItsInkOnEachOfItsSkins) {
+    // The recorder's skins are dark or blue, where the player's dark and blue icons would not show: its lock is white
+    // in all six looks.
+    make(true);
+    auto& lock = *ui().btnCameraLock();
+    for (const bool locked : {false, true}) {
+        bar->setPlaybackCameraLocked(locked);
+        for (const bool selected : {false, true})
+            for (const auto state : {kit::ButtonState::Up, kit::ButtonState::Hover, kit::ButtonState::Down}) {
+                lock.setIsSelected(selected);
+                lock.setCurrentState(state);
+                advanceFrames(2);
+                const QImage shot = capture();
+                const QRect area = lock.boundsIn(nullptr).toRect();
+                const Rgb skin = colorOf(shot, area.left() + 6, area.top() + 6);
+                int ink = 0;
+                for (int y = area.top(); y < area.bottom(); ++y)
+                    for (int x = area.left(); x < area.right(); ++x)
+                        ink += distance(colorOf(shot, x, y), skin) > 120;
+                EXPECT_GT(ink, area.width() * area.height() / 40)
+                    << (locked ? "locked " : "unlocked ") << (selected ? "selected " : "")
+                    << kit::stateName(state).toStdString() << " on " << std::hex << skin;
+            }
+    }
+}
+
 } // namespace
 } // namespace lm::test

@@ -84,6 +84,30 @@ TEST_F(Caption, HidingCallsOnlyTheLatestCallbackAndShowingCancelsIt) {
     EXPECT_EQ(caption->y(), SubtitlesRenderer::ShownY);
 }
 
+TEST_F(Caption, ACaptionThatComesUpShowsItsSubtitlesTextAsItIsNow) {
+    const auto caption = show(make<SubtitlesRenderer>());
+    const auto subtitle = make<Subtitle>("Nucleus");
+    caption->setActualSubtitle(subtitle);
+    caption->show();
+    advance(500ms);
+    const double shortWidth = caption->backgroundSize().width();
+    caption->hide();
+    advance(500ms);
+
+    subtitle->text = "The nucleus and its three shells";
+    caption->show();
+    EXPECT_EQ(caption->textField().text(), subtitle->text) << "at once";
+    EXPECT_TRUE(caption->visible());
+    EXPECT_DOUBLE_EQ(caption->backgroundSize().width(), caption->textField().width() + 40 * uiScale());
+    EXPECT_GT(caption->backgroundSize().width(), shortWidth) << "the box is laid out for the new text";
+
+    caption->hide();
+    advance(500ms);
+    subtitle->text = " ";
+    caption->show();
+    EXPECT_FALSE(caption->visible()) << "a text made blank shows nothing";
+}
+
 using SubtitleTrack = test::SubtitleBar;
 
 TEST_F(SubtitleTrack, ANewSubtitleTakesTheFirstWideEnoughGapAfterThePlayhead) {
@@ -260,6 +284,24 @@ TEST_F(SubtitleTrack, ATouchElsewhereClosesThePromptATenthOfASecondLater) {
     EXPECT_TRUE(caption->visible()) << "the caption comes back";
 }
 
+TEST_F(SubtitleTrack, TheCaptionComesBackWithTheTextJustTyped) {
+    load({{0, 100}});
+    const auto subtitle = track->subtitles()[0];
+    recorder->setPlayHead(50);
+    settle();
+    ASSERT_EQ(caption->textField().text(), "at 0");
+    click(*track->itemOf(subtitle.get())->bar());
+    settle();
+    editor->input()->setText("Aorta");
+    press(Key::Escape);
+    settle();
+    ASSERT_FALSE(editor->isOpen());
+    EXPECT_TRUE(caption->visible());
+    EXPECT_EQ(caption->textField().text(), "Aorta");
+    EXPECT_EQ(caption->backgroundSize().width(), caption->textField().width() + 40 * uiScale())
+        << "the box is laid out for the new text";
+}
+
 TEST_F(SubtitleTrack, OpeningThePromptWhileItClosesKeepsItOpen) {
     load({{0, 100}});
     const auto subtitle = track->subtitles()[0];
@@ -304,12 +346,14 @@ double contrast(Rgb one, Rgb other) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-TEST_F(SubtitleTrack, ThePromptsTextStandsOutFromItsBackgroundAsTheOtherEditorsDo) {
+TEST_F(SubtitleTrack, ThePromptsTextIsItsGreyAtHalfStrengthOverItsBackground) {
     recorder->head = 30;
     track->createSubtitleAt(30);
     settle();
     editor->input()->setText("Aorta and veins");
     settle();
+    EXPECT_EQ(editor->alpha(), 1) << "a prompt with a subtitle to edit";
+    EXPECT_EQ(editor->input()->alpha(), SubtitleEditor::InputAlpha);
     const QImage shot = capture();
     const QRectF area = editor->input()->boundsIn(nullptr);
     Rgb darkest = 0xFFFFFF, background = lm::test::colorOf(shot, int(area.left()) + 2, int(area.center().y()));
@@ -318,7 +362,13 @@ TEST_F(SubtitleTrack, ThePromptsTextStandsOutFromItsBackgroundAsTheOtherEditorsD
             if (const Rgb color = lm::test::colorOf(shot, x, y);
                 contrast(color, background) > contrast(darkest, background))
                 darkest = color;
-    EXPECT_GE(contrast(darkest, background), 4.5) << std::hex << darkest << " on " << background;
+    // The ink of the letters' cores, half of the text's grey and half of what lies beneath.
+    for (const int shift : {16, 8, 0}) {
+        const auto channel = [shift](Rgb color) { return int((color >> shift) & 0xFF); };
+        const double expected = (channel(SubtitleEditor::TextColor) + channel(background)) / 2.0;
+        EXPECT_NEAR(channel(darkest), expected, 6) << std::hex << darkest << " on " << background;
+    }
+    EXPECT_GE(contrast(darkest, background), 2) << "still legible from the author's seat";
 }
 
 TEST_F(SubtitleTrack, AnEditedSubtitleTakesItsOwnColourAgainWhenTheEditingEnds) {

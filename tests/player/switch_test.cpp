@@ -142,6 +142,50 @@ TEST_F(Switch, SlidesAreHandedOutAsCopiesAndEachModeCallbackOnce) {
     EXPECT_EQ(calls, 1);
 }
 
+/// The switch of a lesson without slides, its slides panel opened, which makes the lesson's first slide.
+struct SwitchWithSlides : Switch {
+    SwitchWithSlides() {
+        bars->setSlides(lessons::IPlayerRecorderController::Slides{});
+        NotificationCenter::dispatchEvent({}, NotificationCenter::OPEN_SLIDES_PANEL, -1);
+        EXPECT_TRUE(advanceUntil([this] { return slideNames().size() == 1; }, 5s));
+        advance(1s);
+    }
+    player::ISlidesPanel& panel() { return *playerBar().slidesPanel(); }
+    QStringList slideNames() {
+        QStringList names;
+        if (const auto panel = playerBar().slidesPanel(); panel && panel->slides())
+            for (const auto& slide : *panel->slides())
+                names << slide->name();
+        return names;
+    }
+};
+
+TEST_F(SwitchWithSlides, ASavedLessonClosesItsSlidesPanelWithoutAQuestion) {
+    panel().markSelectedItemAsDirty();
+    ASSERT_TRUE(panel().hasDirtySlides());
+    ASSERT_TRUE(bars->isDirty());
+
+    // What the lesson module does once its project is saved.
+    static_cast<lessons::IPlayerRecorderController&>(*bars).setDirty(false);
+    EXPECT_FALSE(panel().hasDirtySlides());
+    click(playerBar().btnSlides());
+    advance(2s);
+    EXPECT_FALSE(bars->isSlidesBuilderOpen()) << "nothing unsaved, so nothing to ask";
+    EXPECT_FALSE(bars->isDirty());
+}
+
+TEST_F(SwitchWithSlides, SavesTakeNoNumbersFromTheNextNewSlide) {
+    for (int save = 0; save < 2; ++save)
+        EXPECT_EQ(bars->slides().size(), 1u);
+    panel().createSlide();
+    ASSERT_TRUE(advanceUntil([this] { return slideNames().size() == 2; }, 5s));
+    bars->slides();
+    panel().createSlide();
+    ASSERT_TRUE(advanceUntil([this] { return slideNames().size() == 3; }, 5s));
+    EXPECT_THAT(slideNames(), ElementsAre("Slide 1", "Slide 2", "Slide 3"));
+    EXPECT_EQ(bars->slides()[1]->name(), "Slide 2") << "a copy keeps its slide's number";
+}
+
 TEST_F(Switch, DestroyTakesTheBarAwayAndForgetsTheHost) {
     bars->callbackPlay = note("play");
     bars->destroy();

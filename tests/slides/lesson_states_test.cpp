@@ -1,12 +1,18 @@
+#include "animator/controller/scene_animation.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "lessons/catalogue/lpl_asset.h"
 #include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/controller/app_controller.h"
+#include "lessons/controller/lpl_controller.h"
 #include "lessons/hooks.h"
 #include "lessons/module/praxel_module.h"
 #include "lessons/praxel_program.h"
 #include "model/events/lpl_event.h"
 #include "platform/codec/json.h"
+#include "player/bar/lpl_player_controller.h"
+#include "player/bar/player_ui.h"
+#include "player/buttons/player_time_display.h"
+#include "player/switch/player_recorder_controller.h"
 #include "slides/controllers/slides_data_lpl_dirty_controller.h"
 #include "support/shell/shell_harness.h"
 
@@ -109,6 +115,37 @@ INSTANTIATE_TEST_SUITE_P(
             "ThenAModelNotShown", MOLECULE, {"loaded " + CRYSTAL, "loaded " + MOLECULE, "applied in " + MOLECULE}},
         WhileItLoads{"ThenTheModelShown", ATOM, {"loaded " + CRYSTAL, "loaded " + ATOM, "applied in " + ATOM}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// The object of that name anywhere below the node.
+Ref<engine::Node> findNode(const Ref<engine::Node>& node, const QString& name) {
+    if (!node || node->name() == name)
+        return node;
+    for (const auto& child : node->children())
+        if (auto found = findNode(child, name))
+            return found;
+    return nullptr;
+}
+
+TEST_F(LessonStatesOfPraxel, AModelChosenAgainAfterItsPlayEndedShowsTheFrameThatItsTimeShows) {
+    load(ATOM);
+    auto* bars = player::PlayerRecorderController::instance();
+    ASSERT_TRUE(bars && bars->playerController());
+    const auto animation = praxel->appController()->lplController()->currentAni();
+    const auto shell = findNode(animation->sceneContainer(), "ShellInner");
+    ASSERT_TRUE(shell);
+    const double firstPose = shell->rotationX();
+
+    bars->setPauseButton();
+    ASSERT_TRUE(advanceUntil([&] { return !bars->playerController()->isPlaying(); }, 20s));
+    advance(100ms);
+    ASSERT_NE(shell->rotationX(), firstPose) << "the play ended on the last frame";
+    load(MOLECULE);
+    load(ATOM);
+
+    EXPECT_EQ(bars->playerController()->ui()->timeDisplay()->text(), "00:00:000");
+    EXPECT_EQ(bars->playHead(), 0);
+    EXPECT_EQ(shell->rotationX(), firstPose) << "the scene stands at the frame that the time shows";
+}
 
 } // namespace
 } // namespace lm::test

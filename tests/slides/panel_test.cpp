@@ -170,5 +170,79 @@ TEST_F(SlidesPanel, TheFirstSlideKeepsTheLabelsThatTheLessonHandsOver) {
     EXPECT_TRUE(first->labelsData["showingLabels"].toBool());
 }
 
+/// A button of the veil over a changed slide: apply keeps the turned camera in the slide, reset brings the slide's
+/// camera back into the scene.
+struct VeilButton {
+    const char* name;
+    bool apply;
+    QString event;
+};
+
+class DirtySlideButtons : public SlidesFixture, public testing::WithParamInterface<VeilButton> {};
+
+TEST_P(DirtySlideButtons, EndTheSlidesChangesAndTakeTheVeilAway) {
+    const auto slide = addSlide();
+    const QString stored = slide->cameraSettings;
+    const double captured = panAngle();
+    turnCamera();
+    const double turned = panAngle();
+    ASSERT_GT(std::abs(turned - captured), 5);
+    ASSERT_TRUE(rendererOf(0)->dirtyPanel()->visible());
+    for (const auto& type : {SlidePanelEvent::WILL_RESET_SLIDE, SlidePanelEvent::ON_SLIDE_RESET})
+        panel->on(type, Owner::none(), [this, type] { heard << QString::fromUtf8(type.name); });
+    takeHeard();
+
+    const auto& veil = *rendererOf(0)->dirtyPanel();
+    click(GetParam().apply ? *veil.applyButton() : *veil.resetButton());
+    advance(2s);
+    EXPECT_TRUE(takeHeard().contains(GetParam().event));
+    EXPECT_FALSE(slide->isDirty);
+    EXPECT_FALSE(panel->hasDirtySlides());
+    EXPECT_FALSE(rendererOf(0)->dirtyPanel()->visible());
+    EXPECT_NE(rendererOf(0)->strip()->color(), SlideItemRenderer::DirtyColor);
+    EXPECT_EQ(panel->selectedItem(), slide);
+    EXPECT_EQ(slides->size(), 1u);
+    if (GetParam().apply) {
+        EXPECT_NE(slide->cameraSettings, stored) << "the slide took the turned camera";
+        EXPECT_NEAR(panAngle(), turned, 0.5) << "and the scene kept it";
+    } else {
+        EXPECT_EQ(slide->cameraSettings, stored) << "the slide is as it was";
+        EXPECT_NEAR(panAngle(), captured, 0.5) << "and so is the scene";
+    }
+
+    turnCamera();
+    EXPECT_TRUE(slide->isDirty) << "the next change is tracked again";
+    EXPECT_TRUE(takeHeard().contains("onSlideGotDirty"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Veil, DirtySlideButtons,
+                         testing::Values(VeilButton{"Apply", true, "onUpdatedSlide"},
+                                         VeilButton{"Reset", false, "onSlideReset"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SlidesPanel, TheVeilsButtonsActOnTheSelectedSlideOnly) {
+    addSlide();
+    const auto second = addSlide();
+    panel->setSelectedIndex(0);
+    advance(2s);
+    turnCamera();
+    ASSERT_TRUE((*slides)[0]->isDirty);
+    const QString secondCamera = second->cameraSettings;
+    ASSERT_FALSE(rendererOf(1)->dirtyPanel()->visible()) << "only the changed slide is veiled";
+
+    // A touch on the veil itself goes no further: it selects nothing and starts no question.
+    const auto& veil = *rendererOf(0)->dirtyPanel();
+    click(veil.localToGlobal(QPointF(veil.width() / 2, 4)));
+    advance(500ms);
+    EXPECT_EQ(panel->selectedIndex(), 0);
+    EXPECT_FALSE(findButton(stage(), "Yes"));
+
+    click(*rendererOf(0)->dirtyPanel()->applyButton());
+    advance(2s);
+    EXPECT_FALSE((*slides)[0]->isDirty);
+    EXPECT_EQ(second->cameraSettings, secondCamera) << "the other slide is left alone";
+    EXPECT_EQ(panel->selectedIndex(), 0);
+}
+
 } // namespace
 } // namespace lm::test

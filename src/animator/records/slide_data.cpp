@@ -62,6 +62,14 @@ void SlideData::resetCounter() {
     statics->counter = 0;
 }
 
+int SlideData::counter() {
+    return statics->counter;
+}
+
+void SlideData::setCounter(int value) {
+    statics->counter = value;
+}
+
 SlideData::SlideData() : id(++statics->counter), _name(defaultSlideName + ' ' + QString::number(id)) {}
 
 Ref<SlideData> SlideData::clone() const {

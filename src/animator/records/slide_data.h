@@ -28,6 +28,10 @@ public:
     static void disableLegacyVersions();
     /// The next new slide gets the id 1.
     static void resetCounter();
+    /// The number that the slide made last took. Whoever makes copies that keep their originals' numbers sets it back
+    /// afterwards, so that the next new slide follows the last one.
+    static int counter();
+    static void setCounter(int value);
 
     /// Takes the next number of the counter as its id and name; so does every slide that a reader makes.
     SlideData();

@@ -304,6 +304,11 @@ void LPLController::decode(const Ref<ILPLAsset>& asset) {
         if (asset->extras().contains(LPLData::EXTRAS_LABELS_KEY))
             cached->second->loadLabelData(asset->extras().get(LPLData::EXTRAS_LABELS_KEY));
         LPLAssetHelper::popTextureCache(asset);
+        // The scene shows the frame that the time will show. A playback that ran to the end left the frame at 0 for
+        // the next play, and the scene at the last frame.
+        const auto& animation = cached->second;
+        if (animation->totalFrames() > 1)
+            animation->restoreFrame(animation->control()->currentFrame());
         return onDecoded(asset, "");
     }
 

@@ -104,9 +104,10 @@ public:
     /// Takes the bar away and forgets the callbacks.
     virtual void destroy() = 0;
 
-    /// Whether there is unsaved work. It outlives every swap of the bars.
+    /// Whether there is unsaved work. It outlives every swap of the bars. An implementation passes a cleared flag on
+    /// to what it shows, so that a save leaves nothing there that still counts as unsaved.
     bool isDirty() const { return _dirty; }
-    void setDirty(bool dirty) { _dirty = dirty; }
+    virtual void setDirty(bool dirty) { _dirty = dirty; }
 
 private:
     bool _dirty = false;

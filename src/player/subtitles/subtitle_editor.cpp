@@ -90,9 +90,8 @@ void SubtitleEditor::arrange() {
         _input->textEditor().on(KeyboardEvent::EDIT_KEY, this, &SubtitleEditor::onKey, {.priority = 1});
         _input->setIsEnabled(_enabled);
     }
-    // Drawn whole, so that the text reads as well as in the lesson's other editors; only a prompt with nothing to
-    // edit is pale.
     _input->setMaxLines(2);
+    _input->setAlpha(InputAlpha);
     _deleteButton->validate();
     _timeButton->validate();
     _timeButton->setX(_background->width() - _timeButton->width());

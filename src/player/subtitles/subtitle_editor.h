@@ -58,8 +58,9 @@ class SubtitleEditor : public display::Sprite {
 public:
     static constexpr EventType<> ON_EDIT_SUBTITLE_END{"onEditSubtitleEnd"};
     static constexpr double Width = 1300;
-    /// The text's colour: dark enough on the prompt's white for 7:1, as in the label editor.
+    /// The text is drawn at half strength over the prompt's white, in a grey dark enough that it still reads.
     static constexpr Rgb TextColor = 0x555555;
+    static constexpr double InputAlpha = 0.5;
 
     explicit SubtitleEditor(Weak<IRecorderTimeline> recorder);
 

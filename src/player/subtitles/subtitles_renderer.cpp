@@ -76,9 +76,9 @@ void SubtitlesRenderer::align() {
 }
 
 void SubtitlesRenderer::show(Callback<> callback) {
-    align();
     _isHidden = false;
-    setVisible(hasText());
+    // The text may have been edited while the caption was down: it comes up with the text as it is now.
+    setActualSubtitle(_subtitle);
     if (_hideTween) {
         disposeAndClear(_hideTween);
         _hideCallback = {};

@@ -165,11 +165,21 @@ void PlayerRecorderController::setSubtitles(const Subtitles& subtitles) {
     }
 }
 
+void PlayerRecorderController::setDirty(bool dirty) {
+    IPlayerRecorderController::setDirty(dirty);
+    if (_player)
+        _player->setDirty(dirty);
+}
+
 PlayerRecorderController::Slides PlayerRecorderController::slides() const {
+    // Every save takes these copies. They keep their slides' numbers, so they give back the ones they took, which the
+    // next new slide's name would otherwise skip.
+    const int numbered = animator::SlideData::counter();
     Slides copies;
     if (_slides)
         for (const auto& slide : *_slides)
             copies.push_back(slide->clone());
+    animator::SlideData::setCounter(numbered);
     return copies;
 }
 

@@ -56,6 +56,8 @@ public:
     void reset() override;
     void destroy() override;
     void clearCallbacks() override;
+    /// Also the flag of a shown player bar, whose slides panel then holds nothing unsaved either.
+    void setDirty(bool dirty) override;
 
     double speed() const;
     bool loop() const;

@@ -11,10 +11,21 @@ using kit::HAlign;
 using kit::Insets;
 using kit::VAlign;
 
+/// What an item asks of the row it stands in, in percent: a share of the width that the other items and the gaps
+/// leave, and of the height inside the paddings. Unset asks for nothing.
+struct HorizontalLayoutData {
+    double percentWidth = Unset;
+    double percentHeight = Unset;
+};
+
 /// A row that can round its places to whole pixels and remembers what its last pass measured, so that the panel's
 /// layout controller can tell whether its three top groups fit on one line.
 ///
 /// The first gap follows the first item, the last gap the one before the last; unset, both are the gap.
+///
+/// Laying out items (not mere sizes, as a list of rows does) also gives them what they ask for: every item the same
+/// width when the widths are distributed, else each item with a percent width its share. Without an explicit width the
+/// row is as wide as its content would be, held within its minimum and maximum. Percent heights apply in both cases.
 class ExtendedHorizontalLayout : public kit::FlowLayout {
 public:
     struct Result {
@@ -23,6 +34,12 @@ public:
     };
 
     explicit ExtendedHorizontalLayout(double gap = 0) : _gap(gap) {}
+
+    bool distributeWidths() const { return _distributeWidths; }
+    void setDistributeWidths(bool distribute) { update(_distributeWidths, distribute); }
+    /// Kept while the item lives; data that asks for nothing forgets the item.
+    void setLayoutData(const DisplayObject& item, HorizontalLayoutData data);
+    HorizontalLayoutData layoutData(const DisplayObject& item) const;
 
     double gap() const { return _gap; }
     void setGap(double gap) { update(_gap, gap); }
@@ -38,13 +55,28 @@ public:
     Arrangement arrange(std::span<const QSizeF> sizes, const kit::SizeBounds& bounds) override;
     Direction flowDirection() const override { return Direction::Horizontal; }
     std::optional<Direction> justifiedDirection() const override;
+    QSizeF layOut(std::span<DisplayObject* const> items, const kit::SizeBounds& bounds) override;
 
 private:
+    /// What an item of the pass being laid out asks of its height, and what it allows.
+    struct HeightShare {
+        double percent = Unset;
+        double minimum = 0;
+        double maximum = Infinity;
+    };
+
+    double gapAfter(int index, int count) const;
+    double totalGaps(int count) const;
+    void giveWidths(std::span<DisplayObject* const> items, const kit::SizeBounds& bounds);
+
     double _gap;
     double _firstGap = Unset;
     double _lastGap = Unset;
     bool _snapToPixels = false;
+    bool _distributeWidths = false;
     std::optional<Result> _result;
+    std::vector<std::pair<Weak<DisplayObject>, HorizontalLayoutData>> _data;
+    std::vector<HeightShare> _heights;
 };
 
 /// The row of the slides list. It can glide its items to their new places instead of moving them at once, and can

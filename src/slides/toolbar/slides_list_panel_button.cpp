@@ -1,8 +1,10 @@
 #include "slides/toolbar/slides_list_panel_button.h"
 
 #include "foundation/globals/globals.h"
+#include "foundation/tween/tween_object.h"
 #include "foundation/tween/tween_promise.h"
 #include "foundation/tween/tween_util.h"
+#include "model/records/tool_tip_properties.h"
 #include "platform/core/global.h"
 #include "platform/display/filters.h"
 #include "platform/display/input/touch_event.h"
@@ -11,6 +13,7 @@
 #include "platform/kit/layout/layout.h"
 #include "platform/kit/layout/layout_group.h"
 #include "platform/kit/popups/callout.h"
+#include "theme/lumetras_fonts.h"
 
 namespace lm::slides {
 
@@ -30,16 +33,47 @@ Ref<kit::ImageLoader> colored(const QString& icon, Rgb color, bool tint = true) 
     return image;
 }
 
+/// A copy of an icon as it shows now: its picture, tint, filter and scale.
+Ref<display::DisplayObject> copyOf(const Ref<display::DisplayObject>& icon) {
+    const auto loader = as<kit::ImageLoader>(icon);
+    if (!loader)
+        return nullptr;
+    const auto copy = make<kit::ImageLoader>(loader->texture());
+    copy->setTextureScale(loader->textureScale());
+    copy->setSnapToPixels(loader->snapToPixels());
+    copy->setColor(loader->color());
+    copy->setFilter(loader->filter());
+    copy->setScaleX(loader->scaleX());
+    copy->setScaleY(loader->scaleY());
+    return copy;
+}
+
+void tint(const Ref<display::DisplayObject>& icon, Rgb color) {
+    if (const auto loader = as<kit::ImageLoader>(icon))
+        loader->setColor(color);
+}
+
+void rescale(const Ref<display::DisplayObject>& icon, double factor) {
+    if (icon)
+        icon->setScale(factor);
+}
+
 } // namespace
+
+template <class T>
+Ref<T> SlidesListPanelButton::makeColored(const QString& icon, const QString& label, const QString& tooltip,
+                                          const ButtonColors& colors) {
+    auto button = make<T>(icon);
+    SlidesListPanelButton& made = *button;
+    made.applyColors(icon, colors);
+    made.setPanelLabel(label);
+    made.setTooltip(tooltip);
+    return button;
+}
 
 Ref<SlidesListPanelButton> SlidesListPanelButton::createColoredButton(const QString& icon, const QString& label,
                                                                       const QString& tooltip, ButtonColors colors) {
-    const auto button = make<SlidesListPanelButton>(icon);
-    button->applyColors(icon, colors);
-    button->setPanelLabel(label);
-    button->_tooltipText = tooltip;
-    button->setTooltip(tooltip);
-    return button;
+    return makeColored<SlidesListPanelButton>(icon, label, tooltip, colors);
 }
 
 Ref<SlidesListPanelButton> SlidesListPanelButton::createColoredButton2(const QString& icon, double maxIconDimension,
@@ -69,10 +103,7 @@ SlidesListPanelButton::create2StatesColoredButton(const QString& icon, const QSt
                                                   const QString& label, const QString& tooltip, ButtonColors colors) {
     const auto button = createColoredButton(icon, label, tooltip, colors);
     button->setIsToggle(true);
-    auto& icons = button->editIcons();
-    icons.selected = colored(selectedIcon, colors.selected);
-    icons.selectedHover = colored(selectedIcon, colors.selectedHover);
-    icons.selectedDown = colored(selectedIcon, colors.selectedDown);
+    button->applySelectedColors(selectedIcon, colors);
     return button;
 }
 
@@ -82,9 +113,101 @@ Ref<display::Quad> SlidesListPanelButton::createHorizontalPadding(double width) 
     return padding;
 }
 
+Ref<SlidesListPanelButtonsSeparator> SlidesListPanelButton::createHorizontalButtonsSeparator(Rgb color) {
+    return make<SlidesListPanelButtonsSeparator>(color, true);
+}
+
+Ref<SlidesListPanelButtonsSeparator> SlidesListPanelButton::createVerticalButtonsSeparator(Rgb color) {
+    return make<SlidesListPanelButtonsSeparator>(color, false);
+}
+
+Ref<ToolTipProperties> SlidesListPanelButton::tooltipLook() {
+    const auto look = make<ToolTipProperties>();
+    look->backgroundColor = TooltipColor;
+    look->backgroundAlpha = 1;
+    look->backgroundCornerRadiusTopLeft = look->backgroundCornerRadiusTopRight = 10 * uiScale();
+    return look;
+}
+
 SlidesListPanelButton::SlidesListPanelButton(const QString& icon)
-    : IconButton(icon, icon, icon, 100 * uiScale(), 100 * uiScale()) {
+    : IconButton(icon, icon, icon, Side * uiScale(), Side * uiScale()) {
+    const double side = Side * uiScale();
+    // Only there to be touched: the icon alone shows.
+    const auto skin = make<display::Quad>(side, side, SkinColor);
+    skin->setAlpha(0);
+    editSkins().normal = skin;
+    auto format = fonts().bmpMyriad32DarkTextFormat;
+    const auto inColor = [&format](Rgb color) {
+        format.color = color;
+        return format;
+    };
+    editLabelFormats() = {.normal = inColor(LabelColors.up),
+                          .hover = inColor(LabelColors.hover),
+                          .down = inColor(LabelColors.down),
+                          .selected = inColor(LabelColors.selected),
+                          .selectedHover = inColor(LabelColors.selectedHover),
+                          .selectedDown = inColor(LabelColors.selectedDown)};
+    setTooltipProperties(tooltipLook());
     setUseHandCursor(true);
+}
+
+void SlidesListPanelButton::setCurrentState(kit::ButtonState state) {
+    if (state == currentState())
+        return;
+    IconButton::setCurrentState(state);
+    stateChangeCallback(kit::stateName(state));
+}
+
+void SlidesListPanelButton::setLabel(const QString& label) {
+    IconButton::setLabel(label);
+    setGap(label.isEmpty() ? 0 : 10 * uiScale());
+}
+
+void SlidesListPanelButton::setTooltip(const QString& text) {
+    _tooltipText = text;
+    IconButton::setTooltip(text);
+}
+
+void SlidesListPanelButton::setColorDefault(Rgb color) {
+    tint(icons().normal, color);
+}
+
+void SlidesListPanelButton::setSelectedColor(Rgb color) {
+    tint(icons().selected, color);
+}
+
+void SlidesListPanelButton::setSelectedColorHover(Rgb color) {
+    tint(icons().selectedHover, color);
+}
+
+void SlidesListPanelButton::setSelectedColorDown(Rgb color) {
+    tint(icons().selectedDown, color);
+}
+
+void SlidesListPanelButton::setScaleDefaultIcon(double factor) {
+    rescale(icons().normal, factor);
+    rescale(icons().hover, factor);
+    rescale(icons().down, factor);
+}
+
+void SlidesListPanelButton::setScaleHoverIcon(double factor) {
+    rescale(icons().hover, factor);
+}
+
+void SlidesListPanelButton::setScaleDownIcon(double factor) {
+    rescale(icons().down, factor);
+}
+
+void SlidesListPanelButton::setScaleSelectedIcon(double factor) {
+    rescale(icons().selected, factor);
+}
+
+void SlidesListPanelButton::setScaleSelectedHoverIcon(double factor) {
+    rescale(icons().selectedHover, factor);
+}
+
+void SlidesListPanelButton::setScaleSelectedDownIcon(double factor) {
+    rescale(icons().selectedDown, factor);
 }
 
 void SlidesListPanelButton::construct() {
@@ -108,6 +231,13 @@ void SlidesListPanelButton::applyColors(const QString& icon, const ButtonColors&
     icons.selectedDown = colored(icon, colors.selectedDown, tint);
 }
 
+void SlidesListPanelButton::applySelectedColors(const QString& icon, const ButtonColors& colors) {
+    auto& icons = editIcons();
+    icons.selected = colored(icon, colors.selected);
+    icons.selectedHover = colored(icon, colors.selectedHover);
+    icons.selectedDown = colored(icon, colors.selectedDown);
+}
+
 bool SlidesListPanelButton::isInTopBar() const {
     const auto* group = parent();
     const auto* bar = group ? group->parent() : nullptr;
@@ -117,10 +247,10 @@ bool SlidesListPanelButton::isInTopBar() const {
 void SlidesListPanelButton::placeLabel() {
     if (isInTopBar()) {
         setLabel(_autoHideLabel ? QString() : _label);
-        setTooltip(_tooltipText);
+        IconButton::setTooltip(_tooltipText);
     } else {
         setLabel(_label);
-        setTooltip(_label != _tooltipText ? _tooltipText : QString());
+        IconButton::setTooltip(_label != _tooltipText ? _tooltipText : QString());
     }
 }
 
@@ -169,6 +299,8 @@ void SlidesListPanelButton::setIncludeInLayout(bool include) {
     if (include == includeInLayout())
         return;
     IconButton::setIncludeInLayout(include);
+    // A fade that still runs would bring back a button just left out, or hold back one that is back at once.
+    stopFade();
     if (!include) {
         setVisible(false);
         setAlpha(0);
@@ -177,10 +309,18 @@ void SlidesListPanelButton::setIncludeInLayout(bool include) {
     setVisible(true);
     if (isInTopBar() && stage() && animateIncludedInLayout) {
         setAlpha(0);
-        TweenUtil::fade(ref(this), 1, FadeSeconds);
+        _fade = TweenUtil::fade(ref(this), 1, FadeSeconds);
     } else {
         setAlpha(1);
     }
+}
+
+void SlidesListPanelButton::stopFade() {
+    disposeAndClear(_fade);
+}
+
+bool SlidesListPanelButton::isFading() const {
+    return _fade && !_fade->isComplete();
 }
 
 void SlidesListPanelButton::startColorPulsing(Rgb first, Rgb second, double seconds) {
@@ -196,8 +336,10 @@ void SlidesListPanelButton::stopColorPulsing() {
 }
 
 void SlidesListPanelButton::onDispose() {
+    stateChangeCallback = nullptr;
     leaveGroup();
     stopColorPulsing();
+    stopFade();
     IconButton::onDispose();
 }
 
@@ -207,11 +349,48 @@ Ref<SlidesListPanelButtonGroup> SlidesListPanelButtonGroup::createColoredButton(
                                                                                 const QString& label,
                                                                                 const QString& tooltip,
                                                                                 ButtonColors colors) {
-    const auto group = make<SlidesListPanelButtonGroup>(icon);
-    group->applyColors(icon, colors);
-    group->setPanelLabel(label);
-    group->setTooltip(tooltip);
+    const auto group = makeColored<SlidesListPanelButtonGroup>(icon, label, tooltip, colors);
+    group->keepOwnIcons();
     return group;
+}
+
+Ref<SlidesListPanelButtonGroup> SlidesListPanelButtonGroup::create2StatesColoredButton(const QString& icon,
+                                                                                       const QString& selectedIcon,
+                                                                                       const QString& label,
+                                                                                       const QString& tooltip,
+                                                                                       ButtonColors colors) {
+    const auto group = makeColored<SlidesListPanelButtonGroup>(icon, label, tooltip, colors);
+    group->setIsToggle(true);
+    group->applySelectedColors(selectedIcon, colors);
+    group->keepOwnIcons();
+    return group;
+}
+
+void SlidesListPanelButtonGroup::keepOwnIcons() {
+    _ownIcons = icons();
+}
+
+void SlidesListPanelButtonGroup::incorporate(const SlidesListPanelButton& button) {
+    if (!_isIncorporating)
+        keepOwnIcons();
+    // Copies: a picture stands in one place only, and the button keeps showing its own.
+    const auto& theirs = button.icons();
+    editIcons() = {.normal = copyOf(theirs.normal),
+                   .hover = copyOf(theirs.hover),
+                   .down = copyOf(theirs.down),
+                   .selected = copyOf(theirs.selected),
+                   .selectedHover = copyOf(theirs.selectedHover),
+                   .selectedDown = copyOf(theirs.selectedDown)};
+    _isIncorporating = true;
+}
+
+void SlidesListPanelButtonGroup::endIncorporation() {
+    if (!std::exchange(_isIncorporating, false))
+        return;
+    for (const auto* copy : icons().all())
+        if (*copy)
+            (*copy)->dispose();
+    editIcons() = _ownIcons;
 }
 
 SlidesListPanelButtonGroup::SlidesListPanelButtonGroup(const QString& icon) : SlidesListPanelButton(icon) {
@@ -231,15 +410,27 @@ void SlidesListPanelButtonGroup::openCallout() {
     const auto layout = make<kit::VerticalLayout>(0);
     layout->setPadding({10 * u, 40 * u, 10 * u, 40 * u});
     column->setLayout(layout);
-    for (const auto& button : buttons) {
-        button->setVisible(true);
-        button->setIncludeInLayout(true);
-        column->addChild(button);
+    for (const auto& part : buttons) {
+        part->setVisible(true);
+        part->setIncludeInLayout(true);
+        column->addChild(part);
     }
     _callout = kit::Callout::show(column, *this, kit::Callout::AnySide, false);
     _callout->setCloseOnTouchOutside(true);
     _callout->setDisposeContent(false);
     _callout->on(kit::Callout::CLOSE, this, [this] { _callout = nullptr; });
+    // A line between the buttons of the column spans it; the buttons know their widths once they are shown.
+    const auto isLine = [](const Ref<kit::Control>& part) {
+        const auto line = as<SlidesListPanelButtonsSeparator>(part);
+        return line && !line->isHorizontal();
+    };
+    double widest = 0;
+    for (const auto& part : buttons)
+        if (!isLine(part))
+            widest = std::max(widest, kit::measure(part.get()).width());
+    for (const auto& part : buttons)
+        if (isLine(part))
+            part->setWidth(widest);
 }
 
 void SlidesListPanelButtonGroup::closeCallout() {
@@ -255,6 +446,12 @@ void SlidesListPanelButtonGroup::setIncludeInLayout(bool include) {
 
 void SlidesListPanelButtonGroup::onDispose() {
     closeCallout();
+    // Its own icons are not shown while it wears another's, so the button would not dispose them.
+    if (std::exchange(_isIncorporating, false))
+        for (const auto* own : _ownIcons.all())
+            if (*own)
+                (*own)->dispose();
+    _ownIcons = {};
     SlidesListPanelButton::onDispose();
     buttons.clear();
 }
@@ -324,13 +521,25 @@ void SlidesListPanelButtonsSeparator::setIncludeInLayout(bool include) {
     if (include == includeInLayout())
         return;
     kit::Control::setIncludeInLayout(include);
+    stopFade();
     setVisible(include);
-    if (!include) {
-        setAlpha(0);
-        return;
-    }
     setAlpha(0);
-    TweenUtil::fade(ref(this), 1, SlidesListPanelButton::FadeSeconds);
+    if (include)
+        _fade = TweenUtil::fade(ref(this), 1, SlidesListPanelButton::FadeSeconds);
+}
+
+void SlidesListPanelButtonsSeparator::stopFade() {
+    disposeAndClear(_fade);
+}
+
+bool SlidesListPanelButtonsSeparator::isFading() const {
+    return _fade && !_fade->isComplete();
+}
+
+void SlidesListPanelButtonsSeparator::onDispose() {
+    stopFade();
+    _bar->dispose();
+    kit::Control::onDispose();
 }
 
 } // namespace lm::slides
