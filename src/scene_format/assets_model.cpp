@@ -1,10 +1,13 @@
 #include "scene_format/assets_model.h"
 
+#include "platform/engine/camera.h"
 #include "platform/engine/defaults.h"
+#include "platform/engine/light.h"
 #include "platform/engine/methods.h"
 #include "platform/engine/node.h"
 #include "platform/engine/properties.h"
 #include "platform/engine/sky_box.h"
+#include "platform/engine/texture_projector.h"
 
 #include <QUuid>
 
@@ -21,6 +24,63 @@ Ref<AssetVO> AssetsModel::GetAsset(const Ref<Asset>& object) {
         return nullptr;
     if (const auto known = _byObject.find(object.get()); known != _byObject.end())
         return _pairs[known->second].second;
+    const auto node = as<Node>(object);
+    if (!node)
+        return mirror(object);
+    const bool outermost = !std::exchange(_walking, true);
+    const auto done = qScopeGuard([&] {
+        if (outermost) {
+            _walking = false;
+            _judged.clear();
+        }
+    });
+    mirrorBelow(node);
+    return mirror(object);
+}
+
+bool AssetsModel::mayMirror(const Node& node) {
+    if (!node.isMirrored())
+        return false;
+    if (!creationCriteria)
+        return true;
+    const auto [judged, added] = _judged.try_emplace(&node, false);
+    if (added)
+        judged->second = creationCriteria(node);
+    return judged->second;
+}
+
+void AssetsModel::mirrorBelow(const Ref<Node>& top) {
+    // The fill of a container reaches its children through `GetAsset`, so a deep tree would nest the fills as deeply.
+    // Mirroring the unpaired nodes deepest first, in the order the nested fills would pair them, leaves each fill
+    // children that are paired already.
+    const auto fillsChildren = [](const Node& node) {
+        return !dynamic_cast<const Light*>(&node) && !dynamic_cast<const SkyBox*>(&node) &&
+               !dynamic_cast<const TextureProjector*>(&node) && !dynamic_cast<const Camera*>(&node);
+    };
+    struct Visit {
+        Ref<Node> node;
+        std::size_t next = 0;
+    };
+    if (!mayMirror(*top) || !fillsChildren(*top))
+        return;
+    std::vector<Visit> path{{top}};
+    while (!path.empty()) {
+        Visit& visit = path.back();
+        const std::vector<Ref<Node>>& children = visit.node->children();
+        if (visit.next < children.size() && fillsChildren(*visit.node)) {
+            const Ref<Node>& child = children[visit.next++];
+            if (!_byObject.contains(child.get()) && mayMirror(*child))
+                path.push_back({child});
+            continue;
+        }
+        const Ref<Node> node = std::move(visit.node);
+        path.pop_back();
+        if (!path.empty())
+            mirror(node);
+    }
+}
+
+Ref<AssetVO> AssetsModel::mirror(const Ref<Asset>& object) {
     const Ref<AssetVO> asset = createAsset(object);
     if (!asset)
         return nullptr;
@@ -35,7 +95,7 @@ Ref<AssetVO> AssetsModel::GetAsset(const Ref<Asset>& object) {
 }
 
 Ref<AssetVO> AssetsModel::createAsset(const Ref<Asset>& object) {
-    if (const auto node = as<Node>(object); node && creationCriteria && !creationCriteria(*node))
+    if (const auto node = as<Node>(object); node && !mayMirror(*node))
         return nullptr;
     return LM_SmartFactoryModelBase::createAsset(object);
 }

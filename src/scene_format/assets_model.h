@@ -10,6 +10,7 @@
 
 namespace lm::engine {
 class EffectMethod;
+class Node;
 class TextureMaterial;
 } // namespace lm::engine
 
@@ -64,11 +65,20 @@ protected:
     Ref<AssetVO> createAsset(const Ref<engine::Asset>& object) override;
 
 private:
+    /// The value object made and paired now: `GetAsset` once the nodes below are paired.
+    Ref<AssetVO> mirror(const Ref<engine::Asset>& object);
+    /// Pairs the unpaired nodes below the node, without nesting a call for each level.
+    void mirrorBelow(const Ref<engine::Node>& top);
+    /// Whether a node not yet paired may be; the criterion is asked once in a walk.
+    bool mayMirror(const engine::Node& node);
     void record(const Ref<engine::Asset>& object, const Ref<AssetVO>& asset);
 
     std::vector<Pair> _pairs;
     std::unordered_map<const engine::Asset*, std::size_t> _byObject;
     std::unordered_map<const AssetVO*, std::size_t> _byAsset;
+    bool _walking = false;
+    /// The criterion's answers during the present walk, which asks it once for each node.
+    std::unordered_map<const engine::Node*, bool> _judged;
 };
 
 } // namespace lm::scene

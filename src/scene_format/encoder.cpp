@@ -1,5 +1,6 @@
 #include "scene_format/encoder.h"
 
+#include "scene_format/settings.h"
 #include "scene_format/writer/scene_bytes.h"
 
 #include "platform/codec/compression.h"
@@ -78,8 +79,7 @@ bool LM_AWDEncoder::encode(const DocumentModel& document, QByteArray& output, bo
     }
 
     trace("scene walk");
-    for (const Ref<AssetVO>& object : *document.scene())
-        encodeChild(object, 0);
+    encodeScene(*document.scene());
 
     trace("completion of the asset lists");
     for (const Collection<AssetVO>& list : assetLists) {
@@ -191,11 +191,36 @@ std::uint32_t LM_AWDEncoder::writeAsset(const Ref<AssetVO>& asset) {
     return 0;
 }
 
-void LM_AWDEncoder::encodeChild(const Ref<AssetVO>& object, std::uint32_t parent) {
+void LM_AWDEncoder::encodeScene(const std::vector<Ref<AssetVO>>& roots) {
+    // Depth first, each parent before its children, on a stack of its own rather than one call for each level.
+    struct Pending {
+        const std::vector<Ref<AssetVO>>* children;
+        std::size_t next;
+        std::uint32_t parent;
+    };
+    const int limit = sceneFormatSettings->maxNestingDepth;
+    std::vector<Pending> path{{&roots, 0, 0}};
+    while (!path.empty()) {
+        Pending& level = path.back();
+        if (level.next == level.children->size()) {
+            path.pop_back();
+            continue;
+        }
+        const Ref<AssetVO> object = (*level.children)[level.next++];
+        const std::uint32_t written = encodeChild(object, level.parent);
+        if (const auto container = as<ContainerVO>(object);
+            written && container && container->children && !container->children->empty()) {
+            if (int(path.size()) >= limit)
+                throw Error(QString("The scene nests deeper than %1 levels, which a scene file may not").arg(limit));
+            path.push_back({container->children.get(), 0, written});
+        }
+    }
+}
+
+std::uint32_t LM_AWDEncoder::encodeChild(const Ref<AssetVO>& object, std::uint32_t parent) {
     if (object)
         trace(QString("scene object %1 under %2").arg(object->toString()).arg(parent));
     std::uint32_t written = 0;
-    bool walked = false;
     if (const auto light = as<LightVO>(object)) {
         const auto earlier = _exportedObjects.find(light->id);
         written = earlier == _exportedObjects.end() ? encodeLight(light, parent)
@@ -209,7 +234,6 @@ void LM_AWDEncoder::encodeChild(const Ref<AssetVO>& object, std::uint32_t parent
         const auto earlier = _exportedObjects.find(projector->id);
         written = earlier == _exportedObjects.end() ? encodeTextureProjector(projector, parent)
                                                     : encodeCommand(*projector, earlier->second, parent);
-        walked = true;
     } else if (const auto camera = as<CameraVO>(object)) {
         written = encodeCamera(*camera, parent);
     } else if (const auto sky = as<SkyBoxVO>(object)) {
@@ -225,27 +249,20 @@ void LM_AWDEncoder::encodeChild(const Ref<AssetVO>& object, std::uint32_t parent
             }
         }
         written = encodeMesh(*mesh, parent);
-        walked = true;
     } else if (const auto wireframe = as<WireframeVO>(object)) {
         written = encodeWireframe(*wireframe, parent);
-        walked = true;
     } else if (const auto set = as<SegmentSetVO>(object)) {
         written = encodeSegmentSet(*set, parent);
-        walked = true;
     } else if (const auto container = as<ContainerVO>(object)) {
         written = encodeContainer(*container, parent);
-        walked = true;
     } else {
         if (object)
             trace("no block for the scene object " + object->toString());
-        return;
+        return 0;
     }
     _held.push_back(object);
     _blockCache[object.get()] = written;
-    if (const auto container = as<ContainerVO>(object); walked && container->children) {
-        for (const Ref<AssetVO>& child : *container->children)
-            encodeChild(child, written);
-    }
+    return written;
 }
 
 void LM_AWDEncoder::trace(const QString& line, bool always) const {

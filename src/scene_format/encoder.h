@@ -62,7 +62,11 @@ private:
     void registerAsset(const Ref<AssetVO>& asset);
     std::uint32_t blockIdOf(const Ref<AssetVO>& asset);
     std::uint32_t writeAsset(const Ref<AssetVO>& asset);
-    void encodeChild(const Ref<AssetVO>& object, std::uint32_t parent);
+    /// Writes the scene objects and all below them; throws when they nest deeper than the settings allow, as
+    /// the reader would refuse the file.
+    void encodeScene(const std::vector<Ref<AssetVO>>& roots);
+    /// Writes one scene object under the parent's block and answers its block id; 0 for a kind without a block.
+    std::uint32_t encodeChild(const Ref<AssetVO>& object, std::uint32_t parent);
 
     /// A line for the diagnostic console, printed only in debug mode unless `always`.
     void trace(const QString& line, bool always = false) const;

@@ -6,9 +6,22 @@
 #include "platform/engine/sky_box.h"
 #include "platform/engine/view.h"
 
+#include <unordered_set>
+
 namespace lm::scene {
 
 using namespace engine;
+
+namespace {
+
+std::unordered_set<const AssetVO*> contentsOf(const Collection<AssetVO>& list) {
+    std::unordered_set<const AssetVO*> contents;
+    for (const Ref<AssetVO>& each : *list)
+        contents.insert(each.get());
+    return contents;
+}
+
+} // namespace
 
 SceneDocument::SceneDocument(const View& view)
     : _scene(view.scene()), _sceneCamera(view.camera()), _container(make<Node>()) {}
@@ -72,9 +85,10 @@ void SceneDocument::loadSceneToDocument(const Ref<Node>& source, std::function<b
     _assets->creationCriteria = std::move(criterion);
     const Ref<Node> from = source ? source : Ref<Node>(_scene);
     if (from) {
+        std::unordered_set<const AssetVO*> listed = contentsOf(_document->scene);
         for (const Ref<Node>& child : from->children()) {
             const Ref<AssetVO> asset = _assets->GetAsset(child);
-            if (asset && !as<LightVO>(asset) && !holds(_document->scene, asset.get()))
+            if (asset && !as<LightVO>(asset) && listed.insert(asset.get()).second)
                 _document->scene->push_back(asset);
         }
     }
@@ -88,6 +102,7 @@ void SceneDocument::loadSceneToDocument(const Ref<Node>& source, std::function<b
 }
 
 void SceneDocument::importAssetsToDocument() {
+    std::unordered_map<const void*, std::unordered_set<const AssetVO*>> listed;
     for (const auto& [object, asset] : std::vector<AssetsModel::Pair>(_assets->getAssets())) {
         Collection<AssetVO> list;
         if (as<AnimatorVO>(asset) || as<AnimationSetVO>(asset) || as<AnimationNodeVO>(asset))
@@ -100,7 +115,12 @@ void SceneDocument::importAssetsToDocument() {
             list = _document->lights;
         else if (as<GeometryVO>(asset))
             list = _document->geometry;
-        if (list && !holds(list, asset.get()))
+        if (!list)
+            continue;
+        auto [held, added] = listed.try_emplace(list.get());
+        if (added)
+            held->second = contentsOf(list);
+        if (held->second.insert(asset.get()).second)
             list->push_back(asset);
     }
 }

@@ -22,11 +22,6 @@ namespace {
 
 Global<std::uint64_t> loaderCount;
 
-template <class T>
-bool holdsEqual(const Collection<AssetVO>& list, const T& asset) {
-    return std::ranges::any_of(*list, [&](const Ref<AssetVO>& each) { return each->equals(asset); });
-}
-
 } // namespace
 
 AWDLoader::AWDLoader()
@@ -58,8 +53,8 @@ void AWDLoader::loadData(const QByteArray& bytes) {
 void AWDLoader::onAssetLoaded(const Ref<Asset>& asset) {
     const auto defaultMaterial = [&] { return as<Material>(_assets->GetObject(_assets->defaultMaterial())); };
     const auto listed = [&](const Collection<AssetVO>& list, const Ref<Asset>& object) {
-        if (const Ref<AssetVO> vo = _assets->GetAsset(object); vo && !holdsEqual(list, *vo))
-            list->push_back(vo);
+        if (const Ref<AssetVO> vo = _assets->GetAsset(object))
+            addToList(list, vo, true);
     };
     if (const auto mesh = as<Mesh>(asset)) {
         const auto replaced = [&](const Ref<Material>& material) {
@@ -116,14 +111,24 @@ void AWDLoader::resourceCompleteHandler() {
         parseGlobalSettings(*parser);
     for (const Ref<Asset>& object : _delayedObjects) {
         const Ref<AssetVO> vo = _assets->GetAsset(object);
-        if (const auto node = as<Node>(object); vo && node && !node->parent() && !holds(_document->scene, vo.get()))
-            _document->scene->push_back(vo);
+        if (const auto node = as<Node>(object); vo && node && !node->parent())
+            addToList(_document->scene, vo, false);
     }
     for (const Ref<Asset>& clip : _delayedAnimations) {
-        if (const Ref<AssetVO> vo = _assets->GetAsset(clip); vo && !holds(_document->animations, vo.get()))
-            _document->animations->push_back(vo);
+        if (const Ref<AssetVO> vo = _assets->GetAsset(clip))
+            addToList(_document->animations, vo, false);
     }
+    _listed.clear();
     dispatch(LOAD_COMPLETE);
+}
+
+void AWDLoader::addToList(const Collection<AssetVO>& list, const Ref<AssetVO>& asset, bool byId) {
+    Listed& listed = _listed[list.get()];
+    if (byId ? listed.ids.contains(asset->id) : listed.assets.contains(asset.get()))
+        return;
+    listed.ids.insert(asset->id);
+    listed.assets.insert(asset.get());
+    list->push_back(asset);
 }
 
 void AWDLoader::failed(const QString& reason) {
@@ -185,6 +190,7 @@ void AWDLoader::destroy() {
     _assets->Clear();
     _delayedObjects.clear();
     _delayedAnimations.clear();
+    _listed.clear();
 }
 
 } // namespace lm::scene

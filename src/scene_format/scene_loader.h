@@ -5,6 +5,8 @@
 #include "scene_format/assets_model.h"
 #include "scene_format/parser/awd2_parser.h"
 
+#include <unordered_set>
+
 namespace lm::scene {
 
 /// Made for one load: `loadData` once, then exactly one of `LOAD_COMPLETE` and `LOAD_FAILED`, never inside
@@ -39,12 +41,21 @@ private:
     void resourceCompleteHandler();
     void failed(const QString& reason);
     void parseGlobalSettings(const LM_AWD2Parser& parser);
+    /// Appends the asset to one of the document's lists unless the list holds it (the same object) or, by id, an
+    /// equal one already.
+    void addToList(const Collection<AssetVO>& list, const Ref<AssetVO>& asset, bool byId);
 
     Ref<AssetsModel> _assets = make<AssetsModel>();
     Ref<DocumentVO> _document = make<DocumentVO>();
     Ref<GlobalOptionsVO> _globalOptions = make<GlobalOptionsVO>();
     std::vector<Ref<engine::Asset>> _delayedObjects;
     std::vector<Ref<engine::Asset>> _delayedAnimations;
+    /// What each list of the document holds, so that a large scene is not searched once for every asset it has.
+    struct Listed {
+        std::unordered_set<QString> ids;
+        std::unordered_set<const AssetVO*> assets;
+    };
+    std::unordered_map<const void*, Listed> _listed;
     Ref<engine::LoaderToken> _loaderToken;
     Ref<engine::AssetLibrary> _library;
     QString _namespace;

@@ -218,6 +218,7 @@ TEST(Encoder, NamesExternalPicturesAfterTheTextureAndItsFace) {
     for (QImage* face :
          {&cube->positiveX, &cube->negativeX, &cube->positiveY, &cube->negativeY, &cube->positiveZ, &cube->negativeZ})
         *face = opaque;
+    cube->negativeZ = clear;
     model.textures()->push_back(cube);
     const Block block = blocksOf(encoded(model)).back();
     ASSERT_EQ(block.type, 83);
@@ -227,8 +228,9 @@ TEST(Encoder, NamesExternalPicturesAfterTheTextureAndItsFace) {
         paths << QString::fromUtf8(block.data.mid(at + 4, length));
         at += 4 + length;
     }
-    EXPECT_EQ(paths, QStringList({"textures/sky_posX.jpg", "textures/sky_negX.jpg", "textures/sky_posY.jpg",
-                                  "textures/sky_negY.jpg", "textures/sky_posZ.jpg", "textures/sky_negZ.jpg"}));
+    // The face's suffix keeps its point before the extension's, and each face takes the extension of its picture.
+    EXPECT_EQ(paths, QStringList({"textures/sky_posX..jpg", "textures/sky_negX..jpg", "textures/sky_posY..jpg",
+                                  "textures/sky_negY..jpg", "textures/sky_posZ..jpg", "textures/sky_negZ..png"}));
 }
 
 TEST(Encoder, HoldsColourOffsetsWithinTheirByte) {

@@ -2,6 +2,10 @@
 
 #include "scene_format/file_format.h"
 #include "scene_format/parser/awd2_parser.h"
+#include "scene_format/settings.h"
+
+#include "platform/codec/compression.h"
+#include "platform/codec/stream_decompressor.h"
 
 #include "platform/core/time_sources.h"
 #include "platform/engine/animation_data.h"
@@ -14,6 +18,8 @@
 #include "platform/engine/sky_box.h"
 #include "platform/engine/texture_projector.h"
 #include "platform/engine/wireframes.h"
+
+#include <QtEndian>
 
 namespace lm::tools {
 namespace {
@@ -140,10 +146,112 @@ QString describe(const Asset& asset) {
     return text + extrasOf(asset);
 }
 
-void printTree(const Node& node, int depth, QTextStream& out) {
-    out << QString(depth * 2 + 2, ' ') << nameOf(&node) << placeOf(node) << "\n";
-    for (const Ref<Node>& child : node.children())
-        printTree(*child, depth + 1, out);
+void printTree(const Node& top, QTextStream& out) {
+    // On a stack of its own: a file may nest as deep as the reader allows.
+    std::vector<std::pair<const Node*, int>> pending{{&top, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        out << QString(depth * 2 + 2, ' ') << nameOf(node) << placeOf(*node) << "\n";
+        const auto& children = node->children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.emplace_back(child->get(), depth + 1);
+    }
+}
+
+/// The fields of a metadata or namespace block, which the reader reads past: one line each.
+QStringList decodedFields(std::uint8_t type, QByteArrayView data) {
+    using namespace scene::awd;
+    const auto u16At = [&](qsizetype at) { return qFromLittleEndian<std::uint16_t>(data.data() + at); };
+    const auto u32At = [&](qsizetype at) { return qFromLittleEndian<std::uint32_t>(data.data() + at); };
+    QStringList lines;
+    if (type == NAMESPACE) {
+        if (data.size() < 3 || data.size() < 3 + u16At(1))
+            return {"namespace cannot be read"};
+        return {
+            QString("namespace %1 \"%2\"").arg(std::uint8_t(data[0])).arg(QString::fromUtf8(data.sliced(3, u16At(1))))};
+    }
+    static const std::map<std::uint16_t, const char*> names{
+        {1, "written"}, {2, "encoder"}, {3, "encoder version"}, {4, "generator"}, {5, "generator version"}};
+    if (data.size() < 4 || u32At(0) > std::uint64_t(data.size() - 4))
+        return {"metadata cannot be read"};
+    const QByteArrayView list = data.sliced(4, u32At(0));
+    for (qsizetype at = 0; at < list.size();) {
+        if (list.size() - at < 6 ||
+            qFromLittleEndian<std::uint32_t>(list.data() + at + 2) > std::uint64_t(list.size() - at - 6)) {
+            lines << "the rest of the metadata cannot be read";
+            break;
+        }
+        const auto key = qFromLittleEndian<std::uint16_t>(list.data() + at);
+        const auto length = qFromLittleEndian<std::uint32_t>(list.data() + at + 2);
+        const QByteArrayView value = list.sliced(at + 6, length);
+        at += 6 + qsizetype(length);
+        const auto name = names.find(key);
+        if (name == names.end())
+            lines << QString("key %1: %2 bytes").arg(key).arg(length);
+        else if (key == 1 && length == 4)
+            lines << QString("written: %1 (milliseconds since 1970, modulo 2^32)")
+                         .arg(qFromLittleEndian<std::uint32_t>(value.data()));
+        else
+            lines << QString("%1: \"%2\"").arg(name->second, QString::fromUtf8(value));
+    }
+    return lines;
+}
+
+/// Walks the body again, as far as the reader went, for the content of its metadata and namespace blocks.
+std::map<std::size_t, QStringList> ownFields(const QByteArray& file, std::size_t blocks) {
+    using namespace scene::awd;
+    std::map<std::size_t, QStringList> fields;
+    if (file.size() < HEADER_SIZE)
+        return fields;
+    const auto compression = std::uint8_t(file[7]);
+    const qsizetype limit = scene::sceneFormatSettings->expansionLimit(file.size());
+    std::unique_ptr<codec::StreamDecompressor> stream;
+    if (compression == DEFLATE || compression == LZMA)
+        stream = std::make_unique<codec::StreamDecompressor>(
+            file.mid(HEADER_SIZE), compression == LZMA ? codec::Compression::Lzma : codec::Compression::Zlib, limit);
+    qsizetype position = HEADER_SIZE;
+    // Reads the next bytes of the body, fewer at its end; those not kept are dropped as they come.
+    const auto next = [&](qsizetype count, bool keep) {
+        QByteArray bytes;
+        qsizetype taken = 0;
+        if (!stream) {
+            taken = std::min(count, file.size() - position);
+            if (keep)
+                bytes = file.mid(position, taken);
+            position += taken;
+        }
+        while (stream && taken < count) {
+            const qsizetype read = stream->read(bytes, std::min<qsizetype>(count - taken, 1 << 20));
+            if (read == 0)
+                break;
+            taken += read;
+            if (!keep)
+                bytes.clear();
+        }
+        return std::pair{bytes, taken};
+    };
+    try {
+        for (std::size_t index = 0; index < blocks; ++index) {
+            const QByteArray head = next(BLOCK_HEADER_SIZE, true).first;
+            if (head.size() < BLOCK_HEADER_SIZE)
+                break;
+            const auto type = std::uint8_t(head[5]), flags = std::uint8_t(head[6]);
+            const auto length = qFromLittleEndian<std::uint32_t>(head.constData() + 7);
+            const bool wanted =
+                std::uint8_t(head[4]) == 0 && (type == NAMESPACE || type == METADATA) && length <= (1 << 20);
+            QByteArray data = next(length, wanted).first;
+            if (!wanted)
+                continue;
+            if (scene::testFlags(flags, BLOCK_COMPRESSED))
+                data = codec::decompress(
+                    data, scene::testFlags(flags, BLOCK_LZMA) ? codec::Compression::Lzma : codec::Compression::Zlib,
+                    1 << 20);
+            fields[index] = decodedFields(type, data);
+        }
+    } catch (const codec::FormatError&) {
+    }
+    return fields;
 }
 
 QString flagNames(unsigned flags) {
@@ -192,7 +300,9 @@ bool dumpScene(const QByteArray& bytes, QTextStream& out) {
                    .arg(std::array{"none", "deflate", "lzma"}[std::min<int>(header->compression, 2)])
                    .arg(header->bodyLength);
     }
-    for (const auto& block : parser->blocksInOrder()) {
+    const std::map<std::size_t, QStringList> fields = ownFields(bytes, parser->blocksInOrder().size());
+    for (std::size_t index = 0; index < parser->blocksInOrder().size(); ++index) {
+        const auto& block = parser->blocksInOrder()[index];
         out << QString("block %1: type %2 (%3), namespace %4, flags 0x%5, %6 bytes\n")
                    .arg(block->id)
                    .arg(block->type)
@@ -204,13 +314,17 @@ bool dumpScene(const QByteArray& bytes, QTextStream& out) {
             out << "  " << describe(*block->data) << "\n";
         else if (!block->name.isEmpty())
             out << "  named \"" << block->name << "\", nothing made\n";
+        if (const auto found = fields.find(index); found != fields.end()) {
+            for (const QString& line : found->second)
+                out << "  " << line << "\n";
+        }
         for (const QString& message : block->errorMessages)
             out << "  problem: " << message << "\n";
     }
     out << "tree:\n";
     for (const Ref<Asset>& asset : library->assets("dump")) {
         if (const auto node = as<Node>(asset); node && !node->parent())
-            printTree(*node, 0, out);
+            printTree(*node, out);
     }
     library->removeNamespace("dump", false);
     if (!complete) {

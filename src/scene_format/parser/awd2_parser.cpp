@@ -24,10 +24,13 @@ namespace {
 
 Global<Weak<LM_AWD2Parser>> currentParser;
 
-QByteArray decompressed(QByteArrayView bytes, bool lzma) {
+/// What each block's record and the object it makes take at least, beyond the object's own data.
+constexpr double BLOCK_COST = 1024;
+
+QByteArray decompressed(QByteArrayView bytes, bool lzma, qsizetype limit) {
     try {
         return codec::decompress(bytes.toByteArray(), lzma ? codec::Compression::Lzma : codec::Compression::Zlib,
-                                 sceneFormatSettings->maxExpandedSize);
+                                 limit);
     } catch (const codec::FormatError& error) {
         throw Error(QString("AWD2 data cannot be decompressed: %1").arg(QString::fromUtf8(error.what())));
     }
@@ -120,6 +123,7 @@ bool LM_AWD2Parser::readHeader() {
         return false;
     }
     _bodyOffset = HEADER_SIZE;
+    _expansionLimit = sceneFormatSettings->expansionLimit(file.size());
     const QByteArrayView rest(file.constData() + HEADER_SIZE, behind);
     switch (header.compression) {
     case UNCOMPRESSED:
@@ -130,7 +134,7 @@ bool LM_AWD2Parser::readHeader() {
     case LZMA:
         _stream = std::make_unique<codec::StreamDecompressor>(
             rest.toByteArray(), header.compression == LZMA ? codec::Compression::Lzma : codec::Compression::Zlib,
-            sceneFormatSettings->maxExpandedSize);
+            _expansionLimit);
         break;
     default: reportError(QString("AWD2 compression %1 is not known").arg(header.compression)); return false;
     }
@@ -157,6 +161,13 @@ void LM_AWD2Parser::parseNextBlock() {
         _ended = true;
         return;
     }
+    // Even an empty block has its record, so the count of blocks is bounded as the bytes of their content are.
+    _built += BLOCK_COST;
+    if (_built > objectLimit()) {
+        reportError("AWD2 file holds more blocks and objects than its size allows");
+        _ended = true;
+        return;
+    }
     const QByteArrayView stored = nextBodyBytes(length);
     if (stored.size() < qsizetype(length)) {
         reportError("AWD2 block length is bigger than the bytes that are available!");
@@ -168,7 +179,8 @@ void LM_AWD2Parser::parseNextBlock() {
     const char* contentData = stored.data();
     qsizetype contentLength = stored.size();
     if (testFlags(flags, BLOCK_COMPRESSED)) {
-        content = decompressed(stored, testFlags(flags, BLOCK_LZMA));
+        content = decompressed(stored, testFlags(flags, BLOCK_LZMA), _expansionLimit - _expanded);
+        _expanded += content.size();
         contentData = content.constData();
         contentLength = content.size();
     }
@@ -265,12 +277,60 @@ std::pair<bool, Ref<engine::Asset>> LM_AWD2Parser::getAssetByID(std::uint32_t id
     }
 }
 
+double LM_AWD2Parser::objectLimit() const {
+    return sceneFormatSettings->objectsPerExpandedByte * double(_expansionLimit);
+}
+
 bool LM_AWD2Parser::spend(double bytes) {
-    _built += bytes;
-    if (_built <= double(sceneFormatSettings->maxExpandedSize))
+    // What is refused is not built, so the blocks that follow still have their share.
+    if (_built + bytes <= objectLimit()) {
+        _built += bytes;
         return true;
+    }
     block().addError("The objects of this file would take more memory than a scene may");
     return false;
+}
+
+bool LM_AWD2Parser::nest(engine::Node& parent, const Ref<engine::Node>& node) {
+    const int limit = sceneFormatSettings->maxNestingDepth;
+    const auto heightOf = [&](const engine::Node* each) {
+        const auto found = _heights.find(each);
+        return found == _heights.end() ? 0 : found->second;
+    };
+    // The parent's level, counted up to the top, which the limit keeps short.
+    int depth = 1;
+    for (const engine::Node* above = &parent; above; above = above->parent(), ++depth) {
+        if (above == node.get())
+            return false;
+        if (depth + 1 + heightOf(node.get()) > limit) {
+            reportError(QString("AWD2 scene objects nest deeper than %1 levels").arg(limit));
+            return false;
+        }
+    }
+    parent.addChild(node);
+    int height = heightOf(node.get()) + 1;
+    for (const engine::Node* above = &parent; above; above = above->parent(), ++height) {
+        int& known = _heights[above];
+        if (known >= height)
+            break;
+        known = height;
+    }
+    return true;
+}
+
+bool LM_AWD2Parser::mayWrap(const engine::Asset* base) {
+    const int limit = sceneFormatSettings->maxNestingDepth;
+    // The new method, then each below it down to the one that wraps none.
+    int depth = 1;
+    for (const engine::Asset* each = base; each;) {
+        if (++depth > limit) {
+            reportError(QString("AWD2 shadow methods wrap one another deeper than %1 levels").arg(limit));
+            return false;
+        }
+        const auto* wrapping = dynamic_cast<const engine::WrappingShadowMapMethod*>(each);
+        each = wrapping ? wrapping->baseMethod.get() : nullptr;
+    }
+    return true;
 }
 
 void LM_AWD2Parser::finalize(const Ref<engine::Asset>& asset, const QString& name) {

@@ -5,8 +5,9 @@
 /// Every reference names an earlier block; what it cannot find stands in as a default (the default texture,
 /// cube texture or material) or as nothing, and the block's record keeps a note of the problem. A bad block never
 /// stops the parse. What does: a header whose body length is wrong, a block longer than the bytes left, a body or block
-/// that cannot be decompressed or would grow beyond the limit of the settings, and a compression the reader does not
-/// know. Each ends the load with its error.
+/// that cannot be decompressed or would grow beyond the limit of the settings for a file of its size, more blocks than
+/// that limit leaves room for, scene objects or shadow methods nested deeper than the settings allow, and a
+/// compression the reader does not know. Each ends the load with its error.
 
 #include "scene_format/parser/value_readers.h"
 
@@ -112,6 +113,13 @@ private:
     /// primitive or many objects. False, with a note in the block's record, once the whole would pass the limit of
     /// the settings; the block then makes nothing, or a smaller object where it says so.
     bool spend(double bytes);
+    double objectLimit() const;
+    /// Puts the node under the parent. False, with the load ended, when scene objects would then nest deeper than the
+    /// settings allow; false as well, without an error, when the parent lies below the node.
+    bool nest(engine::Node& parent, const Ref<engine::Node>& node);
+    /// False, with the load ended, when a shadow method over this base would wrap others deeper than the settings
+    /// allow.
+    bool mayWrap(const engine::Asset* base);
     /// Gives the object the name, and hands it out.
     void finalize(const Ref<engine::Asset>& asset, const QString& name);
 
@@ -187,7 +195,14 @@ private:
     std::array<QImage, 6> _cubeTextures;
     std::unordered_map<QString, int> _texture_users;
     QString _firstNamespace;
+    /// What the body may grow to, and has grown to in blocks compressed one by one.
+    qsizetype _expansionLimit = 0;
+    qsizetype _expanded = 0;
+    /// The memory that the blocks and objects are counted to take so far.
     double _built = 0;
+    /// How many levels lie below each node that has children; never less than there are, as a node that is moved
+    /// away keeps the count it had.
+    std::unordered_map<const engine::Node*, int> _heights;
 };
 
 } // namespace lm::scene

@@ -34,8 +34,8 @@ void LM_AWD2Parser::parseCommand(BlockReader& reader) {
         block().addError(QString("Could not find the light (ID = %1 ( for this CommandBock!").arg(targetId));
         return;
     }
-    if (parent && !target->contains(*parent))
-        parent->addChild(target);
+    if (parent && !nest(*parent, target) && !error().isNull())
+        return;
     target->setTransform(transform);
     readPivot(*target, reader);
     setExtras(*target, reader.parseUserAttributes());

@@ -47,9 +47,7 @@ void LM_AWD2Parser::placeUnder(std::uint32_t parent, const Ref<Asset>& object, c
         return;
     const auto [found, container] = getAssetByID(parent, {Kind::SceneObject});
     const auto parentNode = as<Node>(container);
-    if (found && parentNode && !node->contains(*parentNode))
-        parentNode->addChild(node);
-    else
+    if (!found || !parentNode || !nest(*parentNode, node))
         block().addError(QString("Could not find a parent (ID = %1) for this %2").arg(parent).arg(what));
 }
 

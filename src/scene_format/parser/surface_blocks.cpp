@@ -423,6 +423,8 @@ void LM_AWD2Parser::parseShadowMethodBlock(BlockReader& reader) {
                                  .arg(baseId));
             return nullptr;
         }
+        if (!mayWrap(base.get()))
+            return nullptr;
         wrapper->baseMethod = as<ShadowMapMethod>(base);
         return wrapper;
     };

@@ -178,11 +178,16 @@ std::uint32_t LM_AWDEncoder::encodeLight(const Ref<LightVO>& light, std::uint32_
             if (light->fallOff != 100000)
                 properties.real(2, light->fallOff);
         }
-        properties.color(3, light->color);
-        properties.real(4, light->specular);
-        properties.real(5, light->diffuse);
-        properties.color(7, light->ambientColor);
-        properties.real(8, light->ambient);
+        if (light->color != 0xFFFFFF)
+            properties.color(3, light->color);
+        if (light->specular != 1)
+            properties.real(4, light->specular);
+        if (light->diffuse != 1)
+            properties.real(5, light->diffuse);
+        if (light->ambientColor != 0xFFFFFF)
+            properties.color(7, light->ambientColor);
+        if (light->ambient != 0)
+            properties.real(8, light->ambient);
         if (directional) {
             const double elevation = light->elevationAngle * DEGREES_TO_RADIANS,
                          azimuth = light->azimuthAngle * DEGREES_TO_RADIANS;

@@ -174,9 +174,10 @@ std::pair<QByteArray, bool> LM_AWDEncoder::_encodeBitmap(const QImage& bitmap) {
 
 QString LM_AWDEncoder::externalPath(const QString& name, const QImage& bitmap, const QString& faceSuffix) {
     QString file = name.mid(std::max(name.lastIndexOf('/'), name.lastIndexOf('\\')) + 1);
-    const QString extension = bitmap.hasAlphaChannel() ? "png" : "jpg";
-    if (!file.toLower().endsWith("." + extension))
-        file += (faceSuffix.isEmpty() ? QString(".") : faceSuffix) + extension;
+    // A face's suffix ends in a point of its own, which stays before the extension's: "sky_posX..jpg".
+    const QString extension = bitmap.hasAlphaChannel() ? ".png" : ".jpg";
+    if (!file.toLower().endsWith(extension))
+        file += faceSuffix + extension;
     if (const qsizetype space = file.indexOf(' '); space >= 0)
         file.replace(space, 1, "%20");
     return "textures/" + file;
