@@ -450,5 +450,123 @@ TEST(AssetsModels, MirrorAnimationStatesAsPlainAssetsThatNoBlockIsWrittenFor) {
     EXPECT_THAT(test::typesOf(test::blocksOf(bytes)), ElementsAre(255, 254, 254));
 }
 
+/// A texture or cube texture such as the reader puts where a file names a picture it cannot supply.
+template <class T>
+Ref<T> placeholder() {
+    const QImage face(2, 2, QImage::Format_RGB32);
+    Ref<T> texture;
+    if constexpr (std::is_same_v<T, CubeTexture>)
+        texture = make<CubeTexture>(std::array<QImage, 6>{face, face, face, face, face, face});
+    else
+        texture = make<Texture>(face);
+    texture->setName("defaultTexture");
+    return texture;
+}
+
+TEST(AssetsModels, PutTheDefaultTexturesWherePlaceholdersStandInEffects) {
+    AssetsModel model;
+    const auto standard = as<Texture>(model.GetObject(model.defaultTexture()));
+    const auto standardCube = as<CubeTexture>(model.GetObject(model.defaultCubeTexture()));
+    ASSERT_TRUE(standard && standardCube);
+    const auto wood = make<Texture>(QImage(2, 2, QImage::Format_RGB32));
+    const auto sky = make<CubeTexture>(std::array<QImage, 6>{});
+
+    auto environment = make<EnvMapMethod>();
+    environment->envMap = placeholder<CubeTexture>(), environment->mask = placeholder<Texture>();
+    auto ownEnvironment = make<EnvMapMethod>();
+    ownEnvironment->envMap = sky;
+    auto lightMap = make<LightMapMethod>();
+    lightMap->texture = placeholder<Texture>();
+    auto ownLightMap = make<LightMapMethod>();
+    ownLightMap->texture = wood;
+    auto mask = make<AlphaMaskMethod>();
+    mask->texture = engine::defaultTexture();
+    auto refraction = make<RefractionEnvMapMethod>();
+    refraction->envMap = placeholder<CubeTexture>();
+    auto fresnel = make<FresnelEnvMapMethod>();
+    const Ref<Texture> fresnelMask = placeholder<Texture>();
+    fresnel->envMap = placeholder<CubeTexture>(), fresnel->mask = fresnelMask;
+    for (const Ref<EffectMethod>& method : std::initializer_list<Ref<EffectMethod>>{
+             environment, ownEnvironment, lightMap, ownLightMap, mask, refraction, fresnel})
+        model.checkEffectMethodForDefaulttexture(*method);
+
+    EXPECT_EQ(std::pair(environment->envMap, environment->mask), std::pair(standardCube, standard));
+    EXPECT_EQ(std::pair(ownEnvironment->envMap, ownEnvironment->mask), std::pair(sky, Ref<Texture>()));
+    EXPECT_EQ(lightMap->texture, standard);
+    EXPECT_EQ(ownLightMap->texture, wood);
+    EXPECT_EQ(mask->texture, standard);
+    EXPECT_EQ(refraction->envMap, standardCube);
+    EXPECT_EQ(std::pair(fresnel->envMap, fresnel->mask), std::pair(standardCube, fresnelMask))
+        << "a Fresnel method's mask is its own";
+}
+
+TEST(AssetsModels, TellALoadedMaterialThatEqualsTheDefaultOnceItsPlaceholdersAreReplaced) {
+    AssetsModel model;
+    const auto standard = as<Texture>(model.GetObject(model.defaultTexture()));
+    const auto wood = make<Texture>(QImage(2, 2, QImage::Format_RGB32));
+    struct Case {
+        const char* what;
+        std::function<void(TextureMaterial&)> change;
+        bool isDefault;
+    };
+    const Case cases[]{
+        {"as the default", [](TextureMaterial&) {}, true},
+        {"with a placeholder specular map", [](TextureMaterial& m) { m.specularMap = placeholder<Texture>(); }, false},
+        {"with a placeholder normal map", [](TextureMaterial& m) { m.normalMap = placeholder<Texture>(); }, false},
+        {"with a texture of its own", [&](TextureMaterial& m) { m.setTexture(wood); }, false},
+        {"half transparent", [](TextureMaterial& m) { m.setAlpha(0.5); }, false},
+        {"with less gloss", [](TextureMaterial& m) { m.setGloss(10); }, false},
+        {"seen from both sides", [](TextureMaterial& m) { m.setBothSides(true); }, false},
+        {"with an ambient method of a derived kind",
+         [](TextureMaterial& m) { m.ambientMethod = make<EnvMapAmbientMethod>(); }, false},
+        {"with a basic diffuse method", [](TextureMaterial& m) { m.diffuseMethod = make<DiffuseMethod>(); }, true},
+        {"with an effect", [](TextureMaterial& m) { m.effectMethods.push_back(make<LightMapMethod>()); }, false},
+    };
+    for (const auto& [what, change, isDefault] : cases) {
+        auto material = make<TextureMaterial>(placeholder<Texture>());
+        material->ambientTexture = placeholder<Texture>();
+        change(*material);
+        EXPECT_EQ(model.checkIfMaterialIsDefault(*material), isDefault) << what;
+        EXPECT_EQ(material->ambientTexture, standard) << what;
+        if (material->specularMap)
+            EXPECT_EQ(material->specularMap, standard) << what;
+        if (material->normalMap)
+            EXPECT_EQ(material->normalMap, standard) << what;
+        EXPECT_EQ(material->texture(), std::string(what) == "with a texture of its own" ? wood : standard) << what;
+    }
+}
+
+/// A node whose disposal fails.
+class Stubborn : public Node {
+protected:
+    void onDispose() override { throw Error("not now"); }
+};
+
+TEST(AssetsModels, DisposeTheirObjectsButNeverTheDefaults) {
+    AssetsModel model;
+    model.defaultMaterial();
+    const auto standardCube = as<CubeTexture>(model.GetObject(model.defaultCubeTexture()));
+    auto stubborn = make<Stubborn>();
+    auto geometry = make<CubeGeometry>();
+    auto material = make<ColorMaterial>();
+    auto mesh = make<Mesh>(geometry, material);
+    auto named = make<Node>();
+    named->setName("Default");
+    for (const Ref<Asset>& object : std::initializer_list<Ref<Asset>>{stubborn, mesh, named})
+        model.GetAsset(object);
+    ASSERT_GT(model.totalAssets(), 6u);
+
+    model.disposeAssets();
+    EXPECT_TRUE(mesh->isDisposed()) << "a failing disposal before it does not end the walk";
+    EXPECT_TRUE(geometry->isDisposed());
+    EXPECT_TRUE(material->isDisposed());
+    EXPECT_FALSE(named->isDisposed());
+    for (const Ref<Asset>& standard :
+         std::initializer_list<Ref<Asset>>{engine::defaultTexture(), engine::defaultMaterial(), standardCube})
+        EXPECT_FALSE(standard->isDisposed()) << standard->name().toStdString();
+    EXPECT_EQ(model.totalAssets(), 0u);
+    EXPECT_NE(model.defaultMaterial(), nullptr) << "the defaults are made again after the model is cleared";
+}
+
 } // namespace
 } // namespace lm::scene

@@ -1,8 +1,10 @@
 #include "scene_format/console.h"
 #include "scene_format/encoder.h"
+#include "scene_format/parser_fixture.h"
 #include "scene_format/scene_bytes.h"
 
 #include "platform/core/errors.h"
+#include "platform/engine/light.h"
 #include "platform/engine/primitives.h"
 
 namespace lm::scene {
@@ -231,6 +233,54 @@ TEST(Encoder, NamesExternalPicturesAfterTheTextureAndItsFace) {
     // The face's suffix keeps its point before the extension's, and each face takes the extension of its picture.
     EXPECT_EQ(paths, QStringList({"textures/sky_posX..jpg", "textures/sky_negX..jpg", "textures/sky_posY..jpg",
                                   "textures/sky_negY..jpg", "textures/sky_posZ..jpg", "textures/sky_negZ..png"}));
+}
+
+/// The keys of the property list that follows the light block's kind byte.
+std::vector<unsigned> lightKeys(const Block& block) {
+    qsizetype at = 4 + 12 * 8; // the transform at the default, double precision
+    at += 2 + numberAt<std::uint16_t>(block.data, at) + 1;
+    const qsizetype end = at + 4 + numberAt<std::uint32_t>(block.data, at);
+    std::vector<unsigned> keys;
+    for (at += 4; at < end; at += 6 + numberAt<std::uint32_t>(block.data, at + 2))
+        keys.push_back(numberAt<std::uint16_t>(block.data, at));
+    return keys;
+}
+
+TEST(Encoder, WritesALightsKeysOnlyWhereTheyDifferFromWhatAReaderTakes) {
+    struct Case {
+        const char* type;
+        bool changed;
+        std::vector<unsigned> keys;
+    };
+    for (const auto& [type, changed, keys] :
+         {Case{LightVO::POINT, false, {}}, Case{LightVO::DIRECTIONAL, false, {21, 22, 23}},
+          Case{LightVO::POINT, true, {1, 2, 3, 4, 5, 7, 8}}}) {
+        auto light = make<LightVO>();
+        light->id = light->name = "lamp";
+        light->type = type;
+        light->radius = changed ? 500 : 90000;
+        light->fallOff = changed ? 600 : 100000;
+        if (changed) {
+            light->color = 0xFF0000, light->ambientColor = 0x00FF00;
+            light->specular = 0.5, light->diffuse = 2, light->ambient = 0.25;
+        }
+        DocumentModel model;
+        model.globalOptions()->compression = "UNCOMPRESSED";
+        model.scene()->push_back(light);
+        const QByteArray file = encoded(model);
+        const Block block = blocksOf(file).back();
+        ASSERT_EQ(block.type, 41);
+        EXPECT_EQ(lightKeys(block), keys) << type << changed;
+
+        const auto read = parse(file).first<engine::Light>();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(std::tuple(read->color(), read->ambientColor(), read->specular(), read->diffuse(), read->ambient()),
+                  std::tuple(light->color, light->ambientColor, light->specular, light->diffuse, light->ambient));
+        if (const auto point = as<engine::PointLight>(read))
+            EXPECT_EQ(std::pair(point->radius(), point->fallOff()), std::pair(light->radius, light->fallOff));
+        else
+            EXPECT_EQ(as<engine::DirectionalLight>(read)->direction(), engine::Vector3(0, 0, 1));
+    }
 }
 
 TEST(Encoder, HoldsColourOffsetsWithinTheirByte) {

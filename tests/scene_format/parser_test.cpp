@@ -293,5 +293,50 @@ TEST(Parser, KeepsTheMaterialsNormalMapUnderAWaterMethod) {
     EXPECT_EQ(method->secondaryNormalMap->name(), "second");
 }
 
+TEST(Parser, PlacesALightThatAnEarlierBlockWroteWithACommand) {
+    const auto command = [](std::uint32_t parent, unsigned kind, std::uint32_t target) {
+        Bytes data;
+        data.u8(1).u32(parent).transform(false, {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3}).name("ignored").u16(1).u16(kind);
+        data.begin().property(1, Bytes().u32(target)).end();
+        data.begin().property(1, Bytes().f32(5)).end();
+        data.begin().u8(1).name("uid").u8(31).u32(4).raw("lamp").end();
+        return data.bytes;
+    };
+    struct Case {
+        const char* what;
+        QByteArray block;
+        bool placed, underRoom;
+        const char* problem;
+    };
+    const Case cases[]{
+        {"under a container", command(1, 1, 2), true, true, nullptr},
+        {"under a parent that is missing", command(9, 1, 2), true, false, nullptr},
+        {"at the top", command(0, 1, 2), true, false, nullptr},
+        {"with no target", command(1, 1, 0), false, false, nullptr},
+        {"of another kind", command(1, 2, 2), false, false, nullptr},
+        {"naming a block that is missing", command(1, 1, 7), false, false, "Could not find the light (ID = 7"},
+        {"naming a container", command(1, 1, 1), false, false, "Could not find the light (ID = 1"},
+    };
+    for (const auto& [what, block, placed, underRoom, problem] : cases) {
+        const ParsedScene scene =
+            parse(sceneFile(0, {{1, 0, 22, 0, Bytes().u32(0).transform(false).name("room").empty().empty().bytes},
+                                {2, 0, 41, 0, Bytes().u32(0).transform(false).name("lamp").u8(1).empty().empty().bytes},
+                                {3, 0, 253, 0, block}}));
+        EXPECT_TRUE(scene.completed) << what;
+        ASSERT_EQ(scene.all<engine::PointLight>().size(), 1u) << "a command hands nothing out: " << what;
+        const auto lamp = scene.first<engine::PointLight>();
+        const auto room = scene.first<engine::Node>();
+        EXPECT_EQ(lamp->parent(), underRoom ? room.get() : nullptr) << what;
+        EXPECT_EQ(lamp->position(), placed ? engine::Vector3(1, 2, 3) : engine::Vector3()) << what;
+        EXPECT_EQ(lamp->pivot(), placed ? engine::Vector3(5, 0, 0) : engine::Vector3()) << what;
+        EXPECT_EQ(lamp->extra.get("uid").toString(), placed ? "lamp" : "") << what;
+        EXPECT_EQ(scene.block(3)->data, placed ? Ref<engine::Asset>(lamp) : nullptr) << what;
+        const std::vector<QString>& problems = scene.block(3)->errorMessages;
+        EXPECT_EQ(problems.size(), problem ? 1u : 0u) << what;
+        if (problem && !problems.empty())
+            EXPECT_TRUE(problems.front().startsWith(problem)) << problems.front().toStdString();
+    }
+}
+
 } // namespace
 } // namespace lm::scene

@@ -6,21 +6,9 @@ import tempfile
 import unittest
 from pathlib import Path
 
+from hostile_scenes import block, container, containers, scene_file, zeros
+
 TOOL = Path(os.environ.get("LUMETRAS_BUILD_DIR", Path(__file__).resolve().parents[2] / "build" / "check")) / "bin" / "lesson-tool"
-
-
-def block(block_id, block_type, data, namespace=0):
-    return struct.pack("<IBBBI", block_id, namespace, block_type, 0, len(data)) + data
-
-
-def scene_file(*blocks):
-    body = b"".join(blocks)
-    return b"AWD" + struct.pack("<BBHBI", 2, 1, 0, 0, len(body)) + body
-
-
-def container(name, parent=0):
-    identity = struct.pack("<12f", 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7)
-    return struct.pack("<I", parent) + identity + struct.pack("<H", len(name)) + name + struct.pack("<II", 0, 0)
 
 
 def dump(content):
@@ -50,6 +38,44 @@ class Dump(unittest.TestCase):
         self.assertIn('Node "room"', result.stdout)
         self.assertTrue(result.stdout.endswith(
             "error: AWD2 block length is bigger than the bytes that are available!\n"), result.stdout)
+
+    def test_the_metadata_and_namespace_blocks_show_their_fields(self):
+        def entry(key, value):
+            return struct.pack("<HI", key, len(value)) + value
+        metadata = b"".join([entry(1, struct.pack("<I", 4294967295)), entry(2, b"Lumetras AWDEncoder"),
+                             entry(3, b"1.0.0"), entry(4, b"Lumetras LM_FW_Recorder"), entry(5, b"0.0.4"),
+                             entry(9, b"odd")])
+        namespace = b"https://example.org/lesson"
+        blocks = [block(1, 255, struct.pack("<I", len(metadata)) + metadata),
+                  block(2, 254, struct.pack("<BH", 1, len(namespace)) + namespace),
+                  block(3, 22, container(b"room"))]
+        for compression in (0, 2):
+            result = dump(scene_file(*blocks, compression=compression))
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            self.assertIn(f"block 1: type 255 (metadata), namespace 0, flags 0x00, {len(metadata) + 4} bytes\n"
+                          "  written: 4294967295 (milliseconds since 1970, modulo 2^32)\n"
+                          '  encoder: "Lumetras AWDEncoder"\n'
+                          '  encoder version: "1.0.0"\n'
+                          '  generator: "Lumetras LM_FW_Recorder"\n'
+                          '  generator version: "0.0.4"\n'
+                          "  key 9: 3 bytes\n"
+                          "block 2: type 254 (namespace)", result.stdout, compression)
+            self.assertIn('  namespace 1 "https://example.org/lesson"\nblock 3', result.stdout, compression)
+
+    def test_a_damaged_metadata_block_is_said_to_be_so(self):
+        result = dump(scene_file(block(1, 255, struct.pack("<IHI", 6, 2, 99)), block(2, 254, b"\x01")))
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("  the rest of the metadata cannot be read\n", result.stdout)
+        self.assertIn("  namespace cannot be read\n", result.stdout)
+
+    def test_hostile_scenes_end_soon_in_a_scene_or_a_clean_error(self):
+        cases = [(containers(20000, True), 1, "error: AWD2 scene objects nest deeper than 256 levels\n"),
+                 (containers(8000, False), 0, '  Node "n8000" at (5, 6, 7)\n'),
+                 (zeros(64 << 20), 1, "error: AWD2 file holds more blocks and objects than its size allows\n")]
+        for content, code, ending in cases:
+            result = dump(content)
+            self.assertEqual(result.returncode, code, result.stderr[-2000:])
+            self.assertTrue(result.stdout.endswith(ending), result.stdout[-300:])
 
     def test_other_files_are_refused(self):
         self.assertEqual(dump(b"PNG but not really").returncode, 1)
