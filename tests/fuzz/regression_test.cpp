@@ -16,7 +16,14 @@ TEST(Fuzzing, TheSeedsTheirBeginningsAndEveryPastFindingAreSurvived) {
                 target.run(seed.left(seed.size() * thirds / 3), home);
         for (const auto& path : runtime::listDirectory(QString(CASES_FOLDER "/") + target.name))
             target.run(runtime::readFile(path), home);
+        for (const auto& input : target.largestInputs(home))
+            target.run(input, home);
     }
+    const FuzzCosts& costs = fuzzCosts();
+    std::printf("largest peak memory per input byte %.0f (%.0f bytes, input of %lld bytes); longest time per byte "
+                "%.3g s (%.3f s, input of %lld bytes)\n",
+                costs.peakBytesPerByte, costs.peakBytes, static_cast<long long>(costs.peakBytesInput),
+                costs.secondsPerByte, costs.seconds, static_cast<long long>(costs.secondsInput));
 }
 
 } // namespace

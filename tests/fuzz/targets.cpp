@@ -17,8 +17,63 @@
 #include "services/io/assets_copier.h"
 #include "services/lang/language.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define LUMETRAS_COUNTS_ALLOCATIONS 1
+#endif
+#endif
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <cstdio>
+
 namespace lm::test {
 namespace {
+
+// The bytes allocated now and the most since the last reset, counted through the sanitizer's hooks in every thread.
+std::atomic<std::int64_t> allocatedNow{0}, allocatedPeak{0};
+
+#ifdef LUMETRAS_COUNTS_ALLOCATIONS
+void onAllocation(const volatile void*, std::size_t size) {
+    const auto now = allocatedNow.fetch_add(std::int64_t(size), std::memory_order_relaxed) + std::int64_t(size);
+    for (auto peak = allocatedPeak.load(std::memory_order_relaxed);
+         now > peak && !allocatedPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed);) {
+    }
+}
+
+void onRelease(const volatile void* pointer) {
+    if (pointer)
+        allocatedNow.fetch_sub(std::int64_t(__sanitizer_get_allocated_size(pointer)), std::memory_order_relaxed);
+}
+
+[[maybe_unused]] const int hooks = __sanitizer_install_malloc_and_free_hooks(onAllocation, onRelease);
+#endif
+
+FuzzCosts costs;
+
+/// Keeps the most that an input has cost per byte, and writes it to the file that LUMETRAS_FUZZ_COSTS names, if any,
+/// whenever it grows: the fuzzer's own output does not reach the program's.
+void account(qsizetype size, double peakBytes, double seconds) {
+    const double bytes = double(std::max<qsizetype>(size, 1));
+    bool grown = false;
+    if (peakBytes / bytes > costs.peakBytesPerByte)
+        costs.peakBytesPerByte = peakBytes / bytes, costs.peakBytesInput = size, costs.peakBytes = peakBytes,
+        grown = true;
+    if (seconds / bytes > costs.secondsPerByte)
+        costs.secondsPerByte = seconds / bytes, costs.secondsInput = size, costs.seconds = seconds, grown = true;
+    const QByteArray path = qgetenv("LUMETRAS_FUZZ_COSTS");
+    if (!grown || path.isEmpty())
+        return;
+    if (FILE* file = std::fopen(path.constData(), "w")) {
+        std::fprintf(file, "largest peak memory per input byte: %.0f (%.0f bytes for an input of %lld bytes)\n",
+                     costs.peakBytesPerByte, costs.peakBytes, static_cast<long long>(costs.peakBytesInput));
+        std::fprintf(file, "longest time per input byte: %.3g s (%.3f s for an input of %lld bytes)\n",
+                     costs.secondsPerByte, costs.seconds, static_cast<long long>(costs.secondsInput));
+        std::fclose(file);
+    }
+}
 
 using runtime::storagePath;
 using runtime::writeFile;
@@ -177,13 +232,40 @@ void inFreshRun(const QString& home, const std::function<void()>& work) {
 } // namespace
 
 void FuzzTarget::run(const QByteArray& input, const QString& home) const {
-    inFreshRun(home, [&] { read(input); });
+    inFreshRun(home, [&] {
+        const std::int64_t before = allocatedNow.load();
+        allocatedPeak.store(before);
+        QElapsedTimer timer;
+        timer.start();
+        read(input);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const double peak = double(allocatedPeak.load() - before);
+        account(input.size(), peak, seconds);
+        const double size = double(input.size());
+        if (peak > bounds.fixedBytes + bounds.bytesPerByte * size)
+            qFatal("%s: an input of %lld bytes took %.0f bytes of memory at its peak, beyond its bound of %.0f", name,
+                   static_cast<long long>(input.size()), peak, bounds.fixedBytes + bounds.bytesPerByte * size);
+        if (seconds > bounds.fixedSeconds + bounds.secondsPerByte * size)
+            qFatal("%s: an input of %lld bytes took %.2f s, beyond its bound of %.2f s", name,
+                   static_cast<long long>(input.size()), seconds, bounds.fixedSeconds + bounds.secondsPerByte * size);
+    });
 }
 
 QByteArrayList FuzzTarget::wellFormedInputs(const QString& home) const {
     QByteArrayList inputs;
     inFreshRun(home, [&] { inputs = seeds(); });
     return inputs;
+}
+
+QByteArrayList FuzzTarget::largestInputs(const QString& home) const {
+    QByteArrayList inputs;
+    if (largest)
+        inFreshRun(home, [&] { inputs = largest(); });
+    return inputs;
+}
+
+const FuzzCosts& fuzzCosts() {
+    return costs;
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "fuzz/targets.h"
+#include "scene_format/hostile_scenes.h"
 
 #include "platform/core/time_sources.h"
 #include "platform/engine/light.h"
@@ -68,7 +69,26 @@ QByteArrayList sceneFileSeeds() {
     return seeds;
 }
 
-const FuzzTargets SceneTargets{"scene_format", {{"scene_file", readSceneFile, sceneFileSeeds}}};
+/// Many blocks each an LZMA stream of zeros of its own, in a streaming file: what they grow to counts together.
+QByteArray streamedZeros(int blocks, qsizetype each) {
+    const QByteArray zeros = codec::compress(QByteArray(each, '\0'), codec::Compression::Lzma);
+    std::vector<scene::test::Block> list;
+    for (std::uint32_t id = 1; id <= std::uint32_t(blocks); ++id)
+        list.push_back({id, 0, 200, 0x18, zeros});
+    return scene::test::sceneFile(1, list);
+}
+
+QByteArrayList largestSceneFiles() {
+    using namespace scene::test;
+    // The flat scenes stay at a few thousand objects: letting go of them removes each from its parent's list.
+    return {containerScene(20000, true), containerScene(16000, true), containerScene(4000, false), lightScene(4000),
+            wrappedShadowScene(20000),   zeroScene(64 << 20),         streamedZeros(4000, 1 << 16)};
+}
+
+// No scene file under a megabyte may take more than 256 MB.
+const FuzzTargets SceneTargets{
+    "scene_format",
+    {{"scene_file", readSceneFile, sceneFileSeeds, largestSceneFiles, {160.0 * 1024 * 1024, 96, 8, 2e-4}}}};
 
 } // namespace
 } // namespace lm::test

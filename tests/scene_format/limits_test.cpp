@@ -93,6 +93,7 @@ TEST(Limits, EndALoadOfEmptyBlocksOnceItHoldsMoreThanItsSizeAllows) {
     const ParsedScene scene = parse(zeroScene(8 << 20));
     EXPECT_FALSE(scene.completed);
     EXPECT_THAT(scene.error.toStdString(), HasSubstr("more blocks and objects than its size allows"));
+    // Each block counts for some kilobytes.
     const double allowed = sceneFormatSettings->objectsPerExpandedByte *
                            double(sceneFormatSettings->expansionLimit(zeroScene(8 << 20).size())) / 1024;
     EXPECT_LE(double(scene.parser->blocksInOrder().size()), allowed);

@@ -24,8 +24,8 @@ namespace {
 
 Global<Weak<LM_AWD2Parser>> currentParser;
 
-/// What each block's record and the object it makes take at least, beyond the object's own data.
-constexpr double BLOCK_COST = 1024;
+/// About what a block's record, the object it makes and that object's value object take, beyond the object's data.
+constexpr double BLOCK_COST = 4096;
 
 QByteArray decompressed(QByteArrayView bytes, bool lzma, qsizetype limit) {
     try {
