@@ -279,6 +279,8 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
     }
     codec::Amf3Reader body(wrapper.toBytes());
     body.refusesUnknownAliases = input.refusesUnknownAliases;
+    if (input.memoryLimit > 0)
+        body.memoryLimit = 4 * body.remaining() + 64 * 1024;
     try {
         readBasicFields(body, version == VERSION);
         if (version == VERSION || version == "1.0") {
