@@ -6,6 +6,7 @@
 #include "platform/core/global.h"
 #include "platform/core/property_table.h"
 
+#include <QVersionNumber>
 #include <QtEndian>
 
 namespace lm::animator {
@@ -275,6 +276,14 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
     if (wrapper.kind() != Value::Kind::Bytes) {
         Log::warning("SlideData.readExternal()",
                      "The body of slide " + QString::number(id) + " is no byte array; it keeps its defaults.");
+        return;
+    }
+    // The older layout stands in for versions before this one; a later version's body would read as nonsense, which
+    // then shows as the slide's texts.
+    if (const auto known = QVersionNumber::fromString(version);
+        known.isNull() || QVersionNumber::compare(known, QVersionNumber::fromString(VERSION)) > 0) {
+        Log::warning("SlideData.readExternal()", "The body of slide " + QString::number(id) +
+                                                     " is of a later version; the slide keeps its defaults.");
         return;
     }
     codec::Amf3Reader body(wrapper.toBytes());
