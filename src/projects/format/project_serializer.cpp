@@ -41,7 +41,8 @@ Ref<ProjectFile> readPayload(const QByteArray& payload) {
     registerModelClassAliases();
     const QByteArray deflated =
         codec::decompress(payload, Compression::Zlib, ProjectSerializer::deflatedLimit(payload));
-    const QByteArray record = codec::decompress(deflated, Compression::Deflate, ProjectSerializer::MaxRecordSize);
+    const QByteArray record =
+        codec::decompress(deflated, Compression::Deflate, ProjectSerializer::recordLimit(payload));
     codec::Amf3Reader reader(record);
     // The record is a few texts and numbers around the module's state, which is bytes.
     reader.memoryLimit = 2 * record.size() + 4 * 1024 * 1024;
@@ -91,6 +92,11 @@ void copyContent(const ProjectFile& record, ProjectFile& target) {
 qsizetype ProjectSerializer::deflatedLimit(const QByteArray& payload) {
     // Compressed data compresses little again: only a small file built to expand grows much in the first step.
     return std::min(MaxRecordSize, std::max<qsizetype>(4 * 1024 * 1024, 64 * payload.size()));
+}
+
+qsizetype ProjectSerializer::recordLimit(const QByteArray& payload) {
+    // Even a file of blank slides shrinks to no less than a thousandth; one that would grow further was made to.
+    return std::min(MaxRecordSize, std::max<qsizetype>(16 * 1024 * 1024, 1024 * payload.size()));
 }
 
 QByteArray ProjectSerializer::serialize(const ProjectFile& project) {

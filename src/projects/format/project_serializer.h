@@ -22,6 +22,8 @@ struct ProjectSerializer {
     static constexpr qsizetype MaxRecordSize = 64 * 1024 * 1024;
     /// What the outer stream of a file may expand to: the inner stream, which hardly shrinks in the outer one.
     static qsizetype deflatedLimit(const QByteArray& payload);
+    /// What the record of a file may expand to: a small file may hold a record of some size, a large one more.
+    static qsizetype recordLimit(const QByteArray& payload);
 
     /// The file of a project, with the user as its latest modifier and the camera as it stands now. The project must
     /// carry its module's state, and is not changed.
