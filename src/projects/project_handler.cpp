@@ -10,8 +10,8 @@
 #include "projects/flows/open_commands.h"
 #include "projects/flows/save_flow.h"
 #include "projects/flows/unsaved_changes.h"
+#include "projects/format/file_refusal.h"
 #include "projects/store/local_storage_file_handler.h"
-#include "services/lang/message.h"
 #include "services/lang/term.h"
 #include "shell/menubar/lumetra_tab_bar.h"
 #include "shell/modules/application_module.h"
@@ -43,14 +43,15 @@ private:
     void construct() override { holdSelf(); }
 
     void open(const Ref<ProjectFile>& descriptor, const Ref<ModuleInfo>& module) {
+        const QString name = descriptor->fileName().isEmpty() ? descriptor->name() : descriptor->fileName();
         if (!module)
-            return fail(Message::READ_FILE_ERROR());
+            return fail(FileRefusal::noModule(name));
         const auto project = descriptor->isTemplate ? descriptor->clone() : descriptor;
         try {
             handOver(project, module);
         } catch (const std::exception& error) {
             Log::error("ProjectHandler.onLoadedProject()", error.what());
-            return fail(Message::READ_FILE_ERROR());
+            return fail(FileRefusal::forError(name, error));
         }
         guarded(_onSuccess);
         NotificationCenter::dispatchEvent(nullptr, NotificationCenter::ON_APPLICATION_STATE_UPDATED, project);

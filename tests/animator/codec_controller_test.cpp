@@ -1,14 +1,23 @@
 #include "animator/codec/codec_controller.h"
+#include "animator/controller/scene_animation.h"
+#include "animator/records/animable_extra_properties.h"
 #include "platform/codec/compression.h"
 #include "platform/engine/primitives.h"
 #include "platform/engine/view.h"
 #include "scene_format/scene_document.h"
+#include "services/lang/language.h"
+#include "services/lang/term.h"
 #include "support/harness.h"
 
 namespace lm::animator {
 namespace {
 
 struct Codecs : test::Harness {
+    Codecs() {
+        Language::load();
+        Language::forAbbreviation("en")->activate();
+    }
+
     struct Side {
         Ref<engine::View> view = make<engine::View>();
         Ref<scene::SceneDocument> document = make<scene::SceneDocument>(*view);
@@ -80,15 +89,19 @@ TEST_F(Codecs, EveryBrokenLessonEndsItsDecodingWithTheReason) {
         change(*copy);
         return copy;
     };
-    EXPECT_TRUE(decode(std::make_shared<LPLData>()).contains("no data"));
-    EXPECT_EQ(decode(variant([](LPLData& p) { p.encoder_id = "SAX_9"; })),
-              "ERROR: CodecController.decode(): Codec version not recognized. Codec ID: SAX_9");
-    EXPECT_EQ(decode(variant([](LPLData& p) { p.aniData.chop(10); })),
-              "ERROR: CodecController.decode(): Animation data decode failed. Codec ID: SA_0.01");
-    EXPECT_TRUE(decode(variant([](LPLData& p) { p.awdData.clear(); })).contains("no scene"));
-    EXPECT_TRUE(decode(variant([](LPLData& p) {
-                    p.awdData = p.awdData.left(p.awdData.size() / 2);
-                })).startsWith("ERROR: CodecController.decode(): Scene data decode failed"));
+    // The user is told in words; what went wrong in detail goes to the log.
+    const QString damaged = term("CODEC::DAMAGED"), tooLarge = term("CODEC::TOO_LARGE");
+    EXPECT_EQ(decode(std::make_shared<LPLData>()), term("CODEC::NO_DATA"));
+    EXPECT_EQ(decode(variant([](LPLData& p) { p.encoder_id = "SAX_9\x01\x02"; })), term("CODEC::OTHER_VERSION"));
+    EXPECT_EQ(decode(variant([](LPLData& p) { p.aniData.chop(10); })), damaged);
+    EXPECT_EQ(decode(variant([](LPLData& p) {
+                  p.aniData = codec::compress(QByteArray(40 * 1024 * 1024, '\0'), codec::Compression::Lzma);
+              })),
+              tooLarge);
+    EXPECT_EQ(decode(variant([](LPLData& p) { p.awdData.clear(); })), term("CODEC::NO_DATA"));
+    EXPECT_EQ(decode(variant([](LPLData& p) { p.awdData = p.awdData.left(p.awdData.size() / 2); })), damaged);
+    for (const QString& message : {damaged, tooLarge, term("CODEC::NO_DATA"), term("CODEC::OTHER_VERSION")})
+        EXPECT_FALSE(message.contains("CODEC::") || message.contains("ERROR")) << message.toStdString();
 
     // A timeline that ends early is only read once the scene has loaded.
     AnimationEncoderV001 encoder;
@@ -97,10 +110,44 @@ TEST_F(Codecs, EveryBrokenLessonEndsItsDecodingWithTheReason) {
     animable->serializedData.chop(3);
     const auto cut = variant(
         [&](LPLData& p) { p.aniData = codec::compress(codec::encodeAmf3(encoder.data()), codec::Compression::Lzma); });
-    EXPECT_TRUE(decode(cut).startsWith("ERROR: CodecController.decode(): Timeline decode failed")) << "";
+    EXPECT_EQ(decode(cut), damaged);
     EXPECT_FALSE(player.codec->isLoaded());
 
     EXPECT_EQ(decode(payload), "") << "and the next lesson still loads";
+}
+
+TEST_F(Codecs, AnObjectMarkedNotAnimableIsNeverRecordedNorMoved) {
+    // Marks that leave an object out, and marks that keep it in.
+    const std::pair<Value, bool> marks[] = {{false, false}, {0, false},    {"", false},    {true, true},
+                                            {1, true},      {"yes", true}, {nullptr, true}};
+    for (const auto& [mark, isAnimable] : marks) {
+        SCOPED_TRACE(mark.toString().toStdString() + (isAnimable ? " keeps it" : " leaves it out"));
+        Side side;
+        auto box = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0x3366CC));
+        box->setName("Box");
+        auto lamp = make<engine::Mesh>(make<engine::SphereGeometry>(), make<engine::ColorMaterial>(0xFFCC00));
+        lamp->setName("Lamp");
+        lamp->extra.set(AnimableExtraProperties::ANIMABLE, mark);
+        side.view->scene()->addChild(box);
+        side.view->scene()->addChild(lamp);
+        side.codec->loadSceneObjects(true, &SceneAnimation::isAnimableByDefault);
+
+        const auto animables = side.codec->data()->animableList();
+        EXPECT_EQ(std::ranges::count(animables, lamp, [](const auto& entry) { return entry.second->getTarget(); }),
+                  isAnimable ? 1 : 0);
+        EXPECT_EQ(side.codec->data()->getAnimableByTarget(lamp.get()) != nullptr, isAnimable);
+        EXPECT_TRUE(side.codec->data()->getAnimableByTarget(box.get()));
+        for (int frame = 1; frame <= 3; ++frame) {
+            box->setX(frame);
+            lamp->setX(10 * frame);
+            side.codec->saveFrameState(frame);
+            side.codec->saveFrameState(frame, lamp.get());
+        }
+        side.codec->restoreFrameState(1);
+        EXPECT_NEAR(box->x(), 1, 0.01);
+        EXPECT_NEAR(lamp->x(), isAnimable ? 10 : 30, 0.01) << "only an animable object goes back in time";
+        EXPECT_EQ(lamp->extra.get(AnimableExtraProperties::UID).isUndefined(), !isAnimable);
+    }
 }
 
 } // namespace

@@ -108,6 +108,32 @@ TEST_F(Payloads, ObjectsOfOneNameGetNumberedUids) {
         EXPECT_EQ(animable->totalFrames(), 1u);
 }
 
+TEST_F(Payloads, MatchingAScenesObjectsGrowsWithTheirCount) {
+    // Names alike, names apart, and objects that come back with the uids they were given: each is a lookup by key.
+    const std::pair<const char*, std::function<QString(int)>> namings[] = {
+        {"one name", [](int) { return QString("Atom"); }},
+        {"own names", [](int i) { return "Atom" + QString::number(i); }},
+        {"numbered like uids", [](int i) { return i % 2 ? QString("atom") : "atom" + QString::number(i); }},
+    };
+    for (const auto& [naming, nameOf] : namings) {
+        for (const int count : {300, 3000}) {
+            std::vector<Ref<engine::Node>> nodes;
+            for (int i = 0; i < count; ++i) {
+                nodes.push_back(make<engine::Mesh>());
+                nodes.back()->setName(nameOf(i));
+            }
+            AnimationEncoderV001 encoder;
+            encoder.parseObjects(nodes);
+            encoder.parseObjects(nodes);
+            for (const auto& node : nodes)
+                encoder.saveFrameState(1, node.get());
+            ASSERT_EQ(encoder.data()->animableList().size(), std::size_t(count)) << naming;
+            EXPECT_EQ(encoder.totalObjects(), 0u) << naming << ": the second pass found every object by its uid";
+            EXPECT_LE(encoder.data()->probes(), 12u * count) << naming << ", " << count << " objects";
+        }
+    }
+}
+
 TEST_F(Payloads, ARecordingCountsItsLastFrameAndADecodingItsFrames) {
     AnimationEncoderV001 encoder;
     const auto nodes = scene({"Box", "Box", "Box"});
@@ -155,6 +181,41 @@ TEST_F(Payloads, AnimationBytesThatDoNotReadAreRefused) {
     AnimationEncoderV001 reader;
     ASSERT_TRUE(reader.decode(writer.encode()));
     EXPECT_THROW(reader.parseObjects(nodes), codec::FormatError);
+}
+
+TEST_F(Payloads, AnAnimationPartThatWouldTakeTooMuchIsRefusedBeforeItDoes) {
+    // Small parts that are sound as far as they go, but grow far beyond any recording: refused early, never read
+    // through to the end.
+    const std::uint32_t count = 2 * 1000 * 1000, header = count << 1 | 1;
+    QByteArray emptyLists("\x09");
+    emptyLists += char(0x80 | (header >> 22 & 0x7F));
+    emptyLists += char(0x80 | (header >> 15 & 0x7F));
+    emptyLists += char(0x80 | (header >> 8 & 0x7F));
+    emptyLists += char(header & 0xFF);
+    emptyLists += "\x01" + QByteArray::fromHex("090101").repeated(count);
+    const std::pair<const char*, QByteArray> parts[] = {
+        {"zeros", QByteArray(40 * 1024 * 1024, '\0')},
+        {"empty lists", emptyLists},
+    };
+    for (const auto& [kind, expanded] : parts) {
+        const QByteArray compressed = codec::compress(expanded, codec::Compression::Lzma);
+        EXPECT_LT(compressed.size(), 64 * 1024) << kind;
+        AnimationEncoderV001 encoder;
+        EXPECT_THROW(encoder.decode(compressed), codec::SizeError) << kind;
+        WhiteboardEncoderV001 whiteboard;
+        EXPECT_THROW(whiteboard.decode(compressed), codec::SizeError) << kind;
+    }
+    // A recording of many objects is many times smaller than the least that is allowed.
+    AnimationEncoderV001 writer;
+    std::vector<Ref<engine::Node>> nodes;
+    for (int i = 0; i < 20000; ++i)
+        nodes.push_back(make<engine::Mesh>());
+    writer.parseObjects(nodes);
+    const QByteArray large = writer.encode();
+    EXPECT_LT(codec::decompress(large, codec::Compression::Lzma).size() * 2, IAnimationEncoder::MinExpandedLimit);
+    AnimationEncoderV001 reader;
+    EXPECT_TRUE(reader.decode(large));
+    EXPECT_EQ(reader.data()->animableList().size(), 20000u);
 }
 
 TEST_F(Payloads, AWhiteboardRecordingCarriesItsCanvasAndVoice) {

@@ -338,6 +338,28 @@ TEST_F(Slides, AShortBodyCostsOnlyItsOwnSlide) {
     EXPECT_EQ(log.count("SlideData.readExternal()"), 1) << "tolerated, but not in silence";
 }
 
+TEST_F(Slides, ASlideOfALaterVersionKeepsItsDefaultsRatherThanReadAsNonsense) {
+    // Read in an older layout, a later body gives texts made of its own bytes, which then show on the screen.
+    const auto slide = fullSlide();
+    slide->elementStates = R"({"states":[)" + QString("1,").repeated(1500) + "1]}";
+    const QByteArray written = codec::encodeAmf3(slide);
+    const QByteArray current("\x00\x03"
+                             "2.0",
+                             5);
+    ASSERT_EQ(written.count(current), 1);
+    for (const char* version : {"9.9", "2.1", "two"}) {
+        SCOPED_TRACE(version);
+        QByteArray later = written;
+        later.replace(current, QByteArray("\x00\x03", 2) + version);
+        const auto read = codec::decodeAmf3(later).asObject<SlideData>();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->cameraSettings, "");
+        EXPECT_EQ(read->elementStates, "");
+        EXPECT_EQ(read->lplModelId, "");
+        EXPECT_TRUE(read->name().startsWith("Slide ")) << read->name().left(40).toStdString();
+    }
+}
+
 TEST_F(Slides, ANewSlideHasItsDefaultsAndItsVersionedForm) {
     SlideData::resetCounter();
     const auto slide = make<SlideData>();

@@ -179,6 +179,37 @@ TEST_F(Modals, AFileNameMustNotBeBlank) {
     EXPECT_FALSE(Modal::current());
 }
 
+TEST_F(Modals, AnAlertFitsTheWindowWhateverItsText) {
+    resize(1280, 720);
+    QString garbage;
+    for (int i = 0; i < 12000; ++i)
+        garbage += QChar(0x21 + (i * 7919) % 0x5E);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << "Line " + QString::number(i) + " of a long report.";
+    const std::pair<const char*, std::function<void()>> alerts[] = {
+        {"bytes without a space", [&] { Modal::alert(garbage); }},
+        {"many lines", [&] { Modal::alert(lines.join("<br>")); }},
+        {"a question", [&] { Modal::confirm(garbage, note("yes"), note("no")); }},
+    };
+    const QRectF window(0, 0, nativeStage().stageWidth(), nativeStage().stageHeight());
+    for (const auto& [name, open] : alerts) {
+        SCOPED_TRACE(name);
+        open();
+        advance(500ms);
+        const QRectF panel = findAll<display::Scale9Image>(*Modal::current()).front()->boundsIn(nullptr);
+        EXPECT_TRUE(window.contains(panel)) << panel.height() << " high in a window of " << window.height();
+        const auto buttons = findAll<kit::Button>(*Modal::current());
+        ASSERT_FALSE(buttons.empty());
+        for (const auto& button : buttons)
+            EXPECT_TRUE(panel.contains(button->boundsIn(nullptr)));
+        saveShot(QString("dialog-long-") + QString(name).replace(' ', '-'));
+        click(buttons.back());
+        advanceFrames();
+        EXPECT_FALSE(Modal::current()) << "its button closes it";
+    }
+}
+
 TEST_F(Modals, GermanTextsStayInsideTheirPanels) {
     Language::forAbbreviation("de")->activate();
     resize(1280, 900);

@@ -3,6 +3,7 @@
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
 #include "projects/format/project_serializer.h"
+#include "services/lang/term.h"
 #include "support/harness.h"
 #include "viewmanager/view_3d_layer.h"
 
@@ -70,9 +71,7 @@ TEST_F(LoadControllers, AFailedModelIsLetGoAndFailsAgainWhileTheShownOneStays) {
         unknown->setLplData(runtime::readFile(SAMPLE_LESSONS "/models/praxel.unknown.lpl"));
         const QStringList answer = load(unknown);
         ASSERT_FALSE(answer.isEmpty());
-        EXPECT_EQ(answer.last(),
-                  "lpl_load_error ERROR: CodecController.decode(): Codec version not recognized. Codec ID: XYZ_9.9")
-            << attempt;
+        EXPECT_EQ(answer.last(), "lpl_load_error " + term("CODEC::OTHER_VERSION")) << attempt;
         EXPECT_EQ(controller->currentModel(), atom);
         EXPECT_EQ(controller->currentAni()->sceneContainer()->parent(), view->scene().get());
     }

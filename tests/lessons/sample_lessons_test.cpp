@@ -7,6 +7,7 @@
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
 #include "projects/format/project_serializer.h"
+#include "services/lang/term.h"
 #include "support/harness.h"
 
 namespace lm::lessons {
@@ -76,7 +77,7 @@ TEST_F(SampleLessons, TheOtherModelsAndTheDamagedOnes) {
     EXPECT_FALSE(lesson->sceneElements()->systemsGroup());
     EXPECT_EQ(LPLData(model("praxel.crystal")).encoder_id, "0.01");
 
-    EXPECT_TRUE(decode("praxel.unknown").contains("Codec version not recognized. Codec ID: XYZ_9.9"));
+    EXPECT_EQ(decode("praxel.unknown"), term("CODEC::OTHER_VERSION"));
     EXPECT_TRUE(decode("praxel.truncated").startsWith("unreadable"));
     EXPECT_TRUE(decode("praxel.empty").contains("no data"));
 }

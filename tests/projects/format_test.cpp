@@ -2,6 +2,7 @@
 #include "platform/codec/compression.h"
 #include "platform/kit/buttons/toggles.h"
 #include "projects/animation_handler.h"
+#include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
 #include "projects/project_fixture.h"
 #include "services/lang/word.h"
@@ -20,6 +21,17 @@ struct ProjectFormat : ProjectFixture {
         for (int text = 0; text < 3; ++text)
             reader.readText();
         return reader.readRest();
+    }
+    static QByteArray deflated(const QByteArray& record) {
+        return codec::compress(codec::compress(record, codec::Compression::Deflate), codec::Compression::Zlib);
+    }
+    static QByteArray withHeader(const QByteArray& payload) {
+        codec::ByteWriter file;
+        file.writeText("smp");
+        file.writeText("0.1.0");
+        file.writeText("31/12/2026 01:00");
+        file.writeBytes(payload);
+        return file.bytes();
     }
     static QByteArray recordOf(const QByteArray& file) {
         return codec::decompress(codec::decompress(payloadOf(file), codec::Compression::Zlib),
@@ -57,26 +69,52 @@ TEST_F(ProjectFormat, AFileBringsBackTheContentButNotTheIdentity) {
 TEST_F(ProjectFormat, AFileThatCannotBeOpenedGivesOneAlertAndChangesNothing) {
     const QByteArray good = ProjectSerializer::serialize(project());
     project().fileTypeId = 99;
-    const std::pair<const char*, QByteArray> files[] = {
-        {"empty", ""},
-        {"truncated", good.chopped(20)},
-        {"header only", good.left(9)},
-        {"foreign", "%PDF-1.7 and so on"},
-        {"later version", QByteArray(good).replace("0.1.0", "0.2.0")},
-        {"no project", codec::compress(codec::compress(codec::encodeAmf3("text"), codec::Compression::Deflate),
-                                       codec::Compression::Zlib)},
-        {"unknown module", ProjectSerializer::serialize(project())}};
+    const QString name = "bad.smp";
+    const std::tuple<const char*, QByteArray, QString> files[] = {
+        {"empty", "", FileRefusal::notAProject(name)},
+        {"truncated", good.chopped(20), FileRefusal::damaged(name)},
+        {"header only", good.left(9), FileRefusal::notAProject(name)},
+        {"foreign", "%PDF-1.7 and so on", FileRefusal::notAProject(name)},
+        {"later version", QByteArray(good).replace("0.1.0", "0.2.0"), FileRefusal::otherVersion(name)},
+        {"no project",
+         codec::compress(codec::compress(codec::encodeAmf3("text"), codec::Compression::Deflate),
+                         codec::Compression::Zlib),
+         FileRefusal::damaged(name)},
+        {"unknown module", ProjectSerializer::serialize(project()), FileRefusal::noModule(name)},
+        {"expands far", withHeader(deflated(QByteArray(80 * 1024 * 1024, '\0'))), FileRefusal::tooLarge(name)}};
     const auto before = sample().projectFile();
-    for (const auto& [kind, bytes] : files) {
+    for (const auto& [kind, bytes, message] : files) {
         SCOPED_TRACE(kind);
-        runtime::writeFile(runtime::desktopPath("bad.smp"), bytes);
-        EXPECT_EQ(openFile(runtime::desktopPath("bad.smp")), "failed");
-        EXPECT_THAT(takeAlerts(), ElementsAre(Message::READ_FILE_ERROR()));
+        runtime::writeFile(runtime::desktopPath(name), bytes);
+        EXPECT_EQ(openFile(runtime::desktopPath(name)), "failed");
+        EXPECT_THAT(takeAlerts(), ElementsAre(message));
+        EXPECT_TRUE(message.contains("“bad.smp”")) << message.toStdString();
         EXPECT_EQ(sample().projectFile(), before);
         EXPECT_FALSE(sample().isLoadingProjectFile());
     }
     EXPECT_EQ(openFile(runtime::desktopPath("missing.smp")), "failed");
     EXPECT_THAT(takeAlerts(), ElementsAre(Message::FILE_LOAD_ERROR()));
+}
+
+TEST_F(ProjectFormat, AFileThatWouldTakeTooMuchIsRefusedBeforeItDoes) {
+    // A few kilobytes each: nothing in them is damaged, but what they would grow to is not a file of ours.
+    const std::uint32_t count = 20 * 1000 * 1000, header = count << 1 | 1; // an inline array, in four bytes
+    QByteArray emptyArrays("\x09");
+    emptyArrays += char(0x80 | (header >> 22 & 0x7F));
+    emptyArrays += char(0x80 | (header >> 15 & 0x7F));
+    emptyArrays += char(0x80 | (header >> 8 & 0x7F));
+    emptyArrays += char(header & 0xFF);
+    emptyArrays += "\x01" + QByteArray::fromHex("090101").repeated(count);
+    const std::pair<const char*, QByteArray> files[] = {
+        {"zeros, deflated twice", withHeader(deflated(QByteArray(80 * 1024 * 1024, '\0')))},
+        {"zeros without header", deflated(QByteArray(80 * 1024 * 1024, '\0'))},
+        {"a record of empty lists", withHeader(deflated(emptyArrays))},
+    };
+    for (const auto& [kind, bytes] : files) {
+        SCOPED_TRACE(kind);
+        EXPECT_LT(bytes.size(), 200 * 1024);
+        EXPECT_THROW(ProjectSerializer::deserialize(bytes), codec::SizeError);
+    }
 }
 
 TEST_F(ProjectFormat, ARecordingHasItsHeaderReadsBackAndBindsOthersToItsLock) {

@@ -1,6 +1,7 @@
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
 #include "projects/flows/open_commands.h"
+#include "projects/format/file_refusal.h"
 #include "projects/project_file_restorer.h"
 #include "projects/project_fixture.h"
 #include "services/lang/term.h"
@@ -106,19 +107,21 @@ TEST_F(Opening, AProjectOfAnotherModuleWaitsForThatModule) {
 TEST_F(Opening, AModuleThatRejectsTheStateKeepsItsProject) {
     const auto before = sample().projectFile();
     sample().onDeserialize = [] { throw Error("unknown state"); };
+    // The user hears which file could not be opened; the module's own account goes to the log.
+    const QString refusal = FileRefusal::damaged("one.smp");
     openFile(path);
     answer("No");
-    EXPECT_THAT(takeAlerts(), ElementsAre(Message::READ_FILE_ERROR()));
+    EXPECT_THAT(takeAlerts(), ElementsAre(refusal));
     saveFile("two.smp");
     EXPECT_EQ(openFile(path), "failed");
-    EXPECT_THAT(takeAlerts(), ElementsAre(Message::READ_FILE_ERROR()));
+    EXPECT_THAT(takeAlerts(), ElementsAre(refusal));
 
     sample().restorer = make<AbstractProjectFileRestorer>();
     BusyIndicator::show();
     openFile(path);
     EXPECT_TRUE(sample().isLoadingProjectFile());
-    sample().restorer->error("Too new.");
-    EXPECT_THAT(takeAlerts(), ElementsAre("Too new."));
+    sample().restorer->error("Too new: \x01\x02");
+    EXPECT_THAT(takeAlerts(), ElementsAre(refusal));
     EXPECT_EQ(sample().projectFile(), before);
 
     sample().restorer = make<AbstractProjectFileRestorer>();

@@ -95,6 +95,7 @@ QByteArray AnimableStateEncoder::encode(const AnimableState& state) const {
 Ref<AnimableState> AnimableStateEncoder::decode(const QByteArray& bytes) const {
     codec::Amf3Reader input(bytes);
     input.refusesUnknownAliases = true;
+    input.memoryLimit = 16 * bytes.size() + 4 * 1024;
     auto state = make<AnimableState>();
     state->flags = input.read<std::uint16_t>();
     if (state->getFlag(AnimableState::FLAG_PRECISE_MATRIX)) {

@@ -32,22 +32,46 @@ void AnimationData::wipeSerializedData() {
 }
 
 Ref<AnimableObject> AnimationData::getAnimableByTarget(const engine::Node* object) const {
-    const auto found = std::ranges::find_if(
-        _animables, [&](const auto& entry) { return object && entry.second->getTarget().get() == object; });
-    return found == _animables.end() ? nullptr : found->second;
+    if (!object)
+        return nullptr;
+    const auto holds = [&](std::size_t position) {
+        return position < _animables.size() && _animables[position].second->getTarget().get() == object;
+    };
+    ++_probes;
+    if (const auto found = _byTarget.constFind(object); found != _byTarget.cend() && holds(*found))
+        return _animables[*found].second;
+    _probes += _animables.size();
+    _byTarget.clear();
+    // The first animable of a target answers for it, as a walk from the front would find it.
+    for (std::size_t position = _animables.size(); position-- > 0;)
+        if (const auto target = _animables[position].second->getTarget())
+            _byTarget.insert(target.get(), position);
+    const auto found = _byTarget.constFind(object);
+    return found != _byTarget.cend() && holds(*found) ? _animables[*found].second : nullptr;
 }
 
 Ref<AnimableObject> AnimationData::animable(const QString& uid) const {
-    const auto found = std::ranges::find(_animables, uid, &std::pair<QString, Ref<AnimableObject>>::first);
-    return found == _animables.end() ? nullptr : found->second;
+    ++_probes;
+    const auto found = _positions.constFind(uid);
+    return found == _positions.cend() ? nullptr : _animables[*found].second;
 }
 
 void AnimationData::addAnimable(const QString& uid, const Ref<AnimableObject>& animable) {
-    const auto found = std::ranges::find(_animables, uid, &std::pair<QString, Ref<AnimableObject>>::first);
-    if (found != _animables.end())
-        found->second = animable;
-    else
-        _animables.emplace_back(uid, animable);
+    ++_probes;
+    if (const auto found = _positions.constFind(uid); found != _positions.cend()) {
+        _animables[*found].second = animable;
+        return;
+    }
+    _positions.insert(uid, _animables.size());
+    _animables.emplace_back(uid, animable);
+}
+
+void AnimationData::setAnimables(std::vector<std::pair<QString, Ref<AnimableObject>>> animables) {
+    _animables = std::move(animables);
+    _positions.clear();
+    _byTarget.clear();
+    for (std::size_t position = 0; position < _animables.size(); ++position)
+        _positions.insert(_animables[position].first, position);
 }
 
 std::vector<std::pair<QString, Ref<AnimableObject>>> AnimationData::animableList() const {
@@ -103,11 +127,11 @@ const PropertyTable& AnimationData::properties() const {
                                               return map;
                                           },
                                           [](Object& object, const Value& value) {
-                                              auto& record = static_cast<AnimationData&>(object);
-                                              record._animables.clear();
+                                              std::vector<std::pair<QString, Ref<AnimableObject>>> animables;
                                               for (const auto& [uid, item] : value.members())
                                                   if (const auto animable = item.asObject<AnimableObject>())
-                                                      record._animables.emplace_back(uid, animable);
+                                                      animables.emplace_back(uid, animable);
+                                              static_cast<AnimationData&>(object).setAnimables(std::move(animables));
                                           }},
                                          listProperty<LabelData, &AnimationData::labels>("labels"),
                                          listProperty<Subtitle, &AnimationData::subtitles>("subtitles"),

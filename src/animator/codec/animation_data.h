@@ -17,11 +17,15 @@ public:
     void decode() {}
     /// Every animable lets go of its timeline bytes.
     void wipeSerializedData();
+    /// Looked up by key: a scene of many thousand objects asks this once for each.
     Ref<AnimableObject> getAnimableByTarget(const engine::Node* object) const;
     Ref<AnimableObject> animable(const QString& uid) const;
+    /// A known uid keeps its place and takes the new animable.
     void addAnimable(const QString& uid, const Ref<AnimableObject>& animable);
     /// In stored order.
     std::vector<std::pair<QString, Ref<AnimableObject>>> animableList() const;
+    /// How many entries the lookups have looked at so far: a load should grow with its objects, not with their square.
+    std::size_t probes() const { return _probes; }
     virtual QString describe() const;
 
     const PropertyTable& properties() const override;
@@ -46,7 +50,14 @@ protected:
     QString tracksText() const;
 
 private:
+    void setAnimables(std::vector<std::pair<QString, Ref<AnimableObject>>> animables);
+
     std::vector<std::pair<QString, Ref<AnimableObject>>> _animables;
+    QHash<QString, std::size_t> _positions;
+    /// Targets change behind the record's back (an animable takes a new one), so every hit is checked and a miss
+    /// builds the index again.
+    mutable QHash<const engine::Node*, std::size_t> _byTarget;
+    mutable std::size_t _probes = 0;
 };
 
 /// The whiteboard's record: the drawing canvas's state with the voice as an audio track. Stored as

@@ -7,10 +7,15 @@
 
 namespace lm::animator {
 
+qsizetype IAnimationEncoder::expandedLimit(qsizetype compressedSize) {
+    return std::min(MaxExpandedSize, std::max(MinExpandedLimit, ExpansionRatio * compressedSize));
+}
+
 Value readAnimationRecord(const QByteArray& compressed) {
     codec::Amf3Reader reader(
-        codec::decompress(compressed, codec::Compression::Lzma, IAnimationEncoder::MaxExpandedSize));
+        codec::decompress(compressed, codec::Compression::Lzma, IAnimationEncoder::expandedLimit(compressed.size())));
     reader.refusesUnknownAliases = true;
+    reader.memoryLimit = IAnimationEncoder::MemoryPerByte * reader.remaining() + 4 * 1024 * 1024;
     return reader.readValue();
 }
 
@@ -87,6 +92,7 @@ QByteArray AnimationEncoderV001::encode() {
 }
 
 bool AnimationEncoderV001::decode(const QByteArray& bytes) {
+    _nextNumbers.clear();
     _data = readAnimationRecord(bytes).asObject<AnimationData>();
     return _data != nullptr;
 }
@@ -97,8 +103,12 @@ QString AnimationEncoderV001::createUID(const engine::Node& object) const {
     if (base.isEmpty())
         base = UID_PREFIX;
     QString candidate = base.toLower();
-    for (int number = 2; _data->animable(candidate); ++number)
-        candidate = base + QString::number(number);
+    if (!_data->animable(candidate))
+        return candidate;
+    int& number = _nextNumbers[base];
+    number = std::max(number, 2);
+    while (_data->animable(candidate = base + QString::number(number)))
+        ++number;
     return candidate;
 }
 

@@ -7,8 +7,15 @@ namespace lm::animator {
 /// Writes and reads the animation part of a lesson payload, and keeps the record that it stands for.
 class IAnimationEncoder : public Object {
 public:
-    /// The largest animation part that a payload may expand to.
-    static constexpr qsizetype MaxExpandedSize = 128 * 1024 * 1024;
+    /// The largest animation part that a payload may expand to. Timelines are stored once for each run of still
+    /// frames, so even a long recording of a large scene stays far below it.
+    static constexpr qsizetype MaxExpandedSize = 64 * 1024 * 1024;
+    /// A part may always expand to this much, and a larger one only as far as recordings compress.
+    static constexpr qsizetype MinExpandedLimit = 8 * 1024 * 1024;
+    static constexpr qsizetype ExpansionRatio = 256;
+    /// What the record read from one expanded byte may take: its objects are small, its timelines bytes.
+    static constexpr qsizetype MemoryPerByte = 16;
+    static qsizetype expandedLimit(qsizetype compressedSize);
 
     virtual QString type() const = 0;
     virtual QString version() const = 0;
@@ -59,7 +66,8 @@ public:
     /// Throws `FormatError` when a stored timeline does not read.
     void parseObjects(const std::vector<Ref<engine::Node>>& objects, const QString& defaultHandlerId = {}) override;
 
-    /// A new uid from the object's name: lower case at first, then numbered in its own case: box, Box2, Box3.
+    /// A new uid from the object's name: lower case at first, then numbered in its own case: box, Box2, Box3. A scene
+    /// of many objects of one name costs no more than one of many names.
     QString createUID(const engine::Node& object) const;
 
     QString defaultAnimationHandlerId = AnimationHandlers::DEFAULT_HANDLER_ID;
@@ -71,6 +79,8 @@ private:
     Ref<AnimationData> _data;
     std::size_t _totalFrames = 0;
     std::size_t _totalObjects = 0;
+    /// By name: every number below this one is taken in `_data`. Animables are never removed, so it stays true.
+    mutable QHash<QString, int> _nextNumbers;
 };
 
 /// The encoder of whiteboard recordings: the canvas state and a voice track, with no scene timelines.

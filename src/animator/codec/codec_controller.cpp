@@ -1,14 +1,37 @@
 #include "animator/codec/codec_controller.h"
 
+#include "foundation/util/log.h"
 #include "scene_format/encoder.h"
 #include "scene_format/scene_document.h"
+#include "services/lang/term.h"
 
 namespace lm::animator {
 namespace {
 
 const QStringList PrimitiveKinds{"PlaneGeometry", "CubeGeometry",    "SphereGeometry", "CylinderGeometry",
                                  "ConeGeometry",  "CapsuleGeometry", "TorusGeometry"};
-const QString DecodeError = "ERROR: CodecController.decode(): ";
+const QString LogTag = "CodecController.decodeFromLPL()";
+
+// What the user is told; what went wrong in detail goes to the log.
+QString noData() {
+    return term("CODEC::NO_DATA");
+}
+QString otherVersion() {
+    return term("CODEC::OTHER_VERSION");
+}
+QString damaged() {
+    return term("CODEC::DAMAGED");
+}
+QString tooLarge() {
+    return term("CODEC::TOO_LARGE");
+}
+
+/// The scene reader reports in words only; these are the words of its limits.
+bool isLimit(const QString& reason) {
+    static const QRegularExpression limits("limit|too large|too deep|too many|memory",
+                                           QRegularExpression::CaseInsensitiveOption);
+    return reason.contains(limits);
+}
 
 } // namespace
 
@@ -72,7 +95,9 @@ void CodecController::setProgress(double progress) {
         _onProgress(progress);
 }
 
-void CodecController::finish(const QString& message) {
+void CodecController::finish(const QString& message, const QString& detail) {
+    if (!detail.isEmpty())
+        Log::warning(LogTag, detail);
     _message = message;
     const auto onDecoded = std::exchange(_onDecoded, {});
     const auto payload = _payload;
@@ -96,17 +121,19 @@ void CodecController::decodeFromLPL(const std::shared_ptr<LPLData>& payload,
     setProgress(0.05);
 
     if (!payload || !payload->hasData())
-        return finish(DecodeError + "The lesson holds no data.");
+        return finish(noData(), "The lesson holds no data.");
     if (!_encoder)
-        return finish(DecodeError + "Codec version not recognized. Codec ID: " + payload->encoder_id);
+        return finish(otherVersion(), "Codec version not recognized. Codec ID: " + payload->encoder_id.left(64));
     try {
         if (!_encoder->decode(payload->aniData))
-            return finish(DecodeError + "Animation data decode failed. Codec ID: " + _encoder->version());
-    } catch (const Error&) {
-        return finish(DecodeError + "Animation data decode failed. Codec ID: " + _encoder->version());
+            return finish(damaged(), "Animation data decode failed. Codec ID: " + _encoder->version());
+    } catch (const codec::SizeError& error) {
+        return finish(tooLarge(), "Animation data decode failed: " + error.message());
+    } catch (const Error& error) {
+        return finish(damaged(), "Animation data decode failed: " + error.message());
     }
     if (payload->awdData.isEmpty())
-        return finish(DecodeError + "The lesson holds no scene.");
+        return finish(noData(), "The lesson holds no scene.");
     setProgress(0.15);
 
     const Weak<CodecController> self(this);
@@ -118,7 +145,7 @@ void CodecController::decodeFromLPL(const std::shared_ptr<LPLData>& payload,
     callbacks.mesh = std::move(onMeshLoaded);
     callbacks.failed = [self, decoding](const QString& reason) {
         if (const auto controller = self.lock(); controller && controller->_decoding == decoding)
-            controller->finish(DecodeError + "Scene data decode failed: " + reason);
+            controller->finish(isLimit(reason) ? tooLarge() : damaged(), "Scene data decode failed: " + reason);
     };
     callbacks.loaded = [self, decoding] {
         const auto controller = self.lock();
@@ -128,8 +155,10 @@ void CodecController::decodeFromLPL(const std::shared_ptr<LPLData>& payload,
         controller->setProgress(0.9);
         try {
             controller->parseAssets();
+        } catch (const codec::SizeError& error) {
+            return controller->finish(tooLarge(), "Timeline decode failed: " + error.message());
         } catch (const Error& error) {
-            return controller->finish(DecodeError + "Timeline decode failed: " + error.message());
+            return controller->finish(damaged(), "Timeline decode failed: " + error.message());
         }
         controller->_isLoaded = true;
         controller->_hasChanges = false;

@@ -14,8 +14,9 @@ namespace lm::animator {
 /// saves and restores their frame states, writes a payload's scene and animation parts, and reads a payload back into
 /// a scene and its timelines.
 ///
-/// Every decoding ends in exactly one call of its callback, with "" on success and the reason otherwise, also for a
-/// payload without scene, a scene that does not read and timelines that end early.
+/// Every decoding ends in exactly one call of its callback, with "" on success and otherwise the reason in the user's
+/// words, also for a payload without scene, a scene that does not read and timelines that end early. The details of a
+/// failure go to the log, never to the user.
 class CodecController : public Object {
 public:
     explicit CodecController(Ref<scene::SceneDocument> document);
@@ -54,7 +55,7 @@ public:
     void destroy() { clear(); }
 
 private:
-    void finish(const QString& message);
+    void finish(const QString& message, const QString& detail = {});
     void setProgress(double progress);
 
     Ref<scene::SceneDocument> _document;

@@ -28,6 +28,7 @@ bool LPLData::parse(const QByteArray& bytes) {
             registerAnimatorClassAliases(); // the label dump's records
             codec::Amf3Reader reader(extras);
             reader.refusesUnknownAliases = true;
+            reader.memoryLimit = 16 * extras.size() + 64 * 1024;
             _extras = reader.readValue();
         }
     }

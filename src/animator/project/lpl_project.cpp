@@ -60,6 +60,8 @@ Ref<LPLProject> ILPLProjectSerializer::deserialize(const QByteArray& bytes) cons
         *flag = true;
     codec::Amf3Reader reader(bytes);
     reader.refusesUnknownAliases = true;
+    // Mostly slides, whose bodies and pictures are bytes; each body is bounded in turn by its own size.
+    reader.memoryLimit = 4 * bytes.size() + 4 * 1024 * 1024;
     return reader.readValue().asObject<LPLProject>();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/global.h"
 #include "platform/core/property_table.h"
 
+#include <QVersionNumber>
 #include <QtEndian>
 
 namespace lm::animator {
@@ -277,8 +278,18 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
                      "The body of slide " + QString::number(id) + " is no byte array; it keeps its defaults.");
         return;
     }
+    // The older layout stands in for versions before this one; a later version's body would read as nonsense, which
+    // then shows as the slide's texts.
+    if (const auto known = QVersionNumber::fromString(version);
+        known.isNull() || QVersionNumber::compare(known, QVersionNumber::fromString(VERSION)) > 0) {
+        Log::warning("SlideData.readExternal()", "The body of slide " + QString::number(id) +
+                                                     " is of a later version; the slide keeps its defaults.");
+        return;
+    }
     codec::Amf3Reader body(wrapper.toBytes());
     body.refusesUnknownAliases = input.refusesUnknownAliases;
+    if (input.memoryLimit > 0)
+        body.memoryLimit = 4 * body.remaining() + 64 * 1024;
     try {
         readBasicFields(body, version == VERSION);
         if (version == VERSION || version == "1.0") {

@@ -5,8 +5,10 @@
 #include "foundation/globals/globals.h"
 #include "foundation/globals/shell_state.h"
 #include "input/speech/text_to_speech.h"
+#include "platform/display/native_stage.h"
 #include "platform/kit/base/focus_manager.h"
 #include "platform/kit/buttons/toggles.h"
+#include "platform/kit/scrolling/scroll_container.h"
 #include "services/lang/word.h"
 #include "theme/lumetras_fonts.h"
 #include "theme/palette.h"
@@ -25,7 +27,27 @@ public:
     }
 
 protected:
-    Ref<LMLabel> addMessage(QString text, double width, bool isHtml) {
+    /// The message, in a box that scrolls when it is taller than the window leaves room for: `reserved` is what the
+    /// panel holds besides it. A line too long for the panel breaks anywhere.
+    Ref<display::DisplayObject> addMessage(QString text, double width, bool isHtml, double reserved) {
+        const auto label = addLabel(std::move(text), std::min(width * uiScale(), roomAcross()) / uiScale(), isHtml);
+        const double room = std::max(roomDown() - reserved, 80 * uiScale());
+        if (label->height() <= room)
+            return label;
+        const auto scroller = content->addChild(make<kit::ScrollContainer>());
+        scroller->setHorizontalScrollPolicy(kit::ScrollPolicy::Off);
+        scroller->setVerticalScrollStep(40 * uiScale());
+        scroller->content().addChild(label);
+        scroller->setSize(label->width(), room);
+        scroller->validate();
+        return scroller;
+    }
+
+    /// What the window leaves for the content of a panel, inside the panel's margins and a margin around it.
+    static double roomAcross() { return nativeStage().stageWidth() - 2 * (40 + 20) * uiScale(); }
+    static double roomDown() { return nativeStage().stageHeight() - 2 * (40 + 20) * uiScale(); }
+
+    Ref<LMLabel> addLabel(QString text, double width, bool isHtml) {
         const double size = 36 * uiScale();
         const auto label =
             content->addChild(make<LMLabel>(size, palette::Ink, false, display::TextAlign::Center, isHtml));
@@ -48,8 +70,17 @@ protected:
 
     /// For content of that size, with a margin of 40 all round.
     void fitPanelTo(double width, double height) {
-        setFixedWidth(std::max(width + 80 * uiScale(), 822 * uiScale()));
-        setFixedHeight(std::max(height + 80 * uiScale(), 311 * uiScale()));
+        const double widest = nativeStage().stageWidth() - 40 * uiScale();
+        const double tallest = nativeStage().stageHeight() - 40 * uiScale();
+        setFixedWidth(std::max(width + 80 * uiScale(), std::min(822 * uiScale(), widest)));
+        setFixedHeight(std::max(height + 80 * uiScale(), std::min(311 * uiScale(), tallest)));
+    }
+
+    double buttonHeight() {
+        const auto sample = dialog::addButton(*content, dialog::Tone::Red, "X", {});
+        const double height = sample->height();
+        sample->dispose();
+        return height;
     }
 
     void centre(display::DisplayObject& item, double top) const {
@@ -65,7 +96,7 @@ public:
 
 private:
     void build() override {
-        const auto label = addMessage(_message, 650, _isHtml);
+        const auto label = addMessage(_message, 650, _isHtml, buttonHeight() + 40 * uiScale());
         _btnClose = dialog::addButton(*content, dialog::Tone::Yellow, Word::OK().toUpper(), {this, &Alert::closeMe});
         fitPanelTo(label->width(), label->height() + _btnClose->height() + 40 * uiScale());
         centre(*_btnClose, roundHalfUp(fixedHeight() - _btnClose->height() - 40 * uiScale()));
@@ -82,7 +113,7 @@ public:
 
 private:
     void build() override {
-        const auto label = addMessage(_html, 650, true);
+        const auto label = addMessage(_html, 650, true, 0);
         fitPanelTo(label->width(), label->height());
         centre(*label, (fixedHeight() - label->height()) / 2);
         shellState().root->setTouchable(false);
@@ -111,13 +142,13 @@ public:
 private:
     void build() override {
         const double margin = 20 * uiScale();
-        const auto label = addMessage(_texts.message, 600, false);
         if (!_texts.option.isEmpty()) {
             _option = content->addChild(make<kit::Check>());
             _option->setLabel(_texts.option);
         }
         const QSizeF optionSize = kit::measure(_option.get());
         const double reserved = _option ? optionSize.height() + margin : 0;
+        const auto label = addMessage(_texts.message, 600, false, reserved + buttonHeight() + 2 * margin);
         fitPanelTo(std::max(label->width(), optionSize.width()),
                    label->height() + reserved + buttonHeight() + 2 * margin);
 
@@ -126,13 +157,6 @@ private:
         if (_option)
             centre(*_option, _btnClose->y() - reserved - margin);
         centre(*label, (_btnClose->y() - reserved - label->height()) / 2);
-    }
-
-    double buttonHeight() {
-        const auto sample = dialog::addButton(*content, dialog::Tone::Red, "X", {});
-        const double height = sample->height();
-        sample->dispose();
-        return height;
     }
 
     void onEscapeKey() override { cancelAs(Answer::Escaped); }

@@ -30,10 +30,16 @@ public:
     bool acceptsCycles = false;
     /// For outside input: an object under an alias that no class was registered for is refused, not kept as a map.
     bool refusesUnknownAliases = false;
+    /// For outside input: about how many bytes of memory the values read may take, 0 for no bound. A value of one byte
+    /// can cost a hundred, so a bound on the input's size alone bounds nothing.
+    qsizetype memoryLimit = 0;
+    /// What the values read so far are reckoned to take.
+    qsizetype memoryUsed() const { return _memoryUsed; }
 
 private:
     class Decoder;
     Decoder* _decoder = nullptr; ///< Set while a value is being read.
+    qsizetype _memoryUsed = 0;
 };
 
 /// For a class that lays out its stored form itself. It needs a class alias.

@@ -26,6 +26,7 @@ public:
     Value read() {
         const QScopedValueRollback nested(_depth, _depth + 1);
         reach(_depth);
+        charge(2 * sizeof(Value)); // its place in whatever holds it, which grows by doubling
 
         switch (const auto marker = static_cast<Marker>(_input.read<std::uint8_t>())) {
         case Marker::Undefined: return {};
@@ -57,6 +58,17 @@ private:
         _deepest = std::max(_deepest, depth);
     }
 
+    // Reckoned generously: a container's own parts, a typed object's fields, the tables that make references work.
+    static constexpr qsizetype ContainerCost = 192;
+    static constexpr qsizetype TypedObjectCost = 512;
+    static constexpr qsizetype PieceCost = 32;
+
+    void charge(qsizetype bytes) {
+        _input._memoryUsed += bytes;
+        if (_input.memoryLimit > 0 && _input._memoryUsed > _input.memoryLimit)
+            throw SizeError("AMF3: the values would take more memory than allowed");
+    }
+
     std::uint32_t readU29() {
         std::uint32_t value = 0;
         for (int i = 0; i < 3; ++i) {
@@ -69,6 +81,7 @@ private:
     }
 
     QString readUtf8(std::uint32_t length) {
+        charge(2 * qsizetype(length) + PieceCost);
         const QByteArray bytes = _input.readBytes(length);
         return length ? QString::fromUtf8(bytes.constData(), bytes.size()) : QString("");
     }
@@ -78,8 +91,10 @@ private:
         if (!(header & Inline))
             return lookUp(_strings, header >> 1);
         const QString text = readUtf8(header >> 1);
-        if (header >> 1)
+        if (header >> 1) {
+            charge(2 * sizeof(QString));
             _strings.push_back(text);
+        }
         return text;
     }
 
@@ -105,6 +120,7 @@ private:
     /// A value is entered before its content is read, so that the content can refer back to it.
     template <class T>
     T enter(T value) {
+        charge(2 * sizeof(Shareable));
         _objects.push_back({value});
         return value;
     }
@@ -116,7 +132,10 @@ private:
         case Marker::XmlDocument:
         case Marker::Xml: enter(XmlText{readUtf8(count)}); break;
         case Marker::Date: enter(readDate()); break;
-        case Marker::ByteArray: enter(_input.readBytes(count)); break;
+        case Marker::ByteArray:
+            charge(qsizetype(count) + PieceCost);
+            enter(_input.readBytes(count));
+            break;
         case Marker::Array: readList(Type::Array, count); break;
         case Marker::IntVector: readList(Type::IntVector, count); break;
         case Marker::UintVector: readList(Type::UintVector, count); break;
@@ -142,6 +161,7 @@ private:
     // No count is trusted: containers grow item by item, and every item takes at least a byte of the input.
     void readList(ValueList::Type type, std::uint32_t count) {
         using Type = ValueList::Type;
+        charge(ContainerCost);
         const auto list = enter(make<ValueList>());
         list->type = type;
         if (type == Type::Array)
@@ -151,7 +171,10 @@ private:
         if (type == Type::ObjectVector)
             list->elementAlias = readString();
 
+        const bool holdsNumbers = type == Type::IntVector || type == Type::UintVector || type == Type::DoubleVector;
         while (count--) {
+            if (holdsNumbers)
+                charge(2 * sizeof(Value));
             list->items.push_back(type == Type::IntVector      ? Value(_input.read<std::int32_t>())
                                   : type == Type::UintVector   ? Value(_input.read<std::uint32_t>())
                                   : type == Type::DoubleVector ? Value(_input.read<double>())
@@ -160,6 +183,7 @@ private:
     }
 
     void readDictionary(std::uint32_t count) {
+        charge(ContainerCost);
         const auto dictionary = enter(make<ValueDictionary>());
         dictionary->hasWeakKeys = _input.read<std::uint8_t>();
         while (count--) {
@@ -171,13 +195,17 @@ private:
     Traits readTraits(std::uint32_t header) {
         if (!(header & InlineTraits))
             return lookUp(_traits, header >> 2);
+        charge(ContainerCost);
         Traits traits{header, readString()};
-        for (auto count = header & Externalizable ? 0 : header >> 4; count--;)
+        for (auto count = header & Externalizable ? 0 : header >> 4; count--;) {
+            charge(2 * sizeof(QString));
             traits.sealedNames << readString();
+        }
         return _traits.emplace_back(traits);
     }
 
     void readObject(const Traits& traits) {
+        charge(traits.alias.isEmpty() ? ContainerCost : TypedObjectCost);
         const auto object = traits.alias.isEmpty() ? nullptr : createByClassAlias(traits.alias);
         if (!traits.alias.isEmpty() && !object && _input.refusesUnknownAliases)
             throw FormatError("AMF3: no class is registered as \"" + traits.alias + '"');
@@ -192,8 +220,10 @@ private:
         }
 
         const auto store = [&](const QString& name, const Value& value) {
-            if (!object || object->properties().find(name))
+            if (!object || object->properties().find(name)) {
+                charge(PieceCost); // the name's place in the map's index
                 target.set(name, value);
+            }
         };
         for (const auto& name : traits.sealedNames)
             store(name, read());
@@ -216,6 +246,8 @@ Value Amf3Reader::readValue() {
     const QScopedValueRollback<Decoder*> outermost(_decoder, &decoder);
     try {
         return decoder.read();
+    } catch (const FormatError&) {
+        throw;
     } catch (const Error& error) {
         throw FormatError(error.message());
     }

@@ -13,6 +13,12 @@ public:
     using Error::Error;
 };
 
+/// Input that may well be sound but would grow beyond what its reader allows.
+class SizeError : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
 /// How deep the decoders let values nest, and how much they let compressed data grow.
 inline constexpr int MaxDepth = 256;
 inline constexpr qsizetype MaxExpandedSize = 256 * 1024 * 1024;

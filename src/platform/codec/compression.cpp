@@ -15,7 +15,7 @@ enum class Progress { Continuing, Finished, Failed };
 template <class Stream, class Step>
 QByteArray pump(Stream& stream, const QByteArray& input, qsizetype limit, Step step) {
     if (!std::in_range<unsigned>(input.size()))
-        throw FormatError("Compression: the data is too large");
+        throw SizeError("Compression: the data is too large");
     stream.next_in = reinterpret_cast<const std::uint8_t*>(input.constData());
     stream.avail_in = static_cast<unsigned>(input.size());
 
@@ -29,7 +29,7 @@ QByteArray pump(Stream& stream, const QByteArray& input, qsizetype limit, Step s
             throw FormatError("Compression: the data is damaged or incomplete");
         const auto produced = stream.next_out - chunk.data();
         if (produced > limit - output.size())
-            throw FormatError("Compression: the data expands beyond the limit");
+            throw SizeError("Compression: the data expands beyond the limit");
         output.append(reinterpret_cast<const char*>(chunk.data()), produced);
     }
     return output;

@@ -8,8 +8,8 @@
 #include "model/records/module_info.h"
 #include "projects/flows/save_flow.h"
 #include "projects/flows/unsaved_changes.h"
+#include "projects/format/file_refusal.h"
 #include "projects/project_file_restorer.h"
-#include "services/lang/message.h"
 #include "shell/menubar/lumetra_tab_bar.h"
 #include "shell/modules/application_module.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
@@ -39,7 +39,7 @@ void CMDOpenProjectFile::alertingFailure(void (CMDOpenProjectFile::*step)()) {
         (this->*step)();
     } catch (const std::exception& error) {
         Log::error("CMDOpenProjectFile.execute()", error.what());
-        abandon(Message::READ_FILE_ERROR());
+        abandon(FileRefusal::forError(shownName(), error));
     }
 }
 
@@ -78,7 +78,7 @@ void CMDOpenProjectFile::restoreState(ApplicationModule& module) {
     if (const auto restorer = _restorer = module.restoreHandler()) {
         restorer->restore(_project)
             .onComplete({this, &CMDOpenProjectFile::updateApplication})
-            .onError({this, &CMDOpenProjectFile::abandon});
+            .onError({this, &CMDOpenProjectFile::refuse});
     } else {
         module.deserialize(_project->serialized);
         updateApplication();
@@ -96,6 +96,19 @@ void CMDOpenProjectFile::updateApplication() {
         NotificationCenter::dispatchEvent(nullptr, NotificationCenter::ON_APPLICATION_STATE_UPDATED, _project);
     }
     destroy();
+}
+
+QString CMDOpenProjectFile::shownName() const {
+    return _project->fileName().isEmpty() ? _project->name() : _project->fileName();
+}
+
+// A module tells in its own words why it could not restore its state, which may quote the file; the user hears only
+// that this file could not be opened.
+void CMDOpenProjectFile::refuse(const QString& reason) {
+    if (reason.isEmpty())
+        return abandon();
+    Log::warning("CMDOpenProjectFile.restore()", reason);
+    abandon(FileRefusal::damaged(shownName()));
 }
 
 void CMDOpenProjectFile::abandon(const QString& message) {

@@ -32,6 +32,8 @@ private:
     void restoreState(ApplicationModule& module);
     void updateApplication();
     void abandon(const QString& message = {});
+    void refuse(const QString& reason);
+    QString shownName() const;
     void onDispose() override;
 
     Ref<ProjectFile> _project;

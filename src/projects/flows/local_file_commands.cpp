@@ -4,6 +4,7 @@
 #include "dialogs/modals/modal.h"
 #include "foundation/util/log.h"
 #include "foundation/util/system.h"
+#include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
 #include "projects/store/local_storage_file_handler.h"
 #include "services/io/binary_file_handler.h"
@@ -11,6 +12,22 @@
 #include "services/lang/word.h"
 
 namespace lm {
+namespace {
+
+/// Carries what the user is told, in place of the reader's account.
+class RefusedFile : public Error {
+public:
+    using Error::Error;
+};
+
+QString refusalOf(const GenericFile& file, const std::exception& error) {
+    const QString name = file.fileName().isEmpty() ? file.name() : file.fileName();
+    if (ProjectSerializer::lookOf(file.data()) == ProjectSerializer::Look::Foreign)
+        return FileRefusal::notAProject(name);
+    return FileRefusal::forError(name, error);
+}
+
+} // namespace
 
 CMDSaveLocalProject::CMDSaveLocalProject(Ref<ProjectFile> project, bool saveAs, Callback<> onSaved, Callback<> onError,
                                          Callback<> onCancel)
@@ -137,7 +154,8 @@ void CMDLoadLocalFile::onLoadedFile(const Ref<GenericFile>& file) {
         deliver(*file);
     } catch (const std::exception& error) {
         Log::error(className() + ".onLoadedFile(event)::catch()", error.what());
-        guarded(_onError.with(Message::READ_FILE_ERROR()));
+        const auto* refusal = dynamic_cast<const RefusedFile*>(&error);
+        guarded(_onError.with(refusal ? refusal->message() : refusalOf(*file, error)));
     }
     destroy();
 }
@@ -160,8 +178,12 @@ std::vector<FileFilter> CMDLoadLocalProject::filters() const {
 
 void CMDLoadLocalProject::deliver(const GenericFile& file) {
     const auto loaded = ProjectSerializer::deserialize(file.data(), _project);
-    if (!loaded)
-        throw Error("The file holds no project");
+    if (!loaded) {
+        const QString name = file.fileName().isEmpty() ? file.name() : file.fileName();
+        throw RefusedFile(ProjectSerializer::lookOf(file.data()) == ProjectSerializer::Look::OtherVersion
+                              ? FileRefusal::otherVersion(name)
+                              : FileRefusal::notAProject(name));
+    }
     ProjectFile& project = *loaded->projectFile;
     project.id = ProjectFile::LocalId;
     project.isLocalFile = true;

@@ -39,8 +39,14 @@ QByteArray writeFile(const Ref<ProjectFile>& record) {
 
 Ref<ProjectFile> readPayload(const QByteArray& payload) {
     registerModelClassAliases();
-    const QByteArray record = codec::decompress(codec::decompress(payload, Compression::Zlib), Compression::Deflate);
-    return codec::decodeAmf3(record).asObject<ProjectFile>();
+    const QByteArray deflated =
+        codec::decompress(payload, Compression::Zlib, ProjectSerializer::deflatedLimit(payload));
+    const QByteArray record =
+        codec::decompress(deflated, Compression::Deflate, ProjectSerializer::recordLimit(payload));
+    codec::Amf3Reader reader(record);
+    // The record is a few texts and numbers around the module's state, which is bytes.
+    reader.memoryLimit = 2 * record.size() + 4 * 1024 * 1024;
+    return reader.readValue().asObject<ProjectFile>();
 }
 
 /// Reads on from behind the extension. Null for another version of the format.
@@ -54,6 +60,10 @@ Ref<ProjectFile> readRecord(const QByteArray& bytes) {
     try {
         if (auto record = readPayload(bytes))
             return record;
+    } catch (const codec::SizeError&) {
+        // A header begins with the length of a short text; a stream that large can only have been the file itself.
+        if (bytes.at(0) != 0)
+            throw;
     } catch (const codec::FormatError&) {
         // The usual case: the file has a header.
     }
@@ -78,6 +88,16 @@ void copyContent(const ProjectFile& record, ProjectFile& target) {
 }
 
 } // namespace
+
+qsizetype ProjectSerializer::deflatedLimit(const QByteArray& payload) {
+    // Compressed data compresses little again: only a small file built to expand grows much in the first step.
+    return std::min(MaxRecordSize, std::max<qsizetype>(4 * 1024 * 1024, 64 * payload.size()));
+}
+
+qsizetype ProjectSerializer::recordLimit(const QByteArray& payload) {
+    // Even a file of blank slides shrinks to no less than a thousandth; one that would grow further was made to.
+    return std::min(MaxRecordSize, std::max<qsizetype>(16 * 1024 * 1024, 1024 * payload.size()));
+}
 
 QByteArray ProjectSerializer::serialize(const ProjectFile& project) {
     if (!project.serialized)
@@ -105,6 +125,26 @@ std::optional<ProjectModelData> ProjectSerializer::deserialize(const QByteArray&
         project = make<ProjectFile>();
     copyContent(*record, *project);
     return ProjectModelData{moduleCatalog().getModuleByFileID(record->fileTypeId), project};
+}
+
+ProjectSerializer::Look ProjectSerializer::lookOf(const QByteArray& bytes) {
+    static const QRegularExpression versionText("^\\d+(\\.\\d+)+$");
+    // A file without header is its zlib stream: deflated, with a window of at most 32 KiB, and a checksum of its
+    // header.
+    const auto byte = [&](qsizetype at) { return at < bytes.size() ? static_cast<std::uint8_t>(bytes[at]) : 0u; };
+    if (const unsigned first = byte(0); (first & 0x0F) == 8 && first >> 4 <= 7 && (first << 8 | byte(1)) % 31 == 0)
+        return Look::ThisVersion;
+    try {
+        codec::ByteReader file(bytes);
+        file.readText();
+        const QString version = file.readText();
+        file.readText();
+        if (version == FormatVersion)
+            return Look::ThisVersion;
+        return versionText.match(version).hasMatch() ? Look::OtherVersion : Look::Foreign;
+    } catch (const Error&) {
+        return Look::Foreign;
+    }
 }
 
 QByteArray ProjectSerializer::withDescription(const QByteArray& bytes, const QString& description) {

@@ -45,5 +45,40 @@ TEST(Amf3Strict, AMemberWithoutGetterIsReadAndNeverWritten) {
     EXPECT_TRUE(read["oldText"].isUndefined());
 }
 
+TEST(Amf3Strict, AMemoryLimitBoundsWhatFewBytesCanCost) {
+    // Each a few bytes an item, and each item many times that in memory, which the limit counts.
+    const auto listOf = [](int count, const Value& item) {
+        auto list = Value::list({});
+        for (int i = 0; i < count; ++i)
+            list.asList()->items.push_back(item);
+        return encodeAmf3(list);
+    };
+    auto numbers = make<ValueList>();
+    numbers->type = ValueList::Type::IntVector;
+    numbers->items.assign(100000, 7);
+    const std::pair<const char*, QByteArray> inputs[] = {
+        {"empty lists", listOf(100000, Value::list({}))},
+        {"empty maps", listOf(100000, Value::map())},
+        {"undefined", listOf(100000, Value())},
+        {"numbers", encodeAmf3(numbers)},
+        {"texts", listOf(50000, QString("ab") + QString::number(7))},
+    };
+    for (const auto& [kind, bytes] : inputs) {
+        SCOPED_TRACE(kind);
+        Amf3Reader unbounded(bytes);
+        EXPECT_NO_THROW(unbounded.readValue());
+        EXPECT_GT(unbounded.memoryUsed(), 8 * bytes.size()) << "reckoned at far more than its bytes";
+
+        Amf3Reader bounded(bytes);
+        bounded.memoryLimit = unbounded.memoryUsed() / 2;
+        EXPECT_THROW(bounded.readValue(), SizeError);
+        EXPECT_LE(bounded.memoryUsed(), bounded.memoryLimit + 1024) << "refused as soon as it is over";
+
+        Amf3Reader enough(bytes);
+        enough.memoryLimit = unbounded.memoryUsed();
+        EXPECT_NO_THROW(enough.readValue());
+    }
+}
+
 } // namespace
 } // namespace lm::codec
