@@ -4,14 +4,16 @@
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
 #include "projects/format/project_serializer.h"
+#include "scene_format/hostile_scenes.h"
 #include "scene_format/scene_document.h"
+#include "services/lang/term.h"
 #include "support/harness.h"
 
 namespace lm::animator {
 namespace {
 
-/// Recordings as large as a hostile or careless maker could make them, in files of the program's own kind. A folder
-/// named by LUMETRAS_RECORDINGS gets a copy of each, to be opened in the real window.
+/// Recordings whose scenes are as large as a hostile maker could make them, in files of the program's own kind. A
+/// folder named by LUMETRAS_RECORDINGS gets a copy of each, to be opened in the real window.
 struct RecordingFiles : test::Harness {
     /// The lesson module that recordings are made over.
     static constexpr int LessonModule = 2;
@@ -28,20 +30,12 @@ struct RecordingFiles : test::Harness {
         return AnimationSerializer::serialize(*recording);
     }
 
-    /// A recording of `count` boxes, each inside the one before or all side by side.
-    static LPLData recordingOf(int count, bool nested) {
+    /// A recording of one box, whose scene part a test replaces.
+    static LPLData recording() {
         const auto view = make<engine::View>();
-        const auto document = make<scene::SceneDocument>(*view);
-        const auto codec = make<CodecController>(document);
-        Ref<engine::Node> parent = view->scene();
-        for (int i = 0; i < count; ++i) {
-            auto box = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0x3366CC));
-            box->setName("Box");
-            box->setX(nested ? 0.01 : i);
-            parent->addChild(box);
-            if (nested)
-                parent = box;
-        }
+        const auto codec = make<CodecController>(make<scene::SceneDocument>(*view));
+        view->scene()->addChild(
+            make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0x3366CC)));
         codec->loadSceneObjects();
         LPLData payload;
         EXPECT_TRUE(codec->encodeToLPL(payload));
@@ -54,33 +48,36 @@ struct RecordingFiles : test::Harness {
     }
 };
 
-TEST_F(RecordingFiles, HostileRecordingsAreSmallFilesWhoseAnimationReadsWhole) {
-    struct Case {
-        const char* name;
-        int count;
-        bool nested;
+TEST_F(RecordingFiles, HostileRecordingsAreSmallFilesThatEndTheirLoadingSoon) {
+    // The scenes are written by hand: the program's own writer refuses to nest that deep.
+    const std::pair<const char*, QByteArray> scenes[] = {
+        {"nested-20000.lpl", scene::test::containerScene(20000, true)},
+        {"nested-16000.lpl", scene::test::containerScene(16000, true)},
+        {"flat-8000.lpl", scene::test::containerScene(8000, false)},
+        {"zeros-scene.lpl", scene::test::zeroScene(256 * 1024 * 1024)},
     };
-    for (const Case& made : {Case{"flat-8000.lpl", 8000, false}, Case{"nested-200.lpl", 200, true}}) {
-        SCOPED_TRACE(made.name);
-        const LPLData payload = recordingOf(made.count, made.nested);
+    const LPLData recorded = recording();
+    for (const auto& [name, scene] : scenes) {
+        SCOPED_TRACE(name);
+        LPLData payload(recorded.getConsolidatedData());
+        payload.awdData = scene;
         const QByteArray file = fileOf(payload);
         EXPECT_LT(file.size(), 1024 * 1024);
-        AnimationEncoderV001 reader;
-        ASSERT_TRUE(reader.decode(payload.aniData));
-        EXPECT_GE(reader.data()->animableList().size(), std::size_t(made.count));
-        keep(made.name, file);
-    }
+        keep(name, file);
 
-    // A scene whose body is a stream of zeros, compressed: a small file, a scene of a quarter of a gigabyte.
-    LPLData zeros = recordingOf(1, false);
-    QByteArray scene = zeros.awdData.left(12);
-    const QByteArray body = codec::compress(QByteArray(256 * 1024 * 1024, '\0'), codec::Compression::Lzma);
-    scene[7] = 2; // compressed with LZMA
-    qToLittleEndian<std::uint32_t>(std::uint32_t(body.size()), scene.data() + 8);
-    zeros.awdData = scene + body;
-    const QByteArray file = fileOf(zeros);
-    EXPECT_LT(file.size(), 1024 * 1024);
-    keep("zeros-scene.lpl", file);
+        // Read back as the program reads it, the recording ends in the model or in a message.
+        const auto read = AnimationSerializer::deserialize(file);
+        const auto view = make<engine::View>();
+        const auto codec = make<CodecController>(make<scene::SceneDocument>(*view));
+        QStringList answers;
+        codec->decodeFromLPL(
+            std::make_shared<LPLData>(read->serialized->data),
+            {Owner::none(), [&](const std::shared_ptr<LPLData>&, const QString& message) { answers << message; }});
+        EXPECT_TRUE(advanceUntil([&] { return !answers.isEmpty(); }, 60s));
+        EXPECT_EQ(answers.size(), 1);
+        EXPECT_THAT(answers.value(0), testing::AnyOf(QString(), term("CODEC::TOO_LARGE"))) << "never damaged";
+        EXPECT_EQ(codec->isLoaded(), answers.value(0).isEmpty());
+    }
 }
 
 } // namespace

@@ -28,7 +28,7 @@ QString tooLarge() {
 
 /// The scene reader reports in words only; these are the words of its limits.
 bool isLimit(const QString& reason) {
-    static const QRegularExpression limits("limit|too large|too deep|too many|memory",
+    static const QRegularExpression limits("limit|too large|too deep|deeper than|too many|more .* than|memory",
                                            QRegularExpression::CaseInsensitiveOption);
     return reason.contains(limits);
 }
