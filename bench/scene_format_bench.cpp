@@ -5,6 +5,7 @@
 #include "platform/core/global.h"
 #include "platform/core/time_sources.h"
 #include "platform/engine/asset_loading.h"
+#include "platform/engine/light.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/view.h"
 #include "scene_format/encoder.h"
@@ -129,6 +130,42 @@ void Load(benchmark::State& state) {
     state.counters["peak_MB"] = peak;
 }
 
+/// A scene of `count` containers or point lights side by side, each with an id of its own, as the encoder writes it.
+QByteArray manyObjects(int count, bool lights) {
+    auto view = make<View>();
+    for (int index = 0; index < count; ++index) {
+        Ref<Node> node = lights ? Ref<Node>(make<PointLight>()) : make<Node>();
+        node->extra.set("uid", QString("n%1").arg(index));
+        view->scene()->addChild(node);
+    }
+    auto document = make<SceneDocument>(*view);
+    document->loadSceneToDocument();
+    DocumentModel model(document->document());
+    QByteArray bytes;
+    make<LM_AWDEncoder>()->encode(model, bytes);
+    return bytes;
+}
+
+/// Loading grows with the objects that a scene holds: the complexity that this reports is the proof, where a lookup
+/// that searched the scene for each object would show as N².
+void LoadMany(benchmark::State& state) {
+    const QByteArray bytes = manyObjects(int(state.range(0)), state.range(1) != 0);
+    AssetLibrary::instance("AWDLOADER_NAMESPACE")->sliceMilliseconds = -1;
+    for (auto _ : state) {
+        VirtualTime time;
+        auto document = make<SceneDocument>(*make<View>());
+        bool loaded = false;
+        document->loadAWD(bytes, {.loaded = [&] { loaded = true; }});
+        while (!loaded)
+            time.advance(1ms);
+        benchmark::DoNotOptimize(document->document()->scene->size());
+        state.PauseTiming();
+        document->clear();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 /// The floor for writing: the body compressed alone.
 void Compress(benchmark::State& state) {
     const QByteArray body = codec::decompress(file().mid(12), codec::Compression::Lzma);
@@ -144,6 +181,16 @@ void Encode(benchmark::State& state) {
 
 BENCHMARK(DecompressAndCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadMany)
+    ->ArgsProduct({{500, 2000, 8000}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN)
+    ->Name("LoadMany/containers");
+BENCHMARK(LoadMany)
+    ->ArgsProduct({{500, 2000, 8000}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN)
+    ->Name("LoadMany/lights");
 BENCHMARK(Compress)->Unit(benchmark::kMillisecond);
 BENCHMARK(Encode)->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,7 @@ QString home() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static const QCoreApplication application(*argc, *argv);
+    lm::test::fuzzTimeBounded = true;
     const QStringList arguments = QCoreApplication::arguments();
     for (const auto& each : lm::test::fuzzTargets())
         if (arguments.value(1) == QString("--target=") + each.name)

@@ -245,7 +245,7 @@ void FuzzTarget::run(const QByteArray& input, const QString& home) const {
         if (peak > bounds.fixedBytes + bounds.bytesPerByte * size)
             qFatal("%s: an input of %lld bytes took %.0f bytes of memory at its peak, beyond its bound of %.0f", name,
                    static_cast<long long>(input.size()), peak, bounds.fixedBytes + bounds.bytesPerByte * size);
-        if (seconds > bounds.fixedSeconds + bounds.secondsPerByte * size)
+        if (fuzzTimeBounded && seconds > bounds.fixedSeconds + bounds.secondsPerByte * size)
             qFatal("%s: an input of %lld bytes took %.2f s, beyond its bound of %.2f s", name,
                    static_cast<long long>(input.size()), seconds, bounds.fixedSeconds + bounds.secondsPerByte * size);
     });

@@ -8,7 +8,8 @@ namespace lm::test {
 
 /// What one input may cost a reader: a part for the program's own setting up and a part for each byte of the
 /// input. The defaults lie far above what any target has been measured to take, so that only a reader whose cost
-/// grows out of proportion to what it reads trips them, never a slow machine.
+/// grows out of proportion to what it reads trips them. Only the fuzzer holds an input to the time bound: the tests
+/// share the machine with others, so they hold it to the memory bound alone and report the time.
 struct FuzzBounds {
     double fixedBytes = 192.0 * 1024 * 1024;
     double bytesPerByte = 4096;
@@ -44,6 +45,9 @@ struct FuzzCosts {
     double peakBytes = 0, seconds = 0;
 };
 const FuzzCosts& fuzzCosts();
+
+/// Set by the fuzzer: every input is held to its time bound too.
+inline bool fuzzTimeBounded = false;
 
 /// Every target: those of targets.cpp, then those that other files of this folder add, in the order of their names.
 std::span<const FuzzTarget> fuzzTargets();

@@ -8,8 +8,6 @@
 #include "platform/engine/methods.h"
 #include "platform/engine/view.h"
 
-#include <QElapsedTimer>
-
 namespace lm::scene {
 namespace {
 
@@ -171,28 +169,6 @@ TEST(Limits, MirrorADeepLiveSceneWithoutACallForEachLevel) {
         chain[level]->removeFromParent();
     }
     document->clear();
-}
-
-/// Seconds that loading the scene takes, the least of a few tries.
-double secondsToLoad(const QByteArray& file, int tries) {
-    double least = 1e9;
-    for (int run = 0; run < tries; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_TRUE(loadFailure(file).isEmpty());
-        least = std::min(least, double(timer.nsecsElapsed()) / 1e9);
-    }
-    return least;
-}
-
-TEST(Limits, LoadManyObjectsInTimeThatGrowsWithTheirNumber) {
-    for (const auto& scene :
-         {+[](int count) { return containerScene(count, false); }, +[](int count) { return lightScene(count); }}) {
-        const double few = secondsToLoad(scene(500), 3), many = secondsToLoad(scene(8000), 1);
-        // Sixteen times the objects: a search of the whole scene for each would take some two hundred times as
-        // long.
-        EXPECT_LT(many, 48 * few + 0.2) << few << " s for 500, " << many << " s for 8000";
-    }
 }
 
 } // namespace
