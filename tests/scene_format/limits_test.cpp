@@ -5,7 +5,10 @@
 #include "scene_format/settings.h"
 
 #include "platform/engine/light.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh.h"
 #include "platform/engine/methods.h"
+#include "platform/engine/primitives.h"
 #include "platform/engine/view.h"
 
 namespace lm::scene {
@@ -141,6 +144,27 @@ TEST(Limits, WriteNoSceneThatTheReaderWouldRefuse) {
         for (Ref<ContainerVO> level = root; level && level->children && !level->children->empty();)
             level = as<ContainerVO>(std::exchange(level->children, nullptr)->front());
     }
+}
+
+TEST(Limits, LoadWhatTheWriterMakesOfThousandsOfBoxes) {
+    // Each box has its own shape and colour, so that the file holds several blocks for each: a budget of blocks
+    // that its size allows must still take a large scene of the program's own.
+    auto view = make<engine::View>();
+    for (int index = 0; index < 8000; ++index) {
+        auto box = make<engine::Mesh>(make<engine::CubeGeometry>(engine::CubeShape{.width = 10.0 + index % 7}),
+                                      make<engine::ColorMaterial>(std::uint32_t(index * 37)));
+        box->extra.set("uid", QString("box%1").arg(index));
+        view->scene()->addChild(box);
+    }
+    auto source = make<SceneDocument>(*view);
+    source->loadSceneToDocument();
+    DocumentModel model(source->document());
+    QByteArray bytes;
+    ASSERT_TRUE(make<LM_AWDEncoder>()->encode(model, bytes));
+    Ref<SceneDocument> loaded;
+    EXPECT_EQ(loadFailure(bytes, &loaded), "") << bytes.size() << " bytes";
+    if (loaded)
+        EXPECT_GE(loaded->document()->scene->size(), 8000u) << "the boxes, and what the writer adds of its own";
 }
 
 TEST(Limits, MirrorADeepLiveSceneWithoutACallForEachLevel) {

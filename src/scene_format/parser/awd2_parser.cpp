@@ -24,8 +24,9 @@ namespace {
 
 Global<Weak<LM_AWD2Parser>> currentParser;
 
-/// About what a block's record, the object it makes and that object's value object take, beyond the object's data.
-constexpr double BLOCK_COST = 4096;
+/// What a block's record, the object it makes and that object's value object count for, beyond the object's data: about
+/// what an empty one takes, and little enough that a scene of thousands of small objects that the program wrote fits.
+constexpr double BLOCK_COST = 1024;
 
 QByteArray decompressed(QByteArrayView bytes, bool lzma, qsizetype limit) {
     try {
