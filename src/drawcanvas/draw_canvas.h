@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawcanvas/events.h"
+#include "drawcanvas/mementos/events.h"
 #include "drawcanvas/remote/remote_object.h"
 #include "foundation/designpatterns/memento.h"
 #include "platform/core/global.h"

@@ -2,7 +2,7 @@
 
 #include "dialogs/modals/modal.h"
 #include "drawcanvas/actions/canvas_actions.h"
-#include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/draw_canvas.h"
 #include "drawing/cmd/shape_commands.h"
 #include "drawing/drawings_toolbar.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drawcanvas/actions/macro/timeline_strategies.h"
-#include "drawcanvas/canvas/render_state.h"
+#include "drawcanvas/canvas/draw/render_state.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "drawcanvas/remote/remote_object.h"
 

@@ -1,8 +1,8 @@
 #include "drawcanvas/actions/macro/timeline_strategies.h"
 
-#include "drawcanvas/actions/canvas_history.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
+#include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/draw_canvas.h"
 #include "drawcanvas/io/recording.h"
