@@ -56,11 +56,24 @@ class DeclaredUses(unittest.TestCase):
             with open(src / "slides" / "wiring.cpp", "a", encoding="utf-8") as source:
                 source.write("#include <QTimer>\n")
 
+        def drawcanvas_upward(src, lines):
+            with open(src / "drawcanvas" / "remote" / "remote_object.cpp", "a", encoding="utf-8") as source:
+                source.write('#include "drawcanvas/draw_canvas.h"\n')
+
+        def drawcanvas_unplaced(src, lines):
+            (src / "drawcanvas" / "planted").mkdir()
+            (src / "drawcanvas" / "planted" / "planted.h").write_text("#pragma once\n", encoding="utf-8")
+
         cases = {
             "an include of a library above": (upward, "scene_format includes projects/project_handler.h"),
             "a test including what its links do not bring": (sideways_in_a_test, "planted_test includes slides/wiring.h"),
             "declared uses that go round": (cycle, "the declared libraries make a cycle"),
             "a platform header above the platform": (platform_only, "QTimer belongs inside platform/"),
+            "a drawing canvas folder including one above it": (
+                drawcanvas_upward,
+                "drawcanvas/remote/remote_object.cpp includes drawcanvas/draw_canvas.h, whose folder lies above its own",
+            ),
+            "a drawing canvas folder outside the order": (drawcanvas_unplaced, "drawcanvas/planted has no place"),
         }
         for name, (plant, expected) in cases.items():
             with self.subTest(name):
