@@ -36,9 +36,6 @@ DRAWCANVAS_ORDER = (
 # shrinks: a new upward include fails the build, and so does an entry that no longer stands.
 DRAWCANVAS_UPWARD_LEFT = {
     ("actions/canvas_actions.cpp", "draw_canvas.h"),
-    ("actions/macro/self_ticking_timeline.cpp", "draw_canvas.h"),
-    ("actions/macro/timeline_strategies.cpp", "draw_canvas.h"),
-    ("actions/macro/timeline_strategies.cpp", "io/recording.h"),
     ("canvas/render_canvas.cpp", "controllers/brush_controller.h"),
     ("canvas/vector_render_canvas.cpp", "controllers/brush_controller.h"),
     ("commands/canvas_command_manager.cpp", "actions/macro/draw_macro.h"),

@@ -160,6 +160,11 @@ bool Recording::isStopped() const {
     return !_timelineController || _timelineController->isStopped();
 }
 
+void Recording::playFromStart() {
+    setPosition(0ms);
+    resumeExecution();
+}
+
 void Recording::setPosition(Millis position) {
     const auto canvas = _drawCanvas.lock();
     if (canvas && canvas->history() != _commandHistory.get())

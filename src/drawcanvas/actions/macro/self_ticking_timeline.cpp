@@ -4,7 +4,6 @@
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
-#include "drawcanvas/draw_canvas.h"
 #include "platform/core/frames.h"
 
 namespace lm::drawcanvas {
