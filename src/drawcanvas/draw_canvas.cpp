@@ -19,6 +19,19 @@
 
 namespace lm::drawcanvas {
 
+// The entry point stands below the root: the root hands it, as it binds it, what it needs of the recorder, the peer
+// pipe and the current history.
+void CanvasCommandManager::init(DrawCanvas& canvas) {
+    RootHooks hooks;
+    hooks.record = [](DrawCanvas& root, const Ref<ICommand>& command) {
+        if (auto* recorder = root.recorder(); recorder && recorder->isRecording())
+            recorder->actualRecording()->add(command);
+    };
+    hooks.send = [](IRemoteCommand& command) { Pipe::sendCommand(command); };
+    hooks.history = [](DrawCanvas& root) { return root.history(); };
+    bind(Weak<DrawCanvas>(&canvas), hooks);
+}
+
 DrawCanvas::DrawCanvas(int size, const QString& id)
     : _canvasId(id == "main" ? QStringLiteral("1") : id), _remoteId("DrawCanvas_" + _canvasId), _canvasSize(size) {}
 
