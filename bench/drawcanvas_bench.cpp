@@ -1,9 +1,9 @@
 // What drawing costs as a drawing grows: one segment of a stroke after many strokes, the memory of a recording's
 // pictures, and the texture draws of a frame.
 
-#include "drawcanvas/actions/canvas_command_manager.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/draw_canvas.h"

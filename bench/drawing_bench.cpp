@@ -2,9 +2,9 @@
 // canvas, as the gesture runs it (a memento, a settings command through the entry point, the shape redrawn, and the
 // frame's logic), against the 33 ms of a frame at 30 a second.
 
-#include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/draw_canvas.h"
-#include "drawcanvas/events.h"
+#include "drawcanvas/mementos/events.h"
 #include "drawing/cmd/shape_commands.h"
 #include "drawing/shapes/shapes.h"
 #include "foundation/designpatterns/notification_center.h"

@@ -1,7 +1,7 @@
 #include "drawcanvas/canvas_mouse_pointer.h"
 
-#include "drawcanvas/actions/canvas_command_manager.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/draw_canvas.h"
 #include "foundation/designpatterns/unique_id.h"

@@ -1,12 +1,12 @@
 #include "drawcanvas/draw_canvas.h"
 
 #include "drawcanvas/actions/canvas_actions.h"
-#include "drawcanvas/actions/canvas_command_manager.h"
-#include "drawcanvas/actions/canvas_history.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/canvas_mouse_pointer.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/io/recording.h"
@@ -18,6 +18,19 @@
 #include "platform/runtime/window/window.h"
 
 namespace lm::drawcanvas {
+
+// The entry point stands below the root: the root hands it, as it binds it, what it needs of the recorder, the peer
+// pipe and the current history.
+void CanvasCommandManager::init(DrawCanvas& canvas) {
+    RootHooks hooks;
+    hooks.record = [](DrawCanvas& root, const Ref<ICommand>& command) {
+        if (auto* recorder = root.recorder(); recorder && recorder->isRecording())
+            recorder->actualRecording()->add(command);
+    };
+    hooks.send = [](IRemoteCommand& command) { Pipe::sendCommand(command); };
+    hooks.history = [](DrawCanvas& root) { return root.history(); };
+    bind(Weak<DrawCanvas>(&canvas), hooks);
+}
 
 DrawCanvas::DrawCanvas(int size, const QString& id)
     : _canvasId(id == "main" ? QStringLiteral("1") : id), _remoteId("DrawCanvas_" + _canvasId), _canvasSize(size) {}

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "drawcanvas/events.h"
+#include "drawcanvas/commands/canvas_history.h"
+#include "drawcanvas/mementos/events.h"
 #include "drawcanvas/remote/remote_object.h"
 #include "foundation/designpatterns/memento.h"
 #include "platform/core/global.h"
@@ -36,7 +37,7 @@ struct ViewportMetrics {
 ///
 /// Its own setters, `clear` and `position` serve the overlay's settings and state: they are neither recorded nor sent.
 /// Everything the user does goes as a command through `action()` or the brush.
-class DrawCanvas : public display::Sprite, public IRemoteObject, public IOriginator {
+class DrawCanvas : public display::Sprite, public IRemoteObject, public IOriginator, public ICanvasHistoryHolder {
 public:
     /// The factor of the canvas's UI-sized lengths (brush limits, the remote pointer); the overlay sets it first.
     static inline Global<double> UI_SCALE{[] { return 0.5; }};
@@ -61,7 +62,7 @@ public:
     void setIsKeyHandlerEnabled(bool enabled);
 
     /// The current history: the own one, or a recording's.
-    CanvasHistory* history() const { return _history.get(); }
+    CanvasHistory* history() const override { return _history.get(); }
     void setHistory(CanvasHistory* history);
     CanvasHistory* ownHistory() const { return _ownHistory.get(); }
     bool useHistory() const { return _useHistory; }

@@ -21,6 +21,7 @@ class Quad;
 namespace lm::drawing {
 
 class CanvasAnimationPlaybackToolbar;
+class ScreenBlocker;
 class DrawingsToolbar;
 class Toolbar;
 
@@ -51,17 +52,6 @@ struct CanvasPanelEvent {
     /// The owner saves the recording and calls one of the two callbacks.
     static constexpr EventType<SaveCallbacks> EXPORT_ANIMATION{"canvas_export_animation"};
     static constexpr EventType<> STOP_PLAYBACK{"canvas_stop_playback"};
-};
-
-/// A full-stage black veil that takes every touch, shown by a remote controller while its peer saves.
-class ScreenBlocker final : public display::Sprite {
-protected:
-    void construct() override;
-    void onDispose() override;
-
-private:
-    void fit();
-    Ref<display::Quad> _veil;
 };
 
 /// The drawing overlay over the running module: a 2048-pixel canvas for strokes and editable shapes, the drawing

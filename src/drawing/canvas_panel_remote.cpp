@@ -2,41 +2,14 @@
 
 #include "dialogs/modals/modal.h"
 #include "drawcanvas/actions/canvas_actions.h"
-#include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/draw_canvas.h"
 #include "drawing/cmd/shape_commands.h"
 #include "drawing/drawings_toolbar.h"
-#include "foundation/tween/tween_util.h"
-#include "platform/display/quad.h"
-#include "platform/display/stage.h"
+#include "drawing/screen_blocker.h"
 #include "services/lang/message.h"
 
 namespace lm::drawing {
-
-// --- the veil ---
-
-void ScreenBlocker::construct() {
-    Sprite::construct();
-    _veil = addChild(make<display::Quad>(10, 10, 0x000000));
-    _veil->setAlpha(0.8);
-    setAlpha(0);
-    once(ADDED_TO_STAGE, this, [this] {
-        fit();
-        stage()->on(display::Stage::RESIZE, this, &ScreenBlocker::fit);
-        TweenUtil::fade(this, 1, 0.15);
-    });
-}
-
-void ScreenBlocker::fit() {
-    if (auto* root = stage())
-        _veil->setSize(root->stageSize().width(), root->stageSize().height());
-}
-
-void ScreenBlocker::onDispose() {
-    if (auto* root = stage())
-        root->off(display::Stage::RESIZE, this);
-    Sprite::onDispose();
-}
 
 // --- remote control ---
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "drawcanvas/actions/canvas_actions.h"
-#include "drawcanvas/actions/canvas_command_manager.h"
-#include "drawcanvas/actions/canvas_history.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/canvas_mouse_pointer.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/draw_canvas.h"

@@ -1,5 +1,5 @@
 #include "drawcanvas/canvas/draw/path_shape.h"
-#include "drawcanvas/canvas/render_state.h"
+#include "drawcanvas/canvas/draw/render_state.h"
 #include "drawcanvas/canvas/strategies/strategies.h"
 
 #include <gmock/gmock.h>

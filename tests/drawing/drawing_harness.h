@@ -1,11 +1,11 @@
 #pragma once
 
 #include "drawcanvas/actions/canvas_actions.h"
-#include "drawcanvas/actions/canvas_command_manager.h"
-#include "drawcanvas/actions/canvas_history.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/draw_canvas.h"
-#include "drawcanvas/events.h"
+#include "drawcanvas/mementos/events.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "drawcanvas/shape_container.h"
 #include "drawing/cmd/shape_commands.h"

@@ -6,6 +6,7 @@
 #include "drawcanvas/p2p/pipe.h"
 #include "drawing/canvas_panel.h"
 #include "drawing/drawings_toolbar.h"
+#include "drawing/screen_blocker.h"
 #include "drawing/shapes/shapes.h"
 #include "drawing/toolbar/brush_size_button.h"
 #include "drawing/toolbar/color_picker.h"

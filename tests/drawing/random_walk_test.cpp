@@ -1,6 +1,6 @@
-#include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/draw_canvas.h"
-#include "drawcanvas/events.h"
+#include "drawcanvas/mementos/events.h"
 #include "drawing/annotations/annotations_layer.h"
 #include "drawing/canvas_panel.h"
 #include "drawing/cmd/shape_commands.h"

@@ -1,4 +1,5 @@
 """The build's check of the libraries' declared uses, on the real tree and on a copy of it with a fault planted."""
+import importlib.util
 import os
 import shutil
 import subprocess
@@ -10,6 +11,14 @@ from pathlib import Path
 TOP = Path(__file__).resolve().parents[2]
 BUILD = Path(os.environ.get("LUMETRAS_BUILD_DIR", TOP / "build" / "check"))
 CHECK = TOP / "tools" / "build" / "check_layers.py"
+
+
+def load_check():
+    sys.dont_write_bytecode = True  # nothing is left behind in the source tree
+    spec = importlib.util.spec_from_file_location("check_layers", CHECK)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
 def check(root, uses):
@@ -56,12 +65,38 @@ class DeclaredUses(unittest.TestCase):
             with open(src / "slides" / "wiring.cpp", "a", encoding="utf-8") as source:
                 source.write("#include <QTimer>\n")
 
+        def drawcanvas_upward(src, lines):
+            with open(src / "drawcanvas" / "remote" / "remote_object.cpp", "a", encoding="utf-8") as source:
+                source.write('#include "drawcanvas/draw_canvas.h"\n')
+
+        def drawcanvas_unplaced(src, lines):
+            (src / "drawcanvas" / "planted").mkdir()
+            (src / "drawcanvas" / "planted" / "planted.h").write_text("#pragma once\n", encoding="utf-8")
+
+        # An entry of the list of upward includes still left, whose include is then taken out.
+        left = sorted(load_check().DRAWCANVAS_UPWARD_LEFT)
+
+        def drawcanvas_stale(src, lines):
+            source, header = left[0]
+            path = src / "drawcanvas" / source
+            path.write_text(path.read_text(encoding="utf-8").replace(f'#include "drawcanvas/{header}"\n', ""))
+
         cases = {
             "an include of a library above": (upward, "scene_format includes projects/project_handler.h"),
             "a test including what its links do not bring": (sideways_in_a_test, "planted_test includes slides/wiring.h"),
             "declared uses that go round": (cycle, "the declared libraries make a cycle"),
             "a platform header above the platform": (platform_only, "QTimer belongs inside platform/"),
+            "a drawing canvas folder including one above it": (
+                drawcanvas_upward,
+                "drawcanvas/remote/remote_object.cpp includes drawcanvas/draw_canvas.h, whose folder lies above its own",
+            ),
+            "a drawing canvas folder outside the order": (drawcanvas_unplaced, "drawcanvas/planted has no place"),
         }
+        if left:
+            cases["an upward include struck out but still listed"] = (
+                drawcanvas_stale,
+                f"the upward include of drawcanvas/{left[0][1]} is gone",
+            )
         for name, (plant, expected) in cases.items():
             with self.subTest(name):
                 result = self.planted(plant)

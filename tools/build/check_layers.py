@@ -1,5 +1,6 @@
 """Fails the build when a source includes a header of a library that its target does not declare, when the declared
-libraries make a cycle, or when code outside platform/ reaches for what only the platform may use.
+libraries make a cycle, when code outside platform/ reaches for what only the platform may use, or when a folder of the drawing canvas
+includes a header of one of its folders above it.
 
 usage: check_layers.py SOURCE_ROOT USES_FILE
 
@@ -15,6 +16,45 @@ from pathlib import Path
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<](.+?)[">]', re.MULTILINE)
 PLATFORM_ONLY = re.compile(r"Q(Object|Timer|Application|\w*Widget|OpenGL\w*|Network\w*|Process)$|GL/")
 SOURCE = (".h", ".cpp")
+# The drawing canvas's folders, lowest first: a file may include the headers of its own folder and of those below.
+DRAWCANVAS = "drawcanvas"
+DRAWCANVAS_ORDER = (
+    "canvas/draw",  # stroke geometry: meshes, stamps, the stored render states
+    "canvas/strategies",  # how a render canvas turns a segment into pixels
+    "remote",  # the remote object contracts and the two registries
+    "mementos",  # the shared values: saved states, plain-form helpers, event and notification names
+    "canvas",  # the render canvases
+    "controllers",  # the brush
+    "commands",  # the commands, their entry point and the undo histories
+    "actions/macro",  # strokes and the timeline players
+    "io",  # recordings and the recorder
+    "p2p",  # the peer pipe
+    "actions",  # the actions facade and the shortcuts
+    ".",  # the canvas root and the pointer
+)
+# The upward includes that are still to be turned into hooks, each a file and the header it includes. The list only
+# shrinks: a new upward include fails the build, and so does an entry that no longer stands.
+DRAWCANVAS_UPWARD_LEFT = {
+    ("actions/canvas_actions.cpp", "draw_canvas.h"),
+    ("canvas/render_canvas.cpp", "controllers/brush_controller.h"),
+    ("canvas/vector_render_canvas.cpp", "controllers/brush_controller.h"),
+    ("commands/commands.cpp", "actions/canvas_actions.h"),
+    ("commands/commands.cpp", "actions/macro/draw_macro.h"),
+    ("commands/commands.cpp", "actions/macro/draw_vector_macro.h"),
+    ("commands/commands.cpp", "canvas_mouse_pointer.h"),
+    ("commands/commands.cpp", "draw_canvas.h"),
+    ("commands/commands.cpp", "io/recording.h"),
+    ("controllers/brush_controller.cpp", "commands/canvas_command_manager.h"),
+    ("controllers/brush_controller.cpp", "actions/macro/draw_vector_macro.h"),
+    ("controllers/brush_controller.cpp", "canvas_mouse_pointer.h"),
+    ("controllers/brush_controller.cpp", "commands/commands.h"),
+    ("controllers/brush_controller.cpp", "draw_canvas.h"),
+    ("controllers/brush_controller.cpp", "io/recording.h"),
+    ("io/recording.cpp", "canvas_mouse_pointer.h"),
+    ("io/recording.cpp", "draw_canvas.h"),
+    ("p2p/pipe.cpp", "draw_canvas.h"),
+}
+DRAWCANVAS_INCLUDE = re.compile(r'^\s*#\s*include\s*"drawcanvas/(.+?)"', re.MULTILINE)
 # Links as the generator writes them: a name, or a name inside $<TARGET_NAME_IF_EXISTS:…> or $<LINK_ONLY:…>.
 LINK_NAME = re.compile(r"^(?:\$<\w+:)*([^$<>:]+?)>*$")
 
@@ -136,6 +176,38 @@ def violations(root, uses_file):
                 elif is_library and not inside_platform and PLATFORM_ONLY.match(header):
                     yield f"{source}: error: {header} belongs inside platform/"
 
+    yield from drawcanvas_order(root)
+
+
+def drawcanvas_folder(path):
+    folder = Path(path).parent.as_posix()
+    return "." if folder in ("", ".") else folder
+
+
+def drawcanvas_order(root):
+    """Every include inside the drawing canvas that reaches a folder above the including file's own."""
+    tree = root / DRAWCANVAS
+    if not tree.is_dir():
+        return
+    rank = {folder: place for place, folder in enumerate(DRAWCANVAS_ORDER)}
+    left = set(DRAWCANVAS_UPWARD_LEFT)
+    for source in sorted(p for p in tree.rglob("*") if p.suffix in SOURCE):
+        relative = source.relative_to(tree).as_posix()
+        own = drawcanvas_folder(relative)
+        if own not in rank:
+            yield f"{source}: error: {DRAWCANVAS}/{own} has no place in the drawing canvas's order of folders"
+            continue
+        for header in DRAWCANVAS_INCLUDE.findall(source.read_text(encoding="utf-8")):
+            used = drawcanvas_folder(header)
+            if (relative, header) in DRAWCANVAS_UPWARD_LEFT:
+                left.discard((relative, header))
+            elif rank.get(used, len(rank)) > rank[own]:
+                yield (
+                    f"{source}: error: {DRAWCANVAS}/{relative} includes {DRAWCANVAS}/{header}, "
+                    f"whose folder lies above its own"
+                )
+    for relative, header in sorted(left):
+        yield f"{tree / relative}: error: the upward include of {DRAWCANVAS}/{header} is gone: strike it from the list"
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #include "drawcanvas/actions/canvas_actions.h"
 
-#include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/draw_canvas.h"

@@ -2,8 +2,8 @@
 
 #include "drawcanvas/canvas/base_render_canvas.h"
 #include "drawcanvas/canvas/draw/path_shape.h"
+#include "drawcanvas/canvas/draw/render_state.h"
 #include "drawcanvas/canvas/draw/stroke_picture.h"
-#include "drawcanvas/canvas/render_state.h"
 
 namespace lm::display {
 class Image;

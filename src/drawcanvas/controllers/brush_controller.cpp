@@ -1,9 +1,9 @@
 #include "drawcanvas/controllers/brush_controller.h"
 
-#include "drawcanvas/actions/canvas_command_manager.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
 #include "drawcanvas/canvas_mouse_pointer.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/draw_canvas.h"
 #include "drawcanvas/io/recording.h"
@@ -21,6 +21,19 @@ namespace {
 Global<Ref<BrushController>> brushInstance;
 
 } // namespace
+
+// The settings are read off a brush here, beside the brush, so that the saved states need not know it.
+Ref<BrushSettings> BrushSettings::from(const BrushController* brush) {
+    auto settings = make<BrushSettings>();
+    if (brush) {
+        settings->color = brush->color();
+        settings->size = brush->size();
+        settings->blendMode = brush->blendMode();
+        settings->alpha = brush->alpha();
+        settings->sizeFactor = brush->size() / BrushController::MAX_SIZE();
+    }
+    return settings;
+}
 
 void DrawController::setRenderCanvas(BaseRenderCanvas* canvas) {
     _renderCanvas = canvas;

@@ -1,12 +1,12 @@
 #include "drawcanvas/io/recording.h"
 
 #include "dialogs/feedback/busy_indicator.h"
-#include "drawcanvas/actions/canvas_history.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/draw/path_shape.h"
 #include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/canvas_mouse_pointer.h"
+#include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/draw_canvas.h"
@@ -158,6 +158,11 @@ Millis Recording::position() const {
 
 bool Recording::isStopped() const {
     return !_timelineController || _timelineController->isStopped();
+}
+
+void Recording::playFromStart() {
+    setPosition(0ms);
+    resumeExecution();
 }
 
 void Recording::setPosition(Millis position) {

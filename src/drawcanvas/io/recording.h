@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drawcanvas/actions/macro/timeline_strategies.h"
-#include "drawcanvas/canvas/render_state.h"
+#include "drawcanvas/canvas/draw/render_state.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "drawcanvas/remote/remote_object.h"
 
@@ -18,7 +18,7 @@ class PathShape;
 ///
 /// It owns its main-timeline player and its own history without a level limit; the record manager makes that history
 /// the canvas's while it records and plays.
-class Recording final : public TimedMacro, public IRemoteObject {
+class Recording final : public TimedMacro, public IRemoteObject, public ITimelineRecording {
 public:
     static constexpr int Version = 1;
     /// The most commands and stamps that a stored form may hold.
@@ -52,7 +52,8 @@ public:
     bool isAnalysing() const { return _isAnalysing; }
 
     const QByteArray& thumb() const { return _thumb; }
-    CanvasHistory* commandHistory() const { return _commandHistory.get(); }
+    CanvasHistory* commandHistory() const override { return _commandHistory.get(); }
+    void playFromStart() override;
     TimedMacroTimelineStrategy2* timelineController() const { return _timelineController.get(); }
     const QRectF& bounds() const { return _bounds; }
     const Ref<BrushSettings>& brushMemento() const { return _brushMemento; }

@@ -1,7 +1,5 @@
 #include "drawcanvas/mementos/mementos.h"
 
-#include "drawcanvas/controllers/brush_controller.h"
-
 #include <algorithm>
 
 namespace lm::drawcanvas {
@@ -43,18 +41,6 @@ std::optional<QRectF> rectFrom(const Value& value) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height))
         return {};
     return QRectF(x, y, width, height);
-}
-
-Ref<BrushSettings> BrushSettings::from(const BrushController* brush) {
-    auto settings = make<BrushSettings>();
-    if (brush) {
-        settings->color = brush->color();
-        settings->size = brush->size();
-        settings->blendMode = brush->blendMode();
-        settings->alpha = brush->alpha();
-        settings->sizeFactor = brush->size() / BrushController::MAX_SIZE();
-    }
-    return settings;
 }
 
 Value BrushSettings::toObject() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawcanvas/canvas/render_state.h"
+#include "drawcanvas/canvas/draw/render_state.h"
 #include "foundation/designpatterns/memento.h"
 
 #include <QImage>
@@ -18,7 +18,8 @@ class BrushSettings : public IMemento {
 public:
     static constexpr double Unset = std::numeric_limits<double>::quiet_NaN();
 
-    /// From a brush; without one every number is unset, the colour 0 and the blend mode empty.
+    /// From a brush; without one every number is unset, the colour 0 and the blend mode empty. Defined beside the
+    /// brush, which these saved states do not otherwise know.
     static Ref<BrushSettings> from(const BrushController* brush);
 
     double size = Unset;

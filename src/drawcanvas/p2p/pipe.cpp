@@ -1,8 +1,8 @@
 #include "drawcanvas/p2p/pipe.h"
 
-#include "drawcanvas/actions/canvas_command_manager.h"
 #include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/draw_canvas.h"

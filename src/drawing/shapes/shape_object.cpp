@@ -1,7 +1,7 @@
 #include "drawing/shapes/shape_object.h"
 
-#include "drawcanvas/actions/canvas_command_manager.h"
-#include "drawcanvas/events.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
+#include "drawcanvas/mementos/events.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "drawcanvas/shape_container.h"
 #include "drawing/cmd/shape_commands.h"

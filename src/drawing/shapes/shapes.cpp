@@ -1,7 +1,7 @@
 #include "drawing/shapes/shapes.h"
 
 #include "controls/widgets/dashed_line.h"
-#include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/draw_canvas.h"
 #include "drawing/cmd/shape_commands.h"
 #include "foundation/designpatterns/unique_id.h"

@@ -1,7 +1,7 @@
 #include "drawcanvas/actions/macro/draw_macro.h"
 
-#include "drawcanvas/actions/canvas_command_manager.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/remote/remote_manager.h"

@@ -18,6 +18,7 @@ public:
     DrawVectorMacro();
 
     void startRecording();
+    void startStroke() override { startRecording(); }
     void drawFromTo(QPointF from, QPointF to);
     void stopRecording();
 

@@ -1,10 +1,9 @@
 #include "drawcanvas/actions/macro/self_ticking_timeline.h"
 
-#include "drawcanvas/actions/canvas_history.h"
 #include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
+#include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
-#include "drawcanvas/draw_canvas.h"
 #include "platform/core/frames.h"
 
 namespace lm::drawcanvas {

@@ -7,7 +7,7 @@
 namespace lm::drawcanvas {
 
 class CanvasHistory;
-class DrawCanvas;
+class ICanvasHistoryHolder;
 
 /// A timed macro's commands played against the clock by a player that ticks itself on every frame: a stamp is
 /// played when it is due 30 ms ahead, an undo or redo waits a tick after what it acts on, and a player is bound to
@@ -35,7 +35,7 @@ public:
     Millis maxTime{};
     bool isMainTimeline = false;
     /// The canvas root whose current history takes the undoable commands replayed.
-    Weak<DrawCanvas> canvasRoot;
+    Weak<ICanvasHistoryHolder> canvasRoot;
 
     /// How long before its time a stamp is played.
     static constexpr Millis LookAhead = 30ms;

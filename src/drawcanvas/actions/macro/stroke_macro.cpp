@@ -1,9 +1,9 @@
 #include "drawcanvas/actions/macro/stroke_macro.h"
 
-#include "drawcanvas/actions/canvas_command_manager.h"
 #include "drawcanvas/actions/macro/timed_macro_timeline_strategy.h"
 #include "drawcanvas/actions/macro/timeline_strategies.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/remote/remote_manager.h"

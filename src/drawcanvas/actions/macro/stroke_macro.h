@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "drawcanvas/remote/remote_object.h"
 #include "foundation/designpatterns/timed_macro.h"
@@ -32,7 +33,7 @@ struct StrokePlayer<CMDDrawVector> {
 /// its stored form and its player. It enters the live registry when made and whenever its id is written, and leaves
 /// it when disposed.
 template <class Segment>
-class StrokeMacro : public TimedMacro, public IRemoteCommand {
+class StrokeMacro : public TimedMacro, public IRemoteCommand, public ICanvasStroke {
 public:
     using Player = typename StrokePlayer<Segment>::type;
 
@@ -44,6 +45,7 @@ public:
 
     /// Takes the brush's settings and the canvas's picture from before the stroke, unless it has them.
     void startRecording();
+    void startStroke() override { startRecording(); }
     void drawFromTo(QPointF from, QPointF to);
 
     bool isUndoable() const override { return true; }

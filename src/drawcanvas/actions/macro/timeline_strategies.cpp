@@ -1,11 +1,9 @@
 #include "drawcanvas/actions/macro/timeline_strategies.h"
 
-#include "drawcanvas/actions/canvas_history.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
+#include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
-#include "drawcanvas/draw_canvas.h"
-#include "drawcanvas/io/recording.h"
 #include "platform/core/frames.h"
 
 namespace lm::drawcanvas {
@@ -34,7 +32,7 @@ void TimedMacroTimelineStrategy2::reset() {
 CanvasHistory* TimedMacroTimelineStrategy2::currentHistory() const {
     if (const auto root = canvasRoot.lock())
         return root->history();
-    if (const auto* recording = dynamic_cast<const Recording*>(_owner.get()))
+    if (const auto* recording = dynamic_cast<const ITimelineRecording*>(_owner.get()))
         return recording->commandHistory();
     return nullptr;
 }
@@ -50,10 +48,8 @@ bool TimedMacroTimelineStrategy2::resumeAtEnd() {
     // A recording's own timeline starts again through the recording, which plays its strokes from the start too.
     if (!isMainTimeline)
         return false;
-    if (const auto recording = Weak<Recording>(dynamic_cast<Recording*>(_owner.get())).lock()) {
-        recording->setPosition(0ms);
-        recording->resumeExecution();
-    }
+    if (const auto recording = Weak<ITimelineRecording>(dynamic_cast<ITimelineRecording*>(_owner.get())).lock())
+        recording->playFromStart();
     return true;
 }
 

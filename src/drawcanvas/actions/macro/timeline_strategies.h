@@ -5,8 +5,17 @@
 namespace lm::drawcanvas {
 
 class CanvasHistory;
-class DrawCanvas;
 class DrawVectorMacro;
+
+/// What a player needs of the recording that owns it: the recording's own history, and its playing again from the
+/// start when it is resumed at its end.
+class ITimelineRecording {
+public:
+    virtual ~ITimelineRecording() = default;
+    virtual CanvasHistory* commandHistory() const = 0;
+    /// To position 0, then resumed.
+    virtual void playFromStart() = 0;
+};
 
 /// The base of the timeline players: a timed macro's commands played against the clock, with pause, resume, stop and
 /// seeking.

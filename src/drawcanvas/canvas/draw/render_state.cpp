@@ -1,4 +1,4 @@
-#include "drawcanvas/canvas/render_state.h"
+#include "drawcanvas/canvas/draw/render_state.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,12 +1,7 @@
-#include "drawcanvas/actions/canvas_command_manager.h"
+#include "drawcanvas/commands/canvas_command_manager.h"
 
-#include "drawcanvas/actions/canvas_history.h"
-#include "drawcanvas/actions/macro/draw_macro.h"
-#include "drawcanvas/actions/macro/draw_vector_macro.h"
+#include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
-#include "drawcanvas/draw_canvas.h"
-#include "drawcanvas/io/recording.h"
-#include "drawcanvas/p2p/pipe.h"
 #include "platform/core/global.h"
 
 namespace lm::drawcanvas {
@@ -16,10 +11,11 @@ Global<Ref<CanvasCommandManager>> managerInstance;
 
 } // namespace
 
-void CanvasCommandManager::init(DrawCanvas& canvas) {
+void CanvasCommandManager::bind(Weak<DrawCanvas> canvas, RootHooks hooks) {
     disposeAndClear(*managerInstance);
     *managerInstance = make<CanvasCommandManager>();
-    (*managerInstance)->_canvas = &canvas;
+    (*managerInstance)->_canvas = std::move(canvas);
+    (*managerInstance)->_hooks = hooks;
 }
 
 CanvasCommandManager* CanvasCommandManager::getInstance() {
@@ -32,31 +28,24 @@ void CanvasCommandManager::run(const Ref<ICommand>& command, Callback<> callback
         return;
     const auto self = ref(this);
     auto* remote = dynamic_cast<IRemoteCommand*>(command.get());
-    const auto stroke = as<DrawVectorMacro>(command);
-    const auto bitmapStroke = as<DrawMacro>(command);
+    auto* stroke = dynamic_cast<ICanvasStroke*>(command.get());
     const bool isSegment = as<CMDDrawVector>(command) || as<CMDDraw>(command);
     const bool isStop = bool(as<CMDStopRecord>(command));
 
-    if (auto* recorder = canvas->recorder(); recorder && recorder->isRecording() && !isSegment && !isStop)
-        recorder->actualRecording()->add(command);
-    if (remote && remote->isSender())
-        Pipe::sendCommand(*remote);
+    if (!isSegment && !isStop && _hooks.record)
+        _hooks.record(*canvas, command);
+    if (remote && remote->isSender() && _hooks.send)
+        _hooks.send(*remote);
 
-    auto* history = canvas->history();
-    if (stroke) {
+    auto* history = _hooks.history ? _hooks.history(*canvas) : nullptr;
+    if (stroke && remote) {
+        // A stroke comes here at its start and again with each redo; it stands in the history once.
+        const Ref<ICommand> held = command;
         const auto latest = history ? history->getLatest() : nullptr;
         const auto* latestRemote = dynamic_cast<const IRemoteObject*>(latest.get());
-        if (history && stroke->isUndoable() && (!latestRemote || latestRemote->remoteId() != stroke->id()))
-            history->add(stroke);
-        stroke->startRecording();
-        return;
-    }
-    if (bitmapStroke) {
-        const auto latest = history ? history->getLatest() : nullptr;
-        const auto* latestRemote = dynamic_cast<const IRemoteObject*>(latest.get());
-        if (history && (!latestRemote || latestRemote->remoteId() != bitmapStroke->id()))
-            history->add(bitmapStroke);
-        bitmapStroke->startRecording();
+        if (history && held->isUndoable() && (!latestRemote || latestRemote->remoteId() != remote->remoteId()))
+            history->add(held);
+        stroke->startStroke();
         return;
     }
     if (command->isUndoable() && history)

@@ -1,6 +1,6 @@
-#include "drawcanvas/actions/canvas_history.h"
+#include "drawcanvas/commands/canvas_history.h"
 
-#include "drawcanvas/events.h"
+#include "drawcanvas/mementos/events.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "platform/core/global.h"
 

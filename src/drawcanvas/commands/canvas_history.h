@@ -5,6 +5,15 @@
 
 namespace lm::drawcanvas {
 
+class CanvasHistory;
+
+/// Whatever has a current history that replayed commands go to: the canvas root, as the timeline players see it.
+class ICanvasHistoryHolder {
+public:
+    virtual ~ICanvasHistoryHolder() = default;
+    virtual CanvasHistory* history() const = 0;
+};
+
 /// The undo history of the canvas (10 levels) and of each recording (no limit). The history made last, or the one
 /// last made current, is `instance()`; the timeline players add to it.
 ///
