@@ -18,6 +18,11 @@ end_platform() {
     for pid in $program_pid $service_pid; do wait "$pid" 2>/dev/null || true; done
 }
 
+# The service and the program end when this script does, however it ends: a kill -9 runs no trap, so the system sends
+# each a TERM once its parent has gone. The inner shell's check catches a script that went before that was asked for.
+# shellcheck disable=SC2016 # for the inner shell
+tied_to_script=(setpriv --pdeathsig TERM -- bash -c '[[ $PPID == "$1" ]] || exit 129; shift; exec "$@"' tied "$$")
+
 # The service keeps its accounts and files in the build folder.
 run_platform() {
     local bin=${LUMETRAS_BIN:-build/release/bin} data=build/service
@@ -45,11 +50,11 @@ run_platform() {
     trap 'exit 129' HUP
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    coproc service { exec "$bin/lumetras-service" serve --data "$data" --port "$port"; }
+    coproc service { exec "${tied_to_script[@]}" "$bin/lumetras-service" serve --data "$data" --port "$port"; }
     service_pid=$service_PID
     read -r -u "${service[0]}" address || { echo "The local service did not start." >&2 && return 1; }
     echo "The service runs at $address."
-    LUMETRAS_SERVICE_URL=$address "$bin/lumetras-platform" "$@" &
+    LUMETRAS_SERVICE_URL=$address "${tied_to_script[@]}" "$bin/lumetras-platform" "$@" &
     program_pid=$!
     wait "$program_pid"
 }

@@ -101,6 +101,7 @@ class RunScript(desktop.Walk):
         self.port = free_port()
         self.env.update(LUMETRAS_BIN=str(desktop.BIN), LUMETRAS_SERVICE_PORT=str(self.port), TERM="dumb")
         self.xvfb = {int(child.split()[0]) for child in self.children()}
+        self.addCleanup(self.end_left_over)
 
     @staticmethod
     def children():
@@ -124,6 +125,15 @@ class RunScript(desktop.Walk):
             except ChildProcessError:
                 break
         return [child for child in self.children() if int(child.split()[0]) not in self.xvfb]
+
+    def end_left_over(self):
+        """For a test that failed with something still running."""
+        for child in self.left_over():
+            try:
+                os.kill(int(child.split()[0]), signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.left_over()
 
     def start(self):
         script = Script(self.tree, self.env)
@@ -172,6 +182,30 @@ class RunScript(desktop.Walk):
         made = subprocess.run(command, shell=True, cwd=self.tree, env=self.env, capture_output=True, text=True)
         self.assertEqual(made.returncode, 0, made.stderr)
         self.assertIn("apiToken", self.log_in(address, email, made.stdout.strip())["profile"])
+        os.kill(script.pid, signal.SIGTERM)
+        self.assertEnded(script, 143)
+
+    def test_a_killed_script_takes_the_program_and_the_service_with_it(self):
+        # Killed from elsewhere, with no terminal to hang up on what it started, as a user's kill -9 finds it.
+        script = subprocess.Popen(
+            ["bash", "./run.sh", "--platform"], cwd=self.tree, env=self.env, stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True,
+        )
+        self.addCleanup(script.stdout.close)
+        output = ""
+        while "The service runs at" not in output:
+            line = script.stdout.readline().decode(errors="replace")
+            self.assertTrue(line, output)
+            output += line
+        self.await_window()
+        script.kill()
+        script.wait()
+        deadline = time.monotonic() + 60
+        while (left := self.left_over()) and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assertEqual(left, [], output)
+
+        script, _ = self.start()
         os.kill(script.pid, signal.SIGTERM)
         self.assertEnded(script, 143)
 
