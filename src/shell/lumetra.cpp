@@ -125,6 +125,12 @@ void Lumetra::delayedInit() {
     if (!MobileUtil::isTablet())
         MainWindow::setTitle(ApplicationName);
 
+    // A kill between writing a file beside its old self and the rename leaves the written one behind for good.
+    QStringList written{runtime::storagePath(), runtime::storagePath("settings"),
+                        FileHandler::applicationStorageDirectory()};
+    written.removeDuplicates();
+    for (const QString& folder : written)
+        runtime::removeInterruptedWrites(folder);
     _storageProblem = storageProblem();
     if (!_storageProblem.isEmpty())
         Log::error("Lumetra.delayedInit()", "Nothing can be saved: " + _storageProblem);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -47,6 +48,9 @@ bool applyAccess(QSaveFile& file, FileAccess access) {
     default: return true;
     }
 }
+
+/// Taken as the program's start: statics are made before `main`.
+const QDateTime processStart = QDateTime::currentDateTimeUtc();
 
 } // namespace
 
@@ -141,6 +145,17 @@ bool tryRemovePath(const QString& path) {
     } catch (const Error&) {
         return false;
     }
+}
+
+int removeInterruptedWrites(const QString& folder) {
+    static const QRegularExpression leftover(R"(^.*\..+\.[A-Za-z0-9]{6}$)");
+    int removed = 0;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (leftover.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < processStart &&
+            QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString createTemporaryFile() {

@@ -60,6 +60,12 @@ void removePath(const QString& path);
 /// `removePath` for clean-ups whose failure changes nothing. Answers whether the path is gone.
 bool tryRemovePath(const QString& path);
 
+/// Deletes what writes that were cut short (by a kill or a crash) left in the folder, not in its subfolders:
+/// `writeFile` writes "<name>.<six letters or digits>" beside the file and renames it, and a name of that form whose
+/// own name has an extension of its own ("inf.txt.Ab3dEf") is taken for one. Only files last written before this
+/// process started go, so that the write of another instance on the same folder is left alone. Answers how many went.
+int removeInterruptedWrites(const QString& folder);
+
 /// A new, empty, owner-only file or folder among the system's temporary files. The caller deletes it.
 QString createTemporaryFile();
 QString createTemporaryDirectory();

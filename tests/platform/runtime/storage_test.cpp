@@ -95,6 +95,42 @@ TEST_F(Files, ALargeFileIsReadOverSeveralTurns) {
     EXPECT_TRUE(result == content);
 }
 
+TEST_F(Files, WhatAKilledWriteLeftIsRemovedAndNothingElse) {
+    // The system links a finished write under "<name>.XXXXXX" and renames it: a kill between the two leaves that.
+    const QString folder = storagePath("settings");
+    struct Case {
+        QString name;
+        bool isLeftover;
+    };
+    // Beside the leftovers: the files themselves, an extension of six letters on a name that has none of its own,
+    // five, seven and a dash in place of six, and a damaged store set aside.
+    const std::vector<Case> cases{
+        {"lumetras_base.amf.tSEqmx", true}, {"inf.txt.Ab3dEf", true},   {".probe.QWERTY", true},
+        {"lumetras_base.amf", false},       {"inf.txt", false},         {"notes.backup", false},
+        {"inf.txt.Ab3dE", false},           {"inf.txt.Ab3dEf7", false}, {"inf.txt.Ab-dEf", false},
+        {"inf.txt.damaged", false},
+    };
+    const QDateTime beforeThisRun = QDateTime::currentDateTime().addSecs(-3600);
+    for (const Case& entry : cases) {
+        writeFile(folder + u'/' + entry.name, "x");
+        QFile file(folder + u'/' + entry.name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(beforeThisRun, QFile::FileModificationTime));
+    }
+    // Another instance's write in progress, a folder of that form and a leftover in a subfolder all stay.
+    writeFile(folder + "/inf.txt.Fresh1", "x");
+    makeDirectory(folder + "/old.amf.Folder");
+    writeFile(folder + "/deeper/inf.txt.Ab3dEf", "x");
+
+    EXPECT_EQ(removeInterruptedWrites(folder), 3);
+    QStringList kept{"inf.txt.Fresh1", "old.amf.Folder", "deeper"};
+    for (const Case& entry : cases)
+        if (!entry.isLeftover)
+            kept << entry.name;
+    EXPECT_THAT(namesIn(folder), UnorderedElementsAreArray(kept));
+    EXPECT_THAT(namesIn(folder + "/deeper"), ElementsAre("inf.txt.Ab3dEf"));
+    EXPECT_EQ(removeInterruptedWrites(storagePath("no such folder")), 0);
+}
+
 struct Note : Object {
     QString text;
     const PropertyTable& properties() const override {
