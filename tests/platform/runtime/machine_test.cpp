@@ -102,16 +102,26 @@ case "$1" in *missing*) exit 3 ;; esac
               FileAccess::Executable);
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", (folder + ':').toUtf8() + path);
-    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    // Counts the openers' ends, heard before the desktop hears them, so that once both are in, so is every report.
+    int ended = 0;
+    const auto launch = processLauncher();
+    processLauncher() = [&](const Command& command) {
+        const auto process = launch(command);
+        process->on(Process::EXIT, Owner::none(), [&] { ++ended; });
+        return process;
+    };
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        processLauncher() = launch;
+    });
 
     for (const QString file : {"/help/a b.pdf", "/help/missing.pdf"})
         EXPECT_TRUE(desktop().openFile(file, {Owner::none(), [this, file] { events << file; }}));
-    EXPECT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
-    advance(100ms);
+    ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
     EXPECT_THAT(events, ElementsAre("/help/missing.pdf"));
-    EXPECT_FALSE(desktop().openUrl("--version", {})) << "not an address, and no option for the opener";
     EXPECT_THAT(QString(readFile(folder + "/given")).split('\n', Qt::SkipEmptyParts),
                 UnorderedElementsAre("file:///help/a%20b.pdf", "file:///help/missing.pdf"));
+    EXPECT_FALSE(desktop().openUrl("--version", {})) << "not an address, and no option for the opener";
 }
 
 TEST_F(Machine, InvocationsWaitForTheirHandler) {
