@@ -103,7 +103,7 @@ class LessonSoak(slides_walk.Slides):
         picture = desktop.Picture(self.home / "Xvfb_screen0")
         if desktop.shows_login_form(picture):
             self.sign_in(self.password)
-            picture = self.see("the next page", lambda p: not desktop.shows_login_form(p) and p.bytes)
+            self.see("the next page", lambda p: not desktop.shows_login_form(p))
             picture = desktop.Picture(self.home / "Xvfb_screen0")
             if picture.patch(lesson_walk.WHITE, int(self.window[2] * self.window[3] * 0.6)):
                 self.press("Tab", "Tab", "Tab", "Tab", "space", "Tab", "space")
