@@ -95,7 +95,9 @@ class LessonSoak(slides_walk.Slides):
     def take_up_the_lesson(self):
         """Back to the lesson from wherever the hand has left the program: a dialog, a panel, the apps page."""
         for _ in range(3):
-            if self.is_in_lesson():
+            # A dialog of the system's, such as the file chooser, is a window of its own that takes every key.
+            windows = self.xdotool("search", "--onlyvisible", "--name", ".").split()
+            if self.is_in_lesson() and len(windows) == 1:
                 return
             self.press("Escape")
             time.sleep(0.5)
