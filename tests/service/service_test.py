@@ -398,6 +398,9 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(self.files(token)["files"], [])
         waiting = len(logins) - len(select.select(logins, [], [], 0)[0])
         self.assertGreater(waiting, len(logins) // 3)
+        # The last of them waits for every hash before it, which on a busy machine takes far longer than one answer.
+        for login in logins:
+            login.settimeout(300)
         self.assertEqual({self.read_answer(login)[0] for login in logins}, {b"HTTP/1.1 200 OK"})
 
     def test_few_bodies_of_senders_not_yet_known_are_read_at_once(self):
