@@ -474,7 +474,7 @@ void CanvasPanel::restoreFromMemento(const Ref<IMemento>& base) {
 
 void CanvasPanel::closeAnimated() {
     TweenUtil::fade(_canvas, 0, 0.3);
-    if (auto* toolbar = activeToolbar())
+    if (auto* toolbar = activeToolbar(); toolbar && _isOpened)
         toolbar->close(0.4, {this, [this] {
                                  removeFromParent();
                                  dispose();

@@ -47,6 +47,21 @@ TEST_F(Pictures, TheMenuBarsDrawButtonOpensAndClosesTheShellsOverlay) {
     EXPECT_FALSE(CanvasPanel::instance());
 }
 
+TEST_F(Pictures, AnOverlayClosedBeforeItsToolbarSlidesInGoesAllTheSame) {
+    // Closed within the moment that the toolbar waits before it slides in, as a quick second tap or a page that
+    // takes the overlay away does: the toolbar's later opening must not keep the closed overlay and its canvas.
+    auto& draw = LumetraTabBar::getInstance()->menubar().btnDraw();
+    click(draw);
+    advanceFrames(1);
+    const Weak<CanvasPanel> first = ref(CanvasPanel::instance());
+    ASSERT_TRUE(first.lock());
+    LumetraRoot::instance()->hideDrawTools();
+    advance(1500ms);
+    advanceFrames(2);
+    EXPECT_FALSE(first.lock());
+    EXPECT_FALSE(CanvasPanel::instance());
+}
+
 /// The overlay in its layouts with the colour picker open, and a note, in each language. Set LUMETRAS_SHOTS to look.
 TEST_F(Pictures, TheOverlayThePickerAndANoteInEveryLanguage) {
     registerModelClassAliases();
