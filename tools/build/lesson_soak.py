@@ -31,6 +31,8 @@ OPTIONS = argparse.Namespace(minutes=20.0, seed=1, heaptrack=None, keep=[])
 BOTTOM_BAR, MENU_BAR = (600, 700), (0, 45)
 # The button that opens the slides panel, the first slide's notes button and the menu button, in the same window.
 SLIDES_BUTTON, NOTES_BUTTON, MENU_BUTTON = slides_walk.OPEN_BUTTON, (54, 665), (78, 23)
+# The menu bar's log-out and full-screen buttons, which the hand leaves alone: it stays in the lesson's screens.
+SPARED = [(948, 23), (999, 23)]
 KEYS = ["Escape", "Tab", "space", "Return", "Left", "Right", "Up", "Down", "F1", "ctrl+z", "Delete", "a"]
 SAMPLE_SECONDS = 30
 
@@ -123,7 +125,8 @@ class LessonSoak(slides_walk.Slides):
         elif choice < 0.55:
             band = hand.choice([BOTTOM_BAR, MENU_BAR, (45, 600), (45, 600)])
             point = (hand.randrange(width), hand.randrange(min(band[0], height - 1), min(band[1], height)))
-            self.tap(point)
+            if all(abs(point[0] - x) > 25 or abs(point[1] - y) > 25 for x, y in SPARED):
+                self.tap(point)
         elif choice < 0.7:
             start = (hand.randrange(100, width - 100), hand.randrange(100, height - 150))
             end = (start[0] + hand.randint(-200, 200), start[1] + hand.randint(-150, 150))
