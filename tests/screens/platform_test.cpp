@@ -140,7 +140,8 @@ TEST_F(Platform, TheFilesPageListsSearchesSortsOpensAndDeletesProjects) {
     chooseModule("Sample");
     ASSERT_TRUE(awaitFiles(3));
     EXPECT_THAT(fileNames(), ElementsAre("Moons", "Comets", "Orbits")) << "newest first";
-    EXPECT_TRUE(waitUntil([this] { return IsColor(0x00C000, 12).Matches(colorAt(centreOf(fileTile(0)))); }))
+    // Each look is a capture of the whole window, which takes long on a busy machine.
+    EXPECT_TRUE(waitUntil([this] { return IsColor(0x00C000, 12).Matches(colorAt(centreOf(fileTile(0)))); }, 60s))
         << "the thumbnail shows the middle cube";
 
     click(filesHeader().searchField());
