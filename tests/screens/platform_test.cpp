@@ -140,8 +140,14 @@ TEST_F(Platform, TheFilesPageListsSearchesSortsOpensAndDeletesProjects) {
     chooseModule("Sample");
     ASSERT_TRUE(awaitFiles(3));
     EXPECT_THAT(fileNames(), ElementsAre("Moons", "Comets", "Orbits")) << "newest first";
-    // Each look is a capture of the whole window, which takes long on a busy machine.
-    EXPECT_TRUE(waitUntil([this] { return IsColor(0x00C000, 12).Matches(colorAt(centreOf(fileTile(0)))); }, 60s))
+    // Each look is a capture of the whole window, which takes long on a busy machine: a frame passes with each, so
+    // that the thumbnail's own time goes on however few looks the real limit leaves.
+    EXPECT_TRUE(waitUntil(
+        [this] {
+            advanceFrames(1);
+            return IsColor(0x00C000, 12).Matches(colorAt(centreOf(fileTile(0))));
+        },
+        60s))
         << "the thumbnail shows the middle cube";
 
     click(filesHeader().searchField());
