@@ -31,8 +31,8 @@ OPTIONS = argparse.Namespace(minutes=20.0, seed=1, heaptrack=None, keep=[])
 BOTTOM_BAR, MENU_BAR = (600, 700), (0, 45)
 # The button that opens the slides panel, the first slide's notes button and the menu button, in the same window.
 SLIDES_BUTTON, NOTES_BUTTON, MENU_BUTTON = slides_walk.OPEN_BUTTON, (54, 665), (78, 23)
-# The menu bar's log-out and full-screen buttons, which the hand leaves alone: it stays in the lesson's screens.
-SPARED = [(948, 23), (999, 23)]
+# The menu bar's back, log-out and full-screen buttons, which the hand leaves alone: it stays in the lesson's screens.
+SPARED = [slides_walk.BACK_BUTTON, (948, 23), (999, 23)]
 KEYS = ["Escape", "Tab", "space", "Return", "Left", "Right", "Up", "Down", "F1", "ctrl+z", "Delete", "a"]
 SAMPLE_SECONDS = 30
 
