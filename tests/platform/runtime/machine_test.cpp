@@ -205,18 +205,21 @@ TEST_F(Machine, AWebViewShowsAPageAndCanRefuseALink) {
     view->setViewPort({10, 20, 300, 200});
     view->setIsOnStage(true);
 
+    // The engine's own processes answer; on a busy machine they take far longer than the program's own work.
+    constexpr Millis EngineLimit = 60s;
     view->loadUrl(server.url("/page"));
-    ASSERT_EQ(nextEvent(), "complete");
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }, EngineLimit));
+    ASSERT_EQ(events.takeFirst(), "complete");
     EXPECT_EQ(view->title(), "Iron");
-    EXPECT_TRUE(waitUntil([&] { return test::colorOf(view->snapshot(), 150, 100) == 0x00FF00; }));
+    EXPECT_TRUE(waitUntil([&] { return test::colorOf(view->snapshot(), 150, 100) == 0x00FF00; }, EngineLimit));
     EXPECT_EQ(view->snapshot().size(), QSize(300, 200));
 
     view->loadUrl(server.url("/leaves"));
-    ASSERT_TRUE(waitUntil([&] { return output == "refused" && events.contains("complete"); }));
+    ASSERT_TRUE(waitUntil([&] { return output == "refused" && events.contains("complete"); }, EngineLimit));
     EXPECT_EQ(view->location(), server.url("/leaves"));
 
     view->loadUrl("http://127.0.0.1:1/");
-    ASSERT_TRUE(waitUntil([&] { return events.contains("error"); }));
+    ASSERT_TRUE(waitUntil([&] { return events.contains("error"); }, EngineLimit));
     EXPECT_EQ(events.count("error"), 1);
     view->dispose();
 }
