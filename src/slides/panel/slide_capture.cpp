@@ -1,44 +1,17 @@
 // The capture flows of the slides panel: creating, updating, deleting and resetting slides, and the question that is
-// asked before the user leaves a slide with changes that were not captured.
+// asked before the user leaves a slide with changes that were not captured. The pictures come from its
+// `SlidePictureQueue`.
 
 #include "dialogs/modals/confirm_promise.h"
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
-#include "foundation/util/bitmap_util.h"
 #include "services/lang/word.h"
-#include "shell/stage/gpu_stage_handler.h"
-#include "shell/stage/screenshot.h"
 #include "slides/controllers/slides_data_controllers_handler.h"
 #include "slides/controllers/slides_data_html_text_controller.h"
 #include "slides/list/slides_list.h"
 #include "slides/panel/slides_list_panel.h"
 
 namespace lm::slides {
-
-namespace {
-
-/// A picture that never came is asked for again, so that no capture waits for ever.
-constexpr Millis PictureTimeout = 2s;
-
-} // namespace
-
-QImage SlidesListPanel::thumbnail(const QImage& picture) {
-    const QRectF area(0, 0, ThumbnailWidth, ThumbnailHeight);
-    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
-        QImage empty(static_cast<int>(ThumbnailWidth), static_cast<int>(ThumbnailHeight),
-                     QImage::Format_ARGB32_Premultiplied);
-        empty.fill(Qt::transparent);
-        return empty;
-    }
-    return ImageUtil::fit(picture, area);
-}
-
-void SlidesListPanel::choosePictureSource(PictureSource source, bool take) {
-    if (take)
-        _pictureSource = source;
-    else if (_pictureSource == source)
-        _pictureSource = PictureSource::View3D;
-}
 
 // The question.
 
@@ -189,7 +162,7 @@ void SlidesListPanel::captureIntoNewSlide(const QImage& thumbnail) {
     slide->defaultSlideName = defaultSlideName;
     slide->setBitmapData(thumbnail);
     _controllersHandler->store(slide)->onComplete({this, [this, slide] {
-                                                       _isCapturing = false;
+                                                       _pictures->release();
                                                        if (_hasFirstSlideLabels)
                                                            slide->labelsData = _firstSlideLabelsData;
                                                        _ignoreListChangeEvents = true;
@@ -204,7 +177,7 @@ void SlidesListPanel::captureIntoNewSlide(const QImage& thumbnail) {
                                                            creation->callOnComplete(slide);
                                                        finishingSteps();
                                                        _controllersHandler->setIsDirty(false);
-                                                       takeNextPicture();
+                                                       _pictures->takeNext();
                                                    }});
 }
 
@@ -271,7 +244,7 @@ void SlidesListPanel::captureIntoGivenSlide(const Ref<SlideData>& slide, const Q
     slide->isDirty = false;
     slide->setBitmapData(thumbnail);
     _controllersHandler->store(slide)->onComplete({this, [this, slide] {
-                                                       _isCapturing = false;
+                                                       _pictures->release();
                                                        if (getSlideIndex(slide) >= 0) {
                                                            refreshThumbnail(slide);
                                                            dispatch(SlidePanelEvent::ON_UPDATED_SLIDE, slide);
@@ -283,7 +256,7 @@ void SlidesListPanel::captureIntoGivenSlide(const Ref<SlideData>& slide, const Q
                                                            completeUpdate(nullptr);
                                                        }
                                                        _controllersHandler->setIsDirty(false);
-                                                       takeNextPicture();
+                                                       _pictures->takeNext();
                                                    }});
 }
 
@@ -291,22 +264,22 @@ void SlidesListPanel::captureIntoSelectedSlide(const QImage& thumbnail) {
     _hasDirtySlides = false;
     const auto slide = selectedItem();
     if (!slide) {
-        _isCapturing = false;
+        _pictures->release();
         completeUpdate(nullptr);
         finishingSteps();
-        takeNextPicture();
+        _pictures->takeNext();
         return;
     }
     slide->isDirty = false;
     slide->setBitmapData(thumbnail);
     _controllersHandler->store(slide)->onComplete({this, [this, slide] {
-                                                       _isCapturing = false;
+                                                       _pictures->release();
                                                        refreshThumbnail(slide);
                                                        dispatch(SlidePanelEvent::ON_UPDATED_SLIDE, slide);
                                                        completeUpdate(slide);
                                                        finishingSteps();
                                                        _controllersHandler->setIsDirty(false);
-                                                       takeNextPicture();
+                                                       _pictures->takeNext();
                                                    }});
 }
 
@@ -332,54 +305,6 @@ void SlidesListPanel::finishingSteps() {
     _hasFirstSlideLabels = false;
     _createSlideAtIndex = -1;
     finishCheck(slide);
-}
-
-// Pictures, one at a time.
-
-void SlidesListPanel::requestPicture(std::function<void(const QImage&)> run) {
-    _captures.push_back({std::move(run)});
-    takeNextPicture();
-}
-
-void SlidesListPanel::takeNextPicture() {
-    if (_isCapturing || _captures.empty() || isDisposed())
-        return;
-    _isCapturing = true;
-    const auto id = ++_pictureRequest;
-    const Callback<Screenshot::Picture> arrived{this, [this, id](const Screenshot::Picture& picture) {
-                                                    if (id == _pictureRequest)
-                                                        onPicture(picture.bitmap);
-                                                }};
-    if (!GpuStageHandler::IS_READY()) {
-        // Nothing to take a picture of: the slide gets an empty thumbnail at the next turn.
-        after(1ms, [this, id] {
-            if (id == _pictureRequest)
-                onPicture({});
-        });
-        return;
-    }
-    after(PictureTimeout, [this, id] {
-        if (id != _pictureRequest || !_isCapturing)
-            return;
-        _isCapturing = false;
-        takeNextPicture();
-    });
-    switch (_pictureSource) {
-    case PictureSource::Layer2D: Screenshot::takePictureFrom2D({}, arrived, Screenshot::BITMAPDATA, false); break;
-    case PictureSource::Both: Screenshot::takePicture({}, arrived, Screenshot::BITMAPDATA, false); break;
-    case PictureSource::View3D: Screenshot::takePictureFrom3D({}, arrived, Screenshot::BITMAPDATA, false); break;
-    }
-}
-
-void SlidesListPanel::onPicture(const QImage& picture) {
-    ++_pictureRequest;
-    if (_captures.empty()) {
-        _isCapturing = false;
-        return;
-    }
-    const Capture capture = std::move(_captures.front());
-    _captures.pop_front();
-    capture.run(thumbnail(picture));
 }
 
 // Deletion and reset.
