@@ -1,9 +1,11 @@
 #include "table_harness.h"
 
+#include "foundation/globals/globals.h"
 #include "model/config/config.h"
 #include "periodic_table/scene/table_container.h"
 #include "periodic_table/view/side/element_list_tab.h"
 #include "periodic_table/view/side/lm_picker_list.h"
+#include "periodic_table/view/side/panel_controls.h"
 #include "platform/display/quad.h"
 #include "support/fake_machine.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
@@ -43,6 +45,33 @@ TEST_F(SidePanel, AnotherTabOpensAtOnceAndTheSelectedOneTogglesAMomentLater) {
     EXPECT_THAT(openPanels(), ElementsAre("side"));
     advance(20ms);
     EXPECT_THAT(openPanels(), IsEmpty());
+}
+
+TEST_F(SidePanel, TheDrawerOvershootsOnItsWayOutAndComesStraightBackToItsTabs) {
+    open();
+    const auto& tabs = *test::find<LMTabBar>(ui());
+    // Where the tabs stand every 20 ms for 0.7 s after the start.
+    const auto slide = [&](const std::function<void()>& start) {
+        start();
+        std::vector<double> places;
+        for (int step = 0; step < 35; ++step) {
+            advance(20ms);
+            places.push_back(tabs.localToGlobal({}).x());
+        }
+        return places;
+    };
+    const double closed = tabs.localToGlobal({}).x();
+    const auto out = slide([&] { ui().listPanel().show(); });
+    const double opened = out.back();
+    EXPECT_LT(opened, closed - px(400)) << "the list is in view";
+    EXPECT_LT(std::ranges::min(out), opened) << "beyond its place, and back";
+    EXPECT_NE(out.at(19), opened) << "still moving at 0.4 s";
+    EXPECT_EQ(out.at(26), opened) << "at rest soon after 0.5 s";
+
+    const auto back = slide([&] { ui().listPanel().hide(); });
+    EXPECT_TRUE(std::ranges::is_sorted(back)) << "straight back";
+    EXPECT_NE(back.at(19), closed);
+    EXPECT_EQ(back.at(26), closed);
 }
 
 TEST_F(SidePanel, TheLinkCubesSwitchTheLayoutAndTheChooserFollows) {

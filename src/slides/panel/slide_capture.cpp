@@ -1,147 +1,13 @@
-// The capture flows of the slides panel: creating, updating, deleting and resetting slides, and the question that is
-// asked before the user leaves a slide with changes that were not captured.
+// The capture flows of the slides panel: creating, updating, deleting and resetting slides. The pictures come from its
+// `SlidePictureQueue`; the question asked before a slide with uncaptured changes is left is in slide_save_question.cpp.
 
-#include "dialogs/modals/confirm_promise.h"
-#include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
-#include "foundation/util/bitmap_util.h"
-#include "services/lang/word.h"
-#include "shell/stage/gpu_stage_handler.h"
-#include "shell/stage/screenshot.h"
 #include "slides/controllers/slides_data_controllers_handler.h"
 #include "slides/controllers/slides_data_html_text_controller.h"
 #include "slides/list/slides_list.h"
 #include "slides/panel/slides_list_panel.h"
 
 namespace lm::slides {
-
-namespace {
-
-/// A picture that never came is asked for again, so that no capture waits for ever.
-constexpr Millis PictureTimeout = 2s;
-
-} // namespace
-
-QImage SlidesListPanel::thumbnail(const QImage& picture) {
-    const QRectF area(0, 0, ThumbnailWidth, ThumbnailHeight);
-    if (picture.isNull() || picture.width() == 0 || picture.height() == 0) {
-        QImage empty(static_cast<int>(ThumbnailWidth), static_cast<int>(ThumbnailHeight),
-                     QImage::Format_ARGB32_Premultiplied);
-        empty.fill(Qt::transparent);
-        return empty;
-    }
-    return ImageUtil::fit(picture, area);
-}
-
-void SlidesListPanel::choosePictureSource(PictureSource source, bool take) {
-    if (take)
-        _pictureSource = source;
-    else if (_pictureSource == source)
-        _pictureSource = PictureSource::View3D;
-}
-
-// The question.
-
-bool SlidesListPanel::checkWaitsForCreation() const {
-    return _checkStatePromise && _checkStatePromise->onCompleteDescriptions().contains(CREATE_NEW_SLIDE);
-}
-
-void SlidesListPanel::rememberAnswer(bool doNotAskAgain, bool discards) {
-    _doNotAskAgain = doNotAskAgain;
-    if (doNotAskAgain)
-        _ignoreChanges = discards;
-}
-
-void SlidesListPanel::ask(Variant variant, const Ref<SlideData>& slide, const Callback<Ref<SlideData>>& callback) {
-    if (_doNotAskAgain) {
-        if (_ignoreChanges)
-            discardPath(true, slide, callback);
-        else
-            savePath(true, slide, callback);
-        return;
-    }
-    const bool isCheck = variant == Variant::Check;
-    const auto promise = Modal::confirm2(termAskForSavingBeforeSwitch, isCheck ? QString() : Word::YES(),
-                                         isCheck ? QString() : Word::NO(),
-                                         variant == Variant::Switch ? Word::CANCEL() : QString(), termDoNotAskAgain);
-    if (!promise)
-        return;
-    promise->onConfirm({this, [this, slide, callback](bool box) { savePath(box, slide, callback); }})
-        .onNotConfirmed({this, [this, slide, callback](bool box) { discardPath(box, slide, callback); }});
-    if (variant == Variant::Switch) {
-        // The tapped slide is forgotten without being selected; the current one stays as it is.
-        const Callback<> stay{this, [this] { _nextSelection = -1; }};
-        promise->onCancel(stay).onEscapeKeyCancel(stay);
-    } else {
-        promise->onEscapeKeyCancel({this, [this, slide, callback] { discardPath(false, slide, callback); }});
-    }
-}
-
-void SlidesListPanel::savePath(bool doNotAskAgain, const Ref<SlideData>& slide,
-                               const Callback<Ref<SlideData>>& callback) {
-    if (checkWaitsForCreation())
-        dispatch(SlidePanelEvent::WILL_UPDATE_SLIDE_AND_CREATE_NEW);
-    rememberAnswer(doNotAskAgain, false);
-    if (slide) {
-        updateGivenSlide(slide, callback);
-        return;
-    }
-    const auto update = updateCurrentSlide();
-    if (callback)
-        update->onComplete(callback);
-}
-
-void SlidesListPanel::discardPath(bool doNotAskAgain, const Ref<SlideData>& slide,
-                                  const Callback<Ref<SlideData>>& callback) {
-    if (checkWaitsForCreation())
-        dispatch(SlidePanelEvent::WILL_RESET_SLIDE_AND_CREATE_NEW);
-    rememberAnswer(doNotAskAgain, true);
-    const auto target = slide ? slide : selectedItem();
-    if (target) {
-        target->isDirty = false;
-        refreshThumbnail(target);
-    }
-    if (!slide)
-        setNextSelection(-1);
-    finishCheck(target);
-    if (callback)
-        callback(nullptr);
-}
-
-void SlidesListPanel::finishCheck(const Ref<SlideData>& slide) {
-    if (const auto check = std::exchange(_checkStatePromise, nullptr))
-        check->callOnComplete(slide);
-    if (_controllersHandler)
-        _controllersHandler->reset();
-}
-
-void SlidesListPanel::askForSavingItem(const Ref<SlideData>& slide, Callback<Ref<SlideData>> callback) {
-    if (slide && slide->isDirty)
-        ask(Variant::Item, slide, callback);
-    else if (callback)
-        callback(slide);
-}
-
-void SlidesListPanel::askForSavingBeforeSwitch() {
-    ask(Variant::Switch, nullptr, {});
-}
-
-Ref<CheckStatePromise> SlidesListPanel::checkStatusAndContinue() {
-    if (_checkStatePromise)
-        return _checkStatePromise;
-    _checkStatePromise = make<CheckStatePromise>();
-    const Callback<> step{this, [this] {
-                              const auto selected = selectedItem();
-                              if (selected && selected->isDirty)
-                                  ask(Variant::Check, nullptr, {});
-                              else
-                                  finishCheck(nullptr);
-                          }};
-    const auto check = _checkStatePromise;
-    check->setCommand([step] { step(); });
-    check->execute();
-    return check;
-}
 
 // Creation.
 
@@ -189,7 +55,7 @@ void SlidesListPanel::captureIntoNewSlide(const QImage& thumbnail) {
     slide->defaultSlideName = defaultSlideName;
     slide->setBitmapData(thumbnail);
     _controllersHandler->store(slide)->onComplete({this, [this, slide] {
-                                                       _isCapturing = false;
+                                                       _pictures->release();
                                                        if (_hasFirstSlideLabels)
                                                            slide->labelsData = _firstSlideLabelsData;
                                                        _ignoreListChangeEvents = true;
@@ -204,7 +70,7 @@ void SlidesListPanel::captureIntoNewSlide(const QImage& thumbnail) {
                                                            creation->callOnComplete(slide);
                                                        finishingSteps();
                                                        _controllersHandler->setIsDirty(false);
-                                                       takeNextPicture();
+                                                       _pictures->takeNext();
                                                    }});
 }
 
@@ -271,7 +137,7 @@ void SlidesListPanel::captureIntoGivenSlide(const Ref<SlideData>& slide, const Q
     slide->isDirty = false;
     slide->setBitmapData(thumbnail);
     _controllersHandler->store(slide)->onComplete({this, [this, slide] {
-                                                       _isCapturing = false;
+                                                       _pictures->release();
                                                        if (getSlideIndex(slide) >= 0) {
                                                            refreshThumbnail(slide);
                                                            dispatch(SlidePanelEvent::ON_UPDATED_SLIDE, slide);
@@ -283,7 +149,7 @@ void SlidesListPanel::captureIntoGivenSlide(const Ref<SlideData>& slide, const Q
                                                            completeUpdate(nullptr);
                                                        }
                                                        _controllersHandler->setIsDirty(false);
-                                                       takeNextPicture();
+                                                       _pictures->takeNext();
                                                    }});
 }
 
@@ -291,22 +157,22 @@ void SlidesListPanel::captureIntoSelectedSlide(const QImage& thumbnail) {
     _hasDirtySlides = false;
     const auto slide = selectedItem();
     if (!slide) {
-        _isCapturing = false;
+        _pictures->release();
         completeUpdate(nullptr);
         finishingSteps();
-        takeNextPicture();
+        _pictures->takeNext();
         return;
     }
     slide->isDirty = false;
     slide->setBitmapData(thumbnail);
     _controllersHandler->store(slide)->onComplete({this, [this, slide] {
-                                                       _isCapturing = false;
+                                                       _pictures->release();
                                                        refreshThumbnail(slide);
                                                        dispatch(SlidePanelEvent::ON_UPDATED_SLIDE, slide);
                                                        completeUpdate(slide);
                                                        finishingSteps();
                                                        _controllersHandler->setIsDirty(false);
-                                                       takeNextPicture();
+                                                       _pictures->takeNext();
                                                    }});
 }
 
@@ -332,54 +198,6 @@ void SlidesListPanel::finishingSteps() {
     _hasFirstSlideLabels = false;
     _createSlideAtIndex = -1;
     finishCheck(slide);
-}
-
-// Pictures, one at a time.
-
-void SlidesListPanel::requestPicture(std::function<void(const QImage&)> run) {
-    _captures.push_back({std::move(run)});
-    takeNextPicture();
-}
-
-void SlidesListPanel::takeNextPicture() {
-    if (_isCapturing || _captures.empty() || isDisposed())
-        return;
-    _isCapturing = true;
-    const auto id = ++_pictureRequest;
-    const Callback<Screenshot::Picture> arrived{this, [this, id](const Screenshot::Picture& picture) {
-                                                    if (id == _pictureRequest)
-                                                        onPicture(picture.bitmap);
-                                                }};
-    if (!GpuStageHandler::IS_READY()) {
-        // Nothing to take a picture of: the slide gets an empty thumbnail at the next turn.
-        after(1ms, [this, id] {
-            if (id == _pictureRequest)
-                onPicture({});
-        });
-        return;
-    }
-    after(PictureTimeout, [this, id] {
-        if (id != _pictureRequest || !_isCapturing)
-            return;
-        _isCapturing = false;
-        takeNextPicture();
-    });
-    switch (_pictureSource) {
-    case PictureSource::Layer2D: Screenshot::takePictureFrom2D({}, arrived, Screenshot::BITMAPDATA, false); break;
-    case PictureSource::Both: Screenshot::takePicture({}, arrived, Screenshot::BITMAPDATA, false); break;
-    case PictureSource::View3D: Screenshot::takePictureFrom3D({}, arrived, Screenshot::BITMAPDATA, false); break;
-    }
-}
-
-void SlidesListPanel::onPicture(const QImage& picture) {
-    ++_pictureRequest;
-    if (_captures.empty()) {
-        _isCapturing = false;
-        return;
-    }
-    const Capture capture = std::move(_captures.front());
-    _captures.pop_front();
-    capture.run(thumbnail(picture));
 }
 
 // Deletion and reset.

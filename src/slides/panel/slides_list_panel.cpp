@@ -44,6 +44,7 @@ SlidesListPanel::SlidesListPanel(int openWithSlideIndex) : _openWithSlideIndex(o
     _htmlTextController->onDisposeHideHtmlPanel = true;
     _htmlTextController->setSlidesListPanel(this);
     _textureManager = make<TextureManager>();
+    _pictures = make<SlidePictureQueue>();
 
     const double u = uiScale();
     const double stageWidth = display::nativeStage().stageWidth();
@@ -460,7 +461,7 @@ void SlidesListPanel::onDispose() {
     _slides = nullptr;
     _slideUpdatedCallback = nullptr;
     _waitingUpdates.clear();
-    _captures.clear();
+    _pictures->dispose();
     disposeAndClear(_updatePromise);
     disposeAndClear(_createPromise);
     disposeAndClear(_checkStatePromise);

@@ -3,6 +3,7 @@
 #include "platform/kit/layout/layout_group.h"
 #include "slides/panel/slide_flow_promises.h"
 #include "slides/panel/slide_panel_event.h"
+#include "slides/panel/slide_picture_queue.h"
 
 #include <deque>
 
@@ -140,14 +141,14 @@ public:
     bool isUpdatingSlide() const { return _isSlideDataUpdate || _slideToUpdate != nullptr; }
     int creatingSlideIndex() const { return _createSlideAtIndex; }
 
-    bool takeScreenShotFrom2D() const { return _pictureSource == PictureSource::Layer2D; }
-    void setTakeScreenShotFrom2D(bool take) { choosePictureSource(PictureSource::Layer2D, take); }
-    bool takeScreenShotFrom3D() const { return _pictureSource == PictureSource::View3D; }
-    void setTakeScreenShotFrom3D(bool take) { choosePictureSource(PictureSource::View3D, take); }
-    bool takeScreenShotFrom2DAnd3D() const { return _pictureSource == PictureSource::Both; }
-    void setTakeScreenShotFrom2DAnd3D(bool take) { choosePictureSource(PictureSource::Both, take); }
+    bool takeScreenShotFrom2D() const { return _pictures->source() == PictureSource::Layer2D; }
+    void setTakeScreenShotFrom2D(bool take) { _pictures->choose(PictureSource::Layer2D, take); }
+    bool takeScreenShotFrom3D() const { return _pictures->source() == PictureSource::View3D; }
+    void setTakeScreenShotFrom3D(bool take) { _pictures->choose(PictureSource::View3D, take); }
+    bool takeScreenShotFrom2DAnd3D() const { return _pictures->source() == PictureSource::Both; }
+    void setTakeScreenShotFrom2DAnd3D(bool take) { _pictures->choose(PictureSource::Both, take); }
     /// The picture scaled to cover 258 × 160, centred and cropped.
-    static QImage thumbnail(const QImage& picture);
+    static QImage thumbnail(const QImage& picture) { return SlidePictureQueue::thumbnail(picture); }
 
     /// Whether the save question will not be shown again, and what is then done.
     bool doNotAskAgain() const { return _doNotAskAgain; }
@@ -160,18 +161,13 @@ protected:
     void onDispose() override;
 
 private:
-    enum class PictureSource { View3D, Layer2D, Both };
+    using PictureSource = SlidePictureQueue::Source;
     enum class Variant { Check, Switch, Item };
-    struct Capture {
-        /// Runs with the thumbnail; it calls `captureDone` once the slide is stored.
-        std::function<void(const QImage&)> run;
-    };
     struct GivenUpdate {
         Ref<SlideData> slide;
         Callback<Ref<SlideData>> callback;
     };
 
-    void choosePictureSource(PictureSource source, bool take);
     void restoreSelected();
     void onListChange();
     void onItemWillBeSelected(Event& event);
@@ -193,10 +189,8 @@ private:
     void creationStep();
     void updateGivenSlide(const Ref<SlideData>& slide, const Callback<Ref<SlideData>>& callback);
     void startGivenUpdate(const Ref<SlideData>& slide, const Callback<Ref<SlideData>>& callback);
-    void requestPicture(std::function<void(const QImage&)> run);
-    void takeNextPicture();
-    void onPicture(const QImage& picture);
-    void captureDone();
+    /// Asks the queue for a picture; the capture that it runs releases the queue once the slide is stored.
+    void requestPicture(std::function<void(const QImage&)> run) { _pictures->request(std::move(run)); }
     void captureIntoGivenSlide(const Ref<SlideData>& slide, const QImage& thumbnail);
     void captureIntoSelectedSlide(const QImage& thumbnail);
     void captureIntoNewSlide(const QImage& thumbnail);
@@ -211,6 +205,7 @@ private:
     Ref<display::Quad> _background;
     Ref<SlidesList> _list;
     Ref<display::Quad> _divider;
+    Ref<SlidePictureQueue> _pictures;
     Ref<ISlidesListPanelLayoutController> _layoutController;
     Ref<ISlidesListPanelStatesController> _statesController;
 
@@ -219,7 +214,6 @@ private:
     bool _backgroundVisible = true;
     bool _showDivisor = false;
     bool _resizeToStageWidth = false;
-    PictureSource _pictureSource = PictureSource::View3D;
 
     // State.
     SharedSlides _slides;
@@ -249,9 +243,6 @@ private:
     int _createSlideAtIndex = -1;
     Value _firstSlideLabelsData;
     bool _hasFirstSlideLabels = false;
-    std::deque<Capture> _captures;
-    bool _isCapturing = false;
-    std::uint64_t _pictureRequest = 0;
 };
 
 } // namespace lm::slides

@@ -86,10 +86,10 @@ void SlideShowController::onBarReady() {
 
     _isTweening = true;
     _bar->setPosition(barX(), barHiddenY());
-    TweenUtil::moveTo(_bar, barX(), barShownY(), SlideSeconds, {this, [this] {
-                                                                    _isTweening = false;
-                                                                    align();
-                                                                }});
+    _bar->slideTo(barX(), barShownY(), SlideSeconds, {this, [this] {
+                                                          _isTweening = false;
+                                                          align();
+                                                      }});
     _nameLabel->validate();
     _nameLabel->setPosition(labelX(), -100 * uiScale());
     TweenUtil::tween(_nameLabel, {{"y", 12 * uiScale()}}, SlideSeconds, {}, 0ms, TweenUtil::DefaultTransition,
@@ -192,12 +192,13 @@ void SlideShowController::hide() {
         return;
     _isEnding = true;
     _isTweening = true;
-    TweenUtil::moveTo(_bar, barX(), barHiddenY(), SlideSeconds, {this, [this] {
-                                                                     _isTweening = false;
-                                                                     const auto onEnd = std::exchange(_onEnd, nullptr);
-                                                                     destroy();
-                                                                     onEnd();
-                                                                 }});
+    // Sent off while still sliding in, the bar turns back from where it stands; the slide in never completes.
+    _bar->slideTo(barX(), barHiddenY(), SlideSeconds, {this, [this] {
+                                                           _isTweening = false;
+                                                           const auto onEnd = std::exchange(_onEnd, nullptr);
+                                                           destroy();
+                                                           onEnd();
+                                                       }});
     TweenUtil::tween(_nameLabel, {{"y", -100 * uiScale()}}, SlideSeconds);
     if (const auto sidebar = ISidebar::instance.get().lock())
         sidebar->backToStage();

@@ -69,7 +69,12 @@ void SlideShowControllerUI::layout() {
     }
 }
 
+void SlideShowControllerUI::slideTo(double x, double y, double seconds, Callback<> onArrival) {
+    _glide.to(x, y, seconds, std::move(onArrival));
+}
+
 void SlideShowControllerUI::onDispose() {
+    _glide.stop();
     display::nativeStage().offAll(this);
     _ready = nullptr;
     display::Sprite::onDispose();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/tween/glide.h"
 #include "platform/display/sprite.h"
 
 namespace lm {
@@ -20,6 +21,9 @@ public:
     explicit SlideShowControllerUI(Callback<> ready) : _ready(std::move(ready)) {}
 
     void layout();
+    /// Slides the bar to (x, y) in that many seconds, easing in and out; a slide under way is dropped, completion and
+    /// all. The slide ends with the bar's disposal.
+    void slideTo(double x, double y, double seconds, Callback<> onArrival = {});
 
     const Ref<IconButton>& btnBackward() const { return _backward; }
     const Ref<IconButton>& btnForward() const { return _forward; }
@@ -38,6 +42,7 @@ private:
     Callback<> _ready;
     Ref<display::Image> _background;
     Ref<IconButton> _backward, _forward, _stop, _maximize;
+    Glide _glide{this};
 };
 
 } // namespace lm::slides
