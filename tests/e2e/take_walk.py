@@ -1,0 +1,121 @@
+"""The road of a take in the sample lesson "praxel" of the platform edition, under a real mouse and keyboard: play the
+atom's lesson at half speed and record it while it plays, see the recorder play the electron's orbit back, close the
+recorder and keep the take in the cloud; then find it among the animations of the files page, open it, and see each
+recorded moment again, with the camera locked to the recorded one, and the take move when it plays."""
+
+import time
+
+import desktop
+import lesson_walk
+import player_walk
+from player_walk import BACK, EXIT, FILE_MENU, FILES, LOCK, LOCKED_CHOICE, NAME_OK, PLAY, PLAYER_TRACK, RECORD
+from player_walk import ANIMATIONS_TAB, FIRST_TILE, RECORD_ENTRY, RECORDER_TRACK, STOP, TILE_SKY, TO_THE_CLOUD
+
+# The player bar's button that slows the lesson down; the close question's Yes; a point on the save question's cancel
+# button, beside its text.
+SLOWER, CLOSE_YES, SAVE_CANCEL = (356, 676), (564, 388), (440, 452)
+# At half speed the atom's lesson of two seconds lasts four.
+LESSON_SECONDS = 4
+# Where the recorder's track is sought for moments of the take, as shares of its length. Its frames come unevenly on a
+# busy machine, so the walk takes the first and the last of them at which the electron shows.
+SHARES = (0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 0.95)
+
+def is_electron(color):
+    red, green, blue = lesson_walk.channels(color)
+    return red > 200 and green > 150 and blue < 80
+
+
+class Takes(player_walk.Player):
+    # The player walk's own test runs there.
+    test_records_seeks_and_saves_then_edits_subtitles_that_come_back = None
+
+    def electron(self, picture):
+        """Where the electron shows in the view: the middle of its pixels, or None while it is hidden."""
+        left, top, right, bottom = player_walk.VIEW
+        x, y = self.window[:2]
+        points = [
+            (dx, dy)
+            for dy in range(top, bottom, 2)
+            for dx in range(left, right, 2)
+            if is_electron(picture.at(x + dx, y + dy))
+        ]
+        if len(points) < 10:
+            return None
+        return (sum(p[0] for p in points) // len(points), sum(p[1] for p in points) // len(points))
+
+    @staticmethod
+    def near(one, other, pixels=6):
+        return one and other and abs(one[0] - other[0]) <= pixels and abs(one[1] - other[1]) <= pixels
+
+    def still(self, what):
+        """The view once it keeps still, and the electron's place in it."""
+        self.see(what, lambda p: tuple(self.view(p)))
+        return self.view(self.last), self.electron(self.last)
+
+    def test_a_kept_take_plays_every_recorded_motion_again(self):
+        self.open_atom()
+        self.tap(SLOWER)
+        self.tap(PLAY)
+        played = time.monotonic()
+        self.tap(FILE_MENU)
+        self.see("the file menu", lambda p: self.at(p, (RECORD_ENTRY[0] + 110, RECORD_ENTRY[1])) == 0xFFFFFF)
+        self.tap(RECORD_ENTRY)
+        self.see("the recorder bar", lambda p: lesson_walk.is_red(self.at(p, RECORD)))
+        self.tap(RECORD)
+        self.see("the recording", self.has_started_recording())
+        time.sleep(max(0, played + LESSON_SECONDS - time.monotonic()))
+        self.tap(STOP)
+        self.see("the recording stopped", lambda p: lesson_walk.is_red(self.at(p, RECORD)))
+        time.sleep(0.5)
+
+        # The lesson has ended, so what the recorder shows now is the take alone: the electron goes round.
+        seen = []
+        for share in SHARES:
+            self.seek(RECORDER_TRACK, share)
+            view, electron = self.still(f"the recorder at {share}")
+            if electron:
+                seen.append((share, view, electron))
+        self.assertGreaterEqual(len(seen), 2, "the electron shows at two moments at least")
+        moments = [seen[0], seen[-1]]
+        (_, first, first_electron), (_, second, second_electron) = moments
+        self.assertLess(self.likeness(first, second), 0.99, "the take moves")
+        self.assertFalse(self.near(first_electron, second_electron),
+                         f"the electron goes on its orbit: {first_electron}, {second_electron}")
+
+        # Closed with a Yes, it goes to the cloud under a name.
+        self.tap(EXIT)
+        self.see("the close question", lambda p: bool(p.patch(lesson_walk.AMBER, 3000)))
+        self.tap(CLOSE_YES)
+        self.see("the save question", lambda p: lesson_walk.is_red(self.at(p, SAVE_CANCEL)))
+        self.tap(TO_THE_CLOUD)
+        self.see("the name prompt", lambda p: self.at(p, NAME_OK) != self.at(p, TO_THE_CLOUD))
+        self.type("Orbit")
+        self.tap(NAME_OK)
+        self.see("the player bar", lambda p: self.at(p, player_walk.BAR_PROBE) == 0xFFFFFF and self.undimmed(p))
+
+        # Among the animations of the files page.
+        self.tap(BACK)
+        self.see("the apps page", lambda p: self.first(p, lesson_walk.SHELL_BLUE, 60))
+        self.tap(FILES)
+        self.see("the files page", lambda p: self.at(p, ANIMATIONS_TAB) != self.at(p, (600, 400)))
+        self.tap(ANIMATIONS_TAB)
+        self.see("the take's tile", lambda p: min(lesson_walk.channels(self.at(p, TILE_SKY))) > 0xC0)
+        self.tap(FIRST_TILE)
+        self.see("the take in the player", lambda p: self.at(p, player_walk.BAR_PROBE) == 0xFFFFFF and self.undimmed(p), 90)
+
+        # Locked to the recorded camera, each moment shows as the recorder showed it.
+        self.tap(LOCK)
+        self.see("the camera's choices", lambda p: self.at(p, LOCKED_CHOICE) == 0xFFFFFF)
+        self.tap(LOCKED_CHOICE)
+        self.see("the camera locked", lambda p: self.at(p, LOCKED_CHOICE) != 0xFFFFFF)
+        for number, (share, view, electron) in enumerate(moments, 1):
+            self.seek(PLAYER_TRACK, share)
+            self.see(f"moment {number} in the player",
+                     lambda p: self.near(self.electron(p), electron) and self.likeness(self.view(p), view) > 0.97)
+
+        # Played from the first moment, the electron leaves it as it left it while recording.
+        self.seek(PLAYER_TRACK, moments[0][0])
+        self.see("moment 1 again", lambda p: self.near(self.electron(p), first_electron))
+        self.tap(PLAY)
+        self.see("the take playing", lambda p: self.electron(p) and not self.near(self.electron(p), first_electron),
+                 seconds=10)
