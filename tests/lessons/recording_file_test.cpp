@@ -1,3 +1,4 @@
+#include "animator/lang/locale.h"
 #include "animator/recorder/scene_animation_recorder.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
@@ -122,6 +123,21 @@ TEST_F(RecordingFile, OpensInTheModuleThatMadeItAndPlaysItsOwnFrames) {
     ASSERT_TRUE(opened());
     EXPECT_EQ(player().totalFrames(), frames + 1);
     EXPECT_FALSE(first.get());
+}
+
+TEST_F(RecordingFile, TheLessonShownUnderTheRecorderKeepsItsWords) {
+    // The element rows and the breadcrumb name the atom's parts in the user's language, as before the take.
+    const auto& elements = praxel().appController()->lplController()->currentAni()->sceneElements();
+    ASSERT_TRUE(elements->model() && elements->systemsGroup());
+    const auto trail = elements->systemsGroup()->getElementBreadcrumb(elements->model()->getElement("ShellMiddle"));
+    for (const auto& [language, names] : {std::pair<QString, QStringList>{"en", {"Atom", "Shells", "Middle shell"}},
+                                          {"pt", {"Átomo", "Camadas", "Camada do meio"}}}) {
+        animator::Locale::setLang(language);
+        QStringList read;
+        for (const auto& step : trail)
+            read << step->name();
+        EXPECT_EQ(read, names);
+    }
 }
 
 TEST_F(RecordingFile, SavedAgainItKeepsItsFramesAndTakesItsSubtitles) {
