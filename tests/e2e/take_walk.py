@@ -14,11 +14,14 @@ from player_walk import ANIMATIONS_TAB, FIRST_TILE, RECORD_ENTRY, RECORDER_TRACK
 # The player bar's button that slows the lesson down; the close question's Yes; a point on the save question's cancel
 # button, beside its text.
 SLOWER, CLOSE_YES, SAVE_CANCEL = (356, 676), (564, 388), (440, 452)
-# At half speed the atom's lesson of two seconds lasts four.
-LESSON_SECONDS = 4
-# Where the recorder's track is sought for moments of the take, as shares of its length. Its frames come unevenly on a
-# busy machine, so the walk takes the first and the last of them at which the electron shows.
-SHARES = (0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 0.95)
+# How long the electron must keep its place for the lesson to have ended: longer than the lesson's still stretch at
+# half speed.
+ENDED_SECONDS = 4
+# Where the recorder's track is sought for moments of the take, as shares of its length. The take ends on the lesson's
+# last pose, which it holds a while, so its end is one moment; the other is the first one at which the electron stood
+# elsewhere, which the player is to show on the path between the places of the shares around it, as the two tracks
+# lead to frames a little apart.
+SHARES = (0.02, 0.04, 0.06, 0.08, 0.1, 0.12, 0.14, 0.16, 0.18, 0.2, 0.25, 0.3, 0.9, 0.999)
 
 def is_electron(color):
     red, green, blue = lesson_walk.channels(color)
@@ -47,40 +50,67 @@ class Takes(player_walk.Player):
     def near(one, other, pixels=6):
         return one and other and abs(one[0] - other[0]) <= pixels and abs(one[1] - other[1]) <= pixels
 
+    @staticmethod
+    def between(place, places, pixels=12):
+        """Whether the place lies in the box around those places, as a place on the path between them does."""
+        return place and all(
+            min(p[axis] for p in places) - pixels <= place[axis] <= max(p[axis] for p in places) + pixels
+            for axis in (0, 1)
+        )
+
     def still(self, what):
         """The view once it keeps still, and the electron's place in it."""
         self.see(what, lambda p: tuple(self.view(p)))
         return self.view(self.last), self.electron(self.last)
 
+    def wait_for_the_lesson_to_end(self):
+        """Until the electron has kept one place for a while, after it has moved."""
+        places, kept_since = [], None
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            place = self.electron(desktop.Picture(self.home / "Xvfb_screen0"))
+            if places and place and self.near(place, places[-1], 1):
+                kept_since = kept_since or time.monotonic()
+                if time.monotonic() - kept_since > ENDED_SECONDS and any(
+                    not self.near(place, other) for other in places if other
+                ):
+                    return
+            else:
+                kept_since = None
+            places.append(place)
+            time.sleep(0.25)
+        self.fail(f"the lesson did not end: {places[-8:]}")
+
     def test_a_kept_take_plays_every_recorded_motion_again(self):
         self.open_atom()
+        resting = self.electron(self.last)
         self.tap(SLOWER)
         self.tap(PLAY)
-        played = time.monotonic()
+        self.see("the lesson playing", lambda p: self.electron(p) and not self.near(self.electron(p), resting), 10)
         self.tap(FILE_MENU)
         self.see("the file menu", lambda p: self.at(p, (RECORD_ENTRY[0] + 110, RECORD_ENTRY[1])) == 0xFFFFFF)
         self.tap(RECORD_ENTRY)
         self.see("the recorder bar", lambda p: lesson_walk.is_red(self.at(p, RECORD)))
         self.tap(RECORD)
         self.see("the recording", self.has_started_recording())
-        time.sleep(max(0, played + LESSON_SECONDS - time.monotonic()))
+        self.wait_for_the_lesson_to_end()
         self.tap(STOP)
         self.see("the recording stopped", lambda p: lesson_walk.is_red(self.at(p, RECORD)))
-        time.sleep(0.5)
 
         # The lesson has ended, so what the recorder shows now is the take alone: the electron goes round.
         seen = []
         for share in SHARES:
             self.seek(RECORDER_TRACK, share)
             view, electron = self.still(f"the recorder at {share}")
-            if electron:
-                seen.append((share, view, electron))
-        self.assertGreaterEqual(len(seen), 2, "the electron shows at two moments at least")
-        moments = [seen[0], seen[-1]]
-        (_, first, first_electron), (_, second, second_electron) = moments
-        self.assertLess(self.likeness(first, second), 0.99, "the take moves")
-        self.assertFalse(self.near(first_electron, second_electron),
-                         f"the electron goes on its orbit: {first_electron}, {second_electron}")
+            seen.append((share, view, electron))
+        places = [electron for _, _, electron in seen]
+        end_view, end = seen[-1][1], places[-1]
+        self.assertTrue(end and self.near(places[-2], end), f"the take ends on the lesson's last pose: {places}")
+        earlier = [index for index in range(len(seen) - 2) if places[index] and not self.near(places[index], end)]
+        self.assertTrue(earlier, f"the electron stood elsewhere before: {places}")
+        share = SHARES[earlier[0]]
+        path = [place for place in places[max(earlier[0] - 1, 0) : earlier[0] + 2] if place]
+        self.assertLess(self.likeness(seen[earlier[0]][1], end_view), 0.99, "the take moves")
 
         # Closed with a Yes, it goes to the cloud under a name.
         self.tap(EXIT)
@@ -108,14 +138,12 @@ class Takes(player_walk.Player):
         self.see("the camera's choices", lambda p: self.at(p, LOCKED_CHOICE) == 0xFFFFFF)
         self.tap(LOCKED_CHOICE)
         self.see("the camera locked", lambda p: self.at(p, LOCKED_CHOICE) != 0xFFFFFF)
-        for number, (share, view, electron) in enumerate(moments, 1):
-            self.seek(PLAYER_TRACK, share)
-            self.see(f"moment {number} in the player",
-                     lambda p: self.near(self.electron(p), electron) and self.likeness(self.view(p), view) > 0.97)
+        self.seek(PLAYER_TRACK, SHARES[-1])
+        self.see("the end in the player",
+                 lambda p: self.near(self.electron(p), end) and self.likeness(self.view(p), end_view) > 0.97)
+        self.seek(PLAYER_TRACK, share)
+        self.see("the earlier moment in the player", lambda p: self.between(self.electron(p), path))
 
-        # Played from the first moment, the electron leaves it as it left it while recording.
-        self.seek(PLAYER_TRACK, moments[0][0])
-        self.see("moment 1 again", lambda p: self.near(self.electron(p), first_electron))
+        # Played from there, the electron goes on to where the take ends.
         self.tap(PLAY)
-        self.see("the take playing", lambda p: self.electron(p) and not self.near(self.electron(p), first_electron),
-                 seconds=10)
+        self.see("the take playing", lambda p: self.near(self.electron(p), end), seconds=20)
