@@ -1,7 +1,8 @@
 """The road of a take in the sample lesson "praxel" of the platform edition, under a real mouse and keyboard: play the
-atom's lesson at half speed and record it while it plays, see the recorder play the electron's orbit back, close the
-recorder and keep the take in the cloud; then find it among the animations of the files page, open it, and see each
-recorded moment again, with the camera locked to the recorded one, and the take move when it plays."""
+atom's lesson at half speed and record it until it has ended, see the recorder show the electron at different places
+along the take, close the recorder and keep the take in the cloud; then find it among the animations of the files page,
+open it, see two of those moments again with the camera locked to the recorded one, and see the electron go from the
+earlier one to the take's end when it plays."""
 
 import time
 
@@ -133,7 +134,7 @@ class Takes(player_walk.Player):
         self.tap(FIRST_TILE)
         self.see("the take in the player", lambda p: self.at(p, player_walk.BAR_PROBE) == 0xFFFFFF and self.undimmed(p), 90)
 
-        # Locked to the recorded camera, each moment shows as the recorder showed it.
+        # Locked to the recorded camera, the moments show as the recorder showed them.
         self.tap(LOCK)
         self.see("the camera's choices", lambda p: self.at(p, LOCKED_CHOICE) == 0xFFFFFF)
         self.tap(LOCKED_CHOICE)
