@@ -1,5 +1,5 @@
 """The road of a take in the sample lesson "praxel" of the platform edition, under a real mouse and keyboard: play the
-atom's lesson at half speed and record it until it has ended, see the recorder show the electron at different places
+atom's lesson slowed down and record it until it has ended, see the recorder show the electron at different places
 along the take, close the recorder and keep the take in the cloud; then find it among the animations of the files page,
 open it, see two of those moments again with the camera locked to the recorded one, and see the electron go from the
 earlier one to the take's end when it plays."""
@@ -15,9 +15,9 @@ from player_walk import ANIMATIONS_TAB, FIRST_TILE, RECORD_ENTRY, RECORDER_TRACK
 # The player bar's button that slows the lesson down; the close question's Yes; a point on the save question's cancel
 # button, beside its text.
 SLOWER, CLOSE_YES, SAVE_CANCEL = (356, 676), (564, 388), (440, 452)
-# How long the electron must keep its place for the lesson to have ended: longer than the lesson's still stretch at
-# half speed.
-ENDED_SECONDS = 4
+# How long the electron must keep its place for the lesson to have ended: longer than the lesson's still stretch at a
+# quarter of its speed.
+ENDED_SECONDS = 6
 # Where the recorder's track is sought for moments of the take, as shares of its length. The take ends on the lesson's
 # last pose, which it holds a while, so its end is one moment; the other is the first one at which the electron stood
 # elsewhere, which the player is to show on the path between the places of the shares around it, as the two tracks
@@ -85,6 +85,8 @@ class Takes(player_walk.Player):
     def test_a_kept_take_plays_every_recorded_motion_again(self):
         self.open_atom()
         resting = self.electron(self.last)
+        # At a quarter of its speed the lesson of two seconds lasts eight, so it plays on well into the recording.
+        self.tap(SLOWER)
         self.tap(SLOWER)
         self.tap(PLAY)
         self.see("the lesson playing", lambda p: self.electron(p) and not self.near(self.electron(p), resting), 10)
