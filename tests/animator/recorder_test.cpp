@@ -1,3 +1,4 @@
+#include "animator/codec/animation_encoder.h"
 #include "animator/controller/scene_animation.h"
 #include "animator/data/lpl_data.h"
 #include "animator/labels/label_controller.h"
@@ -6,6 +7,7 @@
 #include "animator/records/slide_data.h"
 #include "controls/widgets/serializeable_sprite.h"
 #include "dialogs/modals/modal.h"
+#include "model/records/sprite_data.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/view.h"
 #include "platform/kit/buttons/toggles.h"
@@ -330,6 +332,13 @@ TEST_F(Recording, TheOverlaySavesAFramePerRecordedTickAndShowsEachFramePlayedOrS
         own->tick();
     own->updateFrame(2);
     EXPECT_THAT(overlay->restored, ElementsAre(0, 1, 2, 3, 2));
+    // Its state goes with the take.
+    const auto state = make<SpriteData>();
+    overlay->setSpriteData(state);
+    const auto payload = std::make_shared<LPLData>();
+    own->save(payload);
+    EXPECT_EQ(own->animation()->aniData()->spriteData.asObject<SpriteData>(), state);
+    EXPECT_FALSE(readAnimationRecord(payload->aniData).asObject<AnimationData>()->spriteData.isNull());
     own->dispose();
 }
 

@@ -1,7 +1,14 @@
+#include "animator/codec/animable_state.h"
+#include "animator/codec/animation_encoder.h"
 #include "animator/controller/scene_animation.h"
+#include "animator/lang/locale.h"
+#include "model/records/sprite_data.h"
+#include "platform/codec/class_aliases.h"
 #include "platform/engine/primitives.h"
 #include "platform/engine/view.h"
 #include "support/harness.h"
+#include "viewmanager/cameracontroller/camera_interest.h"
+#include "viewmanager/cameracontroller/interest_camera_controller.h"
 
 namespace lm::animator {
 namespace {
@@ -122,6 +129,87 @@ TEST_F(SceneAnimations, ADecodedLessonComesWithItsStructureAndWithoutABrokenAtla
                           {Owner::none(), [&](const QString& message) { answers << message; }});
     EXPECT_EQ(answers.size(), 1) << "an empty lesson ends its load at once";
     lesson->destroy();
+}
+
+/// Words of a lesson, in the form that lessons bring them.
+QString lessonWords(const QString& text) {
+    return "<data><locales><locale lang=\"en\"><word key=\"shells\">" + text + "</word></locale></locales></data>";
+}
+
+QString shownWord() {
+    return Locale::w("shells", false, {}, SceneAnimation::LOCALE_CONTEXT);
+}
+
+TEST_F(SceneAnimations, OnlyTheFacadeWhoseWordsAreSharedClearsThem) {
+    Locale::setLang("en");
+    animation->loadLocaleData(lessonWords("Shells"));
+    // The recorder's facade over the same scene brings no words; its end leaves the lesson its own.
+    const auto recorderFacade = make<SceneAnimation>(view);
+    recorderFacade->loadSceneObjects();
+    recorderFacade->destroy(false);
+    EXPECT_EQ(shownWord(), "Shells");
+
+    // A model set aside in a cache goes without taking the words of the one shown.
+    const auto shown = make<SceneAnimation>(make<engine::View>());
+    shown->loadLocaleData(lessonWords("Camadas"));
+    animation->destroy();
+    EXPECT_EQ(shownWord(), "Camadas");
+    shown->destroy();
+    EXPECT_FALSE(Locale::hasKey("shells", SceneAnimation::LOCALE_CONTEXT));
+}
+
+/// The state of a module's overlay, as a module that keeps one would make it.
+struct MarkedSprite final : SpriteData {};
+
+TEST_F(SceneAnimations, TheOverlaysSpriteDataTravelsWithTheLesson) {
+    codec::registerClassAlias<MarkedSprite>("test.MarkedSprite");
+    const auto sprite = make<MarkedSprite>();
+    animation->setSpriteData(sprite);
+    EXPECT_NE(animation->getSpriteData(), sprite) << "a live scene is no lesson yet";
+    EXPECT_FALSE(as<MarkedSprite>(animation->getSpriteData()));
+    const auto payload = animation->encodeToLPL();
+    ASSERT_TRUE(payload);
+
+    const auto lesson = make<SceneAnimation>(make<engine::View>());
+    bool decoded = false;
+    lesson->decodeFromLPL(std::make_shared<LPLData>(payload->getConsolidatedData()),
+                          {Owner::none(), [&](const QString& message) { decoded = message.isEmpty(); }});
+    ASSERT_TRUE(advanceUntil([&] { return decoded; }, 10s));
+    EXPECT_TRUE(as<MarkedSprite>(lesson->getSpriteData()));
+    lesson->destroy();
+}
+
+TEST_F(SceneAnimations, ACameraRecordsTheInterestPointOfItsOrbitController) {
+    const auto orbited = make<engine::Camera>();
+    orbited->setName("Orbited");
+    const auto loose = make<engine::Camera>();
+    loose->setName("Loose");
+    view->scene()->addChild(orbited);
+    view->scene()->addChild(loose);
+    const auto controller = make<InterestCameraController>(orbited);
+    controller->interest()->setPosition({1, 2, 3});
+    animation->loadSceneObjects();
+    const auto record = animation->aniData();
+    const auto camera = as<AnimableCamera>(record->getAnimableByTarget(orbited.get()));
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(camera->interestPoint());
+    EXPECT_EQ(*camera->interestPoint(), engine::Vector3(1, 2, 3));
+    EXPECT_FALSE(as<AnimableCamera>(record->getAnimableByTarget(loose.get()))->interestPoint());
+    camera->setInterestPoint(engine::Vector3(4, 5, 6));
+    EXPECT_EQ(controller->interest()->position(), engine::Vector3(4, 5, 6));
+
+    // Stored with the timeline, it is read back onto no camera.
+    const auto payload = animation->encodeToLPL();
+    ASSERT_TRUE(payload);
+    const auto read = readAnimationRecord(payload->aniData).asObject<AnimationData>();
+    ASSERT_TRUE(read);
+    const auto stored = as<AnimableCamera>(read->animable(camera->assetUid()));
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->getTarget());
+    EXPECT_EQ(controller->interest()->position(), engine::Vector3(4, 5, 6));
+    const Value written = Value(Ref<Object>(camera))["interestPoint"];
+    ASSERT_TRUE(written.asObject<Vector3DRecord>());
+    EXPECT_EQ(written.asObject<Vector3DRecord>()->z, 6);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 record five seconds of the atom while the camera turns and zooms, seek the recording to three moments and see what was
 shown then, save it to the cloud; then, in the player's editing bar, delete a subtitle, add two with their texts,
 shorten one by dragging its end, save the project, leave the module, open the project again from the files page and
-see each caption at its time; then open the recording from the cloud through the file menu, lock the camera to the
+see each caption at its time; then open the recording from the animations of the files page, lock the camera to the
 recorded one and see the three moments again; in each of the four languages."""
 
 import time
@@ -23,8 +23,8 @@ EDIT, ADD_SUBTITLE, FIRST_SUBTITLE, DELETE = (992, 677), (477, 650), (280, 595),
 EDITING_TRACK = (74, 950, 616)
 # The project's save question, the menu bar's back and files buttons, and the files page's first tile.
 PROJECT_TO_THE_CLOUD, BACK, FILES, FIRST_TILE = (511, 326), (25, 23), (846, 23), (335, 230)
-# The file menu's open entry, and the recording's tile in the cloud's files that it shows, beside the project's.
-OPEN_ENTRY, RECORDING_TILE = (83, 126), (511, 77)
+# The files page's animations tab, and a point on the sky of its first tile's picture.
+ANIMATIONS_TAB, TILE_SKY = (441, 124), (242, 196)
 # A point on the display tool's panel.
 DISPLAY_TOOL = (990, 300)
 # The player bar's time tracker, across the whole window, and its camera lock.
@@ -211,13 +211,13 @@ class Player(lesson_walk.Lessons):
         second = self.see("the second caption", lambda p: self.caption_width(p, CAPTION_ROW))
         self.assertGreater(second, first, "the second text is the longer")
 
-        # The recording, opened from the cloud in the module that made it: with the camera locked to the recorded one,
-        # each moment shows as it was shown while recording.
-        self.tap(FILE_MENU)
-        self.see("the file menu again", lambda p: self.at(p, (RECORD_ENTRY[0] + 110, RECORD_ENTRY[1])) == 0xFFFFFF)
-        self.tap(OPEN_ENTRY)
-        self.see("the cloud's files", lambda p: self.at(p, RECORDING_TILE) != self.at(p, (700, 400)))
-        self.tap(RECORDING_TILE)
+        # The recording, opened from the animations of the files page, which the module goes back to: with the camera
+        # locked to the recorded one, each moment shows as it was shown while recording.
+        self.tap(BACK)
+        self.see("the files page again", lambda p: self.at(p, ANIMATIONS_TAB) != self.at(p, (600, 400)))
+        self.tap(ANIMATIONS_TAB)
+        self.see("the recording's tile", lambda p: min(lesson_walk.channels(self.at(p, TILE_SKY))) > 0xC0)
+        self.tap(FIRST_TILE)
         # A recording has no element structure, so the display tool goes.
         self.see("the recording in the player", lambda p: self.at(p, DISPLAY_TOOL) != 0xFFFFFF and self.undimmed(p), 90)
         self.tap(LOCK)

@@ -9,6 +9,7 @@
 #include "platform/engine/text_sprite.h"
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
+#include "sample_files.h"
 #include "support/themed_harness.h"
 #include "viewmanager/gestures/gesture_handler.h"
 #include "viewmanager/view_3d_layer.h"
@@ -36,7 +37,7 @@ struct LabelledModels : test::ThemedHarness {
     static Ref<ILPLAsset> model(const QString& id) {
         auto asset = make<LPLAssetBase>();
         asset->setId(id);
-        asset->setLplData(runtime::readFile(SAMPLE_LESSONS "/models/" + id + ".lpl"));
+        asset->setLplData(runtime::readFile(sampleModelFile(id)));
         return asset;
     }
 

@@ -3,6 +3,7 @@
 #include "lessons/catalogue/lesson_catalogue.h"
 #include "platform/display/texture/asset_manager.h"
 #include "platform/runtime/files.h"
+#include "sample_files.h"
 #include "support/harness.h"
 
 namespace lm::lessons {
@@ -15,9 +16,7 @@ struct Catalogues : test::Harness {
         assets().addTexture("icon_nucleus", display::Texture::fromColor(2, 2));
     }
 
-    static codec::XmlElement sample() {
-        return codec::XmlElement::parse(runtime::readFile(SAMPLE_LESSONS "/app-data.xml"));
-    }
+    static codec::XmlElement sample() { return codec::XmlElement::parse(runtime::readFile(TEST_CATALOGUE)); }
 };
 
 TEST_F(Catalogues, TheVersionEntryThatFitsTheModuleIsChosen) {

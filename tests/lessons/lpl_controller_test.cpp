@@ -3,6 +3,7 @@
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
 #include "projects/format/project_serializer.h"
+#include "sample_files.h"
 #include "services/lang/term.h"
 #include "support/harness.h"
 #include "viewmanager/view_3d_layer.h"
@@ -23,7 +24,7 @@ struct LoadControllers : test::Harness {
     static Ref<ILPLAsset> model(const QString& id) {
         auto asset = make<LPLAssetBase>();
         asset->setId(id);
-        asset->setLplData(runtime::readFile(SAMPLE_LESSONS "/models/" + id + ".lpl"));
+        asset->setLplData(runtime::readFile(sampleModelFile(id)));
         return asset;
     }
 
@@ -68,7 +69,7 @@ TEST_F(LoadControllers, AFailedModelIsLetGoAndFailsAgainWhileTheShownOneStays) {
     load(atom);
     const auto unknown = model("praxel.unknown");
     for (int attempt = 0; attempt < 2; ++attempt) {
-        unknown->setLplData(runtime::readFile(SAMPLE_LESSONS "/models/praxel.unknown.lpl"));
+        unknown->setLplData(runtime::readFile(sampleModelFile("praxel.unknown")));
         const QStringList answer = load(unknown);
         ASSERT_FALSE(answer.isEmpty());
         EXPECT_EQ(answer.last(), "lpl_load_error " + term("CODEC::OTHER_VERSION")) << attempt;

@@ -6,6 +6,7 @@
 #include "platform/codec/amf3.h"
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
+#include "sample_files.h"
 #include "support/harness.h"
 #include "viewmanager/view_3d_layer.h"
 
@@ -58,7 +59,7 @@ struct PlayerWiring : test::Harness {
         for (const char* id : {"praxel.female.atom", "praxel.molecule", "praxel.crystal", "praxel.unknown"}) {
             auto asset = make<LPLAssetBase>();
             asset->setId(id);
-            asset->setLplData(runtime::readFile(SAMPLE_LESSONS "/models/" + QString(id) + ".lpl"));
+            asset->setLplData(runtime::readFile(sampleModelFile(id)));
             app->addLPLAsset(asset);
         }
         app->lplController()->on(LPLEvent::LPL_LOADED, Owner::none(), [this] { ended = true; });

@@ -13,17 +13,22 @@
 namespace lm::lessons {
 
 /// Stores the sample lessons' resources in the harness's storage folder as if the service had sent them before:
-/// "<id>/<resolution>/<major>.<minor>" becomes "<id>$$<major>$$<minor>$$<resolution>".
+/// "<id>/<resolution>/<major>.<minor>" becomes "<id>$$<major>$$<minor>$$<resolution>". The lessons' tests also get
+/// the damaged models, and the catalogue that lists them beside the sample's.
 inline void storeSampleResources(const lm::test::Harness& harness) {
-    const QString root = SAMPLE_LESSONS "/resources";
+    QStringList roots{SAMPLE_LESSONS "/resources"};
+#ifdef DAMAGED_LESSONS
+    roots << DAMAGED_LESSONS "/resources";
+#endif
     runtime::makeDirectory(harness.storagePath("resources"));
-    for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
-        const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
-        const QStringList version = parts[2].split('.');
-        runtime::writeFile(
-            harness.storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
-            runtime::readFile(files.filePath()));
-    }
+    for (const QString& root : roots)
+        for (QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+            const QStringList parts = QDir(root).relativeFilePath(files.next()).split('/');
+            const QStringList version = parts[2].split('.');
+            runtime::writeFile(
+                harness.storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
+                runtime::readFile(files.filePath()));
+        }
 }
 
 /// The sample module in the whole program, bars and labels and all, with the atom shown. `Module` is the sample

@@ -1,3 +1,4 @@
+#include "animator/lang/locale.h"
 #include "animator/recorder/scene_animation_recorder.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
@@ -124,6 +125,21 @@ TEST_F(RecordingFile, OpensInTheModuleThatMadeItAndPlaysItsOwnFrames) {
     EXPECT_FALSE(first.get());
 }
 
+TEST_F(RecordingFile, TheLessonShownUnderTheRecorderKeepsItsWords) {
+    // The element rows and the breadcrumb name the atom's parts in the user's language, as before the take.
+    const auto& elements = praxel().appController()->lplController()->currentAni()->sceneElements();
+    ASSERT_TRUE(elements->model() && elements->systemsGroup());
+    const auto trail = elements->systemsGroup()->getElementBreadcrumb(elements->model()->getElement("ShellMiddle"));
+    for (const auto& [language, names] : {std::pair<QString, QStringList>{"en", {"Atom", "Shells", "Middle shell"}},
+                                          {"pt", {"Átomo", "Camadas", "Camada do meio"}}}) {
+        animator::Locale::setLang(language);
+        QStringList read;
+        for (const auto& step : trail)
+            read << step->name();
+        EXPECT_EQ(read, names);
+    }
+}
+
 TEST_F(RecordingFile, SavedAgainItKeepsItsFramesAndTakesItsSubtitles) {
     ProjectHandler::openFile(runtime::desktopPath("orbit.lpl"));
     ASSERT_TRUE(opened());
@@ -155,6 +171,105 @@ TEST_F(RecordingFile, SavedAgainItKeepsItsFramesAndTakesItsSubtitles) {
     EXPECT_NEAR(partShown()->x(), startX + 11, 0.01) << "placements are stored in small steps";
     player().updatePlayhead(30, false);
     EXPECT_FALSE(captionShows("Round it goes"));
+}
+
+} // namespace
+} // namespace lm::lessons
+
+namespace lm::lessons {
+namespace {
+
+/// The atom recorded while its own lesson plays, as a teacher records a lesson, kept by the answer Yes on closing.
+struct PlayingTake : PraxelProgram<> {
+    void SetUp() override {
+        player().callbackPlay();
+        praxel().startRecordModus();
+        advance(600ms);
+        const auto recorder = test::findAll<SceneAnimationRecorder>(stage()).front();
+        const auto bar = recorder->uiController();
+        bar->callbackStartRecord();
+        // Each frame records the scene as the frame before left it; the camera has taken a step more by then.
+        for (int frame = 0; frame < 40; ++frame) {
+            electrons.push_back(named("Electron")->position());
+            cameras.push_back(View3DManager::rootLayer()->view()->camera()->position());
+            praxel().cameraController()->rotateBy({0, 20, 0});
+            advanceFrames(1);
+        }
+        bar->callbackStopRecord();
+        test::fakeDesktop().choices = {runtime::desktopPath("take.lpl")};
+        recorder->onCloseRequest();
+        advance(600ms);
+        click(test::findButton(stage(), Word::YES()));
+        advance(600ms);
+        click(test::findButton(stage(), Word::SAVE_LOCAL()));
+        advance(2s);
+        ASSERT_TRUE(test::findAll<SceneAnimationRecorder>(stage()).empty()) << "kept, it closes";
+    }
+
+    PraxelModule& praxel() { return module<PraxelModule>(); }
+    IPlayerRecorderController& player() { return *praxel().mainUI()->player(); }
+    Ref<engine::Node> named(const QString& name) {
+        std::vector<Ref<engine::Node>> open{praxel().appController()->lplController()->currentAni()->sceneContainer()};
+        while (!open.empty()) {
+            const auto node = open.back();
+            open.pop_back();
+            if (node->name() == name)
+                return node;
+            std::ranges::copy(node->children(), std::back_inserter(open));
+        }
+        return nullptr;
+    }
+    std::vector<engine::Vector3> electrons, cameras;
+};
+
+TEST_F(PlayingTake, PlayedAgainEveryRecordedObjectMovesAsItDid) {
+    ASSERT_GT(glm::distance(electrons.front(), electrons.back()), 1) << "the lesson moved the electron";
+    ASSERT_GT(glm::distance(cameras.front(), cameras.back()), 1) << "the camera turned";
+    Ref<Object> shown;
+    praxel().on(LPLEvent::LPL_LOADED, Owner::none(), [&](const Ref<Object>& model) { shown = model; });
+    ProjectHandler::openFile(runtime::desktopPath("take.lpl"));
+    ASSERT_TRUE(advanceUntil([&] { return shown && !BusyIndicator::isOpen(); }, 20s));
+    advance(1s);
+    EXPECT_EQ(player().playHead(), 0);
+
+    // Played, not sought: at each frame the electron stands where it stood then, and it goes round.
+    const auto play = [&](int ticks, auto check) {
+        player().callbackPlay();
+        for (int tick = 0; tick < ticks; ++tick) {
+            advanceFrames(1);
+            const int frame = player().playHead();
+            ASSERT_LT(frame, static_cast<int>(electrons.size()));
+            check(frame);
+        }
+        player().callbackPause();
+    };
+    std::vector<int> frames;
+    play(30, [&](int frame) {
+        frames.push_back(frame);
+        EXPECT_LT(glm::distance(named("Electron")->position(), electrons[frame]), 0.01) << "frame " << frame;
+    });
+    EXPECT_TRUE(std::ranges::is_sorted(frames));
+    EXPECT_GT(glm::distance(electrons[frames.front()], electrons[frames.back()]), 1) << "it moves";
+
+    // Locked, the view is the recorded camera's, which goes its recorded way as the take plays, beside the camera
+    // that the recorder saw turn.
+    player().callbackCameraLock(true);
+    const auto camera = [] { return View3DManager::rootLayer()->view()->camera()->position(); };
+    std::vector<engine::Vector3> sought;
+    for (int frame = 0; frame < 30; ++frame) {
+        player().updatePlayhead(frame, false);
+        advance(100ms);
+        sought.push_back(camera());
+        EXPECT_LT(glm::distance(camera(), cameras[frame]), glm::distance(cameras[frame], cameras[frame + 1]) + 0.3)
+            << "frame " << frame;
+    }
+    EXPECT_GT(glm::distance(sought.front(), sought.back()), 1);
+    player().updatePlayhead(0, false);
+    advance(100ms);
+    play(29, [&](int frame) {
+        EXPECT_LT(glm::distance(camera(), sought[frame]), 0.01) << "frame " << frame;
+        EXPECT_LT(glm::distance(named("Electron")->position(), electrons[frame]), 0.01) << "frame " << frame;
+    });
 }
 
 } // namespace

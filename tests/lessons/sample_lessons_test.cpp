@@ -7,6 +7,7 @@
 #include "platform/engine/view.h"
 #include "platform/runtime/files.h"
 #include "projects/format/project_serializer.h"
+#include "sample_files.h"
 #include "services/lang/term.h"
 #include "support/harness.h"
 
@@ -18,8 +19,7 @@ using namespace animator;
 struct SampleLessons : test::Harness {
     /// The lesson payload in a model's file.
     static QByteArray model(const QString& id) {
-        return AnimationSerializer::deserialize(runtime::readFile(SAMPLE_LESSONS "/models/" + id + ".lpl"))
-            ->serialized->data;
+        return AnimationSerializer::deserialize(runtime::readFile(sampleModelFile(id)))->serialized->data;
     }
 
     /// The one answer of decoding a model's file.
@@ -57,6 +57,20 @@ TEST_F(SampleLessons, TheAtomHasItsFramesStructureWordsIconsLabelsAndSubtitles) 
     EXPECT_EQ(elements->model()->getElement("Nucleus")->name(), "Nucleus");
     Locale::setLang("de");
     EXPECT_EQ(elements->model()->getElement("ShellOuter")->name(), "Äußere Schale");
+    // The display tool's sliders read the layers' names, in every language.
+    const std::pair<const char*, QStringList> layerNames[] = {
+        {"en", {"Outer layer", "Middle layer", "Inner layer", "Core"}},
+        {"pt", {"Camada exterior", "Camada intermediária", "Camada interior", "Núcleo central"}},
+        {"de", {"Äußere Lage", "Mittlere Lage", "Innere Lage", "Kern"}},
+        {"es", {"Capa exterior", "Capa intermedia", "Capa interior", "Núcleo central"}},
+    };
+    for (const auto& [language, names] : layerNames) {
+        Locale::setLang(language);
+        QStringList shown;
+        for (const auto& layer : elements->layersGroup()->children())
+            shown << layer->name();
+        EXPECT_EQ(shown, names) << language;
+    }
     EXPECT_EQ(lesson->getSubtitles().size(), 2u);
     EXPECT_EQ(lesson->labelsData()["nucleus"][0].asObject<LabelData>()->type, "GEOSTATIC");
     EXPECT_EQ(lesson->labelsData()["electron"][0].asObject<LabelData>()->type, "HOVER");
@@ -83,14 +97,35 @@ TEST_F(SampleLessons, TheOtherModelsAndTheDamagedOnes) {
 }
 
 TEST_F(SampleLessons, TheAppDataListsVersionsAndATaxonomyOfOneTree) {
-    const auto appData = codec::XmlElement::parse(runtime::readFile(SAMPLE_LESSONS "/app-data.xml"));
-    EXPECT_EQ(appData.child("versions").children("module").size(), 3u);
+    // What teachers are offered holds only models that show; the tests' catalogue adds the damaged ones.
+    const std::pair<QString, QStringList> catalogues[] = {
+        {SAMPLE_LESSONS "/app-data.xml", {"praxel.female.atom", "praxel.molecule", "praxel.crystal"}},
+        {DAMAGED_LESSONS "/app-data.xml",
+         {"praxel.female.atom", "praxel.molecule", "praxel.crystal", "praxel.unknown", "praxel.truncated",
+          "praxel.empty"}},
+    };
+    for (const auto& [file, models] : catalogues) {
+        const auto appData = codec::XmlElement::parse(runtime::readFile(file));
+        EXPECT_EQ(appData.child("versions").children("module").size(), 3u);
+        TaxonomyModel taxonomy;
+        taxonomy.parseData(appData);
+        Locale::loadLocaleData(runtime::readFile(file), TaxonomyLocale::LOCALE_CONTEXT);
+        ASSERT_EQ(taxonomy.rootNode()->children().size(), 1u);
+        QStringList listed;
+        for (const auto& node : taxonomy.itemNodes())
+            listed << node->id();
+        EXPECT_EQ(listed, models) << file.toStdString();
+        EXPECT_EQ(taxonomy.getNodePathNames("praxel.female.atom"), "Matter/Atoms/Atom");
+    }
+    const auto offered = codec::XmlElement::parse(runtime::readFile(SAMPLE_LESSONS "/app-data.xml"));
     TaxonomyModel taxonomy;
-    taxonomy.parseData(appData);
-    Locale::loadLocaleData(runtime::readFile(SAMPLE_LESSONS "/app-data.xml"), TaxonomyLocale::LOCALE_CONTEXT);
-    ASSERT_EQ(taxonomy.rootNode()->children().size(), 1u);
-    EXPECT_EQ(taxonomy.itemNodes().size(), 6u);
-    EXPECT_EQ(taxonomy.getNodePathNames("praxel.female.atom"), "Matter/Atoms/Atom");
+    taxonomy.parseData(offered);
+    for (const auto& node : taxonomy.itemNodes()) {
+        lesson->destroy();
+        lesson = make<SceneAnimation>(make<engine::View>());
+        EXPECT_EQ(decode(node->id()), "") << node->id().toStdString();
+        EXPECT_TRUE(runtime::exists(SAMPLE_LESSONS "/models/" + node->id() + ".lpl"));
+    }
 }
 
 TEST_F(SampleLessons, TheAtomShowsItsLayersFadingFromTheOutside) {

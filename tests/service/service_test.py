@@ -211,6 +211,26 @@ class ServiceTest(unittest.TestCase):
         self.publish("help/index.html", "")
         self.assertEqual(self.fetch("/help/%2e%2e/%2e%2e/service.sqlite")[0], 404)
 
+    def test_takes_are_listed_under_the_player_module_by_the_module_that_made_them(self):
+        answer = self.log_in("ada")
+        modules = answer["modules"]["modules"]
+        # One module takes the lesson files' extension, and the program holds it itself.
+        players = [module for module in modules if module["extension"] == "lpl"]
+        self.assertEqual(len(players), 1, [module["name_identifier"] for module in modules])
+        [player] = players
+        self.assertEqual((player["class_name"], "hash" in player), ("praxel.PraxelModule", False))
+        [lessons] = [module for module in modules if module["name_identifier"] == "praxel"]
+        self.assertTrue(lessons["creates_animations"])
+
+        # A take goes up under the player's file type, with the lesson module as its maker; a project under its own.
+        token = answer["profile"]["apiToken"]
+        for module, name in ((player["id"], "Orbit"), (lessons["id"], "Words")):
+            self.ask("/api/files", "POST", token,
+                     {"moduleId": module, "creatorId": lessons["id"], "name": name, "file": "state"})
+        listed = lambda module: [file["name"] for file in self.ask(
+            f"/api/files?moduleId={module}&creatorId={lessons['id']}", token=token)["data"]["files"]]
+        self.assertEqual((listed(player["id"]), listed(lessons["id"])), (["Orbit"], ["Words"]))
+
     def test_published_code_needs_a_session_while_reports_need_none(self):
         record = {"name_identifier": "org.optics", "id": 9, "version": "1.0", "help_url": "{service}/help/optics.html"}
         self.publish("modules/optics.json", json.dumps(record))

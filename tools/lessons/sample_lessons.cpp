@@ -227,10 +227,10 @@ QByteArray atom() {
           <item element_id="Bond"/><item element_id="BondMirror"/><item element_id="Halo"/>
         </group>
         <group id="layers" groupalpha="true">
-          <group id="outer" icon_id="icon_shell"><item element_id="ShellOuter"/></group>
-          <group id="middle" icon_id="icon_shell"><item element_id="ShellMiddle"/></group>
-          <group id="inner" icon_id="icon_shell"><item element_id="ShellInner"/></group>
-          <group id="core" icon_id="icon_nucleus"><item element_id="Nucleus"/></group>
+          <group id="outer" wkey="layer_outer" icon_id="icon_shell"><item element_id="ShellOuter"/></group>
+          <group id="middle" wkey="layer_middle" icon_id="icon_shell"><item element_id="ShellMiddle"/></group>
+          <group id="inner" wkey="layer_inner" icon_id="icon_shell"><item element_id="ShellInner"/></group>
+          <group id="core" wkey="layer_core" icon_id="icon_nucleus"><item element_id="Nucleus"/></group>
         </group>
         <group id="filter_groups">
           <group id="rings" wkey="shells"><item element_id="ShellInner"/><item element_id="ShellMiddle"/>
@@ -250,6 +250,10 @@ QByteArray atom() {
         {"atom", {"Atom", "Átomo", "Atom", "Átomo"}},
         {"shells", {"Shells", "Camadas", "Schalen", "Capas"}},
         {"particles", {"Particles", "Partículas", "Teilchen", "Partículas"}},
+        {"layer_outer", {"Outer layer", "Camada exterior", "Äußere Lage", "Capa exterior"}},
+        {"layer_middle", {"Middle layer", "Camada intermediária", "Mittlere Lage", "Capa intermedia"}},
+        {"layer_inner", {"Inner layer", "Camada interior", "Innere Lage", "Capa interior"}},
+        {"layer_core", {"Core", "Núcleo central", "Kern", "Núcleo central"}},
     });
 
     auto visibility = make<ValueDictionary>();
@@ -328,17 +332,42 @@ QByteArray crystal() {
     return payload->getConsolidatedData();
 }
 
-QString appData() {
+/// The module's catalogue. With `damaged`, the one that the tests read: the same and a group of models that cannot be
+/// shown, which no teacher is ever offered.
+QString appData(bool damaged) {
+    const QString damagedVersions = damaged
+                                        ? QString("<model><id>%1</id></model><model><id>%2</id></model>"
+                                                  "<model><id>%3</id></model>")
+                                              .arg(SampleModels::UNKNOWN, SampleModels::TRUNCATED, SampleModels::EMPTY)
+                                        : QString();
+    const QString damagedNodes = damaged
+                                     ? QString(R"(<node id="damaged" wkey="damaged" level="cl" thumb_id="icon_shell">
+        <node id="%1" wkey="unknown"/><node id="%2" wkey="truncated"/><node id="%3" wkey="empty"/>
+      </node>)")
+                                           .arg(SampleModels::UNKNOWN, SampleModels::TRUNCATED, SampleModels::EMPTY)
+                                     : QString();
+    QList<std::pair<QString, QStringList>> entries{
+        {"matter", {"Matter", "Matéria", "Materie", "Materia"}},
+        {"atoms", {"Atoms", "Átomos", "Atome", "Átomos"}},
+        {"compounds", {"Compounds", "Compostos", "Verbindungen", "Compuestos"}},
+        {"atom", {"Atom", "Átomo", "Atom", "Átomo"}},
+        {"molecule", {"Water molecule", "Molécula de água", "Wassermolekül", "Molécula de agua"}},
+        {"crystal", {"Crystal cell", "Célula cristalina", "Kristallzelle", "Celda cristalina"}}};
+    if (damaged)
+        entries +=
+            {{"damaged", {"Damaged", "Danificadas", "Beschädigt", "Dañadas"}},
+             {"unknown", {"Unknown format", "Formato desconhecido", "Unbekanntes Format", "Formato desconocido"}},
+             {"truncated", {"Cut short", "Interrompida", "Abgeschnitten", "Interrumpida"}},
+             {"empty", {"Empty", "Vazia", "Leer", "Vacía"}}};
     return QString(R"(<praxel>
   <versions>
     <module><version>1.0.0</version><models><model><id>%1</id></model></models></module>
     <module><version>2.0.0</version><models>
-      <model><id>%1</id></model><model><id>%2</id></model><model><id>%3</id></model>
-      <model><id>%4</id></model><model><id>%5</id></model><model><id>%6</id></model>
+      <model><id>%1</id></model><model><id>%2</id></model><model><id>%3</id></model>%4
     </models></module>
     <module><version>2.2.0</version><models><model><id>%2</id></model></models></module>
   </versions>
-  %7
+  %5
   <taxonomy>
     <node id="matter" wkey="matter" level="do">
       <node id="atoms" wkey="atoms" level="ki" thumb_id="icon_electron">
@@ -347,26 +376,13 @@ QString appData() {
       <node id="compounds" wkey="compounds" level="ph" thumb_id="icon_bond">
         <node id="%2" wkey="molecule" thumb_id="icon_bond"/><node id="%3" wkey="crystal" thumb_id="icon_shell"/>
       </node>
-      <node id="damaged" wkey="damaged" level="cl" thumb_id="icon_shell">
-        <node id="%4" wkey="unknown"/><node id="%5" wkey="truncated"/><node id="%6" wkey="empty"/>
-      </node>
+      %6
     </node>
   </taxonomy>
 </praxel>
 )")
-        .arg(
-            SampleModels::ATOM, SampleModels::MOLECULE, SampleModels::CRYSTAL, SampleModels::UNKNOWN,
-            SampleModels::TRUNCATED, SampleModels::EMPTY,
-            words({{"matter", {"Matter", "Matéria", "Materie", "Materia"}},
-                   {"atoms", {"Atoms", "Átomos", "Atome", "Átomos"}},
-                   {"compounds", {"Compounds", "Compostos", "Verbindungen", "Compuestos"}},
-                   {"atom", {"Atom", "Átomo", "Atom", "Átomo"}},
-                   {"molecule", {"Water molecule", "Molécula de água", "Wassermolekül", "Molécula de agua"}},
-                   {"crystal", {"Crystal cell", "Célula cristalina", "Kristallzelle", "Celda cristalina"}},
-                   {"damaged", {"Damaged", "Danificadas", "Beschädigt", "Dañadas"}},
-                   {"unknown", {"Unknown format", "Formato desconhecido", "Unbekanntes Format", "Formato desconocido"}},
-                   {"truncated", {"Cut short", "Interrompida", "Abgeschnitten", "Interrumpida"}},
-                   {"empty", {"Empty", "Vazia", "Leer", "Vacía"}}}));
+        .arg(SampleModels::ATOM, SampleModels::MOLECULE, SampleModels::CRYSTAL, damagedVersions, words(entries),
+             damagedNodes);
 }
 
 /// A lesson model's file: a recording file whose state is the payload.
@@ -382,7 +398,57 @@ QByteArray recordingFile(const QByteArray& payload) {
 
 } // namespace
 
+namespace {
+
+/// Writes "app-data.xml" and "models/<id>.lpl" into `folder`, and all of it in "resources" as the service offers it:
+/// "resources/<id>/<resolution>/<major>.<minor>".
+void writeModule(const QString& folder, const QString& catalogue,
+                 const std::vector<std::pair<QString, QByteArray>>& models) {
+    runtime::makeDirectory(folder + "/models");
+    for (const auto& [id, bytes] : models)
+        runtime::writeFile(folder + "/models/" + id + ".lpl", bytes);
+    runtime::writeFile(folder + "/app-data.xml", catalogue.toUtf8());
+    const auto offer = [&](const QString& id, const QString& resolution, const QString& version,
+                           const QByteArray& bytes) {
+        const QString place = folder + "/resources/" + id + '/' + resolution;
+        runtime::makeDirectory(place);
+        runtime::writeFile(place + '/' + version, bytes);
+    };
+    offer(SampleModels::APP_DATA, "none", "1.0", catalogue.toUtf8());
+    for (const auto& [id, bytes] : models)
+        offer(id, "none", id == SampleModels::MOLECULE ? "2.0" : "1.0", bytes);
+}
+
+} // namespace
+
 bool makeSampleLessons(const QString& folder, QTextStream& err) {
+    try {
+        writeModule(folder, appData(false),
+                    {{SampleModels::ATOM, recordingFile(atom())},
+                     {SampleModels::MOLECULE, recordingFile(molecule())},
+                     {SampleModels::CRYSTAL, recordingFile(crystal())}});
+        for (const auto& [resolution, size] : {std::pair<QString, int>{"sd", 192}, {"hd", 384}}) {
+            const auto [png, xml] = iconAtlas(size);
+            for (const auto& [id, bytes] :
+                 {std::pair{SampleModels::ATLAS_XML, xml.toUtf8()}, std::pair{SampleModels::ATLAS_PNG, png}}) {
+                const QString place = folder + "/resources/" + id + '/' + resolution;
+                runtime::makeDirectory(place);
+                runtime::writeFile(place + "/1.0", bytes);
+            }
+        }
+        const QString about = folder + "/resources/" + SampleModels::ABOUT + "/none";
+        runtime::makeDirectory(about);
+        runtime::writeFile(
+            about + "/1.0",
+            "Praxel: lessons on matter, from one atom to a crystal cell. Made for the Lumetras samples.\n");
+        return true;
+    } catch (const Error& error) {
+        err << "lesson-tool make-sample: " << error.message() << "\n";
+        return false;
+    }
+}
+
+bool makeDamagedLessons(const QString& folder, QTextStream& err) {
     try {
         const QByteArray crystalBytes = crystal();
         LPLData unknown(crystalBytes);
@@ -390,39 +456,13 @@ bool makeSampleLessons(const QString& folder, QTextStream& err) {
         const QByteArray crystalFile = recordingFile(crystalBytes);
         auto emptyState = make<SerializedObject>();
         emptyState->moduleName = "praxel";
-        const std::pair<QString, QByteArray> models[] = {
-            {SampleModels::ATOM, recordingFile(atom())},
-            {SampleModels::MOLECULE, recordingFile(molecule())},
-            {SampleModels::CRYSTAL, crystalFile},
-            {SampleModels::UNKNOWN, recordingFile(unknown.getConsolidatedData())},
-            {SampleModels::TRUNCATED, crystalFile.left(crystalFile.size() / 2)},
-            {SampleModels::EMPTY, AnimationSerializer::serialize(*make<AnimationFile>(emptyState))},
-        };
-        runtime::makeDirectory(folder + "/models");
-        for (const auto& [id, bytes] : models)
-            runtime::writeFile(folder + "/models/" + id + ".lpl", bytes);
-        runtime::writeFile(folder + "/app-data.xml", appData().toUtf8());
-
-        // The same as the service offers them: "resources/<id>/<resolution>/<major>.<minor>".
-        const auto offer = [&](const QString& id, const QString& resolution, const QString& version,
-                               const QByteArray& bytes) {
-            const QString place = folder + "/resources/" + id + '/' + resolution;
-            runtime::makeDirectory(place);
-            runtime::writeFile(place + '/' + version, bytes);
-        };
-        offer(SampleModels::APP_DATA, "none", "1.0", appData().toUtf8());
-        for (const auto& [id, bytes] : models)
-            offer(id, "none", id == SampleModels::MOLECULE ? "2.0" : "1.0", bytes);
-        for (const auto& [resolution, size] : {std::pair<QString, int>{"sd", 192}, {"hd", 384}}) {
-            const auto [png, xml] = iconAtlas(size);
-            offer(SampleModels::ATLAS_XML, resolution, "1.0", xml.toUtf8());
-            offer(SampleModels::ATLAS_PNG, resolution, "1.0", png);
-        }
-        offer(SampleModels::ABOUT, "none", "1.0",
-              "Praxel: lessons on matter, from one atom to a crystal cell. Made for the Lumetras samples.\n");
+        writeModule(folder, appData(true),
+                    {{SampleModels::UNKNOWN, recordingFile(unknown.getConsolidatedData())},
+                     {SampleModels::TRUNCATED, crystalFile.left(crystalFile.size() / 2)},
+                     {SampleModels::EMPTY, AnimationSerializer::serialize(*make<AnimationFile>(emptyState))}});
         return true;
     } catch (const Error& error) {
-        err << "lesson-tool make-sample: " << error.message() << "\n";
+        err << "lesson-tool make-damaged: " << error.message() << "\n";
         return false;
     }
 }

@@ -10,7 +10,7 @@ struct SampleModels {
     static inline const QString ATOM = "praxel.female.atom";
     static inline const QString MOLECULE = "praxel.molecule";
     static inline const QString CRYSTAL = "praxel.crystal";
-    /// Made from the crystal: an encoder that nothing knows, half of its bytes, none at all.
+    /// Test material, made from the crystal: an encoder that nothing knows, half of its bytes, none at all.
     static inline const QString UNKNOWN = "praxel.unknown";
     static inline const QString TRUNCATED = "praxel.truncated";
     static inline const QString EMPTY = "praxel.empty";
@@ -25,5 +25,9 @@ struct SampleModels {
 /// per model, whose state is the lesson payload; and all of it with the module's icon atlas and notes as the service
 /// offers them, in "resources". False, with the reason on `err`, when a file cannot be written.
 bool makeSampleLessons(const QString& folder, QTextStream& err);
+
+/// Writes the tests' damaged models into `folder` in the same layout, with the catalogue that the tests read: the
+/// sample's models and a group of the damaged ones.
+bool makeDamagedLessons(const QString& folder, QTextStream& err);
 
 } // namespace lm::tools

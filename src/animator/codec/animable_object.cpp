@@ -8,6 +8,8 @@
 #include "platform/engine/light.h"
 #include "platform/engine/line_set.h"
 #include "platform/engine/mesh.h"
+#include "viewmanager/cameracontroller/camera_interest.h"
+#include "viewmanager/cameracontroller/interest_camera_controller.h"
 
 namespace lm::animator {
 
@@ -93,25 +95,44 @@ const PropertyTable& AnimableObject::properties() const {
     return table;
 }
 
+namespace {
+
+InterestCameraController* orbitControllerOf(const Ref<engine::Node>& target) {
+    const auto camera = as<engine::Camera>(target);
+    return camera ? dynamic_cast<InterestCameraController*>(camera->controller().get()) : nullptr;
+}
+
+} // namespace
+
+std::optional<engine::Vector3> AnimableCamera::interestPoint() const {
+    const auto* controller = orbitControllerOf(getTarget());
+    return controller ? std::optional(controller->interest()->position()) : std::nullopt;
+}
+
+void AnimableCamera::setInterestPoint(const std::optional<engine::Vector3>& point) {
+    if (auto* controller = orbitControllerOf(getTarget()); controller && point)
+        controller->interest()->setPosition(*point);
+}
+
 const PropertyTable& AnimableCamera::properties() const {
-    static const PropertyTable table{AnimableObject::properties(),
-                                     {{"interestPoint",
-                                       [](const Object& object) {
-                                           const auto& point = static_cast<const AnimableCamera&>(object).interestPoint;
-                                           if (!point)
-                                               return Value(nullptr);
-                                           auto record = make<Vector3DRecord>();
-                                           record->x = point->x;
-                                           record->y = point->y;
-                                           record->z = point->z;
-                                           return Value(record);
-                                       },
-                                       [](Object& object, const Value& value) {
-                                           const auto record = value.asObject<Vector3DRecord>();
-                                           static_cast<AnimableCamera&>(object).interestPoint =
-                                               record ? std::optional(engine::Vector3(record->x, record->y, record->z))
-                                                      : std::nullopt;
-                                       }}}};
+    static const PropertyTable table{
+        AnimableObject::properties(),
+        {{"interestPoint",
+          [](const Object& object) {
+              const auto point = static_cast<const AnimableCamera&>(object).interestPoint();
+              if (!point)
+                  return Value(nullptr);
+              auto record = make<Vector3DRecord>();
+              record->x = point->x;
+              record->y = point->y;
+              record->z = point->z;
+              return Value(record);
+          },
+          [](Object& object, const Value& value) {
+              const auto record = value.asObject<Vector3DRecord>();
+              static_cast<AnimableCamera&>(object).setInterestPoint(
+                  record ? std::optional(engine::Vector3(record->x, record->y, record->z)) : std::nullopt);
+          }}}};
     return table;
 }
 

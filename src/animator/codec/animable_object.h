@@ -71,13 +71,17 @@ public:
 };
 
 /// Stores the interest point of its camera's orbit controller beside the timeline; a stored point is not applied to
-/// any camera when read.
+/// any camera when read, since a record is read before it has a target.
 class AnimableCamera : public AnimableObject {
 public:
     using AnimableObject::AnimableObject;
     const PropertyTable& properties() const override;
 
-    std::optional<engine::Vector3> interestPoint;
+    /// The point that the orbit controller moving the target camera looks at; none when the target is no camera or
+    /// no orbit controller moves it.
+    std::optional<engine::Vector3> interestPoint() const;
+    /// Moves that controller's interest; without one it does nothing.
+    void setInterestPoint(const std::optional<engine::Vector3>& point);
 };
 
 /// The kind of animable for the object, tried as mesh, segment set, camera, light, then any container.

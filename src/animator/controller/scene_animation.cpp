@@ -4,6 +4,8 @@
 #include "animator/lang/locale.h"
 #include "animator/records/animable_extra_properties.h"
 #include "foundation/util/system.h"
+#include "model/records/sprite_data.h"
+#include "platform/core/global.h"
 #include "platform/display/texture/texture.h"
 #include "platform/display/texture/texture_atlas.h"
 #include "platform/engine/mesh.h"
@@ -13,6 +15,12 @@
 #include "shell/lumetra.h"
 
 namespace lm::animator {
+namespace {
+
+/// The facade whose words the shared context holds now.
+Global<Weak<SceneAnimation>> wordsOwner;
+
+} // namespace
 
 SceneAnimation::SceneAnimation(Ref<engine::View> view) : _view(std::move(view)) {
     _view->camera()->setName(SCENECAMERA_ALIAS);
@@ -225,9 +233,9 @@ void SceneAnimation::attachElementsIcons(const Ref<display::TextureAtlas>& atlas
 void SceneAnimation::show() {
     // Another model may have replaced or cleared the words since this one was shown.
     if (!_words.isEmpty())
-        Locale::loadLocaleData(_words, LOCALE_CONTEXT);
+        fileWords(_words);
     if (!_structureWords.isEmpty())
-        Locale::loadLocaleData(_structureWords, LOCALE_CONTEXT);
+        fileWords(_structureWords);
     if (const auto& root = sceneContainer(); root && _view->scene())
         _view->scene()->addChild(root);
     if (_labelsWereVisible)
@@ -259,7 +267,7 @@ void SceneAnimation::loadLocaleData(const Value& localeXml) {
     const QString text = localeXml.toString();
     if (!text.isEmpty()) {
         _words = text.toUtf8();
-        Locale::loadLocaleData(_words, LOCALE_CONTEXT);
+        fileWords(_words);
     }
 }
 
@@ -271,7 +279,19 @@ void SceneAnimation::loadStructureData(const Value& structureXml) {
     _elements->loadStructure(text.toUtf8(),
                              record ? record->animableList() : std::vector<std::pair<QString, Ref<AnimableObject>>>{});
     _structureWords = text.toUtf8();
-    Locale::loadLocaleData(_structureWords, LOCALE_CONTEXT);
+    fileWords(_structureWords);
+}
+
+void SceneAnimation::fileWords(const QByteArray& words) {
+    Locale::loadLocaleData(words, LOCALE_CONTEXT);
+    wordsOwner = Weak<SceneAnimation>(this);
+}
+
+void SceneAnimation::clearOwnWords() {
+    if (static_cast<Weak<SceneAnimation>&>(wordsOwner).get() != this)
+        return;
+    Locale::clear(LOCALE_CONTEXT);
+    wordsOwner = Weak<SceneAnimation>();
 }
 
 void SceneAnimation::loadAtlasData(const QByteArray& image, const QByteArray& atlasXml, Callback<> onLoaded) {
@@ -314,6 +334,19 @@ std::vector<Ref<SlideData>> SceneAnimation::getSlides() const {
     return _codec->isLoaded() && record && record->slides ? *record->slides : std::vector<Ref<SlideData>>{};
 }
 
+void SceneAnimation::setSpriteData(const Ref<SpriteData>& spriteData) {
+    const auto record = aniData();
+    if (!record)
+        throw Error("CodecController data not ready");
+    record->spriteData = spriteData ? Value(Ref<Object>(spriteData)) : Value(nullptr);
+}
+
+Ref<SpriteData> SceneAnimation::getSpriteData() const {
+    const auto record = aniData();
+    const auto stored = _codec->isLoaded() && record ? record->spriteData.asObject<SpriteData>() : nullptr;
+    return stored ? stored : make<SpriteData>();
+}
+
 void SceneAnimation::disposeAtlas() {
     if (const auto atlas = std::exchange(_atlas, nullptr)) {
         if (atlas->texture())
@@ -337,9 +370,9 @@ void SceneAnimation::resetData() {
     restoreUserCamera(true);
     eraseAnimation();
     _document->clear(true);
+    clearOwnWords();
     _words.clear();
     _structureWords.clear();
-    Locale::clear(LOCALE_CONTEXT);
 }
 
 void SceneAnimation::disposeAnimation() {
@@ -368,7 +401,7 @@ void SceneAnimation::destroy(bool disposeAssets) {
     _document->destroy(disposeAssets);
     _codec->destroy();
     _controller->destroy();
-    Locale::clear(LOCALE_CONTEXT);
+    clearOwnWords();
 }
 
 } // namespace lm::animator

@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+namespace lm {
+class SpriteData;
+}
 namespace lm::display {
 class TextureAtlas;
 }
@@ -27,7 +30,9 @@ class LabelController;
 /// camera and the user's view given back.
 ///
 /// Its label controller holds the scene's 3D labels: a decoded lesson's dump is loaded into it, and an encoded one
-/// comes from it. Its words are loaded again whenever it is shown, as models share one context of words.
+/// comes from it. Its words are loaded again whenever it is shown, as models share one context of words; a facade
+/// clears that context only while the words in it are its own, so one that never brought words (the recorder's,
+/// over a lesson's scene) leaves the lesson its words.
 class SceneAnimation : public Object {
 public:
     static inline const QString MAGIC_ID = "LPL";
@@ -97,6 +102,10 @@ public:
     /// Throws without a record.
     void setSlides(const std::vector<Ref<SlideData>>& slides);
     std::vector<Ref<SlideData>> getSlides() const;
+    /// The state of the module's 2D overlay that goes with the recording. Throws without a record.
+    void setSpriteData(const Ref<SpriteData>& spriteData);
+    /// A new, empty one before a lesson is loaded or when the lesson holds none.
+    Ref<SpriteData> getSpriteData() const;
     /// The labels as they are now, as a label dump.
     Value labelsData() const { return dumpLabelsData(); }
     Value dumpLabelsData() const;
@@ -120,6 +129,9 @@ private:
     void onLabelEditModeChanged();
     void disposeAtlas();
     void finishDecoding(const Callback<QString>& onDecoded);
+    void fileWords(const QByteArray& words);
+    /// Clears the shared context when the words there are this facade's.
+    void clearOwnWords();
 
     Ref<engine::View> _view;
     Ref<scene::SceneDocument> _document;

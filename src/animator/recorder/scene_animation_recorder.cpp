@@ -256,6 +256,8 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
             _animation->setSubtitles(_bar->subtitles());
             _animation->setSlides(_bar->slides());
         }
+        if (_overlay)
+            _animation->setSpriteData(_overlay->spriteData());
         filled = _animation->encodeToLPL(std::move(payload));
     } catch (const Error& error) {
         return failSave(error.message());
