@@ -201,35 +201,39 @@ void CanvasPanel::construct() {
 }
 
 void CanvasPanel::registerNotifications() {
-    using NC = NotificationCenter;
     using DN = DrawCanvasNotificationType;
     for (const auto* name : {&DN::ON_BRUSH_PAINT_START, &DN::ON_BRUSH_PAINT_MOVE, &DN::ON_BRUSH_PAINT_STOP,
                              &DN::ON_SHAPE_CREATED, &DN::ON_SHAPE_TRANFORM})
-        NC::addEventListener(*name, this, [this] { _isDirty = true; });
-    NC::addEventListener(NC::ON_CANVAS_PANEL_DRAWING_BEGIN, this, [this] {
+        NotificationCenter::addEventListener(*name, this, [this] { _isDirty = true; });
+    NotificationCenter::addEventListener(NotificationCenter::ON_CANVAS_PANEL_DRAWING_BEGIN, this, [this] {
         if (!_canvas->isPlaying())
             fadeShapes(0.3);
     });
-    NC::addEventListener(NC::ON_CANVAS_PANEL_DRAWING_END, this, [this] {
+    NotificationCenter::addEventListener(NotificationCenter::ON_CANVAS_PANEL_DRAWING_END, this, [this] {
         if (!_canvas->isPlaying())
             fadeShapes(1);
     });
-    NC::addEventListener(NC::APP_MODULE_WILL_EXIT, this, [this] {
+    NotificationCenter::addEventListener(NotificationCenter::APP_MODULE_WILL_EXIT, this, [this] {
         if (auto* pointer = drawcanvas::CanvasMousePointer::getInstance())
             pointer->hide();
         _canvas->clear(true);
     });
-    for (const auto* name : {&NC::ON_OPENED_MODAL, &NC::ON_OPENED_CALLOUT, &NC::ON_OPENED_BUSY_INDICATOR})
-        NC::addEventListener(*name, this, &CanvasPanel::onOverlayOpened);
-    for (const auto* name : {&NC::ON_CLOSED_MODAL, &NC::ON_CLOSED_CALLOUT, &NC::ON_CLOSED_BUSY_INDICATOR})
-        NC::addEventListener(*name, this, &CanvasPanel::onOverlayClosed);
-    NC::addEventListener(DN::ON_RECORDING_PARSE_END, this, &CanvasPanel::onRecordingParsed);
-    NC::addEventListener(NC::ON_GENERATED_AUDIO_DATA, this, [] { BusyIndicator::unlockAndHide(RecordEndLock); });
-    NC::addEventListener(NC::RC_START_SERVER, this, &CanvasPanel::onConnected);
-    NC::addEventListener(NC::RC_ON_CONNECTION_SUCCESS, this, &CanvasPanel::onConnected);
-    NC::addEventListener(NC::RC_ON_CONNECTION_LOST, this, &CanvasPanel::onConnectionLost);
-    for (const auto* name : {&NC::RC_ON_CANCELED_CONNECTION, &NC::RC_ON_CONNECTION_ERROR, &NC::RC_CANCEL})
-        NC::addEventListener(*name, this, &CanvasPanel::onDisconnected);
+    for (const auto* name : {&NotificationCenter::ON_OPENED_MODAL, &NotificationCenter::ON_OPENED_CALLOUT,
+                             &NotificationCenter::ON_OPENED_BUSY_INDICATOR})
+        NotificationCenter::addEventListener(*name, this, &CanvasPanel::onOverlayOpened);
+    for (const auto* name : {&NotificationCenter::ON_CLOSED_MODAL, &NotificationCenter::ON_CLOSED_CALLOUT,
+                             &NotificationCenter::ON_CLOSED_BUSY_INDICATOR})
+        NotificationCenter::addEventListener(*name, this, &CanvasPanel::onOverlayClosed);
+    NotificationCenter::addEventListener(DN::ON_RECORDING_PARSE_END, this, &CanvasPanel::onRecordingParsed);
+    NotificationCenter::addEventListener(NotificationCenter::ON_GENERATED_AUDIO_DATA, this,
+                                         [] { BusyIndicator::unlockAndHide(RecordEndLock); });
+    NotificationCenter::addEventListener(NotificationCenter::RC_START_SERVER, this, &CanvasPanel::onConnected);
+    NotificationCenter::addEventListener(NotificationCenter::RC_ON_CONNECTION_SUCCESS, this, &CanvasPanel::onConnected);
+    NotificationCenter::addEventListener(NotificationCenter::RC_ON_CONNECTION_LOST, this,
+                                         &CanvasPanel::onConnectionLost);
+    for (const auto* name : {&NotificationCenter::RC_ON_CANCELED_CONNECTION,
+                             &NotificationCenter::RC_ON_CONNECTION_ERROR, &NotificationCenter::RC_CANCEL})
+        NotificationCenter::addEventListener(*name, this, &CanvasPanel::onDisconnected);
 }
 
 void CanvasPanel::onAddedToStage() {

@@ -31,8 +31,6 @@
 namespace lm {
 namespace {
 
-using NC = NotificationCenter;
-
 constexpr Rgb LabelColor = 0x666666;
 constexpr Rgb LineColor = 0x9E9E9E;
 
@@ -123,17 +121,17 @@ void HTMLPanel::construct() {
     setX(hiddenX());
     setY(LumetraTabBar::BOTTOM());
 
-    NC::addEventListener(NC::ON_SCREEN_STATE_CHANGE, this, &HTMLPanel::updateSize);
-    NC::addEventListener(NC::ON_LUMETRAS_TABBAR_TWEEN, this, &HTMLPanel::updateSize);
-    NC::addEventListener(NC::ON_OPENING_DRAWING_TOOLS, this, [this] {
+    NotificationCenter::addEventListener(NotificationCenter::ON_SCREEN_STATE_CHANGE, this, &HTMLPanel::updateSize);
+    NotificationCenter::addEventListener(NotificationCenter::ON_LUMETRAS_TABBAR_TWEEN, this, &HTMLPanel::updateSize);
+    NotificationCenter::addEventListener(NotificationCenter::ON_OPENING_DRAWING_TOOLS, this, [this] {
         _wasHiddenForDrawing = _isHidden || _isHiding;
         hide();
     });
-    NC::addEventListener(NC::ON_CLOSING_DRAWING_TOOLS, this, [this] {
+    NotificationCenter::addEventListener(NotificationCenter::ON_CLOSING_DRAWING_TOOLS, this, [this] {
         if (!_wasHiddenForDrawing)
             show();
     });
-    NC::addEventListener(NC::APP_MODULE_WILL_EXIT, this, &HTMLPanel::stopReading);
+    NotificationCenter::addEventListener(NotificationCenter::APP_MODULE_WILL_EXIT, this, &HTMLPanel::stopReading);
     on(ADDED_TO_STAGE, this, &HTMLPanel::onAddedToStage);
 }
 
@@ -294,7 +292,7 @@ void HTMLPanel::onSlideEnd() {
 
 void HTMLPanel::notifyResize() {
     dispatch(RESIZE);
-    NC::dispatchEvent(this, NC::ON_HTML_PANEL_RESIZE);
+    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_HTML_PANEL_RESIZE);
 }
 
 void HTMLPanel::hide() {

@@ -22,25 +22,23 @@
 namespace lm {
 namespace {
 
-using NC = NotificationCenter;
-
 constexpr Millis QueueStep = 10ms;
 constexpr Millis ParkDelay = 10ms;
 constexpr Millis UnfreezeDelay = 60ms;
 
 const std::pair<Notification, int> Overlays[] = {
-    {NC::ON_OPENING_TOOLTIP, 1},
-    {NC::ON_CLOSED_TOOLTIP, -1},
-    {NC::ON_OPENING_MODAL, 1},
-    {NC::ON_CLOSED_MODAL, -1},
-    {NC::ON_OPENING_ACCESSIBILITY_HINT, 1},
-    {NC::ON_CLOSED_ACCESSIBILITY_HINT, -1},
-    {NC::ON_OPENED_CALLOUT, 1},
-    {NC::ON_CLOSED_CALLOUT, -1},
-    {NC::ON_SCREENSHOT_PANEL_OPENING, 1},
-    {NC::ON_SCREENSHOT_PANEL_CLOSED, -1},
-    {NC::ON_OPENED_BUSY_INDICATOR, 1},
-    {NC::ON_CLOSED_BUSY_INDICATOR, -1},
+    {NotificationCenter::ON_OPENING_TOOLTIP, 1},
+    {NotificationCenter::ON_CLOSED_TOOLTIP, -1},
+    {NotificationCenter::ON_OPENING_MODAL, 1},
+    {NotificationCenter::ON_CLOSED_MODAL, -1},
+    {NotificationCenter::ON_OPENING_ACCESSIBILITY_HINT, 1},
+    {NotificationCenter::ON_CLOSED_ACCESSIBILITY_HINT, -1},
+    {NotificationCenter::ON_OPENED_CALLOUT, 1},
+    {NotificationCenter::ON_CLOSED_CALLOUT, -1},
+    {NotificationCenter::ON_SCREENSHOT_PANEL_OPENING, 1},
+    {NotificationCenter::ON_SCREENSHOT_PANEL_CLOSED, -1},
+    {NotificationCenter::ON_OPENED_BUSY_INDICATOR, 1},
+    {NotificationCenter::ON_CLOSED_BUSY_INDICATOR, -1},
 };
 
 /// Every character but letters, digits and - _ . ! ~ * ' ( ) as escapes of its UTF-8 bytes.
@@ -59,7 +57,8 @@ QString Webview::sendingProtocol() {
 Webview::Webview() {
     _logChannels["webview"] = false;
     for (const auto& [type, step] : Overlays)
-        NC::addEventListener(type, this, [this, step](const NotificationEvent& event) { onOverlay(step, event); });
+        NotificationCenter::addEventListener(type, this,
+                                             [this, step](const NotificationEvent& event) { onOverlay(step, event); });
     on(ADDED_TO_STAGE, this, &Webview::onStage);
     on(REMOVED_FROM_STAGE, this, [this] {
         if (std::exchange(_isWatchingPresses, false))
@@ -225,7 +224,7 @@ void Webview::executeAction(const QString& location) {
     else if (location.startsWith("http://event$") || location.startsWith("https://event$"))
         action = location.section(u'$', 1);
     if (!action.isEmpty()) {
-        NC::dispatchEvent(this, NC::ON_HTML_ACTION_EVENT, action);
+        NotificationCenter::dispatchEvent(this, NotificationCenter::ON_HTML_ACTION_EVENT, action);
         return;
     }
     // Only web addresses, as they stand: decoding them would change what they name.

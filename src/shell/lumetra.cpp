@@ -113,9 +113,10 @@ void Lumetra::listenToSwitches() {
     STAGE->on(LumetrasEvent::CAN_BE_INVOKED_BY_EXTERNAL_FILES, this, [this] { _acceptsExternalFiles = true; });
     STAGE->on(LumetrasEvent::CANNOT_BE_INVOKED_BY_EXTERNAL_FILES, this, [this] { _acceptsExternalFiles = false; });
     STAGE->once(LumetrasEvent::ON_LUMETRAS_ROOT_READY, this, [] { shellState().isGpuStageReady = true; });
-    using Center = NotificationCenter;
-    Center::addEventListener(Center::ON_SLIDE_SHOW_START, this, [this] { _isSlideShowModus = true; });
-    Center::addEventListener(Center::ON_SLIDE_SHOW_END, this, [this] { _isSlideShowModus = false; });
+    NotificationCenter::addEventListener(NotificationCenter::ON_SLIDE_SHOW_START, this,
+                                         [this] { _isSlideShowModus = true; });
+    NotificationCenter::addEventListener(NotificationCenter::ON_SLIDE_SHOW_END, this,
+                                         [this] { _isSlideShowModus = false; });
 }
 
 void Lumetra::delayedInit() {

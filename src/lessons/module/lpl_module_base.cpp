@@ -34,7 +34,6 @@
 namespace lm::lessons {
 namespace {
 
-using Center = NotificationCenter;
 using animator::LPLProject;
 
 QString userLanguage() {
@@ -187,12 +186,14 @@ void LPLModuleBase::init() {
     }
     initLPLAssets();
 
-    Center::addEventListener(Center::RESET_CAMERA, this, [this] {
+    NotificationCenter::addEventListener(NotificationCenter::RESET_CAMERA, this, [this] {
         if (_controller)
             _controller->lplController()->resetCamera();
     });
-    Center::addEventListener(Center::ON_LPL_CHOOSER_SELECT, this, &LPLModuleBase::onChooserSelect);
-    Center::addEventListener(Center::ON_LPL_CHOOSER_CLOSE, this, &LPLModuleBase::onChooserClose);
+    NotificationCenter::addEventListener(NotificationCenter::ON_LPL_CHOOSER_SELECT, this,
+                                         &LPLModuleBase::onChooserSelect);
+    NotificationCenter::addEventListener(NotificationCenter::ON_LPL_CHOOSER_CLOSE, this,
+                                         &LPLModuleBase::onChooserClose);
 
     if (Config::IS_DEVELOPER_MODUS()) {
         QStringList ids;
@@ -446,7 +447,7 @@ void LPLModuleBase::applyProject() {
     const auto restorer = _restorer;
     restorer->complete();
     if (project->slides && !project->slides->empty() && project->currentSlide >= 0)
-        Center::dispatchEvent(this, Center::OPEN_SLIDES_PANEL, project->currentSlide);
+        NotificationCenter::dispatchEvent(this, NotificationCenter::OPEN_SLIDES_PANEL, project->currentSlide);
     if (_restorer == restorer)
         dropRestorer();
     BusyIndicator::unlockAndHide(BUSYINDICATOR_KEY_PROJECTLOADING);
@@ -494,7 +495,7 @@ void LPLModuleBase::restart() {
 }
 
 void LPLModuleBase::resetProject() {
-    Center::dispatchEvent(this, Center::RESET_UIDISPLAY_TOOL);
+    NotificationCenter::dispatchEvent(this, NotificationCenter::RESET_UIDISPLAY_TOOL);
     _isResetting = false;
     _controller->reset();
     if (const auto player = _mainUI->player())
@@ -524,9 +525,9 @@ void LPLModuleBase::destroy() {
     // A project left half-opened gives its lock back, or no later overlay could go.
     if (BusyIndicator::hasLock(BUSYINDICATOR_KEY_PROJECTLOADING))
         BusyIndicator::unlockAndHide(BUSYINDICATOR_KEY_PROJECTLOADING);
-    Center::removeEventListener(Center::RESET_CAMERA, this);
-    Center::removeEventListener(Center::ON_LPL_CHOOSER_SELECT, this);
-    Center::removeEventListener(Center::ON_LPL_CHOOSER_CLOSE, this);
+    NotificationCenter::removeEventListener(NotificationCenter::RESET_CAMERA, this);
+    NotificationCenter::removeEventListener(NotificationCenter::ON_LPL_CHOOSER_SELECT, this);
+    NotificationCenter::removeEventListener(NotificationCenter::ON_LPL_CHOOSER_CLOSE, this);
     dropRestorer();
     if (const auto controller = std::exchange(_controller, nullptr)) {
         controller->lplController()->offAll(this);

@@ -22,8 +22,6 @@
 namespace lm {
 namespace {
 
-using NC = NotificationCenter;
-
 Global<Weak<SharePanel>> openPanel;
 
 } // namespace
@@ -63,7 +61,7 @@ void SharePanel::construct() {
     layOut();
     setPosition(0, stelkStage().stageHeight());
     stelkStage().on(display::Stage::RESIZE, this, &SharePanel::layOut);
-    NC::addEventListener(NC::ON_HTML_ACTION_EVENT, this, &SharePanel::onAction);
+    NotificationCenter::addEventListener(NotificationCenter::ON_HTML_ACTION_EVENT, this, &SharePanel::onAction);
 }
 
 QString SharePanel::address() const {
@@ -158,7 +156,7 @@ void SharePanel::onDispose() {
         frames().setRate(*rate);
     if (_slide)
         _slide->destroy();
-    NC::removeEventListener(NC::ON_HTML_ACTION_EVENT, this);
+    NotificationCenter::removeEventListener(NotificationCenter::ON_HTML_ACTION_EVENT, this);
     disposeAndClear(_webview);
     Sprite::onDispose();
 }

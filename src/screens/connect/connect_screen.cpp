@@ -18,10 +18,8 @@
 
 namespace lm {
 
-using NC = NotificationCenter;
-
 ConnectScreen::ConnectScreen() {
-    NC::addEventListener(NC::ON_HTML_ACTION_EVENT, this, &ConnectScreen::onAction);
+    NotificationCenter::addEventListener(NotificationCenter::ON_HTML_ACTION_EVENT, this, &ConnectScreen::onAction);
 }
 
 std::optional<QString> ConnectScreen::fileIdOf(const QString& action) {
@@ -111,7 +109,7 @@ void ConnectScreen::onDispose() {
     if (const auto rate = std::exchange(_rememberedFrameRate, std::nullopt))
         frames().setRate(*rate);
     disposeAndClear(_webview);
-    NC::removeEventListener(NC::ON_HTML_ACTION_EVENT, this);
+    NotificationCenter::removeEventListener(NotificationCenter::ON_HTML_ACTION_EVENT, this);
     LumetraScreen::onDispose();
 }
 

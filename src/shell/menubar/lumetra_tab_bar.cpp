@@ -20,8 +20,6 @@
 namespace lm {
 namespace {
 
-using Center = NotificationCenter;
-
 Global<Weak<LumetraTabBar>> instance;
 
 bool mayConnect() {
@@ -40,7 +38,7 @@ void HeaderTitleData::change(QString& field, const QString& name) {
     field = name;
     QStringList parts{_projectName, _modelName};
     parts.removeAll(QString());
-    Center::dispatchEvent(nullptr, Center::ON_UPDATING_APP_HEADER, this);
+    NotificationCenter::dispatchEvent(nullptr, NotificationCenter::ON_UPDATING_APP_HEADER, this);
     LumetraTabBar::updateHeader(parts.join(" - "));
 }
 
@@ -120,31 +118,31 @@ void LumetraTabBar::onDispose() {
 
 void LumetraTabBar::listenToNotifications() {
     const auto listen = [this](const Notification& type, auto reaction) {
-        Center::addEventListener(type, this, reaction);
+        NotificationCenter::addEventListener(type, this, reaction);
     };
-    listen(Center::ON_PARSED_TRANSLATIONS, &LumetraTabBar::setTooltips);
+    listen(NotificationCenter::ON_PARSED_TRANSLATIONS, &LumetraTabBar::setTooltips);
     // After a show, the bar comes back only to a page that had it.
     // Elsewhere its buttons may lead to pages that do not exist.
-    listen(Center::ON_SLIDE_SHOW_START, [this] {
+    listen(NotificationCenter::ON_SLIDE_SHOW_START, [this] {
         _isShownBeforeSlideShow = _view->visible();
         hide();
     });
-    listen(Center::ON_SLIDE_SHOW_END, [this] {
+    listen(NotificationCenter::ON_SLIDE_SHOW_END, [this] {
         if (std::exchange(_isShownBeforeSlideShow, false))
             show();
     });
-    listen(Center::ON_SCREENSHOT_START, [this] {
+    listen(NotificationCenter::ON_SCREENSHOT_START, [this] {
         _wasVisible = _view->visible();
         _view->setVisible(false);
     });
-    listen(Center::ON_SCREENSHOT_END, [this] { _view->setVisible(_wasVisible); });
-    listen(Center::ENABLE_FILE_MENU, [this] { _view->btnFileMenu().setIsEnabled(true); });
-    listen(Center::DISABLE_FILE_MENU, [this] { _view->btnFileMenu().setIsEnabled(false); });
-    listen(Center::APP_MODULE_WILL_START, &LumetraTabBar::onModuleWillStart);
-    listen(Center::APP_MODULE_WILL_EXIT, &LumetraTabBar::onModuleWillExit);
-    listen(Center::RC_START_SERVER, [this] { setRemoteControlled(true); });
-    for (const auto& end : {Center::RC_CANCEL, Center::RC_ON_CANCELED_CONNECTION, Center::RC_ON_CONNECTION_LOST,
-                            Center::RC_ON_CONNECTION_ERROR})
+    listen(NotificationCenter::ON_SCREENSHOT_END, [this] { _view->setVisible(_wasVisible); });
+    listen(NotificationCenter::ENABLE_FILE_MENU, [this] { _view->btnFileMenu().setIsEnabled(true); });
+    listen(NotificationCenter::DISABLE_FILE_MENU, [this] { _view->btnFileMenu().setIsEnabled(false); });
+    listen(NotificationCenter::APP_MODULE_WILL_START, &LumetraTabBar::onModuleWillStart);
+    listen(NotificationCenter::APP_MODULE_WILL_EXIT, &LumetraTabBar::onModuleWillExit);
+    listen(NotificationCenter::RC_START_SERVER, [this] { setRemoteControlled(true); });
+    for (const auto& end : {NotificationCenter::RC_CANCEL, NotificationCenter::RC_ON_CANCELED_CONNECTION,
+                            NotificationCenter::RC_ON_CONNECTION_LOST, NotificationCenter::RC_ON_CONNECTION_ERROR})
         listen(end, [this] { setRemoteControlled(false); });
 }
 
@@ -212,7 +210,8 @@ void LumetraTabBar::setRemoteControlled(bool isControlled) {
 }
 
 void LumetraTabBar::onFullScreenChange() {
-    Center::dispatchEvent(this, Center::ON_SCREEN_STATE_CHANGE, runtime::mainWindow().isFullScreen());
+    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_SCREEN_STATE_CHANGE,
+                                      runtime::mainWindow().isFullScreen());
     after(10ms, [this] {
         _view->btnResize().setIsSelected(runtime::mainWindow().isFullScreen());
         setTooltips();
@@ -278,7 +277,8 @@ void LumetraTabBar::slideTo(double y, int frameCount, Callback<> arrived) {
     disposeAndClear(_slide);
     if (_view->y() == y)
         return arrived();
-    const Callback<> announce(this, [this] { Center::dispatchEvent(this, Center::ON_LUMETRAS_TABBAR_TWEEN); });
+    const Callback<> announce(
+        this, [this] { NotificationCenter::dispatchEvent(this, NotificationCenter::ON_LUMETRAS_TABBAR_TWEEN); });
     _slide = TweenUtil::animate(_view, "y", y, (frameCount + 10) / frames().rate(), arrived, 0ms,
                                 TweenUtil::DefaultTransition, announce);
 }

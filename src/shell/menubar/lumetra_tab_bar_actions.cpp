@@ -21,8 +21,6 @@
 namespace lm {
 namespace {
 
-using Center = NotificationCenter;
-
 void track(const QString& click) {
     trackClick("menubar/click-" + click);
 }
@@ -137,7 +135,7 @@ void LumetraTabBar::switchBackground() {
 void LumetraTabBar::toggleBroadcast() {
     const bool isOn = _view->btnBroadcast().isSelected();
     track(isOn ? "broadcast-on" : "broadcast-off");
-    Center::dispatchEvent(this, isOn ? Center::RC_START_SERVER : Center::RC_CANCEL);
+    NotificationCenter::dispatchEvent(this, isOn ? NotificationCenter::RC_START_SERVER : NotificationCenter::RC_CANCEL);
 }
 
 void LumetraTabBar::toggleDrawing() {
@@ -153,7 +151,8 @@ void LumetraTabBar::setDrawingOpen(bool isOpen) {
         LumetraRoot::instance()->showDrawTools();
     else
         LumetraRoot::instance()->hideDrawTools();
-    Center::dispatchEvent(this, isOpen ? Center::DISABLE_FILE_MENU : Center::ENABLE_FILE_MENU);
+    NotificationCenter::dispatchEvent(this, isOpen ? NotificationCenter::DISABLE_FILE_MENU
+                                                   : NotificationCenter::ENABLE_FILE_MENU);
 
     button.setIsEnabled(false);
     _drawLock.cancel();
@@ -162,7 +161,7 @@ void LumetraTabBar::setDrawingOpen(bool isOpen) {
 
 void LumetraTabBar::addTextbox() {
     track("add-textbox");
-    Center::dispatchEvent(nullptr, Center::PLACE_EMPTY_TEXTBOX);
+    NotificationCenter::dispatchEvent(nullptr, NotificationCenter::PLACE_EMPTY_TEXTBOX);
 }
 
 void LumetraTabBar::printScreen() {

@@ -32,7 +32,6 @@ namespace lm {
 namespace {
 
 using Self = ApplicationModule;
-using Center = NotificationCenter;
 
 const QString EmbeddedAtlas = QStringLiteral("$moduleAssets$");
 
@@ -140,9 +139,11 @@ void ApplicationModule::setOwner(ApplicationScreen& screen) {
         sidebar.on(SidebarEvent::CLOSE, this, &Self::onSidebarClose);
         sidebar.on(SidebarEvent::RECORD, this, &Self::startRecordModus);
     }
-    Center::addEventListener(Center::START_ANIMATION_RECORDING, this, &Self::startRecordModus);
-    Center::addEventListener(Center::ON_OPENING_DRAWING_TOOLS, this, &Self::onOpeningDrawingTools);
-    Center::addEventListener(Center::ON_CLOSING_DRAWING_TOOLS, this, &Self::onClosingDrawingTools);
+    NotificationCenter::addEventListener(NotificationCenter::START_ANIMATION_RECORDING, this, &Self::startRecordModus);
+    NotificationCenter::addEventListener(NotificationCenter::ON_OPENING_DRAWING_TOOLS, this,
+                                         &Self::onOpeningDrawingTools);
+    NotificationCenter::addEventListener(NotificationCenter::ON_CLOSING_DRAWING_TOOLS, this,
+                                         &Self::onClosingDrawingTools);
     Lumetra::setWindowTitle("Lumetras : " + _appInfo->name);
     View3DManager::enable();
 
