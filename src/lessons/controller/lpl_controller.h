@@ -92,6 +92,9 @@ private:
     Ref<View3DLayer> _layer;
     Ref<display::Container> _uiContainer;
     Ref<IPlayerRecorderController> _player;
+    // Two facts that usually agree and are kept apart on purpose: the flag is whether the frame tick steps the
+    // playback, the status is what the controller tells its callers. A load sets the status alone, leaving a play
+    // under way stepping, and destroying stops the stepping alone, so neither can stand for the other.
     bool _isPlaying = false;
     Status _status = STATUS_UNLOADED;
     Ref<ILPLAsset> _current;
