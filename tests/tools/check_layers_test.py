@@ -1,6 +1,6 @@
 """The build's check of the libraries' declared uses, on the real tree and on a copy of it with a fault planted."""
-import importlib.util
 import os
+import runpy
 import shutil
 import subprocess
 import sys
@@ -14,11 +14,9 @@ CHECK = TOP / "tools" / "build" / "check_layers.py"
 
 
 def load_check():
+    """The check's own names, read from its file without running it."""
     sys.dont_write_bytecode = True  # nothing is left behind in the source tree
-    spec = importlib.util.spec_from_file_location("check_layers", CHECK)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return runpy.run_path(str(CHECK))
 
 
 def check(root, uses):
@@ -74,7 +72,7 @@ class DeclaredUses(unittest.TestCase):
             (src / "drawcanvas" / "planted" / "planted.h").write_text("#pragma once\n", encoding="utf-8")
 
         # An entry of the list of upward includes still left, whose include is then taken out.
-        left = sorted(load_check().DRAWCANVAS_UPWARD_LEFT)
+        left = sorted(load_check()["DRAWCANVAS_UPWARD_LEFT"])
 
         def drawcanvas_stale(src, lines):
             source, header = left[0]

@@ -140,9 +140,13 @@ private:
 class NetworkPairing : public Test {
 protected:
     void SetUp() override {
-        if (!space.problem().isEmpty())
-            GTEST_SKIP() << "No network namespace can be made here, so the pairing of two processes is not tested: "
-                         << space.problem().toStdString();
+        if (space.problem().isEmpty())
+            return;
+        // The build machines can make one, so there a missing namespace is a fault, never a quiet pass.
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "No network namespace could be made: " << space.problem().toStdString();
+        GTEST_SKIP() << "No network namespace can be made here, so the pairing of two processes is not tested: "
+                     << space.problem().toStdString();
     }
 
     Namespace space;
