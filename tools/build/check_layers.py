@@ -54,7 +54,6 @@ DRAWCANVAS_UPWARD_LEFT = {
     ("io/recording.cpp", "draw_canvas.h"),
     ("p2p/pipe.cpp", "draw_canvas.h"),
 }
-DRAWCANVAS_INCLUDE = re.compile(r'^\s*#\s*include\s*"drawcanvas/(.+?)"', re.MULTILINE)
 # Links as the generator writes them: a name, or a name inside $<TARGET_NAME_IF_EXISTS:…> or $<LINK_ONLY:…>.
 LINK_NAME = re.compile(r"^(?:\$<\w+:)*([^$<>:]+?)>*$")
 
@@ -197,7 +196,10 @@ def drawcanvas_order(root):
         if own not in rank:
             yield f"{source}: error: {DRAWCANVAS}/{own} has no place in the drawing canvas's order of folders"
             continue
-        for header in DRAWCANVAS_INCLUDE.findall(source.read_text(encoding="utf-8")):
+        for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
+            if not header.startswith(DRAWCANVAS + "/"):
+                continue
+            header = header[len(DRAWCANVAS) + 1 :]
             used = drawcanvas_folder(header)
             if (relative, header) in DRAWCANVAS_UPWARD_LEFT:
                 left.discard((relative, header))
