@@ -19,8 +19,9 @@ import time
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
-# A walk keeps about two cores busy: the program, the software renderer's threads and the web engine's processes.
-CORES_PER_WALK = 2
+# A walk keeps two cores busy or more: the program, the software renderer's threads and the web engine's processes.
+# At two cores a walk, the player walk's waits ran out now and then.
+CORES_PER_WALK = 3
 # The longest walks start first, so that the last to end is a short one.
 LONGEST_FIRST = ["slides_walk", "lesson_walk", "player_walk", "kill_walk", "screen_reader_walk", "recording_kill_walk"]
 
