@@ -4,13 +4,12 @@
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
-#include "foundation/globals/path.h"
 #include "foundation/tween/tween_object.h"
 #include "foundation/tween/tween_util.h"
 #include "foundation/util/system.h"
 #include "html_panel/webview.h"
+#include "lists/share/connect_page.h"
 #include "model/records/lm_file.h"
-#include "model/records/user.h"
 #include "platform/core/frames.h"
 #include "platform/core/global.h"
 #include "platform/display/gpu_stage.h"
@@ -51,10 +50,7 @@ void SharePanel::construct() {
     _background->setTouchable(true);
     _spinner = addChild(make<FaSpinner>());
     _spinner->show();
-    _webview = addChild(make<Webview>());
-    _webview->expectsKTBridge = false;
-    _webview->opensExternalLinks = false;
-    _webview->setDebugWebView(false);
+    _webview = addChild(makeConnectWebview());
     _webview->setVisible(false);
     _webview->on(WebviewEvent::ON_READY, this, &SharePanel::onReady);
     _webview->on(Webview::LOAD_ERROR, this, &SharePanel::onLoadError);
@@ -68,8 +64,7 @@ QString SharePanel::address() const {
     QStringList ids;
     for (const int id : _fileIds)
         ids << QString::number(id);
-    return Path::DOMAIN_SERVICES() + "/connect/api/" + User::getInstance().apiToken() + "/" + System::OS() +
-           "?files=" + ids.join(u',');
+    return connectPageAddress() + "?files=" + ids.join(u',');
 }
 
 void SharePanel::slideIn() {

@@ -104,45 +104,35 @@ void Graphic::informListeners(const QString& name) {
 }
 
 void Graphic::showLines(bool show) {
-    _p.showLines = show;
-    informListeners("showLines");
+    restyle(_p.showLines, show, "showLines");
 }
 void Graphic::showBackground(bool show) {
-    _p.showBackground = show;
-    informListeners("showBackground");
+    restyle(_p.showBackground, show, "showBackground");
 }
 void Graphic::setLineThickness(double thickness) {
-    _p.lineThickness = whole(thickness);
-    informListeners("_lineThickness");
+    restyle(_p.lineThickness, whole(thickness), "_lineThickness");
 }
 void Graphic::setLineColor(double color) {
-    _p.lineColor = color;
-    informListeners("_lineColor");
+    restyle(_p.lineColor, color, "_lineColor");
 }
 void Graphic::setLineAlpha(double alpha) {
-    _p.lineAlpha = alpha;
-    informListeners("_lineAlpha");
+    restyle(_p.lineAlpha, alpha, "_lineAlpha");
 }
 void Graphic::setPixelHinting(bool hinting) {
-    _p.pixelHinting = hinting;
-    informListeners("pixelHinting");
+    restyle(_p.pixelHinting, hinting, "pixelHinting");
 }
 
 void FilledGraphic::setWidth(double width) {
-    _p.width = whole(width);
-    informListeners("width");
+    restyle(_p.width, whole(width), "width");
 }
 void FilledGraphic::setHeight(double height) {
-    _p.height = whole(height);
-    informListeners("height");
+    restyle(_p.height, whole(height), "height");
 }
 void FilledGraphic::setBackgroundColor(double color) {
-    _p.backgroundColor = color;
-    informListeners("_backgroundColor");
+    restyle(_p.backgroundColor, color, "_backgroundColor");
 }
 void FilledGraphic::setBackgroundAlpha(double alpha) {
-    _p.backgroundAlpha = alpha;
-    informListeners("_backgroundAlpha");
+    restyle(_p.backgroundAlpha, alpha, "_backgroundAlpha");
 }
 
 const PropertyTable& FilledGraphic::properties() const {
@@ -169,9 +159,9 @@ const PropertyTable& FilledGraphic::properties() const {
     return table;
 }
 
-Box::Box(double width, double height, double lineThickness, double lineColor, double lineAlpha, double backgroundColor,
-         double backgroundAlpha, double radius) {
-    _p.type = "Box";
+FilledGraphic::FilledGraphic(const QString& type, double width, double height, double lineThickness, double lineColor,
+                             double lineAlpha, double backgroundColor, double backgroundAlpha) {
+    _p.type = type;
     _p.width = whole(width);
     _p.height = whole(height);
     _p.lineThickness = whole(lineThickness);
@@ -179,6 +169,11 @@ Box::Box(double width, double height, double lineThickness, double lineColor, do
     _p.lineAlpha = lineAlpha;
     _p.backgroundColor = backgroundColor;
     _p.backgroundAlpha = backgroundAlpha;
+}
+
+Box::Box(double width, double height, double lineThickness, double lineColor, double lineAlpha, double backgroundColor,
+         double backgroundAlpha, double radius)
+    : FilledGraphic("Box", width, height, lineThickness, lineColor, lineAlpha, backgroundColor, backgroundAlpha) {
     _p.radius = _p.topLeftRadius = _p.topRightRadius = _p.bottomLeftRadius = _p.bottomRightRadius = whole(radius);
 }
 
@@ -194,20 +189,16 @@ void Box::setRadius(double radius) {
     informListeners("_radius");
 }
 void Box::setTopLeftRadius(double radius) {
-    _p.topLeftRadius = whole(radius);
-    informListeners("topLeftRadius");
+    restyle(_p.topLeftRadius, whole(radius), "topLeftRadius");
 }
 void Box::setTopRightRadius(double radius) {
-    _p.topRightRadius = whole(radius);
-    informListeners("topRightRadius");
+    restyle(_p.topRightRadius, whole(radius), "topRightRadius");
 }
 void Box::setBottomLeftRadius(double radius) {
-    _p.bottomLeftRadius = whole(radius);
-    informListeners("bottomLeftRadius");
+    restyle(_p.bottomLeftRadius, whole(radius), "bottomLeftRadius");
 }
 void Box::setBottomRightRadius(double radius) {
-    _p.bottomRightRadius = whole(radius);
-    informListeners("bottomRightRadius");
+    restyle(_p.bottomRightRadius, whole(radius), "bottomRightRadius");
 }
 
 void Box::setDimension(const Dimension& dimension) {
@@ -244,16 +235,8 @@ void Box::draw(display::DisplayObject& target) {
 }
 
 Ellipse::Ellipse(double width, double height, double lineThickness, double lineColor, double lineAlpha,
-                 double backgroundColor, double backgroundAlpha) {
-    _p.type = "Ellipse";
-    _p.width = whole(width);
-    _p.height = whole(height);
-    _p.lineThickness = whole(lineThickness);
-    _p.lineColor = lineColor;
-    _p.lineAlpha = lineAlpha;
-    _p.backgroundColor = backgroundColor;
-    _p.backgroundAlpha = backgroundAlpha;
-}
+                 double backgroundColor, double backgroundAlpha)
+    : FilledGraphic("Ellipse", width, height, lineThickness, lineColor, lineAlpha, backgroundColor, backgroundAlpha) {}
 
 void Ellipse::draw(display::DisplayObject& target) {
     if (!checkObject(target))
@@ -287,8 +270,7 @@ Line::Line(double x1, double y1, double x2, double y2, double lineThickness, dou
 
 #define NEMBREL_LINE_SETTER(Name, field)                                                                               \
     void Line::Name(double value) {                                                                                    \
-        _p.field = whole(value);                                                                                       \
-        informListeners(#field);                                                                                       \
+        restyle(_p.field, whole(value), #field);                                                                       \
     }
 NEMBREL_LINE_SETTER(setX1, x1)
 NEMBREL_LINE_SETTER(setY1, y1)

@@ -86,6 +86,12 @@ protected:
     QPen stroke(bool evenWithoutLines = false) const;
     QBrush fill() const;
     void informListeners(const QString& name);
+    /// Stores one style value and tells the listeners which one changed.
+    template <class T>
+    void restyle(T& field, T value, const QString& name) {
+        field = value;
+        informListeners(name);
+    }
     /// Adds the path to the target's surface; with pixel hinting, a stroked path is first put on whole pixels.
     void drawOn(display::DisplayObject& target, const QPainterPath& path, const QBrush& brush, const QPen& pen) const;
 
@@ -95,6 +101,8 @@ protected:
 /// A shape with a size, a background and a gradient. Plain, it draws nothing: an empty look.
 class FilledGraphic : public Graphic {
 public:
+    FilledGraphic() = default;
+
     int width() const { return _p.width; }
     void setWidth(double width);
     int height() const { return _p.height; }
@@ -127,6 +135,11 @@ public:
 
     /// By the names of the record, for skins: every numeric or switch field a box can take.
     const PropertyTable& properties() const override;
+
+protected:
+    /// A figure of the kind named, with that size, stroke and background.
+    FilledGraphic(const QString& type, double width, double height, double lineThickness, double lineColor,
+                  double lineAlpha, double backgroundColor, double backgroundAlpha);
 };
 
 class Box : public FilledGraphic {

@@ -9,7 +9,6 @@
 namespace lm::display {
 class Container;
 class KeyboardEvent;
-class TouchEvent;
 } // namespace lm::display
 
 namespace lm::player {

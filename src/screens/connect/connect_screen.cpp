@@ -5,8 +5,8 @@
 #include "foundation/globals/path.h"
 #include "foundation/util/system.h"
 #include "html_panel/webview.h"
+#include "lists/share/connect_page.h"
 #include "model/records/project_file.h"
-#include "model/records/user.h"
 #include "platform/core/frames.h"
 #include "platform/display/quad.h"
 #include "platform/display/stage.h"
@@ -39,10 +39,7 @@ void ConnectScreen::init() {
     _background = addChild(make<display::Quad>(1, 1, 0xFFFFFF));
     _spinner = addChild(make<FaSpinner>());
     _spinner->show();
-    _webview = addChild(make<Webview>());
-    _webview->expectsKTBridge = false;
-    _webview->opensExternalLinks = false;
-    _webview->setDebugWebView(false);
+    _webview = addChild(makeConnectWebview());
     _webview->on(WebviewEvent::ON_READY, this, &ConnectScreen::onReady);
     layOut();
 }
@@ -50,8 +47,7 @@ void ConnectScreen::init() {
 void ConnectScreen::onEnterEnd() {
     LumetraScreen::onEnterEnd();
     if (_webview)
-        _webview->loadURL(Path::DOMAIN_SERVICES() + "/connect/api/" + User::getInstance().apiToken() + "/" +
-                          System::OS());
+        _webview->loadURL(connectPageAddress());
 }
 
 void ConnectScreen::onReady() {

@@ -16,14 +16,8 @@ TabBar::TabBar() : _group(make<ToggleGroup>()) {
 }
 
 void TabBar::setDataProvider(Ref<ListCollection> data) {
-    if (data == _data)
-        return;
-    if (_data)
-        _data->offAll(this);
-    _data = std::move(data);
-    if (_data)
-        _data->on(ListCollection::CHANGE, this, &TabBar::onDataChange);
-    onDataChange({ListCollection::Change::Kind::Reset});
+    if (replaceCollection(_data, std::move(data), this, &TabBar::onDataChange))
+        onDataChange({ListCollection::Change::Kind::Reset});
 }
 
 void TabBar::setFactories(Factories factories) {

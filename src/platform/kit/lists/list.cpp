@@ -35,14 +35,8 @@ List::List() : Scroller(make<RowHolder>()) {
 }
 
 void List::setDataProvider(Ref<ListCollection> data) {
-    if (data == _data)
-        return;
-    if (_data)
-        _data->offAll(this);
-    _data = std::move(data);
-    if (_data)
-        _data->on(ListCollection::CHANGE, this, &List::onDataChange);
-    onDataChange({Kind::Reset});
+    if (replaceCollection(_data, std::move(data), this, &List::onDataChange))
+        onDataChange({Kind::Reset});
 }
 
 void List::setLayout(Ref<FlowLayout> layout) {

@@ -53,4 +53,18 @@ private:
 /// Where the item at `index` stands after a change; -1 when it is gone.
 int indexAfter(const ListCollection::Change& change, int index);
 
+/// Puts `next` in the place of the collection `current` that `owner` shows, moving the owner's listening from the one
+/// to the other: `onChange` hears the new one's changes. False, and nothing changes, when it is the same collection.
+template <class O, class F>
+bool replaceCollection(Ref<ListCollection>& current, Ref<ListCollection> next, const O& owner, F onChange) {
+    if (next == current)
+        return false;
+    if (current)
+        current->offAll(owner);
+    current = std::move(next);
+    if (current)
+        current->on(ListCollection::CHANGE, owner, std::move(onChange));
+    return true;
+}
+
 } // namespace lm::kit
