@@ -32,6 +32,14 @@ void CanvasCommandManager::init(DrawCanvas& canvas) {
     bind(Weak<DrawCanvas>(&canvas), hooks);
 }
 
+// The pipe stands below the root as well: it reads the root's id and brush through these hooks when it syncs.
+void Pipe::init(DrawCanvas& canvas) {
+    RootHooks hooks;
+    hooks.remoteId = [](DrawCanvas& root) { return root.remoteId(); };
+    hooks.brush = [](DrawCanvas& root) { return root.brush(); };
+    bind(Weak<DrawCanvas>(&canvas), hooks);
+}
+
 DrawCanvas::DrawCanvas(int size, const QString& id)
     : _canvasId(id == "main" ? QStringLiteral("1") : id), _remoteId("DrawCanvas_" + _canvasId), _canvasSize(size) {}
 

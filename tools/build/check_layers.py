@@ -52,7 +52,6 @@ DRAWCANVAS_UPWARD_LEFT = {
     ("controllers/brush_controller.cpp", "io/recording.h"),
     ("io/recording.cpp", "canvas_mouse_pointer.h"),
     ("io/recording.cpp", "draw_canvas.h"),
-    ("p2p/pipe.cpp", "draw_canvas.h"),
 }
 # Links as the generator writes them: a name, or a name inside $<TARGET_NAME_IF_EXISTS:…> or $<LINK_ONLY:…>.
 LINK_NAME = re.compile(r"^(?:\$<\w+:)*([^$<>:]+?)>*$")

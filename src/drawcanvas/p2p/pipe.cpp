@@ -5,7 +5,6 @@
 #include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
-#include "drawcanvas/draw_canvas.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/util/log.h"
 #include "platform/codec/json.h"
@@ -13,7 +12,12 @@
 namespace lm::drawcanvas {
 namespace {
 
-Global<Weak<DrawCanvas>> pipeCanvas;
+struct PipeRoot {
+    Weak<DrawCanvas> canvas;
+    Pipe::RootHooks hooks;
+};
+
+Global<PipeRoot> pipeRoot;
 
 /// The longest message taken from a peer.
 constexpr qsizetype MaxMessage = 4 << 20;
@@ -24,8 +28,8 @@ void drop(const QString& why) {
 
 } // namespace
 
-void Pipe::init(DrawCanvas& canvas) {
-    *pipeCanvas = Weak<DrawCanvas>(&canvas);
+void Pipe::bind(Weak<DrawCanvas> canvas, RootHooks hooks) {
+    *pipeRoot = {std::move(canvas), hooks};
 }
 
 void Pipe::sendCommand(IRemoteCommand& command) {
@@ -74,13 +78,14 @@ void Pipe::receiveCommand(const QByteArray& text) {
 }
 
 void Pipe::sync() {
-    const auto canvas = (*pipeCanvas).lock();
-    if (!canvas)
+    const auto& [root, hooks] = *pipeRoot;
+    const auto canvas = root.lock();
+    if (!canvas || !hooks.remoteId || !hooks.brush)
         return;
     const auto command = make<CMDSync>();
     command->setIsSender(true);
-    command->canvasId = canvas->remoteId();
-    if (auto* brush = canvas->brush()) {
+    command->canvasId = hooks.remoteId(*canvas);
+    if (auto* brush = hooks.brush(*canvas)) {
         command->brushId = brush->remoteId();
         command->settings = brush->settings();
     }

@@ -7,6 +7,7 @@
 
 namespace lm::drawcanvas {
 
+class BrushController;
 class DrawCanvas;
 class IRemoteCommand;
 
@@ -17,7 +18,16 @@ struct Pipe {
 
     static inline Global<std::function<void(const Value&)>> sendCMD;
 
+    /// What the pipe asks of the root, which stands above it, for `sync`.
+    struct RootHooks {
+        QString (*remoteId)(DrawCanvas& root) = nullptr;
+        BrushController* (*brush)(DrawCanvas& root) = nullptr;
+    };
+
+    /// Binds the pipe to the root and fills `RootHooks`; defined beside the root.
     static void init(DrawCanvas& canvas);
+    /// What `init` does once it has the root's hooks.
+    static void bind(Weak<DrawCanvas> canvas, RootHooks hooks);
     static void sendCommand(IRemoteCommand& command);
     /// Runs a command received as JSON text. Only commands are made, only of a kind that may come from a peer, and an
     /// id that names something of another kind is refused; anything else is dropped and logged.
