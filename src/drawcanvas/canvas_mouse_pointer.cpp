@@ -26,6 +26,7 @@ void CanvasMousePointer::init(DrawCanvas& canvas) {
     makingPointer = true;
     *pointerInstance = make<CanvasMousePointer>(canvas);
     makingPointer = false;
+    *ICanvasPointer::find = [] { return static_cast<ICanvasPointer*>(getInstance()); };
 }
 
 CanvasMousePointer* CanvasMousePointer::getInstance() {

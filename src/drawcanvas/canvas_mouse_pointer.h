@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawcanvas/controllers/canvas_pointer.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "platform/display/shape.h"
 
@@ -15,7 +16,7 @@ class DrawCanvas;
 /// Marks where the drawing hand is, on the native stage above everything, in window pixels. The own brush shows as
 /// two rings at its radius in shades of its colour; a peer's or a recording's input as a yellow, half-transparent
 /// disc. While a recording is made it watches the moves over the canvas and issues the move commands.
-class CanvasMousePointer final : public Object, public IOriginator {
+class CanvasMousePointer final : public Object, public ICanvasPointer {
 public:
     /// Makes the pointer unless one exists.
     static void init(DrawCanvas& canvas);
@@ -23,15 +24,15 @@ public:
 
     explicit CanvasMousePointer(DrawCanvas& canvas);
 
-    void startMouseTracking();
-    void stopMouseTracking();
+    void startMouseTracking() override;
+    void stopMouseTracking() override;
     bool isRemotePointer() const { return _isRemotePointer; }
-    void setIsRemotePointer(bool remote);
-    void hide();
-    void show();
+    void setIsRemotePointer(bool remote) override;
+    void hide() override;
+    void show() override;
     /// Canvas coordinates; the shape goes where the viewport fit shows that point.
-    void move(double x, double y);
-    void updateShape(std::uint32_t color, double size);
+    void move(double x, double y) override;
+    void updateShape(std::uint32_t color, double size) override;
 
     QString id() const override { return _id; }
     void setId(const QString& id) override { _id = id; }

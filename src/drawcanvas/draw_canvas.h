@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawcanvas/commands/canvas_history.h"
+#include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/mementos/events.h"
 #include "drawcanvas/remote/remote_object.h"
 #include "foundation/designpatterns/memento.h"
@@ -40,7 +41,7 @@ struct ViewportMetrics {
 class DrawCanvas : public display::Sprite, public IRemoteObject, public IOriginator, public ICanvasHistoryHolder {
 public:
     /// The factor of the canvas's UI-sized lengths (brush limits, the remote pointer); the overlay sets it first.
-    static inline Global<double> UI_SCALE{[] { return 0.5; }};
+    static inline Global<double>& UI_SCALE = canvasUiScale;
     /// Renders the whole 2D stage into a picture; a host may replace it. Cleared when a canvas is disposed.
     static inline Global<std::function<QImage()>> drawToBitmapData;
 

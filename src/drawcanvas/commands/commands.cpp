@@ -4,10 +4,10 @@
 #include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
-#include "drawcanvas/canvas_mouse_pointer.h"
 #include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/controllers/brush_controller.h"
+#include "drawcanvas/controllers/canvas_pointer.h"
 #include "drawcanvas/draw_canvas.h"
 #include "drawcanvas/io/recording.h"
 #include "drawcanvas/remote/remote_manager.h"
@@ -532,7 +532,7 @@ void CMDStopDrawMacro::deserialize(const Value& form) {
 // --- the pointer ---
 
 void AMouseCommand::applyLook() {
-    auto* pointer = CanvasMousePointer::getInstance();
+    auto* pointer = ICanvasPointer::instance();
     if (!pointer)
         return;
     const auto parent = std::dynamic_pointer_cast<TimedMacro>(parentMacro());
@@ -540,7 +540,7 @@ void AMouseCommand::applyLook() {
 }
 
 void CMDMousePointerMove::execute(Callback<> callback) {
-    if (auto* pointer = CanvasMousePointer::getInstance()) {
+    if (auto* pointer = ICanvasPointer::instance()) {
         pointer->move(x, y);
         applyLook();
     }
@@ -563,7 +563,7 @@ void CMDMousePointerMove::deserialize(const Value& form) {
 }
 
 void CMDMousePointerShape::execute(Callback<> callback) {
-    if (auto* pointer = CanvasMousePointer::getInstance()) {
+    if (auto* pointer = ICanvasPointer::instance()) {
         pointer->updateShape(color, size);
         applyLook();
     }
@@ -583,7 +583,7 @@ void CMDMousePointerShape::deserialize(const Value& form) {
 }
 
 void CMDMousePointerHide::execute(Callback<> callback) {
-    if (auto* pointer = CanvasMousePointer::getInstance()) {
+    if (auto* pointer = ICanvasPointer::instance()) {
         pointer->hide();
         applyLook();
     }
@@ -591,7 +591,7 @@ void CMDMousePointerHide::execute(Callback<> callback) {
 }
 
 void CMDMousePointerShow::execute(Callback<> callback) {
-    if (auto* pointer = CanvasMousePointer::getInstance()) {
+    if (auto* pointer = ICanvasPointer::instance()) {
         pointer->show();
         applyLook();
     }

@@ -2,9 +2,9 @@
 
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
-#include "drawcanvas/canvas_mouse_pointer.h"
 #include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
+#include "drawcanvas/controllers/canvas_pointer.h"
 #include "drawcanvas/draw_canvas.h"
 #include "drawcanvas/io/recording.h"
 #include "drawcanvas/remote/remote_manager.h"
@@ -87,11 +87,11 @@ BrushController* BrushController::existing() {
 }
 
 double BrushController::MAX_SIZE() {
-    return 70 * *DrawCanvas::UI_SCALE;
+    return 70 * *canvasUiScale;
 }
 
 double BrushController::MIN_SIZE() {
-    return 2 * *DrawCanvas::UI_SCALE;
+    return 2 * *canvasUiScale;
 }
 
 BrushController::BrushController() : _brushShape(make<display::Shape>()) {
@@ -120,7 +120,7 @@ void BrushController::update() {
     _brushShape->clear();
     _brushShape->fillCircle({0, 0}, _size, _color, _alpha);
     _brushShape->setBlendMode(_blendMode == "erase" ? display::BlendMode::Erase : display::BlendMode::Normal);
-    if (auto* pointer = CanvasMousePointer::getInstance())
+    if (auto* pointer = ICanvasPointer::instance())
         pointer->setIsRemotePointer(false);
 }
 
@@ -156,7 +156,7 @@ void BrushController::setIsDrawEnabled(bool enabled) {
     // Switched off mid-stroke (a time limit, a remote start): the stroke ends as a released touch would end it.
     endOpenStroke();
     runtime::mainWindow().setCursorVisible(true);
-    if (auto* pointer = CanvasMousePointer::getInstance())
+    if (auto* pointer = ICanvasPointer::instance())
         pointer->hide();
     stopListening();
 }
@@ -203,7 +203,7 @@ void BrushController::onTouch(display::TouchEvent& event) {
     const auto* ended = event.touchOn(target, Phase::Ended);
     const auto* active = hover ? hover : moved ? moved : began;
 
-    auto* pointer = CanvasMousePointer::getInstance();
+    auto* pointer = ICanvasPointer::instance();
     if (pointer)
         pointer->setIsRemotePointer(false);
     if (!_drawController) {

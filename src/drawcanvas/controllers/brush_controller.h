@@ -2,6 +2,7 @@
 
 #include "drawcanvas/mementos/mementos.h"
 #include "drawcanvas/remote/remote_object.h"
+#include "platform/core/global.h"
 #include "platform/display/shape.h"
 
 namespace lm::display {
@@ -14,6 +15,10 @@ namespace lm::drawcanvas {
 class BaseRenderCanvas;
 class DrawCanvas;
 class DrawVectorMacro;
+
+/// The factor of the canvas's UI-sized lengths (the brush's limits, the remote pointer), kept here beside the lowest
+/// part that reads it; `DrawCanvas::UI_SCALE` names this one.
+inline Global<double> canvasUiScale{[] { return 0.5; }};
 
 /// Turns one touch sequence into the commands of one stroke: start, segments, stop.
 class DrawController : public Object {

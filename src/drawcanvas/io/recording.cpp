@@ -5,10 +5,10 @@
 #include "drawcanvas/canvas/draw/path_shape.h"
 #include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
-#include "drawcanvas/canvas_mouse_pointer.h"
 #include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
+#include "drawcanvas/controllers/canvas_pointer.h"
 #include "drawcanvas/draw_canvas.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/designpatterns/notification_center.h"
@@ -70,13 +70,13 @@ void Recording::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
 }
 
 void Recording::startRecording() {
-    if (auto* pointer = CanvasMousePointer::getInstance())
+    if (auto* pointer = ICanvasPointer::instance())
         pointer->startMouseTracking();
     if (const auto canvas = _drawCanvas.lock())
         canvas->dispatch(DrawCanvasEvent::ON_RECORDING_START);
     if (auto* brush = BrushController::existing())
         _brushMemento = brush->settings();
-    if (auto* pointer = CanvasMousePointer::getInstance())
+    if (auto* pointer = ICanvasPointer::instance())
         _mouseMemento = as<MouseMemento>(pointer->getMemento());
     TimedMacro::startRecording();
 }
@@ -86,7 +86,7 @@ void Recording::add(const Ref<ICommand>& command) {
 }
 
 void Recording::stopRecording() {
-    if (auto* pointer = CanvasMousePointer::getInstance())
+    if (auto* pointer = ICanvasPointer::instance())
         pointer->stopMouseTracking();
     TimedMacro::stopRecording();
     const auto self = ref(this);
@@ -135,7 +135,7 @@ void Recording::run(Callback<> callback) {
         _beforePlayBrushMemento = brush->settings();
     if ((position() == 0ms || position() == totalTime()) && brush && _brushMemento)
         brush->restoreFromMemento(_brushMemento);
-    if (auto* pointer = CanvasMousePointer::getInstance()) {
+    if (auto* pointer = ICanvasPointer::instance()) {
         if (_mouseMemento)
             pointer->restoreFromMemento(_mouseMemento);
         pointer->show();
