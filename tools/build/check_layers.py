@@ -36,8 +36,6 @@ DRAWCANVAS_ORDER = (
 # shrinks: a new upward include fails the build, and so does an entry that no longer stands.
 DRAWCANVAS_UPWARD_LEFT = {
     ("actions/canvas_actions.cpp", "draw_canvas.h"),
-    ("canvas/render_canvas.cpp", "controllers/brush_controller.h"),
-    ("canvas/vector_render_canvas.cpp", "controllers/brush_controller.h"),
     ("commands/commands.cpp", "actions/canvas_actions.h"),
     ("commands/commands.cpp", "actions/macro/draw_macro.h"),
     ("commands/commands.cpp", "actions/macro/draw_vector_macro.h"),

@@ -3,9 +3,21 @@
 #include "drawcanvas/canvas/strategies/strategies.h"
 #include "drawcanvas/remote/remote_object.h"
 #include "foundation/designpatterns/memento.h"
+#include "platform/core/global.h"
 #include "platform/display/sprite.h"
 
 namespace lm::drawcanvas {
+
+/// The brush as the render canvases read it when a stroke starts or their drawing is put back: its look only.
+class ICanvasBrush {
+public:
+    virtual ~ICanvasBrush() = default;
+    virtual std::uint32_t color() const = 0;
+    virtual double alpha() const = 0;
+    virtual double size() const = 0;
+    /// "normal" or "erase".
+    virtual const QString& blendMode() const = 0;
+};
 
 /// The surface that strokes end up in, in canvas units (its own space before the viewport fit). The vector canvas is
 /// the one in use; the bitmap canvas serves the oldest recordings.
@@ -15,6 +27,10 @@ namespace lm::drawcanvas {
 class BaseRenderCanvas : public display::Sprite, public IRemoteObject, public IOriginator {
 public:
     static BaseRenderCanvas* instance();
+    /// Finds the brush that the canvases paint with, making one when none exists. The brush, which stands above the
+    /// canvases, fills it when it is first made, which the canvas root does as it builds itself.
+    static inline Global<Ref<ICanvasBrush> (*)()> brushSource;
+    static Ref<ICanvasBrush> currentBrush() { return (*brushSource)(); }
 
     QString remoteId() const override { return _id; }
     QString id() const override { return _id; }

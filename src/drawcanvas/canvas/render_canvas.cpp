@@ -1,6 +1,5 @@
 #include "drawcanvas/canvas/render_canvas.h"
 
-#include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "platform/display/image.h"
 #include "platform/display/native_stage.h"
@@ -77,7 +76,7 @@ void RenderCanvas::paintShapeIntoBitmap() {
 
 void RenderCanvas::startVectorDrawing(QPointF start) {
     _drawPositions.clear();
-    const auto brush = BrushController::getInstance();
+    const auto brush = currentBrush();
     _blendMode = brush->blendMode();
     _isErasing = _blendMode == "erase";
     _isDrawing = !_isErasing;

@@ -1,6 +1,5 @@
 #include "drawcanvas/canvas/vector_render_canvas.h"
 
-#include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "platform/core/frames.h"
 #include "platform/display/image.h"
@@ -39,7 +38,7 @@ void VectorRenderCanvas::onContextCreated() {
 }
 
 void VectorRenderCanvas::prepareForDrawing() {
-    const auto brush = BrushController::getInstance();
+    const auto brush = currentBrush();
     _brush = brush;
     _isErasing = brush->blendMode() == "erase";
     _isDrawing = !_isErasing;
@@ -85,7 +84,7 @@ void VectorRenderCanvas::stopVectorDrawing() {
     if (!_isDrawing && !_isErasing)
         return;
     onPainting(true);
-    const auto brush = BrushController::getInstance();
+    const auto brush = currentBrush();
     _tmpImage->setBlendMode(blendModeOf(brush->blendMode()));
     if (!_isErasing)
         _renderTexture->drawObject(*_tmpImage, {}, 1, TextureAntialiasing);
@@ -102,7 +101,7 @@ void VectorRenderCanvas::stopVectorDrawing() {
 
 void VectorRenderCanvas::mergeVerticesAndIndices(const std::vector<double>& vertices,
                                                  const std::vector<std::uint32_t>& indices) {
-    const auto brush = BrushController::getInstance();
+    const auto brush = currentBrush();
     const double alpha = _isErasing ? 1 : brush->alpha() == 1 ? 0.999 : brush->alpha();
     const QString mode = brush->blendMode() == "erase" ? "erase" : "normal";
     if (!_renderStates.empty() && _renderStates.back().isMergeable(mode, alpha)) {
@@ -162,7 +161,7 @@ void VectorRenderCanvas::drawFromStoredRenderStates() {
     if (!_renderStates.empty()) {
         _drawingShape->setBlendMode(display::BlendMode::Normal);
         _drawingShape->clear();
-        const auto brush = _brush.lock() ? _brush.lock() : BrushController::getInstance();
+        const auto brush = _brush.lock() ? _brush.lock() : currentBrush();
         _brush = brush;
         _tmpImage->setBlendMode(blendModeOf(brush->blendMode()));
         _tmpImage->setAlpha(brush->alpha());
@@ -192,7 +191,7 @@ void VectorRenderCanvas::drawVectorFromNumbers(const std::vector<double>& path) 
     _strokePicture.reset();
     if (!_isErasing)
         _strokePicture.update(*_tmpRenderTexture, *_drawingShape, display::BlendMode::Normal);
-    _tmpImage->setBlendMode(blendModeOf(BrushController::getInstance()->blendMode()));
+    _tmpImage->setBlendMode(blendModeOf(currentBrush()->blendMode()));
     if (!std::exchange(_isPainting, true))
         frames().on(Frames::ENTER_FRAME, this, [this] { onPainting(); });
 }

@@ -12,7 +12,6 @@ class RenderTexture;
 
 namespace lm::drawcanvas {
 
-class BrushController;
 class CanvasMemento;
 
 /// The canvas in use: every stroke is a triangle mesh drawn into textures, and the geometry of every finished stroke
@@ -88,7 +87,7 @@ private:
     bool _isDrawing = false;
     bool _isErasing = false;
     bool _isPainting = false;
-    Weak<BrushController> _brush;
+    Weak<ICanvasBrush> _brush;
     Timer _redraw;
 };
 

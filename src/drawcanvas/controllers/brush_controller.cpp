@@ -77,8 +77,10 @@ void DrawController::onDispose() {
 }
 
 Ref<BrushController> BrushController::getInstance() {
-    if (!*brushInstance || (*brushInstance)->isDisposed())
+    if (!*brushInstance || (*brushInstance)->isDisposed()) {
         *brushInstance = make<BrushController>();
+        *BaseRenderCanvas::brushSource = [] { return Ref<ICanvasBrush>(getInstance()); };
+    }
     return *brushInstance;
 }
 

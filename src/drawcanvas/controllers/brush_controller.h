@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawcanvas/canvas/base_render_canvas.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "drawcanvas/remote/remote_object.h"
 #include "platform/core/global.h"
@@ -49,7 +50,7 @@ private:
 /// so strokes are recorded, sent and undone like any command.
 ///
 /// Made by `getInstance()` and bound to the one canvas root, which disposes it.
-class BrushController : public Object, public IRemoteObject, public IOriginator {
+class BrushController : public Object, public IRemoteObject, public IOriginator, public ICanvasBrush {
 public:
     static Ref<BrushController> getInstance();
     /// Null when none exists.
@@ -60,16 +61,16 @@ public:
 
     BrushController();
 
-    double size() const { return _size; }
+    double size() const override { return _size; }
     /// Clamped; the same size again does nothing.
     void setSize(double size);
     double sizeFactor() const { return _size / MAX_SIZE(); }
     void setSizeFactor(double factor) { setSize(MAX_SIZE() * factor); }
-    std::uint32_t color() const { return _color; }
+    std::uint32_t color() const override { return _color; }
     void setColor(std::uint32_t color) { _color = color & 0xFFFFFF; }
-    double alpha() const { return _alpha; }
+    double alpha() const override { return _alpha; }
     void setAlpha(double alpha) { _alpha = std::clamp(std::isfinite(alpha) ? alpha : 1, 0.0, 1.0); }
-    const QString& blendMode() const { return _blendMode; }
+    const QString& blendMode() const override { return _blendMode; }
     void setBlendMode(const QString& mode) { _blendMode = mode == "erase" ? "erase" : "normal"; }
 
     /// Publishes the look: a pointer-shape command, the disc redrawn, the pointer in the own-brush look.
