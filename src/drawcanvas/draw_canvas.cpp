@@ -40,6 +40,61 @@ void Pipe::init(DrawCanvas& canvas) {
     bind(Weak<DrawCanvas>(&canvas), hooks);
 }
 
+// The brush stands below the recorder and the commands that it issues: the root hands it those as it makes it.
+void BrushController::init(DrawCanvas&) {
+    RootHooks hooks;
+    hooks.isPlaying = [](DrawCanvas& root) {
+        auto* recorder = root.recorder();
+        return recorder && recorder->isPlaying();
+    };
+    hooks.isRecording = [](DrawCanvas& root) {
+        auto* recorder = root.recorder();
+        return recorder && recorder->isRecording();
+    };
+    hooks.startStroke = [](const QString& canvasId, const QString& brushId, QPointF position,
+                           Ref<DrawVectorMacro>& stroke) {
+        const auto command = make<CMDStartDrawVectorMacro>();
+        command->canvasId = canvasId;
+        command->brushControllerId = brushId;
+        command->setIsSender(true);
+        command->setStartPosition(position);
+        command->createMacro();
+        stroke = command->macro();
+        CanvasCommandManager::execute(command);
+    };
+    hooks.drawStroke = [](const Ref<DrawVectorMacro>& stroke, QPointF from, QPointF to) {
+        if (!stroke->isDisposed())
+            stroke->drawFromTo(from, to);
+    };
+    hooks.stopStroke = [](Ref<DrawVectorMacro>& stroke) {
+        const auto command = make<CMDStopDrawVectorMacro>();
+        command->setIsSender(true);
+        command->macroId = stroke ? stroke->id() : QString();
+        stroke = nullptr;
+        CanvasCommandManager::execute(command);
+    };
+    hooks.pointerShape = [](std::uint32_t color, double size) {
+        const auto shape = make<CMDMousePointerShape>();
+        shape->color = color;
+        shape->size = size;
+        shape->setIsSender(true);
+        CanvasCommandManager::execute(shape);
+    };
+    hooks.pointerMove = [](QPointF position) {
+        const auto move = make<CMDMousePointerMove>();
+        move->x = position.x();
+        move->y = position.y();
+        move->setIsSender(true);
+        CanvasCommandManager::execute(move);
+    };
+    bind(hooks);
+}
+
+// Beside the root, as only here is the root a whole type that a weak reference can take.
+void BrushController::setCanvas(DrawCanvas* canvas) {
+    _canvas = canvas;
+}
+
 DrawCanvas::DrawCanvas(int size, const QString& id)
     : _canvasId(id == "main" ? QStringLiteral("1") : id), _remoteId("DrawCanvas_" + _canvasId), _canvasSize(size) {}
 
@@ -55,6 +110,7 @@ void DrawCanvas::construct() {
     _background = addChild(make<display::Quad>(_canvasSize, _canvasSize, _backgroundColor));
     createCanvas();
     CanvasMousePointer::init(*this);
+    BrushController::init(*this);
     _brush = BrushController::getInstance();
     _brush->setId("mainBrush_" + _canvasId);
     _brush->setCanvas(this);

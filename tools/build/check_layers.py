@@ -41,11 +41,6 @@ DRAWCANVAS_UPWARD_LEFT = {
     ("commands/commands.cpp", "actions/macro/draw_vector_macro.h"),
     ("commands/commands.cpp", "draw_canvas.h"),
     ("commands/commands.cpp", "io/recording.h"),
-    ("controllers/brush_controller.cpp", "commands/canvas_command_manager.h"),
-    ("controllers/brush_controller.cpp", "actions/macro/draw_vector_macro.h"),
-    ("controllers/brush_controller.cpp", "commands/commands.h"),
-    ("controllers/brush_controller.cpp", "draw_canvas.h"),
-    ("controllers/brush_controller.cpp", "io/recording.h"),
     ("io/recording.cpp", "draw_canvas.h"),
 }
 # Links as the generator writes them: a name, or a name inside $<TARGET_NAME_IF_EXISTS:…> or $<LINK_ONLY:…>.

@@ -1,12 +1,8 @@
 #include "drawcanvas/controllers/brush_controller.h"
 
-#include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
-#include "drawcanvas/commands/canvas_command_manager.h"
-#include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/canvas_pointer.h"
-#include "drawcanvas/draw_canvas.h"
-#include "drawcanvas/io/recording.h"
+#include "drawcanvas/mementos/events.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/designpatterns/unique_id.h"
@@ -19,6 +15,7 @@ namespace lm::drawcanvas {
 namespace {
 
 Global<Ref<BrushController>> brushInstance;
+Global<BrushController::RootHooks> brushHooks;
 
 } // namespace
 
@@ -39,41 +36,35 @@ void DrawController::setRenderCanvas(BaseRenderCanvas* canvas) {
     _renderCanvas = canvas;
 }
 
-void BrushController::setCanvas(DrawCanvas* canvas) {
-    _canvas = canvas;
-}
-
 void DrawController::startDrawing(QPointF position) {
     _isDrawing = true;
-    const auto command = make<CMDStartDrawVectorMacro>();
-    command->canvasId = _renderCanvas ? _renderCanvas->remoteId() : QString();
-    command->brushControllerId = _brushControllerId;
-    command->setIsSender(true);
-    command->setStartPosition(position);
-    command->createMacro();
-    _macro = command->macro();
-    CanvasCommandManager::execute(command);
+    if (brushHooks->startStroke)
+        brushHooks->startStroke(_renderCanvas ? _renderCanvas->remoteId() : QString(), _brushControllerId, position,
+                                _macro);
 }
 
 void DrawController::drawFromTo(QPointF from, QPointF to) {
-    if (_isDrawing && _macro && !_macro->isDisposed())
-        _macro->drawFromTo(from, to);
+    if (_isDrawing && _macro && brushHooks->drawStroke)
+        brushHooks->drawStroke(_macro, from, to);
 }
 
 void DrawController::endDrawing() {
     if (!std::exchange(_isDrawing, false))
         return;
-    const auto command = make<CMDStopDrawVectorMacro>();
-    command->setIsSender(true);
-    command->macroId = _macro ? _macro->id() : QString();
-    _macro = nullptr;
-    CanvasCommandManager::execute(command);
+    if (brushHooks->stopStroke)
+        brushHooks->stopStroke(_macro);
+    else
+        _macro = nullptr;
 }
 
 void DrawController::onDispose() {
     _renderCanvas = nullptr;
     _macro = nullptr;
     Object::onDispose();
+}
+
+void BrushController::bind(RootHooks hooks) {
+    *brushHooks = hooks;
 }
 
 Ref<BrushController> BrushController::getInstance() {
@@ -114,11 +105,8 @@ void BrushController::setSize(double size) {
 }
 
 void BrushController::update() {
-    const auto shape = make<CMDMousePointerShape>();
-    shape->color = _color;
-    shape->size = _size;
-    shape->setIsSender(true);
-    CanvasCommandManager::execute(shape);
+    if (brushHooks->pointerShape)
+        brushHooks->pointerShape(_color, _size);
     _brushShape->clear();
     _brushShape->fillCircle({0, 0}, _size, _color, _alpha);
     _brushShape->setBlendMode(_blendMode == "erase" ? display::BlendMode::Erase : display::BlendMode::Normal);
@@ -191,10 +179,10 @@ void BrushController::stopListening() {
 
 void BrushController::onTouch(display::TouchEvent& event) {
     auto* root = _canvas.get();
-    auto* recorder = root ? root->recorder() : nullptr;
-    if (recorder && recorder->isPlaying())
+    const auto& hooks = *brushHooks;
+    if (root && hooks.isPlaying && hooks.isPlaying(*root))
         return;
-    const bool isRecording = recorder && recorder->isRecording();
+    const bool isRecording = root && hooks.isRecording && hooks.isRecording(*root);
     auto* target = _renderCanvas.get();
     if (!target)
         return;
@@ -227,11 +215,8 @@ void BrushController::onTouch(display::TouchEvent& event) {
         _position = active->locationIn(target);
         _previousPosition = active->previousLocationIn(target);
         if (!isRecording && _position != _previousPosition) {
-            const auto move = make<CMDMousePointerMove>();
-            move->x = _position.x();
-            move->y = _position.y();
-            move->setIsSender(true);
-            CanvasCommandManager::execute(move);
+            if (hooks.pointerMove)
+                hooks.pointerMove(_position);
         }
         if (began) {
             _drawController->startDrawing(_position);

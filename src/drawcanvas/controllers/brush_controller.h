@@ -52,6 +52,26 @@ private:
 /// Made by `getInstance()` and bound to the one canvas root, which disposes it.
 class BrushController : public Object, public IRemoteObject, public IOriginator, public ICanvasBrush {
 public:
+    /// What the brush asks of the root and of the parts above it: the recorder's state, and the commands it issues,
+    /// each made, marked as the local user's and run through the entry point.
+    struct RootHooks {
+        bool (*isPlaying)(DrawCanvas& root) = nullptr;
+        bool (*isRecording)(DrawCanvas& root) = nullptr;
+        /// Starts a stroke: hands the new stroke to `stroke` before the start command runs.
+        void (*startStroke)(const QString& canvasId, const QString& brushId, QPointF position,
+                            Ref<DrawVectorMacro>& stroke) = nullptr;
+        /// Extends the stroke unless it is disposed.
+        void (*drawStroke)(const Ref<DrawVectorMacro>& stroke, QPointF from, QPointF to) = nullptr;
+        /// Stops the stroke, letting go of it before the stop command runs.
+        void (*stopStroke)(Ref<DrawVectorMacro>& stroke) = nullptr;
+        void (*pointerShape)(std::uint32_t color, double size) = nullptr;
+        void (*pointerMove)(QPointF position) = nullptr;
+    };
+
+    /// Fills `RootHooks` for the brush; defined beside the root, which calls it before it makes the brush.
+    static void init(DrawCanvas& canvas);
+    /// What `init` does once it has the hooks.
+    static void bind(RootHooks hooks);
     static Ref<BrushController> getInstance();
     /// Null when none exists.
     static BrushController* existing();
