@@ -95,6 +95,27 @@ void BrushController::setCanvas(DrawCanvas* canvas) {
     _canvas = canvas;
 }
 
+// The recorder and its recordings stand below the root: it hands them what they ask of it as it makes the recorder.
+RecordManager::RecordManager(DrawCanvas& canvas) : _canvas(&canvas) {
+    RootHooks hooks;
+    hooks.dispatch = [](DrawCanvas& root, const EventType<>& type) { root.dispatch(type); };
+    hooks.history = [](DrawCanvas& root) { return root.history(); };
+    hooks.setHistory = [](DrawCanvas& root, CanvasHistory* history) { root.setHistory(history); };
+    hooks.restoreOriginalHistory = [](DrawCanvas& root) { root.restoreOriginalHistory(); };
+    hooks.setViewPortSizeReference = [](DrawCanvas& root, double width, double height) {
+        root.setViewPortSizeReference(width, height);
+    };
+    hooks.renderCanvas = [](DrawCanvas& root) { return root.canvas(); };
+    hooks.createCanvas = [](DrawCanvas& root, bool useBitmapRenderCanvas) { root.createCanvas(useBitmapRenderCanvas); };
+    bind(hooks);
+}
+
+// Beside the root, as only here is the root a whole type that a weak reference can take.
+void Recording::setDrawCanvas(DrawCanvas* canvas) {
+    _drawCanvas = canvas;
+    _historyHolder = canvas;
+}
+
 DrawCanvas::DrawCanvas(int size, const QString& id)
     : _canvasId(id == "main" ? QStringLiteral("1") : id), _remoteId("DrawCanvas_" + _canvasId), _canvasSize(size) {}
 

@@ -41,7 +41,6 @@ DRAWCANVAS_UPWARD_LEFT = {
     ("commands/commands.cpp", "actions/macro/draw_vector_macro.h"),
     ("commands/commands.cpp", "draw_canvas.h"),
     ("commands/commands.cpp", "io/recording.h"),
-    ("io/recording.cpp", "draw_canvas.h"),
 }
 # Links as the generator writes them: a name, or a name inside $<TARGET_NAME_IF_EXISTS:…> or $<LINK_ONLY:…>.
 LINK_NAME = re.compile(r"^(?:\$<\w+:)*([^$<>:]+?)>*$")

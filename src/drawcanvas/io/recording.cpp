@@ -9,7 +9,7 @@
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/controllers/canvas_pointer.h"
-#include "drawcanvas/draw_canvas.h"
+#include "drawcanvas/mementos/events.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/designpatterns/unique_id.h"
@@ -36,6 +36,26 @@ constexpr Millis StepDelay = 10ms;
 const QString BusyKey = "recorder";
 
 Global<Ref<Recording>> currentRecording;
+Global<RecordManager::RootHooks> recorderHooks;
+
+void dispatchOn(const Weak<DrawCanvas>& root, const EventType<>& type) {
+    if (const auto canvas = root.lock(); canvas && recorderHooks->dispatch)
+        recorderHooks->dispatch(*canvas, type);
+}
+
+CanvasHistory* historyOf(DrawCanvas* root) {
+    return root && recorderHooks->history ? recorderHooks->history(*root) : nullptr;
+}
+
+void setHistoryOf(DrawCanvas& root, CanvasHistory* history) {
+    if (recorderHooks->setHistory)
+        recorderHooks->setHistory(root, history);
+}
+
+void restoreOriginalHistoryOf(DrawCanvas& root) {
+    if (recorderHooks->restoreOriginalHistory)
+        recorderHooks->restoreOriginalHistory(root);
+}
 
 } // namespace
 
@@ -53,11 +73,9 @@ void Recording::construct() {
     _commandHistory = make<CanvasHistory>();
 }
 
-void Recording::setDrawCanvas(DrawCanvas* canvas) {
-    _drawCanvas = canvas;
+void RecordManager::bind(RootHooks hooks) {
+    *recorderHooks = hooks;
 }
-
-RecordManager::RecordManager(DrawCanvas& canvas) : _canvas(&canvas) {}
 
 void Recording::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
     const auto player = as<TimedMacroTimelineStrategy2>(strategy);
@@ -72,8 +90,7 @@ void Recording::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
 void Recording::startRecording() {
     if (auto* pointer = ICanvasPointer::instance())
         pointer->startMouseTracking();
-    if (const auto canvas = _drawCanvas.lock())
-        canvas->dispatch(DrawCanvasEvent::ON_RECORDING_START);
+    dispatchOn(_drawCanvas, DrawCanvasEvent::ON_RECORDING_START);
     if (auto* brush = BrushController::existing())
         _brushMemento = brush->settings();
     if (auto* pointer = ICanvasPointer::instance())
@@ -114,14 +131,13 @@ void Recording::onStoppedRecording() {
     parseMacros({});
     run();
     pauseExecution();
-    if (const auto canvas = _drawCanvas.lock())
-        canvas->dispatch(DrawCanvasEvent::ON_RECORDING_STOP);
+    dispatchOn(_drawCanvas, DrawCanvasEvent::ON_RECORDING_STOP);
 }
 
 void Recording::initTimelineController() {
     _timelineController->isMainTimeline = true;
     _timelineController->maxTime = totalTime();
-    _timelineController->canvasRoot = _drawCanvas;
+    _timelineController->canvasRoot = _historyHolder;
     if (position() == 0ms)
         _timelineController->start(timeStamps(), {this, [this] { onRunEnd(); }});
     pauseExecution();
@@ -167,8 +183,8 @@ void Recording::playFromStart() {
 
 void Recording::setPosition(Millis position) {
     const auto canvas = _drawCanvas.lock();
-    if (canvas && canvas->history() != _commandHistory.get())
-        canvas->setHistory(_commandHistory.get());
+    if (canvas && historyOf(canvas.get()) != _commandHistory.get())
+        setHistoryOf(*canvas, _commandHistory.get());
     beforeSeek();
     if (auto* render = BaseRenderCanvas::instance())
         render->clear();
@@ -359,8 +375,9 @@ void Recording::onParseEnd() {
     _isAnalysing = false;
     serialize();
     BusyIndicator::unlockAndHide(BusyKey);
-    if (const auto canvas = _drawCanvas.lock(); canvas && _bounds.width() > 0 && _bounds.height() > 0)
-        canvas->setViewPortSizeReference(_bounds.width(), _bounds.height());
+    if (const auto canvas = _drawCanvas.lock();
+        canvas && _bounds.width() > 0 && _bounds.height() > 0 && recorderHooks->setViewPortSizeReference)
+        recorderHooks->setViewPortSizeReference(*canvas, _bounds.width(), _bounds.height());
     NotificationCenter::dispatchEvent(this, DrawCanvasNotificationType::ON_RECORDING_PARSE_END);
 }
 
@@ -423,14 +440,15 @@ void RecordManager::chooseCanvas(const Value& form) {
     const Value version = form["version"];
     const double number = version.isNull() ? 1 : version.toNumber();
     auto* canvas = _canvas.get();
-    if (!canvas || !(number >= 0))
+    const auto& hooks = *recorderHooks;
+    if (!canvas || !(number >= 0) || !hooks.renderCanvas || !hooks.createCanvas)
         return;
     // The first form's strokes are stamped pictures; every later one is drawn as meshes.
     if (number == 0) {
-        if (!dynamic_cast<RenderCanvas*>(canvas->canvas()))
-            canvas->createCanvas(true);
-    } else if (!dynamic_cast<VectorRenderCanvas*>(canvas->canvas())) {
-        canvas->createCanvas();
+        if (!dynamic_cast<RenderCanvas*>(hooks.renderCanvas(*canvas)))
+            hooks.createCanvas(*canvas, true);
+    } else if (!dynamic_cast<VectorRenderCanvas*>(hooks.renderCanvas(*canvas))) {
+        hooks.createCanvas(*canvas, false);
     }
 }
 
@@ -443,7 +461,7 @@ void RecordManager::startRecording() {
     recording->setDrawCanvas(_canvas.get());
     recording->startRecording();
     if (auto* canvas = _canvas.get())
-        canvas->setHistory(recording->commandHistory());
+        setHistoryOf(*canvas, recording->commandHistory());
 }
 
 void RecordManager::stop() {
@@ -464,8 +482,8 @@ void RecordManager::pause() {
 void RecordManager::load(const Value& form) {
     if (const auto old = std::exchange(*currentRecording, nullptr)) {
         // A root left on the history of the recording that goes would have none: it gets its own back.
-        if (auto* canvas = _canvas.get(); canvas && canvas->history() == old->commandHistory())
-            canvas->restoreOriginalHistory();
+        if (auto* canvas = _canvas.get(); canvas && historyOf(canvas) == old->commandHistory())
+            restoreOriginalHistoryOf(*canvas);
         old->dispose();
     }
     chooseCanvas(form);
@@ -509,9 +527,8 @@ void RecordManager::loadRecording() {
     }
     if (!form.isMap())
         return;
-    if (auto* canvas = _canvas.get())
-        if (auto* history = canvas->history())
-            history->clear(true);
+    if (auto* history = historyOf(_canvas.get()))
+        history->clear(true);
     load(form);
 }
 
@@ -519,7 +536,7 @@ void RecordManager::play(Callback<> callback) {
     if (hasRecord() && !(*currentRecording)->isRunning()) {
         _playCallback = std::move(callback);
         if (auto* canvas = _canvas.get())
-            canvas->setHistory((*currentRecording)->commandHistory());
+            setHistoryOf(*canvas, (*currentRecording)->commandHistory());
         (*currentRecording)->run({this, &RecordManager::onPlayEnd});
     }
     runtime::mainWindow().setCursorVisible(true);
@@ -533,7 +550,7 @@ void RecordManager::unload() {
     if (const auto old = std::exchange(*currentRecording, nullptr))
         old->dispose();
     if (auto* canvas = _canvas.get())
-        canvas->restoreOriginalHistory();
+        restoreOriginalHistoryOf(*canvas);
 }
 
 void RecordManager::onDispose() {

@@ -4,6 +4,7 @@
 #include "drawcanvas/canvas/draw/render_state.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "drawcanvas/remote/remote_object.h"
+#include "platform/core/event.h"
 
 namespace lm::drawcanvas {
 
@@ -75,6 +76,8 @@ private:
     void refuse(const QString& why);
 
     Weak<DrawCanvas> _drawCanvas;
+    /// The same root, as its players reach it.
+    Weak<ICanvasHistoryHolder> _historyHolder;
     Value _serialized;
     QByteArray _serializedBytes;
     Value _form;
@@ -107,7 +110,21 @@ class RecordManager final : public Object {
 public:
     static constexpr int VERSION = Recording::Version;
 
+    /// What the recorder and its recordings ask of the root, which stands above them.
+    struct RootHooks {
+        void (*dispatch)(DrawCanvas& root, const EventType<>& type) = nullptr;
+        CanvasHistory* (*history)(DrawCanvas& root) = nullptr;
+        void (*setHistory)(DrawCanvas& root, CanvasHistory* history) = nullptr;
+        void (*restoreOriginalHistory)(DrawCanvas& root) = nullptr;
+        void (*setViewPortSizeReference)(DrawCanvas& root, double width, double height) = nullptr;
+        BaseRenderCanvas* (*renderCanvas)(DrawCanvas& root) = nullptr;
+        void (*createCanvas)(DrawCanvas& root, bool useBitmapRenderCanvas) = nullptr;
+    };
+
+    /// Binds the recorder to its root and fills `RootHooks`; defined beside the root, as is `setDrawCanvas`.
     explicit RecordManager(DrawCanvas& canvas);
+    /// What the constructor does with the root's hooks.
+    static void bind(RootHooks hooks);
 
     static bool IS_RECORDING();
 
