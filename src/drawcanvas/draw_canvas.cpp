@@ -116,6 +116,22 @@ void Recording::setDrawCanvas(DrawCanvas* canvas) {
     _historyHolder = canvas;
 }
 
+// The actions and the shortcuts stand below the root: it hands them what they ask of it as it makes the actions.
+CanvasActions::CanvasActions(DrawCanvas& canvas) : _canvas(&canvas) {
+    RootHooks hooks;
+    hooks.remoteId = [](DrawCanvas& root) { return root.remoteId(); };
+    hooks.dispatch = [](DrawCanvas& root, const EventType<>& type) { root.dispatch(type); };
+    hooks.hasRecord = [](DrawCanvas& root) {
+        auto* recorder = root.recorder();
+        return recorder && recorder->hasRecord();
+    };
+    hooks.isPlaying = [](DrawCanvas& root) { return root.isPlaying(); };
+    hooks.actions = [](DrawCanvas& root) { return root.action(); };
+    bind(hooks);
+}
+
+CanvasKeyHandler::CanvasKeyHandler(DrawCanvas& canvas) : _canvas(&canvas) {}
+
 DrawCanvas::DrawCanvas(int size, const QString& id)
     : _canvasId(id == "main" ? QStringLiteral("1") : id), _remoteId("DrawCanvas_" + _canvasId), _canvasSize(size) {}
 

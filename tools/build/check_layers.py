@@ -35,7 +35,6 @@ DRAWCANVAS_ORDER = (
 # The upward includes that are still to be turned into hooks, each a file and the header it includes. The list only
 # shrinks: a new upward include fails the build, and so does an entry that no longer stands.
 DRAWCANVAS_UPWARD_LEFT = {
-    ("actions/canvas_actions.cpp", "draw_canvas.h"),
     ("commands/commands.cpp", "actions/canvas_actions.h"),
     ("commands/commands.cpp", "actions/macro/draw_macro.h"),
     ("commands/commands.cpp", "actions/macro/draw_vector_macro.h"),

@@ -3,13 +3,19 @@
 #include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
 #include "drawcanvas/controllers/brush_controller.h"
-#include "drawcanvas/draw_canvas.h"
-#include "drawcanvas/io/recording.h"
+#include "drawcanvas/mementos/events.h"
+#include "platform/core/global.h"
 #include "platform/display/input/keyboard_event.h"
 #include "platform/display/native_stage.h"
 
 namespace lm::drawcanvas {
 namespace {
+
+Global<CanvasActions::RootHooks> actionHooks;
+
+QString remoteIdOf(DrawCanvas& root) {
+    return actionHooks->remoteId ? actionHooks->remoteId(root) : QString();
+}
 
 template <class T>
 Ref<T> senderCommand() {
@@ -20,21 +26,21 @@ Ref<T> senderCommand() {
 
 } // namespace
 
-CanvasActions::CanvasActions(DrawCanvas& canvas) : _canvas(&canvas) {}
+void CanvasActions::bind(RootHooks hooks) {
+    *actionHooks = hooks;
+}
 
 void CanvasActions::onDispose() {
     _canvas = nullptr;
     Object::onDispose();
 }
 
-CanvasKeyHandler::CanvasKeyHandler(DrawCanvas& canvas) : _canvas(&canvas) {}
-
 #define LM_CANVAS_STATE_ACTION(name, Command)                                                                          \
     void CanvasActions::name() {                                                                                       \
         if (!_canvas)                                                                                                  \
             return;                                                                                                    \
         const auto command = senderCommand<Command>();                                                                 \
-        command->setDrawCanvasId(_canvas->remoteId());                                                                 \
+        command->setDrawCanvasId(remoteIdOf(*_canvas));                                                                \
         CanvasCommandManager::execute(command);                                                                        \
     }
 
@@ -50,7 +56,7 @@ void CanvasActions::setBackgroundColor(std::uint32_t color) {
     if (!_canvas)
         return;
     const auto command = senderCommand<CMDBackgroundColor>();
-    command->setDrawCanvasId(_canvas->remoteId());
+    command->setDrawCanvasId(remoteIdOf(*_canvas));
     command->setBackgroundColor(color);
     CanvasCommandManager::execute(command);
 }
@@ -97,7 +103,7 @@ void CanvasActions::record() {
     if (!_canvas)
         return;
     const auto command = senderCommand<CMDStartRecording>();
-    command->canvasId = _canvas->remoteId();
+    command->canvasId = remoteIdOf(*_canvas);
     CanvasCommandManager::execute(command);
 }
 
@@ -105,7 +111,7 @@ void CanvasActions::stop() {
     if (!_canvas)
         return;
     const auto command = senderCommand<CMDStopRecord>();
-    command->canvasId = _canvas->remoteId();
+    command->canvasId = remoteIdOf(*_canvas);
     CanvasCommandManager::execute(command);
 }
 
@@ -113,26 +119,27 @@ void CanvasActions::pause() {
     if (!_canvas)
         return;
     const auto command = senderCommand<CMDPauseRecord>();
-    command->canvasId = _canvas->remoteId();
+    command->canvasId = remoteIdOf(*_canvas);
     CanvasCommandManager::execute(command);
-    if (const auto canvas = _canvas.lock())
-        canvas->dispatch(DrawCanvasEvent::ON_PLAYBACK_PAUSE);
+    if (const auto canvas = _canvas.lock(); canvas && actionHooks->dispatch)
+        actionHooks->dispatch(*canvas, DrawCanvasEvent::ON_PLAYBACK_PAUSE);
 }
 
 void CanvasActions::play() {
     if (!_canvas)
         return;
     const auto command = senderCommand<CMDPlayRecord>();
-    command->canvasId = _canvas->remoteId();
+    command->canvasId = remoteIdOf(*_canvas);
     CanvasCommandManager::execute(command);
-    if (const auto canvas = _canvas.lock())
-        canvas->dispatch(DrawCanvasEvent::ON_PLAYBACK_START);
+    if (const auto canvas = _canvas.lock(); canvas && actionHooks->dispatch)
+        actionHooks->dispatch(*canvas, DrawCanvasEvent::ON_PLAYBACK_START);
 }
 
 void CanvasActions::togglePlayState() {
-    if (!_canvas || !_canvas->recorder() || !_canvas->recorder()->hasRecord())
+    const auto& hooks = *actionHooks;
+    if (!_canvas || !hooks.hasRecord || !hooks.hasRecord(*_canvas))
         return;
-    if (_canvas->isPlaying())
+    if (hooks.isPlaying && hooks.isPlaying(*_canvas))
         pause();
     else
         play();
@@ -142,7 +149,7 @@ void CanvasActions::clear(bool disposeStoredCommands) {
     if (!_canvas)
         return;
     const auto command = senderCommand<CMDClearCanvas>();
-    command->canvasId = _canvas->remoteId();
+    command->canvasId = remoteIdOf(*_canvas);
     command->disposeStoredCommands = disposeStoredCommands;
     CanvasCommandManager::execute(command);
 }
@@ -164,9 +171,10 @@ void CanvasKeyHandler::setIsEnabled(bool enabled) {
 
 void CanvasKeyHandler::onKeyDown(display::KeyboardEvent& event) {
     auto* canvas = _canvas.get();
-    if (!canvas || !canvas->action())
+    auto* found = canvas && actionHooks->actions ? actionHooks->actions(*canvas) : nullptr;
+    if (!found)
         return;
-    auto& actions = *canvas->action();
+    auto& actions = *found;
     const int code = event.keyCode();
     if (enabledControlEvents && event.modifiers.control) {
         const double size = BrushController::getInstance()->size();

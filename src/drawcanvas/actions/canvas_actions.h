@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawcanvas/mementos/mementos.h"
+#include "platform/core/event.h"
 
 namespace lm::display {
 class KeyboardEvent;
@@ -14,7 +15,20 @@ class DrawCanvas;
 /// the entry point, so it is recorded, sent and (where undoable) entered in the history like a stroke.
 class CanvasActions final : public Object {
 public:
+    /// What the actions and the shortcuts ask of the root, which stands above them.
+    struct RootHooks {
+        QString (*remoteId)(DrawCanvas& root) = nullptr;
+        void (*dispatch)(DrawCanvas& root, const EventType<>& type) = nullptr;
+        /// Whether the root's recorder holds a recording.
+        bool (*hasRecord)(DrawCanvas& root) = nullptr;
+        bool (*isPlaying)(DrawCanvas& root) = nullptr;
+        CanvasActions* (*actions)(DrawCanvas& root) = nullptr;
+    };
+
+    /// Binds the actions to the root and fills `RootHooks`; defined beside the root, as is `CanvasKeyHandler`'s.
     explicit CanvasActions(DrawCanvas& canvas);
+    /// What the constructor does with the root's hooks.
+    static void bind(RootHooks hooks);
 
     void setDrawEnabled();
     void setDrawDisabled();
