@@ -1,6 +1,7 @@
 #include "drawcanvas/draw_canvas.h"
 
 #include "drawcanvas/actions/canvas_actions.h"
+#include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
@@ -131,6 +132,71 @@ CanvasActions::CanvasActions(DrawCanvas& canvas) : _canvas(&canvas) {
 }
 
 CanvasKeyHandler::CanvasKeyHandler(DrawCanvas& canvas) : _canvas(&canvas) {}
+
+// Beside the root, which registers its parts here too: the command types include the strokes, which stand above the
+// commands.
+void registerCommandTypes() {
+    CommandRootHooks hooks;
+    hooks.find = [](const QString& id) { return RemoteManager::get<DrawCanvas>(id).get(); };
+    hooks.getMemento = [](DrawCanvas& root) { return root.getMemento(); };
+    hooks.restoreFromMemento = [](DrawCanvas& root, const Ref<IMemento>& memento) { root.restoreFromMemento(memento); };
+    hooks.setBackgroundColor = [](DrawCanvas& root, std::uint32_t color) { root.setBackgroundColor(color); };
+    hooks.hideBackground = [](DrawCanvas& root) { root.hideBackground(); };
+    hooks.showBackground = [](DrawCanvas& root) { root.showBackground(); };
+    hooks.setIsDrawEnabled = [](DrawCanvas& root, bool enabled) { root.setIsDrawEnabled(enabled); };
+    hooks.history = [](DrawCanvas& root) { return root.history(); };
+    hooks.brush = [](DrawCanvas& root) { return root.brush(); };
+    hooks.renderCanvas = [](DrawCanvas& root) { return root.canvas(); };
+    hooks.clear = [](DrawCanvas& root, bool dispose) { root.clear(dispose); };
+    hooks.startRecording = [](DrawCanvas& root) {
+        if (auto* recorder = root.recorder())
+            recorder->startRecording();
+    };
+    hooks.stopRecording = [](DrawCanvas& root) {
+        if (auto* recorder = root.recorder())
+            recorder->stop();
+    };
+    hooks.pauseRecording = [](DrawCanvas& root) {
+        if (auto* recorder = root.recorder())
+            recorder->pause();
+    };
+    hooks.isStopped = [](DrawCanvas& root) { return root.isStopped(); };
+    hooks.isPlaying = [](DrawCanvas& root) { return root.isPlaying(); };
+    hooks.stopActions = [](DrawCanvas& root) {
+        if (auto* actions = root.action())
+            actions->stop();
+    };
+    hooks.playRecording = [](DrawCanvas& root) { root.playRecording(); };
+    hooks.isVectorStroke = [](const Ref<ICommand>& command) { return bool(as<DrawVectorMacro>(command)); };
+    bindCommandRootHooks(hooks);
+    using Kind = RemoteManager::Kind;
+    RemoteManager::registerRemoteType<CMDBrushSettings>("CMDBrushSettings", Kind::Command);
+    RemoteManager::registerRemoteType<CMDRedo>("CMDRedo", Kind::Command);
+    RemoteManager::registerRemoteType<CMDUndo>("CMDUndo", Kind::Command);
+    RemoteManager::registerRemoteType<CMDStartRecording>("CMDStartRecording", Kind::Command);
+    RemoteManager::registerRemoteType<CMDStopRecord>("CMDStopRecord", Kind::Command);
+    RemoteManager::registerRemoteType<CMDPlayRecord>("CMDPlayRecord", Kind::Command);
+    RemoteManager::registerRemoteType<CMDPauseRecord>("CMDPauseRecord", Kind::Command);
+    RemoteManager::registerRemoteType<CMDClearCanvas>("CMDClearCanvas", Kind::Command);
+    RemoteManager::registerRemoteType<CMDDrawVector>("CMDDrawVector", Kind::Segment);
+    RemoteManager::registerRemoteType<CMDStartDrawVectorMacro>("CMDStartDrawVectorMacro", Kind::Command);
+    RemoteManager::registerRemoteType<CMDStopDrawVectorMacro>("CMDStopDrawVectorMacro", Kind::Command);
+    RemoteManager::registerRemoteType<DrawVectorMacro>("DrawVectorMacro", Kind::StrokeMacro);
+    RemoteManager::registerRemoteType<CMDDraw>("CMDDraw", Kind::Segment);
+    RemoteManager::registerRemoteType<CMDStartDrawMacro>("CMDStartDrawMacro", Kind::Command);
+    RemoteManager::registerRemoteType<CMDStopDrawMacro>("CMDStopDrawMacro", Kind::Command);
+    RemoteManager::registerRemoteType<DrawMacro>("DrawMacro", Kind::StrokeMacro);
+    RemoteManager::registerRemoteType<CMDMousePointerMove>("CMDMousePointerMove", Kind::Command);
+    RemoteManager::registerRemoteType<CMDMousePointerShape>("CMDMousePointerShape", Kind::Command);
+    RemoteManager::registerRemoteType<CMDMousePointerHide>("CMDMousePointerHide", Kind::Command);
+    RemoteManager::registerRemoteType<CMDMousePointerShow>("CMDMousePointerShow", Kind::Command);
+    RemoteManager::registerRemoteType<CMDBackgroundColor>("CMDBackgroundColor", Kind::Command);
+    RemoteManager::registerRemoteType<CMDBackgroundHide>("CMDBackgroundHide", Kind::Command);
+    RemoteManager::registerRemoteType<CMDBackgroundShow>("CMDBackgroundShow", Kind::Command);
+    RemoteManager::registerRemoteType<CMDCanvasDisabled>("CMDCanvasDisabled", Kind::Command);
+    RemoteManager::registerRemoteType<CMDCanvasEnabled>("CMDCanvasEnabled", Kind::Command);
+    RemoteManager::registerRemoteType<CMDSync>("CMDSync", Kind::Command);
+}
 
 DrawCanvas::DrawCanvas(int size, const QString& id)
     : _canvasId(id == "main" ? QStringLiteral("1") : id), _remoteId("DrawCanvas_" + _canvasId), _canvasSize(size) {}

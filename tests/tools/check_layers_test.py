@@ -19,8 +19,8 @@ def load_check():
     return runpy.run_path(str(CHECK))
 
 
-def check(root, uses):
-    return subprocess.run([sys.executable, "-B", CHECK, root, uses], capture_output=True, text=True, timeout=120)
+def check(root, uses, script=CHECK):
+    return subprocess.run([sys.executable, "-B", script, root, uses], capture_output=True, text=True, timeout=120)
 
 
 class DeclaredUses(unittest.TestCase):
@@ -38,7 +38,7 @@ class DeclaredUses(unittest.TestCase):
         lines = plant(copy / "src", lines) or lines
         uses = copy / "declared_uses.txt"
         uses.write_text("\n".join(lines) + "\n", encoding="utf-8")
-        return check(copy / "src", uses)
+        return check(copy / "src", uses, copy / CHECK.relative_to(TOP))
 
     def test_the_tree_as_it_stands_passes(self):
         result = check(TOP / "src", BUILD / "declared_uses.txt")
@@ -71,13 +71,19 @@ class DeclaredUses(unittest.TestCase):
             (src / "drawcanvas" / "planted").mkdir()
             (src / "drawcanvas" / "planted" / "planted.h").write_text("#pragma once\n", encoding="utf-8")
 
-        # An entry of the list of upward includes still left, whose include is then taken out.
-        left = sorted(load_check()["DRAWCANVAS_UPWARD_LEFT"])
+        # An entry in the list of upward includes whose include is not there: one that was left and then taken out,
+        # or, once none are left, one planted in the copy's own check.
+        left = sorted(load_check()["DRAWCANVAS_UPWARD_LEFT"]) or [("remote/remote_object.cpp", "draw_canvas.h")]
 
         def drawcanvas_stale(src, lines):
             source, header = left[0]
             path = src / "drawcanvas" / source
             path.write_text(path.read_text(encoding="utf-8").replace(f'#include "drawcanvas/{header}"\n', ""))
+            script = src.parent / CHECK.relative_to(TOP)
+            listed = "DRAWCANVAS_UPWARD_LEFT = "
+            text = script.read_text(encoding="utf-8")
+            if f"{listed}set()" in text:
+                script.write_text(text.replace(f"{listed}set()", f"{listed}{{{left[0]!r}}}"), encoding="utf-8")
 
         cases = {
             "an include of a library above": (upward, "scene_format includes projects/project_handler.h"),
@@ -90,11 +96,10 @@ class DeclaredUses(unittest.TestCase):
             ),
             "a drawing canvas folder outside the order": (drawcanvas_unplaced, "drawcanvas/planted has no place"),
         }
-        if left:
-            cases["an upward include struck out but still listed"] = (
-                drawcanvas_stale,
-                f"the upward include of drawcanvas/{left[0][1]} is gone",
-            )
+        cases["an upward include struck out but still listed"] = (
+            drawcanvas_stale,
+            f"the upward include of drawcanvas/{left[0][1]} is gone",
+        )
         for name, (plant, expected) in cases.items():
             with self.subTest(name):
                 result = self.planted(plant)

@@ -32,15 +32,9 @@ DRAWCANVAS_ORDER = (
     "actions",  # the actions facade and the shortcuts
     ".",  # the canvas root and the pointer
 )
-# The upward includes that are still to be turned into hooks, each a file and the header it includes. The list only
-# shrinks: a new upward include fails the build, and so does an entry that no longer stands.
-DRAWCANVAS_UPWARD_LEFT = {
-    ("commands/commands.cpp", "actions/canvas_actions.h"),
-    ("commands/commands.cpp", "actions/macro/draw_macro.h"),
-    ("commands/commands.cpp", "actions/macro/draw_vector_macro.h"),
-    ("commands/commands.cpp", "draw_canvas.h"),
-    ("commands/commands.cpp", "io/recording.h"),
-}
+# The upward includes that are still to be turned into hooks, each a file and the header it includes: none are left.
+# The list only shrinks: a new upward include fails the build, and so does an entry that no longer stands.
+DRAWCANVAS_UPWARD_LEFT = set()
 # Links as the generator writes them: a name, or a name inside $<TARGET_NAME_IF_EXISTS:…> or $<LINK_ONLY:…>.
 LINK_NAME = re.compile(r"^(?:\$<\w+:)*([^$<>:]+?)>*$")
 

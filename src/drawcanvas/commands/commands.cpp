@@ -1,61 +1,44 @@
 #include "drawcanvas/commands/commands.h"
 
-#include "drawcanvas/actions/canvas_actions.h"
-#include "drawcanvas/actions/macro/draw_macro.h"
-#include "drawcanvas/actions/macro/draw_vector_macro.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
 #include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/canvas_history.h"
+#include "drawcanvas/commands/command_forms.h"
 #include "drawcanvas/controllers/brush_controller.h"
 #include "drawcanvas/controllers/canvas_pointer.h"
-#include "drawcanvas/draw_canvas.h"
-#include "drawcanvas/io/recording.h"
+#include "drawcanvas/mementos/events.h"
 #include "drawcanvas/remote/remote_manager.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/util/log.h"
+#include "platform/core/global.h"
 
 namespace lm::drawcanvas {
 namespace {
 
+Global<CommandRootHooks> rootHooks;
+
+const CommandRootHooks& root() {
+    return *rootHooks;
+}
+
 DrawCanvas* rootNamed(const QString& id) {
-    return RemoteManager::get<DrawCanvas>(id).get();
+    return root().find ? root().find(id) : nullptr;
 }
 
-Value millisValue(Millis time) {
-    return double(time.count());
-}
-
-Ref<BrushSettings> settingsFrom(const Value& form) {
-    if (!form.isMap() && !form.asObject())
-        return nullptr;
-    auto settings = make<BrushSettings>();
-    settings->restoreFromObject(form);
-    return settings;
-}
-
-void readId(ARemoteCommand& command, const Value& form) {
-    const QString id = form["id"].toString();
-    if (!id.isEmpty())
-        command.setId(id);
-}
-
-/// Whether a start command may make or take a stroke under this id: a live object of another kind keeps its id.
-template <class Stroke>
-bool strokeIdIsFree(const QString& id) {
-    const auto object = RemoteManager::getRemoteObjectById(id);
-    if (!object || as<Stroke>(object))
-        return true;
-    Log::warning("Canvas", "a stroke may not take the id of another object: " + id);
-    return false;
-}
+using forms::readId;
+using forms::settingsFrom;
 
 } // namespace
+
+void bindCommandRootHooks(CommandRootHooks hooks) {
+    *rootHooks = hooks;
+}
 
 // --- the canvas root's state ---
 
 void CanvasStateCommand::execute(Callback<> callback) {
     if (auto* canvas = rootNamed(_drawCanvasId)) {
-        _memento = canvas->getMemento();
+        _memento = root().getMemento(*canvas);
         change(*canvas);
     }
     callback();
@@ -63,7 +46,7 @@ void CanvasStateCommand::execute(Callback<> callback) {
 
 void CanvasStateCommand::undo(Callback<>) {
     if (auto* canvas = rootNamed(_drawCanvasId); canvas && _memento)
-        canvas->restoreFromMemento(_memento);
+        root().restoreFromMemento(*canvas, _memento);
 }
 
 Value CanvasStateCommand::serialize() {
@@ -82,7 +65,7 @@ void CanvasStateCommand::onDispose() {
 }
 
 void CMDBackgroundColor::change(DrawCanvas& canvas) {
-    canvas.setBackgroundColor(_backgroundColor);
+    root().setBackgroundColor(canvas, _backgroundColor);
 }
 
 Value CMDBackgroundColor::serialize() {
@@ -97,26 +80,26 @@ void CMDBackgroundColor::deserialize(const Value& form) {
 }
 
 void CMDBackgroundHide::change(DrawCanvas& canvas) {
-    canvas.hideBackground();
+    root().hideBackground(canvas);
 }
 
 void CMDBackgroundShow::change(DrawCanvas& canvas) {
-    canvas.showBackground();
+    root().showBackground(canvas);
 }
 
 void CMDCanvasDisabled::change(DrawCanvas& canvas) {
-    canvas.setIsDrawEnabled(false);
+    root().setIsDrawEnabled(canvas, false);
 }
 
 void CMDCanvasEnabled::change(DrawCanvas& canvas) {
-    canvas.setIsDrawEnabled(true);
+    root().setIsDrawEnabled(canvas, true);
 }
 
 void CMDUndo::execute(Callback<> callback) {
     if (auto* canvas = rootNamed(_drawCanvasId))
-        if (auto* history = canvas->history()) {
+        if (auto* history = root().history(*canvas)) {
             // A stroke that is still open is ended first, so that what is undone is a finished stroke.
-            if (auto* brush = canvas->brush())
+            if (auto* brush = root().brush(*canvas))
                 brush->endOpenStroke();
             history->undo();
         }
@@ -125,15 +108,15 @@ void CMDUndo::execute(Callback<> callback) {
 
 void CMDRedo::execute(Callback<> callback) {
     if (auto* canvas = rootNamed(_drawCanvasId))
-        if (auto* history = canvas->history()) {
-            auto* brush = canvas->brush();
+        if (auto* history = root().history(*canvas)) {
+            auto* brush = root().brush(*canvas);
             if (brush)
                 brush->endOpenStroke();
             // Redoing a stroke gives the brush that stroke's settings; the user's own come back afterwards, so
             // that the brush goes on as the toolbar shows it.
             const auto userSettings = brush ? brush->settings() : nullptr;
             const auto redone = history->redo();
-            if (brush && userSettings && as<DrawVectorMacro>(redone))
+            if (brush && userSettings && root().isVectorStroke(redone))
                 brush->restoreFromMemento(userSettings);
         }
     callback();
@@ -204,16 +187,16 @@ void CMDSync::onDispose() {
 void CMDClearCanvas::execute(Callback<> callback) {
     if (auto* canvas = rootNamed(canvasId)) {
         if (!_backup)
-            if (auto* render = canvas->canvas())
+            if (auto* render = root().renderCanvas(*canvas))
                 _backup = render->getMemento();
-        canvas->clear(disposeStoredCommands);
+        root().clear(*canvas, disposeStoredCommands);
     }
     callback();
 }
 
 void CMDClearCanvas::undo(Callback<>) {
     if (auto* canvas = rootNamed(canvasId); canvas && _backup)
-        if (auto* render = canvas->canvas())
+        if (auto* render = root().renderCanvas(*canvas))
             render->restoreFromMemento(_backup);
 }
 
@@ -253,20 +236,20 @@ void RecordCommand::deserialize(const Value& form) {
 }
 
 void CMDStartRecording::execute(Callback<> callback) {
-    if (auto* root = canvas()) {
+    if (auto* canvas = this->canvas()) {
         if (!_isSender && brushSettings)
-            if (auto* brush = root->brush())
+            if (auto* brush = root().brush(*canvas))
                 brush->restoreFromMemento(brushSettings);
-        if (auto* recorder = root->recorder())
-            recorder->startRecording();
+        root().startRecording(*canvas);
     }
     callback();
 }
 
 Value CMDStartRecording::serialize() {
     if (_isSender)
-        if (auto* root = canvas(); root && root->brush())
-            brushSettings = root->brush()->settings();
+        if (auto* canvas = this->canvas())
+            if (auto* brush = root().brush(*canvas))
+                brushSettings = brush->settings();
     Value form = RecordCommand::serialize();
     form.set("brushSettings", brushSettings ? brushSettings->toObject() : Value(nullptr));
     return form;
@@ -284,27 +267,25 @@ void CMDStartRecording::onDispose() {
 }
 
 void CMDStopRecord::execute(Callback<> callback) {
-    if (auto* root = canvas())
-        if (auto* recorder = root->recorder())
-            recorder->stop();
+    if (auto* canvas = this->canvas())
+        root().stopRecording(*canvas);
     callback();
 }
 
 void CMDPauseRecord::execute(Callback<> callback) {
-    if (auto* root = canvas())
-        if (auto* recorder = root->recorder())
-            recorder->pause();
+    if (auto* canvas = this->canvas())
+        root().pauseRecording(*canvas);
     callback();
 }
 
 void CMDPlayRecord::execute(Callback<> callback) {
-    if (auto* root = canvas()) {
-        if (root->isStopped())
-            root->clear(false);
-        if (root->isPlaying())
-            if (auto* actions = root->action())
-                actions->stop();
-        root->playRecording();
+    if (auto* canvas = this->canvas()) {
+        const auto& hooks = root();
+        if (hooks.isStopped(*canvas))
+            hooks.clear(*canvas, false);
+        if (hooks.isPlaying(*canvas))
+            hooks.stopActions(*canvas);
+        hooks.playRecording(*canvas);
     }
     callback();
 }
@@ -320,213 +301,6 @@ void SelfDisposingCommand::construct() {
 void SelfDisposingCommand::onDispose() {
     NotificationCenter::removeLightListener(DrawCanvasNotificationType::DISPOSE_ALL, _disposeAll);
     ARemoteCommand::onDispose();
-}
-
-void CMDDrawVector::execute(Callback<> callback) {
-    if (const auto canvas = RemoteManager::get<BaseRenderCanvas>(canvasId))
-        canvas->drawVectorTo(to);
-    callback();
-}
-
-Value CMDDrawVector::serialize() {
-    Value form = ARemoteCommand::serialize();
-    const auto parent = std::dynamic_pointer_cast<DrawVectorMacro>(parentMacro());
-    form.set("version", 1);
-    form.set("parentMacroId", parent ? Value(parent->id()) : Value(nullptr));
-    form.set("timeStamp", Value::map({{"offset", millisValue(offset)}, {"startTime", millisValue(startTime)}}));
-    form.set("canvasId", canvasId);
-    form.set("from", pointValue(from));
-    form.set("to", pointValue(to));
-    return form;
-}
-
-void CMDDrawVector::deserialize(const Value& form) {
-    canvasId = form["canvasId"].toString();
-    from = pointFrom(form["from"]).value_or(QPointF());
-    to = pointFrom(form["to"]).value_or(from);
-    startTime = millisFrom(form["timeStamp"]["startTime"]);
-    offset = millisFrom(form["timeStamp"]["offset"]);
-    if (const auto parent = RemoteManager::get<DrawVectorMacro>(form["parentMacroId"].toString()))
-        setParentMacro(parent);
-}
-
-void CMDStartDrawVectorMacro::createMacro() {
-    _macro = make<DrawVectorMacro>();
-    _macro->setCanvasId(canvasId);
-    _macro->setBrushControllerId(brushControllerId);
-    _macro->setIsSender(_isSender);
-    _macro->setStartPosition(_startPosition);
-    if (!_macroId.isEmpty())
-        _macro->setId(_macroId);
-    else
-        _macroId = _macro->id();
-}
-
-void CMDStartDrawVectorMacro::execute(Callback<> callback) {
-    if (!_macro && !strokeIdIsFree<DrawVectorMacro>(_macroId))
-        return callback();
-    if (!_macro)
-        _macro = RemoteManager::get<DrawVectorMacro>(_macroId);
-    if (!_macro || _macro->isDisposed())
-        createMacro();
-    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_BEGIN);
-    CanvasCommandManager::execute(_macro);
-    callback();
-}
-
-Value CMDStartDrawVectorMacro::serialize() {
-    Value form = ARemoteCommand::serialize();
-    form.set("macroId", _macro ? Value(_macro->id()) : Value(_macroId));
-    form.set("canvasId", canvasId);
-    form.set("brushControllerId", brushControllerId);
-    form.set("macro", _macro && !_macro->isDisposed() ? _macro->serialize() : Value(nullptr));
-    form.set("startPosition", pointValue(_startPosition));
-    return form;
-}
-
-void CMDStartDrawVectorMacro::deserialize(const Value& form) {
-    readId(*this, form);
-    _macroId = form["macroId"].toString();
-    canvasId = form["canvasId"].toString();
-    brushControllerId = form["brushControllerId"].toString();
-    _startPosition = pointFrom(form["startPosition"]).value_or(QPointF());
-}
-
-void CMDStartDrawVectorMacro::onDispose() {
-    _macro = nullptr;
-    SelfDisposingCommand::onDispose();
-}
-
-Ref<DrawVectorMacro> CMDStopDrawVectorMacro::macro() const {
-    return RemoteManager::get<DrawVectorMacro>(macroId);
-}
-
-bool CMDStopDrawVectorMacro::hasRunningMacro() const {
-    const auto stroke = macro();
-    return stroke && !stroke->isDisposed() && stroke->hasRunningTimeline();
-}
-
-void CMDStopDrawVectorMacro::execute(Callback<> callback) {
-    if (const auto stroke = macro(); stroke && !stroke->isDisposed()) {
-        stroke->stopRecording();
-        totalTime = stroke->totalTime();
-    }
-    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_END);
-    callback();
-}
-
-Value CMDStopDrawVectorMacro::serialize() {
-    Value form = ARemoteCommand::serialize();
-    form.set("macroId", macroId);
-    form.set("totalTime", millisValue(totalTime));
-    return form;
-}
-
-void CMDStopDrawVectorMacro::deserialize(const Value& form) {
-    readId(*this, form);
-    macroId = form["macroId"].toString();
-    totalTime = millisFrom(form["totalTime"]);
-}
-
-void CMDDraw::execute(Callback<> callback) {
-    const auto canvas = RemoteManager::get<BaseRenderCanvas>(canvasId);
-    const auto brush = RemoteManager::get<BrushController>(brushControllerId);
-    if (canvas && brush)
-        canvas->drawFromTo(from, to, brush->brushShape());
-    callback();
-}
-
-Value CMDDraw::serialize() {
-    Value form = ARemoteCommand::serialize();
-    const auto parent = std::dynamic_pointer_cast<DrawMacro>(parentMacro());
-    form.set("from", pointValue(from));
-    form.set("to", pointValue(to));
-    form.set("parentMacroId", parent ? Value(parent->id()) : Value(nullptr));
-    form.set("timeStamp", Value::map({{"offset", millisValue(offset)}, {"startTime", millisValue(startTime)}}));
-    form.set("canvasId", canvasId);
-    form.set("brushControllerId", brushControllerId);
-    return form;
-}
-
-void CMDDraw::deserialize(const Value& form) {
-    canvasId = form["canvasId"].toString();
-    brushControllerId = form["brushControllerId"].toString();
-    from = pointFrom(form["from"]).value_or(QPointF());
-    to = pointFrom(form["to"]).value_or(from);
-    startTime = millisFrom(form["timeStamp"]["startTime"]);
-    offset = millisFrom(form["timeStamp"]["offset"]);
-    if (const auto parent = RemoteManager::get<DrawMacro>(form["parentMacroId"].toString()))
-        setParentMacro(parent);
-}
-
-void CMDStartDrawMacro::createMacro() {
-    _macro = make<DrawMacro>();
-    _macro->setCanvasId(canvasId);
-    _macro->setBrushControllerId(brushControllerId);
-    _macro->setIsSender(_isSender);
-    if (!_macroId.isEmpty())
-        _macro->setId(_macroId);
-    else
-        _macroId = _macro->id();
-}
-
-void CMDStartDrawMacro::execute(Callback<> callback) {
-    if (!_macro && !strokeIdIsFree<DrawMacro>(_macroId))
-        return callback();
-    if (!_macro)
-        _macro = RemoteManager::get<DrawMacro>(_macroId);
-    if (!_macro || _macro->isDisposed())
-        createMacro();
-    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_BEGIN);
-    CanvasCommandManager::execute(_macro);
-    callback();
-}
-
-Value CMDStartDrawMacro::serialize() {
-    Value form = ARemoteCommand::serialize();
-    form.set("macroId", _macro ? Value(_macro->id()) : Value(_macroId));
-    form.set("canvasId", canvasId);
-    form.set("brushControllerId", brushControllerId);
-    form.set("macro", _macro && !_macro->isDisposed() ? _macro->serialize() : Value(nullptr));
-    return form;
-}
-
-void CMDStartDrawMacro::deserialize(const Value& form) {
-    readId(*this, form);
-    _macroId = form["macroId"].toString();
-    canvasId = form["canvasId"].toString();
-    brushControllerId = form["brushControllerId"].toString();
-}
-
-void CMDStartDrawMacro::onDispose() {
-    _macro = nullptr;
-    SelfDisposingCommand::onDispose();
-}
-
-Ref<DrawMacro> CMDStopDrawMacro::macro() const {
-    return RemoteManager::get<DrawMacro>(macroId);
-}
-
-void CMDStopDrawMacro::execute(Callback<> callback) {
-    if (const auto stroke = macro(); stroke && !stroke->isDisposed()) {
-        stroke->stopRecording();
-        totalTime = stroke->totalTime();
-    }
-    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_END);
-    callback();
-}
-
-Value CMDStopDrawMacro::serialize() {
-    Value form = ARemoteCommand::serialize();
-    form.set("macroId", macroId);
-    form.set("totalTime", millisValue(totalTime));
-    return form;
-}
-
-void CMDStopDrawMacro::deserialize(const Value& form) {
-    readId(*this, form);
-    macroId = form["macroId"].toString();
-    totalTime = millisFrom(form["totalTime"]);
 }
 
 // --- the pointer ---
@@ -596,36 +370,6 @@ void CMDMousePointerShow::execute(Callback<> callback) {
         applyLook();
     }
     callback();
-}
-
-void registerCommandTypes() {
-    using Kind = RemoteManager::Kind;
-    RemoteManager::registerRemoteType<CMDBrushSettings>("CMDBrushSettings", Kind::Command);
-    RemoteManager::registerRemoteType<CMDRedo>("CMDRedo", Kind::Command);
-    RemoteManager::registerRemoteType<CMDUndo>("CMDUndo", Kind::Command);
-    RemoteManager::registerRemoteType<CMDStartRecording>("CMDStartRecording", Kind::Command);
-    RemoteManager::registerRemoteType<CMDStopRecord>("CMDStopRecord", Kind::Command);
-    RemoteManager::registerRemoteType<CMDPlayRecord>("CMDPlayRecord", Kind::Command);
-    RemoteManager::registerRemoteType<CMDPauseRecord>("CMDPauseRecord", Kind::Command);
-    RemoteManager::registerRemoteType<CMDClearCanvas>("CMDClearCanvas", Kind::Command);
-    RemoteManager::registerRemoteType<CMDDrawVector>("CMDDrawVector", Kind::Segment);
-    RemoteManager::registerRemoteType<CMDStartDrawVectorMacro>("CMDStartDrawVectorMacro", Kind::Command);
-    RemoteManager::registerRemoteType<CMDStopDrawVectorMacro>("CMDStopDrawVectorMacro", Kind::Command);
-    RemoteManager::registerRemoteType<DrawVectorMacro>("DrawVectorMacro", Kind::StrokeMacro);
-    RemoteManager::registerRemoteType<CMDDraw>("CMDDraw", Kind::Segment);
-    RemoteManager::registerRemoteType<CMDStartDrawMacro>("CMDStartDrawMacro", Kind::Command);
-    RemoteManager::registerRemoteType<CMDStopDrawMacro>("CMDStopDrawMacro", Kind::Command);
-    RemoteManager::registerRemoteType<DrawMacro>("DrawMacro", Kind::StrokeMacro);
-    RemoteManager::registerRemoteType<CMDMousePointerMove>("CMDMousePointerMove", Kind::Command);
-    RemoteManager::registerRemoteType<CMDMousePointerShape>("CMDMousePointerShape", Kind::Command);
-    RemoteManager::registerRemoteType<CMDMousePointerHide>("CMDMousePointerHide", Kind::Command);
-    RemoteManager::registerRemoteType<CMDMousePointerShow>("CMDMousePointerShow", Kind::Command);
-    RemoteManager::registerRemoteType<CMDBackgroundColor>("CMDBackgroundColor", Kind::Command);
-    RemoteManager::registerRemoteType<CMDBackgroundHide>("CMDBackgroundHide", Kind::Command);
-    RemoteManager::registerRemoteType<CMDBackgroundShow>("CMDBackgroundShow", Kind::Command);
-    RemoteManager::registerRemoteType<CMDCanvasDisabled>("CMDCanvasDisabled", Kind::Command);
-    RemoteManager::registerRemoteType<CMDCanvasEnabled>("CMDCanvasEnabled", Kind::Command);
-    RemoteManager::registerRemoteType<CMDSync>("CMDSync", Kind::Command);
 }
 
 } // namespace lm::drawcanvas

@@ -7,9 +7,42 @@
 
 namespace lm::drawcanvas {
 
+class BaseRenderCanvas;
+class BrushController;
+class CanvasHistory;
 class DrawCanvas;
 class DrawMacro;
 class DrawVectorMacro;
+
+/// What the commands that act on the canvas root ask of it and of the parts above it: its recorder, its actions, the
+/// strokes. The root fills them all at once as it registers the command types; until then `find` is empty and no
+/// command finds a root.
+struct CommandRootHooks {
+    DrawCanvas* (*find)(const QString& id) = nullptr;
+    Ref<IMemento> (*getMemento)(DrawCanvas& root) = nullptr;
+    void (*restoreFromMemento)(DrawCanvas& root, const Ref<IMemento>& memento) = nullptr;
+    void (*setBackgroundColor)(DrawCanvas& root, std::uint32_t color) = nullptr;
+    void (*hideBackground)(DrawCanvas& root) = nullptr;
+    void (*showBackground)(DrawCanvas& root) = nullptr;
+    void (*setIsDrawEnabled)(DrawCanvas& root, bool enabled) = nullptr;
+    CanvasHistory* (*history)(DrawCanvas& root) = nullptr;
+    BrushController* (*brush)(DrawCanvas& root) = nullptr;
+    BaseRenderCanvas* (*renderCanvas)(DrawCanvas& root) = nullptr;
+    void (*clear)(DrawCanvas& root, bool disposeStoredCommandsAndRecords) = nullptr;
+    /// The root's recorder, if it has one, starts, stops or pauses.
+    void (*startRecording)(DrawCanvas& root) = nullptr;
+    void (*stopRecording)(DrawCanvas& root) = nullptr;
+    void (*pauseRecording)(DrawCanvas& root) = nullptr;
+    bool (*isStopped)(DrawCanvas& root) = nullptr;
+    bool (*isPlaying)(DrawCanvas& root) = nullptr;
+    /// The root's actions, if it has them, stop.
+    void (*stopActions)(DrawCanvas& root) = nullptr;
+    void (*playRecording)(DrawCanvas& root) = nullptr;
+    /// Whether the command is a vector stroke.
+    bool (*isVectorStroke)(const Ref<ICommand>& command) = nullptr;
+};
+
+void bindCommandRootHooks(CommandRootHooks hooks);
 
 /// The family of canvas commands. Each is made without arguments, given its fields, marked as a sender when the local
 /// user made it, and run only through `CanvasCommandManager::execute`. Each turns into a plain form and back; a reader
@@ -364,7 +397,8 @@ public:
     Value serialize() override { return ARemoteCommand::serialize(); }
 };
 
-/// Registers every command type above under its class name.
+/// Registers every command type above under its class name, after binding `CommandRootHooks`; defined beside the
+/// root, which calls it.
 void registerCommandTypes();
 
 } // namespace lm::drawcanvas
