@@ -97,17 +97,23 @@ void SelfTickingTimeline<Stroke>::standAfterWalk(Millis target, int end) {
 }
 
 template <class Stroke>
-void SelfTickingTimeline<Stroke>::onTick() {
-    const auto self = ref(this);
+bool SelfTickingTimeline<Stroke>::tickToClock() {
     _elapsedTime = macroClock() - _startTime;
     _actualMacro = nullptr;
-    const int count = int(_timeStamps.size());
-    if (maxTime > 0ms && _elapsedTime >= maxTime) {
-        _elapsedTime = maxTime;
-        if (playRest(false))
-            onExecEnd();
+    if (!(maxTime > 0ms && _elapsedTime >= maxTime))
+        return false;
+    _elapsedTime = maxTime;
+    if (playRest(false))
+        onExecEnd();
+    return true;
+}
+
+template <class Stroke>
+void SelfTickingTimeline<Stroke>::onTick() {
+    const auto self = ref(this);
+    if (tickToClock())
         return;
-    }
+    const int count = int(_timeStamps.size());
     while (_actualIndex < count) {
         const MacroTimeStamp stamp = _timeStamps[std::size_t(_actualIndex)];
         if (stamp.startTime > _elapsedTime + LookAhead)

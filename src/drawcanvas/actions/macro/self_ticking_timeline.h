@@ -75,6 +75,15 @@ protected:
     /// Stands the timeline where a walk to `target` ended: past the last stamp at the target, as far as the length
     /// goes; the next tick plays from the stamp before `end`.
     void standAfterWalk(Millis target, int end);
+    /// Seeks forward by replaying what is due by `target`. A command before the current time, or a stroke that
+    /// `isPast(stroke, stamp)` passes over, is skipped; a stroke that lasts past the target is handed to
+    /// `enter(stroke, offset into it)` and the walk stops there; anything else is played, forced, and a stroke played
+    /// whole moves the time on by its length when `addsStrokeLength()`.
+    template <class IsPast, class Enter, class AddsStrokeLength>
+    void replayForward(Millis target, IsPast&& isPast, Enter&& enter, AddsStrokeLength&& addsStrokeLength);
+    /// The start of a tick: the time read from the clock and, at the length, everything left played and the run
+    /// ended. True when that ended the tick.
+    bool tickToClock();
 
     unsigned _state = STOPPED;
     std::optional<std::vector<Ref<ICommand>>> _executed;
@@ -110,6 +119,36 @@ std::optional<int> SelfTickingTimeline<Stroke>::walkTo(Millis target, StepFuncti
         }
     }
     return count;
+}
+
+template <class Stroke>
+template <class IsPast, class Enter, class AddsStrokeLength>
+void SelfTickingTimeline<Stroke>::replayForward(Millis target, IsPast&& isPast, Enter&& enter,
+                                                AddsStrokeLength&& addsStrokeLength) {
+    if (_timeStamps.empty())
+        return;
+    _actualMacro = nullptr;
+    const auto end = walkTo(target, [&](int, const MacroTimeStamp& stamp) {
+        const auto& command = stamp.command;
+        if (!isLive(command))
+            return Step::Next;
+        const auto stroke = as<Stroke>(command);
+        if (stroke ? isPast(*stroke, stamp) : stamp.startTime < _elapsedTime)
+            return Step::Next;
+        if (stroke && stamp.startTime + stroke->totalTime() > target) {
+            enter(stroke, target - stamp.startTime);
+            return Step::StopHere;
+        }
+        _elapsedTime = stamp.startTime;
+        executeCommand(command, true, stamp.startTime);
+        if (this->isDisposed())
+            return Step::Disposed;
+        if (stroke && addsStrokeLength())
+            _elapsedTime += stroke->totalTime();
+        return Step::Next;
+    });
+    if (end)
+        standAfterWalk(target, *end);
 }
 
 } // namespace lm::drawcanvas

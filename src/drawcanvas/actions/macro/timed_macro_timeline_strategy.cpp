@@ -20,31 +20,13 @@ void TimedMacroTimelineStrategy::setPosition(Millis target) {
 }
 
 void TimedMacroTimelineStrategy::seekForward(Millis target) {
-    if (_timeStamps.empty())
-        return;
-    _actualMacro = nullptr;
-    const auto end = walkTo(target, [&](int, const MacroTimeStamp& stamp) {
-        const auto& command = stamp.command;
-        if (!isLive(command))
-            return Step::Next;
-        const auto stroke = as<DrawMacro>(command);
-        if ((!stroke && stamp.startTime < _elapsedTime) ||
-            (stroke && stamp.startTime + stroke->totalTime() < _elapsedTime))
-            return Step::Next;
-        if (stroke && stamp.startTime + stroke->totalTime() > target) {
-            stroke->setPosition(target - stamp.startTime);
-            return Step::StopHere;
-        }
-        _elapsedTime = stamp.startTime;
-        executeCommand(command, true, stamp.startTime);
-        if (isDisposed())
-            return Step::Disposed;
-        if (stroke)
-            _elapsedTime += stroke->totalTime();
-        return Step::Next;
-    });
-    if (end)
-        standAfterWalk(target, *end);
+    // A stroke that ended before the current time is passed over; the one that the target falls in stands there.
+    replayForward(
+        target,
+        [this](DrawMacro& stroke, const MacroTimeStamp& stamp) {
+            return stamp.startTime + stroke.totalTime() < _elapsedTime;
+        },
+        [](const Ref<DrawMacro>& stroke, Millis offset) { stroke->setPosition(offset); }, [] { return true; });
 }
 
 void TimedMacroTimelineStrategy::seekBackward(Millis target) {

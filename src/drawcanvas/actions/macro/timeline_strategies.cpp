@@ -76,32 +76,15 @@ void TimedMacroTimelineStrategy2::setPosition(Millis target) {
 }
 
 void TimedMacroTimelineStrategy2::seekForward(Millis target) {
-    if (_timeStamps.empty())
-        return;
-    _actualMacro = nullptr;
-    const auto end = walkTo(target, [&](int, const MacroTimeStamp& stamp) {
-        const auto& command = stamp.command;
-        if (!isLive(command))
-            return Step::Next;
-        const auto stroke = as<DrawVectorMacro>(command);
-        if ((!stroke && stamp.startTime < _elapsedTime) || (stroke && stroke->position() >= stroke->totalTime()))
-            return Step::Next;
-        if (stroke && stamp.startTime + stroke->totalTime() > target) {
+    // A stroke played to its end is passed over; the one that the target falls in is drawn again up to there.
+    replayForward(
+        target, [](DrawVectorMacro& stroke, const MacroTimeStamp&) { return stroke.position() >= stroke.totalTime(); },
+        [this](const Ref<DrawVectorMacro>& stroke, Millis offset) {
             stroke->undo();
-            stroke->setPosition(target - stamp.startTime);
+            stroke->setPosition(offset);
             _actualMacro = stroke;
-            return Step::StopHere;
-        }
-        _elapsedTime = stamp.startTime;
-        executeCommand(command, true, stamp.startTime);
-        if (isDisposed())
-            return Step::Disposed;
-        if (stroke && !isMainTimeline)
-            _elapsedTime += stroke->totalTime();
-        return Step::Next;
-    });
-    if (end)
-        standAfterWalk(target, *end);
+        },
+        [this] { return !isMainTimeline; });
 }
 
 void TimedMacroTimelineStrategy2::seekBackward(Millis target) {
@@ -171,15 +154,9 @@ void TimedMacroTimelineStrategy3::reset() {
 
 void TimedMacroTimelineStrategy3::onTick() {
     const auto self = ref(this);
-    _elapsedTime = macroClock() - _startTime;
-    _actualMacro = nullptr;
-    const int count = int(_timeStamps.size());
-    if (maxTime > 0ms && _elapsedTime >= maxTime) {
-        _elapsedTime = maxTime;
-        if (playRest(false))
-            onExecEnd();
+    if (tickToClock())
         return;
-    }
+    const int count = int(_timeStamps.size());
     for (const auto& strategy : std::vector(_drawStrategies))
         if (const auto player = strategy.lock(); player && !player->isDisposed())
             player->onTick();
