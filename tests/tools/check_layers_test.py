@@ -1,6 +1,5 @@
 """The build's check of the libraries' declared uses, on the real tree and on a copy of it with a fault planted."""
 import os
-import runpy
 import shutil
 import subprocess
 import sys
@@ -11,12 +10,6 @@ from pathlib import Path
 TOP = Path(__file__).resolve().parents[2]
 BUILD = Path(os.environ.get("LUMETRAS_BUILD_DIR", TOP / "build" / "check"))
 CHECK = TOP / "tools" / "build" / "check_layers.py"
-
-
-def load_check():
-    """The check's own names, read from its file without running it."""
-    sys.dont_write_bytecode = True  # nothing is left behind in the source tree
-    return runpy.run_path(str(CHECK))
 
 
 def check(root, uses, script=CHECK):
@@ -71,20 +64,6 @@ class DeclaredUses(unittest.TestCase):
             (src / "drawcanvas" / "planted").mkdir()
             (src / "drawcanvas" / "planted" / "planted.h").write_text("#pragma once\n", encoding="utf-8")
 
-        # An entry in the list of upward includes whose include is not there: one that was left and then taken out,
-        # or, once none are left, one planted in the copy's own check.
-        left = sorted(load_check()["DRAWCANVAS_UPWARD_LEFT"]) or [("remote/remote_object.cpp", "draw_canvas.h")]
-
-        def drawcanvas_stale(src, lines):
-            source, header = left[0]
-            path = src / "drawcanvas" / source
-            path.write_text(path.read_text(encoding="utf-8").replace(f'#include "drawcanvas/{header}"\n', ""))
-            script = src.parent / CHECK.relative_to(TOP)
-            listed = "DRAWCANVAS_UPWARD_LEFT = "
-            text = script.read_text(encoding="utf-8")
-            if f"{listed}set()" in text:
-                script.write_text(text.replace(f"{listed}set()", f"{listed}{{{left[0]!r}}}"), encoding="utf-8")
-
         cases = {
             "an include of a library above": (upward, "scene_format includes projects/project_handler.h"),
             "a test including what its links do not bring": (sideways_in_a_test, "planted_test includes slides/wiring.h"),
@@ -96,10 +75,6 @@ class DeclaredUses(unittest.TestCase):
             ),
             "a drawing canvas folder outside the order": (drawcanvas_unplaced, "drawcanvas/planted has no place"),
         }
-        cases["an upward include struck out but still listed"] = (
-            drawcanvas_stale,
-            f"the upward include of drawcanvas/{left[0][1]} is gone",
-        )
         for name, (plant, expected) in cases.items():
             with self.subTest(name):
                 result = self.planted(plant)

@@ -32,9 +32,6 @@ DRAWCANVAS_ORDER = (
     "actions",  # the actions facade and the shortcuts
     ".",  # the canvas root and the pointer
 )
-# The upward includes that are still to be turned into hooks, each a file and the header it includes: none are left.
-# The list only shrinks: a new upward include fails the build, and so does an entry that no longer stands.
-DRAWCANVAS_UPWARD_LEFT = set()
 # Links as the generator writes them: a name, or a name inside $<TARGET_NAME_IF_EXISTS:…> or $<LINK_ONLY:…>.
 LINK_NAME = re.compile(r"^(?:\$<\w+:)*([^$<>:]+?)>*$")
 
@@ -170,7 +167,6 @@ def drawcanvas_order(root):
     if not tree.is_dir():
         return
     rank = {folder: place for place, folder in enumerate(DRAWCANVAS_ORDER)}
-    left = set(DRAWCANVAS_UPWARD_LEFT)
     for source in sorted(p for p in tree.rglob("*") if p.suffix in SOURCE):
         relative = source.relative_to(tree).as_posix()
         own = drawcanvas_folder(relative)
@@ -182,15 +178,11 @@ def drawcanvas_order(root):
                 continue
             header = header[len(DRAWCANVAS) + 1 :]
             used = drawcanvas_folder(header)
-            if (relative, header) in DRAWCANVAS_UPWARD_LEFT:
-                left.discard((relative, header))
-            elif rank.get(used, len(rank)) > rank[own]:
+            if rank.get(used, len(rank)) > rank[own]:
                 yield (
                     f"{source}: error: {DRAWCANVAS}/{relative} includes {DRAWCANVAS}/{header}, "
                     f"whose folder lies above its own"
                 )
-    for relative, header in sorted(left):
-        yield f"{tree / relative}: error: the upward include of {DRAWCANVAS}/{header} is gone: strike it from the list"
 
 
 if __name__ == "__main__":
