@@ -155,6 +155,21 @@ void logic(benchmark::State& state, bool moving) {
 BENCHMARK_CAPTURE(logic, still, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(logic, every_cube_moving, true)->Unit(benchmark::kMillisecond);
 
+/// Disposing a scene lets its nodes go in time that grows with their number: the complexity that this reports is the
+/// proof, where a search of the child list for each node that leaves would show as N².
+void DisposeMany(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto scene = make<Scene>();
+        for (std::int64_t index = 0; index < state.range(0); ++index)
+            scene->addChild(make<Node>());
+        state.ResumeTiming();
+        scene->dispose();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(DisposeMany)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 void paint(benchmark::State& state, Content content) {
     runtime::OffscreenContext context;
     if (!runtime::graphicsInfo() || !context.makeCurrent())

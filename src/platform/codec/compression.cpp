@@ -9,7 +9,13 @@ namespace lm::codec {
 namespace {
 
 enum class Direction { Compress, Expand };
-enum class Progress { Continuing, Finished, Failed };
+enum class Progress { Continuing, Finished, Failed, TooLarge };
+
+lzma_options_lzma ownLzmaOptions() {
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT);
+    return options;
+}
 
 /// Runs a zlib or LZMA stream, whose buffer members have the same names, over the whole input.
 template <class Stream, class Step>
@@ -27,6 +33,8 @@ QByteArray pump(Stream& stream, const QByteArray& input, qsizetype limit, Step s
         progress = step();
         if (progress == Progress::Failed)
             throw FormatError("Compression: the data is damaged or incomplete");
+        if (progress == Progress::TooLarge)
+            throw SizeError("Compression: the data needs more memory than its limit allows");
         const auto produced = stream.next_out - chunk.data();
         if (produced > limit - output.size())
             throw SizeError("Compression: the data expands beyond the limit");
@@ -50,19 +58,19 @@ QByteArray runZlib(const QByteArray& input, Compression method, Direction direct
 }
 
 QByteArray runLzma(const QByteArray& input, Direction direction, qsizetype limit) {
-    lzma_options_lzma options;
-    lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT);
+    const lzma_options_lzma options = ownLzmaOptions();
     lzma_stream stream = LZMA_STREAM_INIT;
-    // The header names the dictionary's size, which the decoder would otherwise allocate unasked.
-    if ((direction == Direction::Expand ? lzma_alone_decoder(&stream, MaxExpandedSize)
+    if ((direction == Direction::Expand ? lzma_alone_decoder(&stream, lzmaDecoderMemoryLimit(limit))
                                         : lzma_alone_encoder(&stream, &options)) != LZMA_OK)
         throw std::bad_alloc();
     const auto cleanUp = qScopeGuard([&] { lzma_end(&stream); });
     return pump(stream, input, limit, [&] {
-        const auto status = lzma_code(&stream, LZMA_FINISH);
-        return status == LZMA_OK           ? Progress::Continuing
-               : status == LZMA_STREAM_END ? Progress::Finished
-                                           : Progress::Failed;
+        switch (lzma_code(&stream, LZMA_FINISH)) {
+        case LZMA_OK: return Progress::Continuing;
+        case LZMA_STREAM_END: return Progress::Finished;
+        case LZMA_MEMLIMIT_ERROR: return Progress::TooLarge;
+        default: return Progress::Failed;
+        }
     });
 }
 
@@ -78,6 +86,15 @@ QByteArray compress(const QByteArray& bytes, Compression method) {
 
 QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype limit) {
     return run(bytes, method, Direction::Expand, limit);
+}
+
+std::uint64_t lzmaDecoderMemoryLimit(qsizetype limit) {
+    static const std::uint64_t ownStreams = [] {
+        lzma_options_lzma options = ownLzmaOptions();
+        const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+        return lzma_raw_decoder_memusage(filters);
+    }();
+    return std::max(ownStreams, std::uint64_t(std::clamp<qsizetype>(limit, 0, MaxExpandedSize)));
 }
 
 } // namespace lm::codec

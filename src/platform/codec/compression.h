@@ -11,8 +11,14 @@ enum class Compression {
 };
 
 QByteArray compress(const QByteArray& bytes, Compression method);
-/// Throws `FormatError` for a damaged or truncated stream, and for one that expands beyond the limit. Bytes after the
+/// Throws `FormatError` for a damaged or truncated stream, and `SizeError` for one that expands beyond the limit or
+/// names a larger dictionary than `lzmaDecoderMemoryLimit` allows. Bytes after the
 /// stream's end are ignored.
 QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype limit = MaxExpandedSize);
+
+/// The memory that an LZMA decoder may take for output limited to `limit`: the header names the dictionary that the
+/// decoder allocates, which need not be larger than the output, but never less than what a stream of `compress`
+/// needs, so that the program's own data opens under any limit. A stream that names more is refused with `SizeError`.
+std::uint64_t lzmaDecoderMemoryLimit(qsizetype limit);
 
 } // namespace lm::codec

@@ -36,8 +36,7 @@ StreamDecompressor::StreamDecompressor(QByteArray input, Compression method, qsi
     const auto* data = reinterpret_cast<const std::uint8_t*>(_state->input.constData());
     const auto size = static_cast<unsigned>(_state->input.size());
     if (method == Compression::Lzma) {
-        // The header names the dictionary's size, which the decoder would otherwise allocate unasked.
-        if (lzma_alone_decoder(&_state->lzma, std::uint64_t(std::min(limit, MaxExpandedSize))) != LZMA_OK)
+        if (lzma_alone_decoder(&_state->lzma, lzmaDecoderMemoryLimit(limit)) != LZMA_OK)
             throw std::bad_alloc();
         _state->lzma.next_in = data;
         _state->lzma.avail_in = size;
@@ -63,13 +62,14 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
         into.resize(start + want);
         auto* out = reinterpret_cast<std::uint8_t*>(into.data() + start);
         qsizetype made = 0;
-        bool ended = false, failed = false;
+        bool ended = false, failed = false, tooLarge = false;
         if (state.method == Compression::Lzma) {
             state.lzma.next_out = out;
             state.lzma.avail_out = std::size_t(want);
             const lzma_ret status = lzma_code(&state.lzma, LZMA_FINISH);
             made = want - qsizetype(state.lzma.avail_out);
             ended = status == LZMA_STREAM_END;
+            tooLarge = status == LZMA_MEMLIMIT_ERROR;
             failed = status != LZMA_OK && !ended;
         } else {
             state.zlib.next_out = out;
@@ -82,6 +82,8 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
             failed = failed || (!ended && made == 0 && state.zlib.avail_in == 0);
         }
         into.resize(start + made);
+        if (tooLarge)
+            throw SizeError("Compression: the data needs more memory than its limit allows");
         if (failed)
             throw FormatError("Compression: the data is damaged or incomplete");
         read += made;

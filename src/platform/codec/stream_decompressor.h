@@ -14,7 +14,8 @@ public:
     StreamDecompressor& operator=(const StreamDecompressor&) = delete;
 
     /// Appends up to `count` bytes to `into` and answers how many; fewer only at the end of the stream. Throws
-    /// `FormatError` for a damaged stream and for output beyond the limit. Memory grows with the output, not with
+    /// `FormatError` for a damaged stream and for output beyond the limit, and `SizeError` for an LZMA stream whose
+    /// dictionary the limit does not allow (see `lzmaDecoderMemoryLimit`). Memory grows with the output, not with
     /// the count asked for.
     qsizetype read(QByteArray& into, qsizetype count);
     /// True once the stream has ended; bytes after its end are ignored.

@@ -4,14 +4,52 @@
 #include "platform/core/property_table.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace lm::engine {
+namespace {
+
+std::size_t searchedSlots = 0;
+
+/// Takes the child out of the list. The search starts at the back, where siblings that go one after another in the
+/// reverse of their order are found at once.
+void detach(std::vector<Ref<Node>>& children, const Node* child) {
+    for (auto slot = children.rbegin(); slot != children.rend(); ++slot) {
+        ++searchedSlots;
+        if (slot->get() == child) {
+            children.erase(std::next(slot).base());
+            return;
+        }
+    }
+}
+
+} // namespace
 
 Node::~Node() {
-    for (const Ref<Node>& child : _children) {
-        child->_parent = nullptr;
-        child->visit([](Node& node) { node._sceneTransformIsStale = true; });
+    // Not through the children's own destructors, which would recurse as deep as the tree goes: a child that goes
+    // with this node hands its children over first, and they are let go here in turn, parents first. Those that live
+    // on stand alone from now on.
+    std::vector<Ref<Node>> pending;
+    const auto take = [&pending](std::vector<Ref<Node>>& children) {
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            (*child)->_parent = nullptr;
+            pending.push_back(std::move(*child));
+        }
+        children.clear();
+    };
+    take(_children);
+    while (!pending.empty()) {
+        const Ref<Node> child = std::move(pending.back());
+        pending.pop_back();
+        if (child.use_count() == 1)
+            take(child->_children);
+        else
+            child->visit([](Node& node) { node._sceneTransformIsStale = true; });
     }
+}
+
+std::size_t Node::childSlotsSearched() {
+    return searchedSlots;
 }
 
 const PropertyTable& Node::properties() const {
@@ -98,9 +136,14 @@ void Node::setTransform(const Matrix4& value) {
 }
 
 const Matrix4& Node::sceneTransform() const {
-    if (std::exchange(_sceneTransformIsStale, false)) {
-        _sceneTransform = composeSceneTransform(_parent ? &_parent->sceneTransform() : nullptr);
-        onSceneTransformComputed(_sceneTransform);
+    // A stale node's descendants are all stale, so the stale ones form a line up from here; they are worked out from
+    // the top down, in a loop however deep the tree.
+    std::vector<const Node*> stale;
+    for (const Node* node = this; node && std::exchange(node->_sceneTransformIsStale, false); node = node->_parent)
+        stale.push_back(node);
+    for (const Node* node : std::views::reverse(stale)) {
+        node->_sceneTransform = node->composeSceneTransform(node->_parent ? &node->_parent->sceneTransform() : nullptr);
+        node->onSceneTransformComputed(node->_sceneTransform);
     }
     return _sceneTransform;
 }
@@ -146,14 +189,24 @@ void Node::invalidateSceneTransform() {
 }
 
 Box Node::sceneBounds() const {
-    Box bounds = ownSceneBounds();
-    for (const Ref<Node>& child : _children)
-        bounds.add(child->sceneBounds());
+    Box bounds;
+    std::vector<const Node*> pending{this};
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        bounds.add(node->ownSceneBounds());
+        for (const Ref<Node>& child : node->_children)
+            pending.push_back(child.get());
+    }
     return bounds;
 }
 
 bool Node::isShown() const {
-    return _visible && (!_parent || _parent->isShown());
+    for (const Node* node = this; node; node = node->_parent) {
+        if (!node->_visible)
+            return false;
+    }
+    return true;
 }
 
 bool Node::acceptsMouse() const {
@@ -165,14 +218,18 @@ bool Node::acceptsMouse() const {
 }
 
 const Scene* Node::scene() const {
-    return _parent ? _parent->scene() : dynamic_cast<const Scene*>(this);
+    const Node* root = this;
+    while (root->_parent)
+        root = root->_parent;
+    return dynamic_cast<const Scene*>(root);
 }
 
 void Node::addChild(Ref<Node> child) {
-    if (child->contains(*this))
+    // A node without children can be no one's ancestor, which spares the walk up when a tree is built downwards.
+    if (child.get() == this || (!child->_children.empty() && child->contains(*this)))
         throw Error("Node.addChild: a node cannot hold itself or one of its ancestors.");
     if (child->_parent)
-        std::erase(child->_parent->_children, child);
+        detach(child->_parent->_children, child.get());
     child->_parent = this;
     _children.push_back(child);
     child->invalidateSceneTransform();
@@ -187,17 +244,32 @@ void Node::removeFromParent() {
     if (!_parent)
         return;
     const Ref<Node> self = ref(this);
-    std::erase(std::exchange(_parent, nullptr)->_children, self);
+    detach(std::exchange(_parent, nullptr)->_children, this);
     invalidateSceneTransform();
 }
 
 bool Node::contains(const Node& node) const {
-    return &node == this || (node._parent && contains(*node._parent));
+    for (const Node* ancestor = &node; ancestor; ancestor = ancestor->_parent) {
+        if (ancestor == this)
+            return true;
+    }
+    return false;
 }
 
 void Node::onDispose() {
-    for (const Ref<Node>& child : std::vector(_children))
+    // The children leave the list all at once rather than each with a search of it; each still leaves and hears
+    // of it in its own disposal, in order.
+    std::vector<Ref<Node>> children = std::exchange(_children, {});
+    for (const Ref<Node>& child : children)
         child->dispose();
+    // One that was disposed already stays where it was.
+    std::vector<Ref<Node>> kept;
+    for (Ref<Node>& child : children) {
+        if (child->_parent == this && std::ranges::find(_children, child) == _children.end())
+            kept.push_back(std::move(child));
+    }
+    _children.insert(_children.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
+    children.clear();
     removeFromParent();
     Asset::onDispose();
 }

@@ -108,13 +108,23 @@ public:
     /// True for the node itself and for every descendant.
     bool contains(const Node& node) const;
 
-    /// Calls `visitor(Node&)` for this node and its descendants, parents first. It must not change the tree.
+    /// Calls `visitor(Node&)` for this node and its descendants, parents first and siblings in order. It must not
+    /// change the tree. The walk is a loop, so a tree built in code may be as deep as it likes.
     template <class Visitor>
     void visit(Visitor&& visitor) {
-        visitor(*this);
-        for (const Ref<Node>& child : _children)
-            child->visit(visitor);
+        std::vector<Node*> pending{this};
+        while (!pending.empty()) {
+            Node& node = *pending.back();
+            pending.pop_back();
+            visitor(node);
+            for (auto child = node._children.rbegin(); child != node._children.rend(); ++child)
+                pending.push_back(child->get());
+        }
     }
+
+    /// How many places in child lists the removals of this run have looked at, for the tests that show a
+    /// disposal to take time in proportion to the nodes.
+    static std::size_t childSlotsSearched();
 
 protected:
     void onDispose() override;

@@ -1,6 +1,7 @@
 #include "platform/codec/compression.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
+#include "platform/codec/stream_decompressor.h"
 #include "platform/codec/xml.h"
 #include "platform/codec/zip_archive.h"
 
@@ -212,6 +213,48 @@ TEST(Compression, RoundTripsAndRefusesTruncationAndBombs) {
     }
     const auto hugeDictionary = QByteArray::fromHex("5d ffffffff ffffffffffffffff 0000000000");
     EXPECT_THROW(decompress(hugeDictionary, Compression::Lzma), FormatError);
+}
+
+// The dictionary that an LZMA header names is allocated before a byte comes out, so the limit bounds it too; but what
+// the program wrote itself opens under the smallest limit that its output fits, whichever decoder reads it.
+TEST(Compression, AnLzmaDictionaryBeyondTheLimitIsRefusedBeforeItIsAllocated) {
+    const QByteArray text = "a few words, and a few words more";
+    const QByteArray own = compress(text, Compression::Lzma);
+    const auto naming = [&own](std::uint32_t dictionary) {
+        QByteArray bytes = own;
+        qToLittleEndian(dictionary, bytes.data() + 1);
+        return bytes;
+    };
+    const auto throughStream = [](const QByteArray& bytes, qsizetype limit) {
+        StreamDecompressor stream(bytes, Compression::Lzma, limit);
+        QByteArray whole;
+        while (!stream.finished() && stream.read(whole, std::min<qsizetype>(limit - whole.size(), 1 << 16)) > 0) {
+        }
+        return whole;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        qsizetype limit;
+        bool opens;
+    };
+    const std::vector<Case> cases{
+        {"our own, at the length of its text", own, text.size(), true},
+        {"our own, at the smallest limit of a caller", own, 1 << 20, true},
+        {"16 MiB under a limit of 32 MiB", naming(16 << 20), 32 << 20, true},
+        {"64 MiB under a limit of 1 MiB", naming(64 << 20), 1 << 20, false},
+        {"64 MiB under a limit of 16 MiB", naming(64 << 20), 16 << 20, false},
+        {"4 GiB under the largest limit", naming(0xFFFF'FFFF), MaxExpandedSize, false},
+    };
+    for (const auto& [what, bytes, limit, opens] : cases) {
+        if (opens) {
+            EXPECT_EQ(decompress(bytes, Compression::Lzma, limit), text) << what;
+            EXPECT_EQ(throughStream(bytes, limit), text) << what;
+        } else {
+            EXPECT_THROW(decompress(bytes, Compression::Lzma, limit), SizeError) << what;
+            EXPECT_THROW(throughStream(bytes, limit), SizeError) << what;
+        }
+    }
 }
 
 TEST(Zip, ReadsEntriesAndNoticesDamage) {

@@ -95,6 +95,116 @@ TEST(Node, OwnsItsChildrenAndRefusesLoops) {
     EXPECT_TRUE(scene->children().empty());
 }
 
+// Each case lets n siblings go and answers the child slots that the removals looked at: about n, where a search of the
+// whole list for each would look at n² / 2.
+TEST(Node, LettingManyChildrenGoLooksAtEachPlaceOnce) {
+    constexpr int N = 4000;
+    const std::vector<std::pair<std::string, std::function<void(Node&)>>> ways{
+        {"the parent disposed", [](Node& parent) { parent.dispose(); }},
+        {"each disposed, the last first",
+         [](Node& parent) {
+             while (!parent.children().empty())
+                 Ref<Node>(parent.children().back())->dispose();
+         }},
+        {"each removed, the last first",
+         [](Node& parent) {
+             while (!parent.children().empty())
+                 parent.removeChild(Ref<Node>(parent.children().back()));
+         }},
+    };
+    for (const auto& [way, letGo] : ways) {
+        const auto parent = make<Node>();
+        std::vector<int> heard;
+        for (int index = 0; index < N; ++index) {
+            const auto child = make<Node>();
+            child->on(Node::SCENE_TRANSFORM_CHANGED, Owner::none(), [&heard, index] { heard.push_back(index); });
+            parent->addChild(child);
+        }
+        heard.clear();
+        const std::size_t before = Node::childSlotsSearched();
+        letGo(*parent);
+        EXPECT_LE(Node::childSlotsSearched() - before, std::size_t(N)) << way;
+        EXPECT_TRUE(parent->children().empty()) << way;
+        std::vector<int> inTurn(N);
+        std::iota(inTurn.begin(), inTurn.end(), 0);
+        if (way != "the parent disposed")
+            std::ranges::reverse(inTurn);
+        EXPECT_TRUE(heard == inTurn) << way << ": each hears of its leaving, in turn";
+    }
+}
+
+TEST(Node, ADisposedChildStaysWithItsDisposedParent) {
+    auto parent = make<Node>();
+    const auto early = make<Node>(), late = make<Node>();
+    early->dispose();
+    parent->addChild(early);
+    parent->addChild(late);
+    parent->dispose();
+    EXPECT_THAT(parent->children(), ElementsAre(early));
+    EXPECT_EQ(late->parent(), nullptr);
+    parent.reset();
+    EXPECT_EQ(early->parent(), nullptr);
+}
+
+// A tree built in code may be far deeper than a file may hold; nothing that walks, asks or drops it may recurse.
+TEST(Node, ADeepChainIsWalkedAskedShownAndDroppedInLoops) {
+    constexpr int Depth = 200'000, Kept = Depth / 2;
+    const std::size_t objectsBefore = Object::liveCount();
+    auto scene = make<Scene>();
+    scene->setX(-Depth);
+    Ref<Node> kept;
+    Node* last = scene.get();
+    for (int level = 1; level <= Depth; ++level) {
+        const auto node = make<Node>();
+        node->setX(1);
+        last->addChild(node);
+        last = node.get();
+        if (level == Kept)
+            kept = node;
+    }
+    Ref<Mesh> leaf = cubeAt({0, 0, 10});
+    last->addChild(leaf);
+
+    int visited = 0, parentsFirst = 0;
+    const Node* previous = nullptr;
+    scene->visit([&](Node& node) {
+        parentsFirst += node.parent() == previous;
+        previous = &node;
+        ++visited;
+    });
+    EXPECT_EQ(visited, Depth + 2);
+    EXPECT_EQ(parentsFirst, visited);
+    EXPECT_EQ(leaf->scene(), scene.get());
+    EXPECT_TRUE(scene->contains(*leaf));
+    EXPECT_FALSE(leaf->contains(*scene));
+    EXPECT_THROW(leaf->addChild(scene), Error);
+    EXPECT_THAT(leaf->scenePosition(), IsAt(0, 0, 10));
+    EXPECT_THAT(scene->sceneBounds().center(), IsAt(0, 0, 10));
+
+    auto view = make<View>(scene);
+    view->setSize(200, 200);
+    view->render();
+    EXPECT_EQ(RayPicker().pick(*view, {100, 100}).value_or(Hit{}).entity, leaf);
+    kept->setVisible(false);
+    EXPECT_FALSE(leaf->isShown());
+    view->render();
+    EXPECT_FALSE(RayPicker().pick(*view, {100, 100}));
+    kept->setVisible(true);
+
+    // What stays of the chain stands alone, and every node of it finds its new place.
+    view->setScene(make<Scene>());
+    scene.reset();
+    EXPECT_EQ(kept->parent(), nullptr);
+    EXPECT_THAT(kept->scenePosition(), IsAt(1, 0, 0));
+    EXPECT_THAT(leaf->scenePosition(), IsAt(Depth - Kept + 1, 0, 10));
+    kept.reset();
+    EXPECT_EQ(leaf->parent(), nullptr);
+    EXPECT_THAT(leaf->scenePosition(), IsAt(0, 0, 10));
+    view.reset();
+    leaf.reset();
+    EXPECT_EQ(Object::liveCount(), objectsBefore);
+}
+
 TEST(Node, SceneBoundsHoldEverythingBelowIt) {
     const auto group = make<Node>();
     group->addChild(make<PointLight>());

@@ -1,1 +1,14 @@
 target_link_libraries(runtime_test PRIVATE Qt6::Widgets)
+
+# A program that the signal tests start and end, as a process of its own has its own Qt application.
+set(stalled_sources ${CMAKE_CURRENT_SOURCE_DIR}/platform/runtime/stalled/stalled_start.cpp)
+get_target_property(runtime_sources ${name}_test SOURCES)
+list(REMOVE_ITEM runtime_sources ${stalled_sources})
+set_target_properties(${name}_test PROPERTIES SOURCES "${runtime_sources}")
+add_executable(stalled_start ${stalled_sources})
+# Its leaks are reported as those of the other programs of the check build are.
+target_link_libraries(stalled_start PRIVATE runtime sanitizer_settings)
+lumetras_use_prelude(stalled_start)
+lumetras_check_uses(stalled_start SOURCES ${stalled_sources})
+add_dependencies(${name}_test stalled_start)
+target_compile_definitions(${name}_test PRIVATE STALLED_START_PROGRAM="$<TARGET_FILE:stalled_start>")

@@ -85,13 +85,19 @@ public:
         : _pass(pass), _eye(camera.scenePosition()), _cameraTransform(camera.sceneTransform()),
           _frustum(pass.projection * pass.view), _far(camera.lens()->farPlane()), _cameraLights(cameraLights) {}
 
-    void add(Node& node) {
-        if (!node.visible())
-            return;
-        if (Entity* entity = node.asEntity(); entity && addEntity(*entity))
-            _gathered.emplace_back(entity);
-        for (const Ref<Node>& child : node.children())
-            add(*child);
+    /// Parents first and siblings in order, in a loop however deep the tree; a hidden node hides what is below it.
+    void add(Node& root) {
+        std::vector<Node*> pending{&root};
+        while (!pending.empty()) {
+            Node& node = *pending.back();
+            pending.pop_back();
+            if (!node.visible())
+                continue;
+            if (Entity* entity = node.asEntity(); entity && addEntity(*entity))
+                _gathered.emplace_back(entity);
+            for (auto child = node.children().rbegin(); child != node.children().rend(); ++child)
+                pending.push_back(child->get());
+        }
     }
 
     double nearestDistance() const { return _nearest; }

@@ -9,7 +9,9 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 namespace lm::runtime {
 namespace {
@@ -20,9 +22,18 @@ Global<bool> isLoopRunning;
 // A signal handler may touch nothing else, so the loop looks here from time to time.
 volatile std::sig_atomic_t wasInterrupted = 0;
 
+/// How long the loop has to answer an interruption before the alarm ends the process.
+constexpr unsigned GraceSeconds = 3;
+
 void noteInterruption(int signal) {
+    // Only calls that are safe in a handler: a second signal of the kind ends the process at once, and so does the
+    // alarm when one long call keeps the loop from ever looking.
+    const int savedErrno = errno;
     wasInterrupted = 1;
     std::signal(signal, SIG_DFL);
+    std::signal(SIGALRM, SIG_DFL);
+    alarm(GraceSeconds);
+    errno = savedErrno;
 }
 
 } // namespace
@@ -50,8 +61,11 @@ int Application::run(const std::function<void()>& start) {
     std::signal(SIGTERM, noteInterruption);
     QTimer watch;
     watch.callOnTimeout([] {
-        if (wasInterrupted)
+        // The loop answers, so the program ends its own way, however long that takes.
+        if (wasInterrupted) {
+            alarm(0);
             exit();
+        }
     });
     watch.start(250);
 

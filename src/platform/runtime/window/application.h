@@ -22,7 +22,8 @@ public:
     ~Application();
 
     /// Calls `start` in the loop's first turn and runs until `exit`, which closing the main window calls too, as do
-    /// SIGINT and SIGTERM. Answers the exit code: 1 when `start` throws.
+    /// SIGINT and SIGTERM. Answers the exit code: 1 when `start` throws. When one call holds the loop for a few seconds
+    /// after such a signal, SIGALRM ends the process; a second signal ends it at once.
     int run(const std::function<void()>& start);
 
     /// Ends the loop after the current turn. The first code given counts. Without a loop it is only remembered.
