@@ -480,10 +480,18 @@ void LPLModuleBase::showChooser() {
 
 void LPLModuleBase::reportLoadFailure(const QString& message) {
     const bool shown = currentLPL() && _controller->status() >= LPLController::STATUS_READY;
-    if (!shown)
-        after(5ms, [this] { showChooser(); });
-    if (!message.isEmpty())
-        Modal::alert(message);
+    if (shown) {
+        if (!message.isEmpty())
+            Modal::alert(message);
+        return;
+    }
+    // The chooser first, then the alert: the dialog shown last covers the others, so an alert put up before the
+    // chooser would wait unseen beneath it.
+    after(5ms, [this, message] {
+        showChooser();
+        if (!message.isEmpty())
+            Modal::alert(message);
+    });
 }
 
 void LPLModuleBase::restart() {
