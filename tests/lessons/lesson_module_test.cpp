@@ -14,6 +14,9 @@
 #include "platform/display/texture/asset_manager.h"
 #include "platform/runtime/files.h"
 #include "praxel_program.h"
+#include "projects/format/project_serializer.h"
+#include "sample_files.h"
+#include "services/lang/term.h"
 #include "shell/menubar/ui_main_menubar.h"
 #include "shell/navigation/screen_manager.h"
 #include "support/find.h"
@@ -388,6 +391,31 @@ TEST_F(LessonModules, AnUnreadableProjectStateGoesToTheRestorersError) {
                                                              }});
     EXPECT_EQ(failure, animator::LPLProjectSerializer::NoDeserializer);
     EXPECT_FALSE(praxel.loadingProject());
+}
+
+TEST_F(LessonModules, ARecordingThatDoesNotShowIsAnsweredOverTheChooserThatComesBack) {
+    auto& praxel = begin();
+    // The crystal as a recording whose scene does not read: it passes for a lesson until it is decoded.
+    auto state = AnimationSerializer::deserialize(runtime::readFile(sampleModelFile("praxel.crystal")))->serialized;
+    animator::LPLData payload(state->data);
+    payload.awdData = "no scene at all";
+    state->data = payload.getConsolidatedData();
+    auto file = fileOf(state);
+    file->setName("broken");
+    praxel.restoreHandler()->restore(file);
+    ASSERT_TRUE(advanceUntil([] { return LPLModelChooser::current() && !BusyIndicator::isOpen(); }, 20s));
+    advance(500ms);
+
+    ASSERT_TRUE(Modal::current());
+    EXPECT_NE(Modal::current(), LPLModelChooser::current().get()) << "the alert is on top";
+    EXPECT_TRUE(test::visibleTexts(stage()).contains(term("CODEC::DAMAGED")));
+    const auto ok = test::findButton(stage(), "OK");
+    ASSERT_TRUE(ok);
+    click(ok);
+    advance(500ms);
+    EXPECT_EQ(Modal::current(), LPLModelChooser::current().get()) << "answered, it leaves the chooser";
+    EXPECT_TRUE(LPLModelChooser::current()->visible());
+    takeUncaughtErrors();
 }
 
 TEST_F(LessonModules, AppDataWithoutVersionsStartsTheModuleWithAnEmptyCatalogue) {

@@ -7,6 +7,7 @@
 #include "platform/engine/node.h"
 #include "platform/runtime/folders.h"
 #include "praxel_program.h"
+#include "projects/format/project_serializer.h"
 #include "projects/project_handler.h"
 #include "services/lang/word.h"
 #include "support/fake_machine.h"
@@ -123,6 +124,42 @@ TEST_F(RecordingFile, OpensInTheModuleThatMadeItAndPlaysItsOwnFrames) {
     ASSERT_TRUE(opened());
     EXPECT_EQ(player().totalFrames(), frames + 1);
     EXPECT_FALSE(first.get());
+}
+
+TEST_F(RecordingFile, OpenedItIsDecodedOnceAndTellsItsLoadAsAModelDoes) {
+    QStringList heard;
+    const auto note = [&](const QString& what) {
+        if (heard.isEmpty() || heard.last() != what)
+            heard << what;
+    };
+    for (const auto& type : {LPLEvent::LPL_LOAD, LPLEvent::LPL_LOADED})
+        praxel().on(type, Owner::none(), [&, name = QString::fromUtf8(type.name)](const Ref<Object>& model) {
+            note(name + ' ' + as<ILPLAsset>(model)->id());
+        });
+    for (const auto& type : {LPLEvent::LPL_UNLOAD, LPLEvent::LPL_UNLOADED})
+        praxel().on(type, Owner::none(), [&, name = QString::fromUtf8(type.name)] { note(name); });
+    praxel().on(LPLEvent::LPL_LOADING, Owner::none(), [&](double) { note("lpl_loading"); });
+    praxel().on(LPLEvent::LPL_LOAD_ERROR, Owner::none(), [&](const QString& message) { note("error " + message); });
+
+    const QString path = runtime::desktopPath("orbit.lpl");
+    int read = LPLController::FILES_READ();
+    ProjectHandler::openFile(path);
+    ASSERT_TRUE(opened());
+    const QString name = praxel().currentLPL()->id();
+    EXPECT_EQ(heard,
+              (QStringList{"lpl_unload", "lpl_unloaded", "lpl_load " + name, "lpl_loading", "lpl_loaded " + name}));
+    EXPECT_EQ(LPLController::FILES_READ(), read) << "the shell has read the file; the module reads it no more";
+    EXPECT_TRUE(praxel().currentLPL()->lplData() ==
+                AnimationSerializer::deserialize(runtime::readFile(path))->serialized->data)
+        << "the payload is taken as it came, not written into a file again";
+    EXPECT_EQ(player().totalFrames(), frames + 1);
+
+    // A model of the catalogue comes as a file of its own, read once.
+    read = LPLController::FILES_READ();
+    shown = nullptr;
+    praxel().appController()->loadById("praxel.molecule");
+    ASSERT_TRUE(opened());
+    EXPECT_EQ(LPLController::FILES_READ(), read + 1);
 }
 
 TEST_F(RecordingFile, TheLessonShownUnderTheRecorderKeepsItsWords) {

@@ -1,3 +1,4 @@
+#include "foundation/globals/globals.h"
 #include "lists/apps_list.h"
 #include "lists/apps_tile_list.h"
 #include "lists/list_fixture.h"
@@ -5,6 +6,7 @@
 #include "model/config/config.h"
 #include "model/events/shell_events.h"
 #include "model/monitoring/network_monitor.h"
+#include "platform/display/texture/asset_manager.h"
 #include "platform/kit/base/image_loader.h"
 #include "platform/runtime/files.h"
 #include "services/lang/message.h"
@@ -82,6 +84,21 @@ TEST_F(ModuleLists, TheWorkingModuleOpensByItselfOnceInARun) {
     grid->build(moduleCatalog().modules);
     advance(200ms);
     EXPECT_THAT(calls, ElementsAre("Bodies"));
+}
+
+TEST_F(ModuleLists, EachOfferedModuleShowsItsOwnPictureOrTheStandIn) {
+    // The service's offer by id: the table, the lesson module, and the viewer of recordings.
+    moduleCatalog().modules = {module("com.brannix.lumetras.RevedizaVarez"), module("praxel"), module("viewer")};
+    showGrid();
+    std::vector<Ref<display::Texture>> pictures;
+    for (int index = 0; index < 3; ++index) {
+        pictures.push_back(find<kit::ImageLoader>(*tile(index))->texture());
+        ASSERT_TRUE(pictures.back()) << index;
+        EXPECT_EQ(pictures.back()->size(), QSizeF(606, 300)) << index << ": it fills its tile as the others do";
+    }
+    EXPECT_EQ(pictures[1], assets().getTexture("ostrelModule")) << "praxel has none of its own";
+    EXPECT_NE(pictures[2], pictures[1]) << "the viewer is told from praxel at a glance";
+    EXPECT_NE(pictures[2], pictures[0]);
 }
 
 TEST_F(ModuleLists, TheColumnReportsChoicesAndARefillButNotItsFirstSelection) {

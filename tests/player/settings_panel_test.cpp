@@ -66,6 +66,29 @@ TEST_F(SettingsPanel, EachLayerGroupGetsARowAtItsPlaceInTheList) {
     EXPECT_FALSE(panel->showModelChooser());
 }
 
+TEST_F(SettingsPanel, TheButtonOrSwitchFillsTheBandAboveTheRowsWithNoStripAtTheTop) {
+    const auto spaces = [&](const display::DisplayObject& part) {
+        const double above = part.y(), below = panel->rows().front()->y() - (part.y() + part.height());
+        return std::pair{above, below};
+    };
+    for (const bool gender : {false, true}) {
+        panel->setShowGenderSwitcher(gender);
+        panel->setShowModelChooser(!gender);
+        const display::DisplayObject& part =
+            gender ? static_cast<display::DisplayObject&>(*panel->genderSwitch()) : *panel->chooserButton();
+        const auto [above, below] = spaces(part);
+        EXPECT_GT(above, 0) << gender;
+        EXPECT_NEAR(above, below, 1) << gender << ": it stands in the middle, from the panel's top to the first row";
+    }
+
+    // The skin is one plain colour from the top down to the first row: no header band over nothing.
+    advanceFrames(2);
+    const double x = panel->width() / 2, button = panel->chooserButton()->y();
+    const Rgb top = colorAt(panel->localToGlobal({x, button / 2}));
+    EXPECT_EQ(top, colorAt(panel->localToGlobal({x, 4})));
+    EXPECT_EQ(top, colorAt(panel->localToGlobal({x, panel->rows().front()->y() - 4})));
+}
+
 TEST_F(SettingsPanel, ASliderFadesItsLayerAndPutsTheKnobBackAtTheFirstChange) {
     const auto& row = panel->rows()[1];
     auto& slider = *row->slider();

@@ -23,7 +23,11 @@ public:
     virtual QString description() const = 0;
     /// Null until fetched.
     virtual const QByteArray& lplData() const = 0;
+    /// The model's file.
     virtual void setLplData(const QByteArray& bytes) = 0;
+    /// Whether `lplData` holds the bare lesson payload rather than a file around it: so it is for a recording, whose
+    /// file the shell has read already.
+    virtual bool holdsPayload() const = 0;
     virtual Ref<TaxonomyNode> taxonomyNode() const = 0;
     virtual void setTaxonomyNode(const Ref<TaxonomyNode>& node) = 0;
     /// Copied into every decoding of the model, over the payload's own: "labels", "lplx".
@@ -49,7 +53,16 @@ public:
     QString name() const override;
     QString description() const override;
     const QByteArray& lplData() const override { return _data; }
-    void setLplData(const QByteArray& bytes) override { _data = bytes; }
+    void setLplData(const QByteArray& bytes) override {
+        _data = bytes;
+        _holdsPayload = false;
+    }
+    bool holdsPayload() const override { return _holdsPayload; }
+    /// The lesson payload of a recording read from its file, which is not written into a file again to be read back.
+    void setPayload(const QByteArray& payload) {
+        _data = payload;
+        _holdsPayload = true;
+    }
     Ref<TaxonomyNode> taxonomyNode() const override { return _node; }
     void setTaxonomyNode(const Ref<TaxonomyNode>& node) override { _node = node; }
     ValueMap& extras() override { return _extras; }
@@ -67,6 +80,7 @@ private:
     int _major;
     int _minor;
     QByteArray _data;
+    bool _holdsPayload = false;
     Ref<TaxonomyNode> _node;
     ValueMap _extras;
     ValueMap _cache;

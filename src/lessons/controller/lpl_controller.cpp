@@ -21,6 +21,7 @@ namespace {
 using namespace animator;
 
 Global<unsigned> maxCachedModels;
+Global<int> filesRead;
 
 constexpr const Notification& REQUEST_MODELS_LABELDATA = NotificationCenter::LBLEVT___REQUEST_MODELS_LABEL_DATA;
 constexpr const Notification& REMOVE_MODEL_LABELS = NotificationCenter::LBLEVT___REMOVE_MODEL_LABELS;
@@ -48,12 +49,17 @@ private:
     std::vector<Ref<Label3DBase>> _hidden;
 };
 
-/// The payload inside a model's file, with the model's own extras over the file's.
+/// The payload inside a model's file, or the one a recording brings, with the model's own extras over its own.
 std::shared_ptr<LPLData> payloadOf(const Ref<ILPLAsset>& asset) {
-    const auto file = AnimationSerializer::deserialize(asset->lplData());
-    if (!file->serialized)
-        throw Error("The lesson file holds no lesson.");
-    auto payload = std::make_shared<LPLData>(file->serialized->data);
+    QByteArray bytes = asset->lplData();
+    if (!asset->holdsPayload()) {
+        ++*filesRead;
+        const auto file = AnimationSerializer::deserialize(bytes);
+        if (!file->serialized)
+            throw Error("The lesson file holds no lesson.");
+        bytes = file->serialized->data;
+    }
+    auto payload = std::make_shared<LPLData>(bytes);
     for (const auto& [key, value] : asset->extras())
         payload->addExtraData(key, value);
     return payload;
@@ -63,6 +69,10 @@ std::shared_ptr<LPLData> payloadOf(const Ref<ILPLAsset>& asset) {
 
 unsigned& LPLController::MAX_CACHED_MODELS() {
     return *maxCachedModels;
+}
+
+int LPLController::FILES_READ() {
+    return *filesRead;
 }
 
 LPLController::LPLController(Ref<View3DLayer> layer, Ref<display::Container> uiContainer)
@@ -233,7 +243,7 @@ bool LPLController::loadLPL(const Ref<ILPLAsset>& asset) {
     }
     _isLoading = true;
     _progressBase = 0;
-    if (!asset->lplData().isEmpty()) {
+    if (!asset->lplData().isEmpty() || asset->holdsPayload()) {
         decode(asset);
         return true;
     }

@@ -29,6 +29,9 @@ public:
     enum Status { STATUS_UNLOADED, STATUS_LOADING, STATUS_READY, STATUS_RECORDING, STATUS_PLAYING, STATUS_PAUSED };
     /// How many decoded models stay in memory; 0 keeps every one.
     static unsigned& MAX_CACHED_MODELS();
+    /// How many model files the controllers have read since the program began: one for each decoding of a model that
+    /// comes as a file. For tests; a recording arrives read already and adds none.
+    static int FILES_READ();
     static constexpr double REMOTE_LPL_LOADING_PROGRESS_FACTOR = 0.4;
     /// In a model's cache: which of its scene's cameras the camera lock shows, counted back from the last when
     /// negative. Unset, it is the first, the camera that the lesson's author animated.

@@ -21,7 +21,6 @@
 #include "platform/display/texture/texture_atlas.h"
 #include "platform/engine/line_set.h"
 #include "platform/runtime/device.h"
-#include "projects/format/project_serializer.h"
 #include "services/lang/language.h"
 #include "services/lang/term.h"
 #include "shell/modules/module_commands.h"
@@ -73,11 +72,12 @@ bool holdsLesson(const SerializedObject& state) {
     return id != animator::Encoders::LATEST_WB_ENCODER && animator::Encoders::getEncoder(id);
 }
 
-/// The recording as a model of its own, named after the file, in the form that the catalogue's models come in.
+/// The recording as a model of its own, named after the file. It brings its payload as the shell read it from the file,
+/// which a catalogue model holds in a file of its own.
 Ref<ILPLAsset> recordingOf(const ProjectFile& file) {
     auto recording = make<LPLAssetBase>();
     recording->setId(file.name());
-    recording->setLplData(AnimationSerializer::serialize(*make<AnimationFile>(file.serialized)));
+    recording->setPayload(file.serialized->data);
     // The recorder stores the view's camera after the cameras of the lesson it was made over: locked, the camera
     // shows the recording as it was seen.
     recording->cache().set(LPLController::CACHEKEY_LOCKED_CAMERA, -1);
@@ -480,10 +480,18 @@ void LPLModuleBase::showChooser() {
 
 void LPLModuleBase::reportLoadFailure(const QString& message) {
     const bool shown = currentLPL() && _controller->status() >= LPLController::STATUS_READY;
-    if (!shown)
-        after(5ms, [this] { showChooser(); });
-    if (!message.isEmpty())
-        Modal::alert(message);
+    if (shown) {
+        if (!message.isEmpty())
+            Modal::alert(message);
+        return;
+    }
+    // The chooser first, then the alert: the dialog shown last covers the others, so an alert put up before the
+    // chooser would wait unseen beneath it.
+    after(5ms, [this, message] {
+        showChooser();
+        if (!message.isEmpty())
+            Modal::alert(message);
+    });
 }
 
 void LPLModuleBase::restart() {

@@ -122,8 +122,9 @@ void GroupItem::onDispose() {
 
 UISettingsPanel::UISettingsPanel() : _textures(make<TextureManager>()), _width(410 * uiScale()) {
     const double s = uiScale();
+    // Not the search panel's skin: its header band holds the search field, and here it would stay empty.
     _background =
-        addChild(_textures->getScale9Image("display-tool-panel-bgr", QRectF(18 * s, 100 * s, 10 * s, 10 * s)));
+        addChild(_textures->getScale9Image("display-tool-settings-bgr", QRectF(18 * s, 18 * s, 10 * s, 10 * s)));
     _background->setSize(_width, 600 * s);
     NotificationCenter::addEventListener(NotificationCenter::SWITCH_GENDER, this, &UISettingsPanel::onSwitchGender);
     NotificationCenter::addEventListener(NotificationCenter::ON_SLIDE_SHOW_START, this, [this] { onSlideShow(true); });
@@ -191,7 +192,7 @@ void UISettingsPanel::setDisplayLayers(const std::vector<Ref<animator::ElementBa
         if (!group)
             continue;
         const auto row = addChild(make<GroupItem>(_displayTool, group));
-        row->setPosition(20 * s, (208 + i * 100) * s);
+        row->setPosition(20 * s, (FirstRowY + i * RowHeight) * s);
         row->setWidth(_width - 60 * s);
         _rows.push_back(row);
     }
@@ -256,8 +257,10 @@ void UISettingsPanel::setShowGenderSwitcher(bool show) {
 void UISettingsPanel::placeSwitchAndButton() {
     if (!_genderSwitch || !_chooserButton)
         return;
-    const double top = std::floor(88 * uiScale());
-    const double bottom = _rows.empty() ? 10 : _rows.front()->y();
+    // The rows stand level with their layers' icons on the tool, so the band above them is the height of the tool's
+    // buttons; switch and button take the middle of all of it, with no header above them.
+    const double top = 0;
+    const double bottom = _rows.empty() ? std::floor(FirstRowY * uiScale()) : _rows.front()->y();
     _genderSwitch->layout();
     _chooserButton->validate();
     for (const auto& part : std::initializer_list<Ref<display::DisplayObject>>{_genderSwitch, _chooserButton}) {

@@ -87,6 +87,10 @@ private:
 /// "on_gender_switch" for the lesson module; "switch_gender" from the module sets it without posting.
 class UISettingsPanel : public display::Sprite {
 public:
+    /// Where the first layer's row stands, and how far apart rows are, in design pixels: level with the layers' icons
+    /// on the display tool.
+    static constexpr double FirstRowY = 208, RowHeight = 100;
+
     UISettingsPanel();
 
     void setDisplayTool(Weak<IDisplayTool> tool) { _displayTool = std::move(tool); }
