@@ -32,26 +32,22 @@ EditorSocketServer::EditorSocketServer()
         if (join.channel != _channel || !join.client)
             return;
         _members.insert(join.client->id());
-        if (onConnectedClientCallback)
-            onConnectedClientCallback();
+        onConnectedClientCallback();
     });
     // Any connection to the port ends in a removal, also one that never got past its opening request: only the last
     // member of the channel leaving means the page has gone.
     _server->on(KilnSocketServer::CLIENT_REMOVED, this, [this](const Ref<kilnserver::Client>& client) {
         if (!_members.erase(client->id()) || !_members.empty())
             return;
-        if (onDisconnectedClientCallback)
-            onDisconnectedClientCallback();
+        onDisconnectedClientCallback();
     });
     _server->on(KilnSocketServer::MESSAGE_REFUSED, this, [this](const kilnserver::ChannelJoin& refused) {
-        if (refused.channel == _channel && refused.client && _members.contains(refused.client->id()) &&
-            onContentRefusedCallback)
+        if (refused.channel == _channel && refused.client && _members.contains(refused.client->id()))
             onContentRefusedCallback();
     });
     const auto relay = [this](ContentCallback EditorSocketServer::*slot) {
         return [this, slot](const std::vector<Value>& arguments) {
-            if (const ContentCallback& callback = this->*slot)
-                callback(textOf(arguments));
+            (this->*slot)(textOf(arguments));
             return Value();
         };
     };
@@ -69,7 +65,7 @@ qsizetype EditorSocketServer::maxContentSize() {
     return KilnSocketServer::MaxChunkedSize;
 }
 
-void EditorSocketServer::connect(std::function<void()> onStarted) {
+void EditorSocketServer::connect(Callback<> onStarted) {
     _onStarted = std::move(onStarted);
     _server->connect();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/callback.h"
 #include "platform/core/event_dispatcher.h"
 
-#include <functional>
 #include <set>
 
 namespace lm {
@@ -15,7 +15,7 @@ class KilnSocketServer;
 /// program sends documents and asks for them the same way.
 class EditorSocketServer final : public EventDispatcher {
 public:
-    using ContentCallback = std::function<void(const QString& content)>;
+    using ContentCallback = Callback<QString>;
 
     /// The first port that the server tries; tests give each run its own.
     static quint16& firstPort();
@@ -23,7 +23,7 @@ public:
     EditorSocketServer();
 
     /// Starts the server; the callback runs once it listens.
-    void connect(std::function<void()> onStarted);
+    void connect(Callback<> onStarted);
     void setContent(const QString& html);
     void insertContent(const QString& html);
     /// Asks the page for its document; the callback receives it.
@@ -37,11 +37,11 @@ public:
     ContentCallback onContentChangeCallback;
     ContentCallback onSelectionChangeCallback;
     /// A client joined the channel.
-    std::function<void()> onConnectedClientCallback;
+    Callback<> onConnectedClientCallback;
     /// The last client of the channel left it.
-    std::function<void()> onDisconnectedClientCallback;
+    Callback<> onDisconnectedClientCallback;
     /// The page sent a document too large to take, which was dropped.
-    std::function<void()> onContentRefusedCallback;
+    Callback<> onContentRefusedCallback;
 
     /// The most bytes of a document that the page can send.
     static qsizetype maxContentSize();
@@ -52,7 +52,7 @@ protected:
 private:
     Ref<kilnserver::KilnSocketServer> _server;
     QString _channel;
-    std::function<void()> _onStarted;
+    Callback<> _onStarted;
     ContentCallback _contentAnswer;
     /// The clients that have joined the channel.
     std::set<quint32> _members;

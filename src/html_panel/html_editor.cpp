@@ -56,12 +56,12 @@ void HTMLEditor::initEditor(const QString&) {
                                                                               : arguments.front().toString());
     });
     _server = make<EditorSocketServer>();
-    _server->onContentChangeCallback = [this](const QString& html) { onContentChange(html); };
-    _server->onSelectionChangeCallback = [this](const QString& html) { onSelectionChange(html); };
-    _server->onConnectedClientCallback = [this] { onConnectedClient(); };
-    _server->onDisconnectedClientCallback = [this] { onDisconnectedClient(); };
-    _server->onContentRefusedCallback = [this] { onContentRefused(); };
-    _server->connect([this] { onServerStarted(); });
+    _server->onContentChangeCallback = {this, &HTMLEditor::onContentChange};
+    _server->onSelectionChangeCallback = {this, &HTMLEditor::onSelectionChange};
+    _server->onConnectedClientCallback = {this, &HTMLEditor::onConnectedClient};
+    _server->onDisconnectedClientCallback = {this, &HTMLEditor::onDisconnectedClient};
+    _server->onContentRefusedCallback = {this, &HTMLEditor::onContentRefused};
+    _server->connect({this, &HTMLEditor::onServerStarted});
     setDebugHTMLEditor(true);
 }
 
@@ -137,7 +137,7 @@ void HTMLEditor::getEditorsContent(ContentCallback callback) {
     _contentRequests.push_back(std::move(callback));
     if (_contentRequests.size() > 1)
         return;
-    _server->getContent([this](const QString& content) { answerContentRequests(content); });
+    _server->getContent({this, &HTMLEditor::answerContentRequests});
     _contentTimeout = after(ContentTimeout, [this] { answerContentRequests(_content); });
 }
 

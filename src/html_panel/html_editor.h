@@ -1,6 +1,7 @@
 #pragma once
 
 #include "html_panel/webview.h"
+#include "platform/core/callback.h"
 
 namespace lm {
 
@@ -14,7 +15,7 @@ class EditorSocketServer;
 /// then on. Links of the document are carried out only outside edit mode.
 class HTMLEditor : public Webview {
 public:
-    using ContentCallback = std::function<void(const QString& content)>;
+    using ContentCallback = Callback<QString>;
 
     /// The page has joined its channel and shows.
     static constexpr EventType<> JOINED{"joined"};

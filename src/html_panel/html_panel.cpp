@@ -258,7 +258,7 @@ void HTMLPanel::alignComponents() {
     _spinner->setPosition(std::round(area.center().x()), std::round(area.center().y()));
 }
 
-void HTMLPanel::slideTo(double targetX, std::function<void()> onEnd) {
+void HTMLPanel::slideTo(double targetX, Callback<> onEnd) {
     stopSlide();
     _slideTarget = targetX;
     _onSlideEnd = std::move(onEnd);
@@ -302,12 +302,12 @@ void HTMLPanel::hide() {
     // Where the panel comes back to: a slide that was under way counts as arrived.
     _lastX = _slide ? _slideTarget : x();
     stopSlide();
-    slideTo(hiddenX(), [this] {
-        _isHiding = false;
-        _isHidden = true;
-        setVisible(false);
-        notifyResize();
-    });
+    slideTo(hiddenX(), {this, [this] {
+                            _isHiding = false;
+                            _isHidden = true;
+                            setVisible(false);
+                            notifyResize();
+                        }});
 }
 
 void HTMLPanel::hideImmediately() {
@@ -341,10 +341,10 @@ void HTMLPanel::collapse() {
     if (_slide)
         return;
     _isCollapsed = true;
-    slideTo(-_width + s(50), [this] {
-        setWidth(_minWidth);
-        setX(-_minWidth + s(50));
-    });
+    slideTo(-_width + s(50), {this, [this] {
+                                  setWidth(_minWidth);
+                                  setX(-_minWidth + s(50));
+                              }});
 }
 
 void HTMLPanel::expand() {

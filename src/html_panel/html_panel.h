@@ -102,7 +102,7 @@ private:
     void build();
     void alignComponents();
     void onStageResize();
-    void slideTo(double x, std::function<void()> onEnd = {});
+    void slideTo(double x, Callback<> onEnd = {});
     void stopSlide();
     void onSlideStep();
     void onSlideEnd();
@@ -130,7 +130,7 @@ private:
     Ref<kit::Button> _tab;
     Ref<Spinner> _spinner;
     Ref<TweenObject> _slide;
-    std::function<void()> _onSlideEnd;
+    Callback<> _onSlideEnd;
     Ref<ISpeaker> _speaker;
     std::optional<HTMLPanelMemento> _memento;
     std::optional<double> _lastX;

@@ -136,7 +136,7 @@ void Webview::addCallback(const QString& actionName, const Owner& owner, PageCal
 
 void Webview::removeCallback(const QString& actionName, const Owner& owner) {
     if (const auto found = _callbacks.find(actionName); found != _callbacks.end())
-        std::erase_if(found->second, [&](const Registration& r) { return r.owner == owner; });
+        std::erase_if(found->second, [&](const Registration& r) { return r.owner() == owner; });
 }
 
 void Webview::onComplete() {
@@ -201,8 +201,7 @@ void Webview::onPageMessage(const QString& text) {
     for (const Registration& registration : std::vector(found->second)) {
         if (isDisposed())
             return;
-        if (const auto owner = registration.owner.pin(); owner || registration.owner == Owner::none())
-            registration.callback(arguments);
+        registration(arguments);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/events/web_events.h"
+#include "platform/core/callback.h"
 #include "platform/core/value.h"
 #include "platform/display/sprite.h"
 
@@ -133,10 +134,7 @@ protected:
     const Ref<runtime::WebView>& nativeView() const { return _view; }
 
 private:
-    struct Registration {
-        Owner owner;
-        PageCallback callback;
-    };
+    using Registration = Callback<std::vector<Value>>;
     struct Call {
         QString method;
         std::vector<Value> arguments;

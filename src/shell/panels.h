@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/callback.h"
 #include "platform/core/global.h"
 #include "shell/modules/ui_containers.h"
 
@@ -60,7 +61,7 @@ public:
 /// `HTMLEditorEvent::ON_CLEAR_AND_CLOSE` when the user discards it.
 class IHTMLPanel : public IModuleUIContainer {
 public:
-    using ContentCallback = std::function<void(const QString& content)>;
+    using ContentCallback = Callback<QString>;
 
     /// While it moves or is resized, and at the end of each move.
     static constexpr EventType<> RESIZE{"resize"};

@@ -71,7 +71,7 @@ struct Editor : test::Harness {
     }
     QString pageContent(const Ref<ProbedEditor>& editor) {
         QString answer = "(none)";
-        editor->getEditorsContent([&](const QString& content) { answer = content; });
+        editor->getEditorsContent({Owner::none(), [&](const QString& content) { answer = content; }});
         EXPECT_TRUE(waitUntil([&] { return answer != "(none)"; }));
         return answer;
     }
@@ -102,8 +102,8 @@ TEST_F(Editor, TheDocumentGoesToThePageAndComesBack) {
 
     // Two requests at once are both answered.
     QStringList answers;
-    editor->getEditorsContent([&](const QString& content) { answers << "1:" + content.left(10); });
-    editor->getEditorsContent([&](const QString& content) { answers << "2:" + content.left(10); });
+    editor->getEditorsContent({Owner::none(), [&](const QString& content) { answers << "1:" + content.left(10); }});
+    editor->getEditorsContent({Owner::none(), [&](const QString& content) { answers << "2:" + content.left(10); }});
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
     EXPECT_THAT(answers, ElementsAre("1:" + large.left(10), "2:" + large.left(10)));
 }
@@ -127,7 +127,8 @@ TEST_F(Editor, ARequestThePageLeavesUnansweredEndsWithTheStoredDocument) {
     ASSERT_TRUE(waitUntil([&] { return editor->title() == "deaf"; }));
     QStringList answers;
     const auto ask = [&](const QString& name) {
-        editor->getEditorsContent([&answers, name](const QString& content) { answers << name + ":" + content; });
+        editor->getEditorsContent(
+            {Owner::none(), [&answers, name](const QString& content) { answers << name + ":" + content; }});
     };
     Millis asked = time.now();
     ask("1");
@@ -243,7 +244,7 @@ TEST_F(Editor, AContentRequestStillWaitingWhenTheEditorGoesIsAnsweredWithTheStor
     const auto editor = open("<p>kept</p>");
     editor->runScript("WebSocket.prototype.send = function () { document.title = 'held'; };");
     QStringList answers;
-    editor->getEditorsContent([&answers](const QString& content) { answers << content; });
+    editor->getEditorsContent({Owner::none(), [&answers](const QString& content) { answers << content; }});
     ASSERT_TRUE(waitUntil([&] { return editor->title() == "held"; }));
     EXPECT_THAT(answers, IsEmpty());
     editor->dispose();

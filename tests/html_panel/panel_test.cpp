@@ -295,7 +295,7 @@ TEST_F(Panel, AnEditTooLargeToKeepIsToldAtOnceInTheUsersLanguageAndTheKeptTextSt
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(panel->getContent(), "<p>Behalten</p>");
     QString answer = "(none)";
-    panel->getEditorsContent([&](const QString& content) { answer = content; });
+    panel->getEditorsContent({Owner::none(), [&](const QString& content) { answer = content; }});
     ASSERT_TRUE(waitUntil(
         [&] {
             advanceFrames();

@@ -228,7 +228,7 @@ void CMDSyncPeers::onDispose() {
 }
 
 void CMDCanvasMessage::execute(Callback<> callback) {
-    if (!isSender() && receiver)
+    if (!isSender())
         receiver(message);
     callback();
 }

@@ -139,7 +139,7 @@ public:
     void deserialize(const Value& form) override;
 
     /// Where a received message goes: the open overlay fills it.
-    static inline std::function<void(const Value&)> receiver;
+    static inline Callback<Value> receiver;
 };
 
 /// The five commands and the three shape kinds, in the registry of remote types.

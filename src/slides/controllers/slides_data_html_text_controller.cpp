@@ -66,18 +66,18 @@ Ref<SlidesDataControllerPromise> SlidesDataHtmlTextController::store(const Ref<S
     const Weak<SlidesDataControllerPromise> weak = promise;
     // The callers keep no hold on the promise, so the request does until the page answers, which the editor sees to.
     // The answer may come within the call; the promise's slots are added only after it.
-    panel->getEditorsContent([promise, weak](const QString& content) {
-        if (promise->isDisposed())
-            return;
-        if (!promise->slide()->annotation)
-            promise->slide()->annotation = make<Annotation>();
-        promise->slide()->annotation->text = content;
-        promise->setCommand([weak] {
-            if (const auto again = weak.lock())
-                again->complete();
-        });
-        promise->execute();
-    });
+    panel->getEditorsContent({promise, [promise, weak](const QString& content) {
+                                  if (promise->isDisposed())
+                                      return;
+                                  if (!promise->slide()->annotation)
+                                      promise->slide()->annotation = make<Annotation>();
+                                  promise->slide()->annotation->text = content;
+                                  promise->setCommand([weak] {
+                                      if (const auto again = weak.lock())
+                                          again->complete();
+                                  });
+                                  promise->execute();
+                              }});
     return promise;
 }
 

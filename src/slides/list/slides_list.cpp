@@ -78,21 +78,20 @@ void SlidesList::setSlides(SharedSlides slides) {
 }
 
 void SlidesList::setSelectedIndex(int index) {
-    if (index != selectedIndex() && selectedItemWillChangeCallback)
+    if (index != selectedIndex())
         selectedItemWillChangeCallback(selectedIndex(), index);
     LMList::setSelectedIndex(index);
 }
 
 void SlidesList::setSelectedSlide(const Ref<SlideData>& slide) {
     const int index = dataProvider() ? dataProvider()->indexOf(slide) : -1;
-    if (slide != selectedSlide() && index >= 0 && selectedItemWillChangeCallback)
+    if (slide != selectedSlide() && index >= 0)
         selectedItemWillChangeCallback(selectedIndex(), index);
     LMList::setSelectedIndex(index);
 }
 
 void SlidesList::slideWillBeSelected(int index) {
-    if (slideWillBeSelectedCallback)
-        slideWillBeSelectedCallback(index);
+    slideWillBeSelectedCallback(index);
 }
 
 void SlidesList::updateArrows() {

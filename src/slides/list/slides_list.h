@@ -47,9 +47,9 @@ public:
     const Ref<SmoothHorizontalLayout>& smoothLayout() const { return _layout; }
 
     /// Called with the present and the new index before the selection changes.
-    std::function<void(int, int)> selectedItemWillChangeCallback;
+    Callback<int, int> selectedItemWillChangeCallback;
     /// Called with an item's index when it is about to become selected.
-    std::function<void(int)> slideWillBeSelectedCallback;
+    Callback<int> slideWillBeSelectedCallback;
 
     void setSelectedIndex(int index) override;
     void setSelectedSlide(const Ref<SlideData>& slide);

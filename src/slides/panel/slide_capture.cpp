@@ -42,7 +42,7 @@ void SlidesListPanel::creationStep() {
     _firstSlideLabelsData = request["labelData"];
     _hasFirstSlideLabels = !_firstSlideLabelsData.isNull();
     _htmlTextController->hideHTMLView();
-    requestPicture([this](const QImage& thumbnail) { captureIntoNewSlide(thumbnail); });
+    requestPicture({this, &SlidesListPanel::captureIntoNewSlide});
     // A new slide beside others is a change of the lesson, which must be saved.
     if (hadSlides)
         markPanelChanged();
@@ -81,19 +81,19 @@ Ref<UpdatePromise> SlidesListPanel::updateCurrentSlide() {
         return _updatePromise;
     const auto slide = selectedItem();
     _updatePromise = make<UpdatePromise>();
-    const Callback<> step{
-        this, [this, slide] {
-            if (!slide) {
-                completeUpdate(nullptr);
-                finishingSteps();
-                return;
-            }
-            _isSlideDataUpdate = true;
-            dispatch(SlidePanelEvent::WILL_UPDATE_SLIDE, selectedIndex());
-            _htmlTextController->store(slide)->onComplete(
-                {this,
-                 [this] { requestPicture([this](const QImage& thumbnail) { captureIntoSelectedSlide(thumbnail); }); }});
-        }};
+    const Callback<> step{this, [this, slide] {
+                              if (!slide) {
+                                  completeUpdate(nullptr);
+                                  finishingSteps();
+                                  return;
+                              }
+                              _isSlideDataUpdate = true;
+                              dispatch(SlidePanelEvent::WILL_UPDATE_SLIDE, selectedIndex());
+                              _htmlTextController->store(slide)->onComplete(
+                                  {this, [this] {
+                                       requestPicture({this, &SlidesListPanel::captureIntoSelectedSlide});
+                                   }});
+                          }};
     const auto update = _updatePromise;
     update->setCommand([step] { step(); });
     update->execute();
@@ -119,13 +119,13 @@ void SlidesListPanel::startGivenUpdate(const Ref<SlideData>& slide, const Callba
                 _isSlideDataUpdate = true;
                 _htmlTextController->store(slide)->onComplete(
                     {this, [this] {
-                         requestPicture([this](const QImage& thumbnail) { captureIntoSelectedSlide(thumbnail); });
+                         requestPicture({this, &SlidesListPanel::captureIntoSelectedSlide});
                      }});
                 return;
             }
             _slideToUpdate = slide;
             dispatch(SlidePanelEvent::WILL_UPDATE_SLIDE, getSlideIndex(slide));
-            requestPicture([this, slide](const QImage& thumbnail) { captureIntoGivenSlide(slide, thumbnail); });
+            requestPicture({this, [this, slide](const QImage& thumbnail) { captureIntoGivenSlide(slide, thumbnail); }});
         }};
     const auto update = _updatePromise;
     update->setCommand([step] { step(); });

@@ -31,7 +31,7 @@ void SlidePictureQueue::choose(Source source, bool take) {
         _source = Source::View3D;
 }
 
-void SlidePictureQueue::request(std::function<void(const QImage&)> run) {
+void SlidePictureQueue::request(Callback<QImage> run) {
     _waiting.push_back(std::move(run));
     takeNext();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/callback.h"
 #include "platform/core/object.h"
 
 #include <QImage>
 
 #include <deque>
-#include <functional>
 
 namespace lm::slides {
 
@@ -26,7 +26,7 @@ public:
     /// True makes it the source; false gives the 3D view back when it is the source, and otherwise does nothing.
     void choose(Source source, bool take);
 
-    void request(std::function<void(const QImage&)> run);
+    void request(Callback<QImage> run);
     /// The request that ran is done with the queue. Call `takeNext` once its steps are over.
     void release() { _isTaking = false; }
     /// Takes the next picture, unless one is being taken or dealt with.
@@ -36,7 +36,7 @@ private:
     void onDispose() override;
     void onPicture(const QImage& picture);
 
-    std::deque<std::function<void(const QImage&)>> _waiting;
+    std::deque<Callback<QImage>> _waiting;
     Source _source = Source::View3D;
     bool _isTaking = false;
     /// Tells a late picture, or a late timeout, from the one awaited.

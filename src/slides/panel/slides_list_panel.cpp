@@ -404,11 +404,11 @@ Ref<SlidesListPanelStatesController> SlidesListPanel::defaultStatesController() 
     return std::dynamic_pointer_cast<SlidesListPanelStatesController>(_statesController);
 }
 
-void SlidesListPanel::setSelectedItemWillChangeCallback(std::function<void(int, int)> callback) {
+void SlidesListPanel::setSelectedItemWillChangeCallback(Callback<int, int> callback) {
     _list->selectedItemWillChangeCallback = std::move(callback);
 }
 
-void SlidesListPanel::setSlideWillBeSelectedCallback(std::function<void(int)> callback) {
+void SlidesListPanel::setSlideWillBeSelectedCallback(Callback<int> callback) {
     _list->slideWillBeSelectedCallback = std::move(callback);
 }
 

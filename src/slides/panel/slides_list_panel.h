@@ -118,8 +118,8 @@ public:
     QString termAskForSavingBeforeSwitch;
     QString termDoNotAskAgain;
 
-    void setSelectedItemWillChangeCallback(std::function<void(int, int)> callback);
-    void setSlideWillBeSelectedCallback(std::function<void(int)> callback);
+    void setSelectedItemWillChangeCallback(Callback<int, int> callback);
+    void setSlideWillBeSelectedCallback(Callback<int> callback);
     void setIgnoreListChangeEvents(bool ignore) { _ignoreListChangeEvents = ignore; }
     int deletingItem() const { return _deletingItem; }
     int draggingSlide() const { return _draggingSlide; }
@@ -190,7 +190,7 @@ private:
     void updateGivenSlide(const Ref<SlideData>& slide, const Callback<Ref<SlideData>>& callback);
     void startGivenUpdate(const Ref<SlideData>& slide, const Callback<Ref<SlideData>>& callback);
     /// Asks the queue for a picture; the capture that it runs releases the queue once the slide is stored.
-    void requestPicture(std::function<void(const QImage&)> run) { _pictures->request(std::move(run)); }
+    void requestPicture(Callback<QImage> run) { _pictures->request(std::move(run)); }
     void captureIntoGivenSlide(const Ref<SlideData>& slide, const QImage& thumbnail);
     void captureIntoSelectedSlide(const QImage& thumbnail);
     void captureIntoNewSlide(const QImage& thumbnail);

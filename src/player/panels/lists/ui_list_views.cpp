@@ -72,8 +72,7 @@ void ListScreen::onRow(Kind kind, const Ref<ListItem>& item) {
     const auto& handler = kind == Kind::Icon     ? _handlers.icon
                           : kind == Kind::Toggle ? _handlers.toggle
                                                  : _handlers.selection;
-    if (handler)
-        handler(*item);
+    handler(*item);
 }
 
 void ListScreen::onDispose() {
@@ -125,25 +124,25 @@ void UIListViews::build() {
 
 void UIListViews::addLevel(const QString& key, const std::vector<Ref<ListItem>>& rows) {
     ListScreen::Handlers handlers{
-        .selection =
-            [this](ListItem& row) {
-                if (_ignore)
-                    return;
-                switchToListItemView(row);
-                raise(UIListViewEvent::TOGGLE_SELECTION, &row);
-            },
-        .toggle =
-            [this](ListItem& row) {
-                if (!_ignore)
-                    raise(UIListViewEvent::TOGGLE_VISIBILITY, &row);
-            },
-        .icon =
-            [this](ListItem& row) {
-                if (_ignore)
-                    return;
-                switchToListItemView(row);
-                raise(UIListViewEvent::ICON_TOUCH, &row);
-            },
+        .selection = {this,
+                      [this](ListItem& row) {
+                          if (_ignore)
+                              return;
+                          switchToListItemView(row);
+                          raise(UIListViewEvent::TOGGLE_SELECTION, &row);
+                      }},
+        .toggle = {this,
+                   [this](ListItem& row) {
+                       if (!_ignore)
+                           raise(UIListViewEvent::TOGGLE_VISIBILITY, &row);
+                   }},
+        .icon = {this,
+                 [this](ListItem& row) {
+                     if (_ignore)
+                         return;
+                     switchToListItemView(row);
+                     raise(UIListViewEvent::ICON_TOUCH, &row);
+                 }},
     };
     const QSizeF size = _size;
     addScreen(key, make<kit::ScreenNavigatorItem>(kit::Factory<display::DisplayObject>(

@@ -29,7 +29,7 @@ using AllowSelection = std::function<bool(const ListItem&)>;
 class ListScreen : public kit::Screen {
 public:
     struct Handlers {
-        std::function<void(ListItem&)> selection, toggle, icon;
+        Callback<ListItem&> selection, toggle, icon;
     };
 
     ListScreen(std::vector<Ref<ListItem>> rows, QSizeF listSize, RowFactory rowFactory, Handlers handlers,
