@@ -393,6 +393,7 @@ TEST_F(EveryPageSpeaks, TabNamesEachControlOfTheFirstPagesInTheUsersLanguage) {
 
 TEST_F(EveryPageSpeaks, TabNamesEachControlOfTheFilePagesInTheUsersLanguage) {
     startReading();
+    settle();
     logIn(LocalService::User, LocalService::Password);
     ASSERT_TRUE(awaitPage("tou"));
     ASSERT_TRUE(waitUntil([this] { return find<TOU>(stage()) != nullptr; }));
