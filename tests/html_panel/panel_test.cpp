@@ -279,15 +279,15 @@ TEST_F(Panel, AnEditTooLargeToKeepIsToldAtOnceInTheUsersLanguageAndTheKeptTextSt
     const auto isTold = [&] { return test::visibleTexts(stage()).contains(told); };
 
     // A picture pasted in makes the document larger than the program keeps. All of the 64 MB that it keeps travels
-    // through the page's socket before the refusal, which under the sanitizers on a busy machine takes more than a
-    // minute.
+    // through the page's socket before the refusal, which under the sanitizers on a busy machine took over three
+    // minutes; the program's timeout in tests.cmake leaves room for it.
     typeIntoPage("'<p>' + 'x'.repeat(65 * 1024 * 1024) + '</p>'");
     ASSERT_TRUE(waitUntil(
         [&] {
             advanceFrames();
             return isTold();
         },
-        240s));
+        480s));
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(panel->getContent(), "<p>Behalten</p>");
     QString answer = "(none)";
