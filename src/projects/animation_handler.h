@@ -8,8 +8,10 @@ namespace lm {
 struct AnimationHandler {
     AnimationHandler() = delete;
 
-    /// Asks where, and saves the recorder's state as a recording file. A cancelled save calls neither handler.
-    static void save(const Ref<SerializedObject>& recording, Callback<> onSuccess, Callback<> onError);
+    /// Asks where, and saves the recorder's state as a recording file. Exactly one of the handlers is called, once the
+    /// save has ended; a save that the user cancels, or that another one under way turns away, calls `onCancel`.
+    static void save(const Ref<SerializedObject>& recording, Callback<> onSuccess, Callback<> onError,
+                     Callback<> onCancel = {});
     /// Reads the recording that the user picks. Nothing is alerted: the error handler gets a text for the user.
     static void loadLocalAnimation(Callback<Ref<AnimationFile>> onSuccess, Callback<QString> onError);
 };

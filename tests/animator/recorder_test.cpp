@@ -266,6 +266,25 @@ TEST_F(Recording, OnlyTheSaveThatTheClosePromptStartedClosesTheRecorder) {
     EXPECT_TRUE(QFileInfo::exists(runtime::desktopPath("second.lpl")));
 }
 
+TEST_F(Recording, ExitWhileTheSaveIsUnderWayClosesOnceItIsSavedWithoutAskingAgain) {
+    bar->callbackStartRecord();
+    ticks(10);
+    bar->callbackStopRecord();
+
+    // Exit comes while the save takes its picture and writes, before it has said that it is done.
+    bar->callbackSaveFile();
+    test::fakeDesktop().choices = {runtime::desktopPath("exit.lpl")};
+    answer(Word::SAVE_LOCAL());
+    ASSERT_TRUE(bar->dirty) << "the save is still under way";
+    recorder->onCloseRequest();
+    EXPECT_EQ(dialogText(), "") << "asked to save what is being saved";
+    EXPECT_TRUE(QFileInfo::exists(runtime::desktopPath("exit.lpl")));
+    EXPECT_FALSE(bar->dirty);
+    EXPECT_EQ(bar->exits, 1);
+    EXPECT_EQ(events.back(), "CLOSED");
+    EXPECT_EQ(recorderOf(), nullptr);
+}
+
 TEST_F(Recording, ClosingWithNothingRecordedAsksNothingAndRequestsAfterwardsDoNothing) {
     recorder->onCloseRequest();
     EXPECT_EQ(dialogText(), "");

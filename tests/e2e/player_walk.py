@@ -37,6 +37,8 @@ VIEW, CAPTION = (200, 150, 830, 500), 0x3B3D40
 BAR_PROBE = (636, 662)
 # A row through the player's caption box, above its text.
 CAPTION_ROW = 575
+# A point on the sky, which a dialog or the busy overlay dims.
+SKY = (700, 100)
 # The atom's lesson is 60 frames long.
 FRAMES = 60
 
@@ -97,7 +99,11 @@ class Player(lesson_walk.Lessons):
 
     def undimmed(self, picture):
         """No dialog dims the sky."""
-        return min(lesson_walk.channels(self.at(picture, (700, 100)))) > 0xC0
+        return min(lesson_walk.channels(self.at(picture, SKY))) > 0xC0
+
+    def titled(self, name):
+        """Whether the window's title names that project, as it does once a save of it has ended."""
+        return bool(self.xdotool("search", "--name", f" : {name}$"))
 
     def seek(self, track, share):
         left, right, row = track
@@ -156,13 +162,16 @@ class Player(lesson_walk.Lessons):
             self.seek(RECORDER_TRACK, (when - started) / length)
             self.see(f"moment {number} played back", lambda p: self.likeness(self.view(p), shown) > 0.97)
 
+        # Saved once the title names the recording and the sky is as it was before, with no busy overlay left fading
+        # out over it, which on a busy machine takes a while of its own and would take the tap on Exit.
+        sky = self.at(self.last, SKY)
         self.tap(SAVE)
         self.see("the save question", lambda p: bool(p.patch(lesson_walk.AMBER, 3000)))
         self.tap(TO_THE_CLOUD)
         self.see("the name prompt", lambda p: self.at(p, NAME_OK) != self.at(p, TO_THE_CLOUD))
         self.type("Orbit")
         self.tap(NAME_OK)
-        self.see("the recording saved", self.undimmed)
+        self.see("the recording saved", lambda p: self.at(p, SKY) == sky and self.titled("Orbit"))
         self.tap(EXIT)
         self.see("the player bar", lambda p: self.at(p, BAR_PROBE) == 0xFFFFFF)
 
@@ -188,13 +197,14 @@ class Player(lesson_walk.Lessons):
         self.tap((700, 150))
         self.see("the editor closed", lambda p: not self.editor_open(p))
 
+        sky = self.at(self.last, SKY)
         self.press("ctrl+s")
         self.see("the project's save question", lambda p: bool(p.patch(lesson_walk.AMBER, 3000)))
         self.tap(PROJECT_TO_THE_CLOUD)
         self.see("the project's name prompt", lambda p: self.at(p, NAME_OK) != self.at(p, PROJECT_TO_THE_CLOUD))
         self.type("Words")
         self.tap(NAME_OK)
-        self.see("the project saved", self.undimmed)
+        self.see("the project saved", lambda p: self.at(p, SKY) == sky and self.titled("Words"))
 
         # Left, and opened again from the files page: each caption at its time, and none between them.
         self.tap(BACK)

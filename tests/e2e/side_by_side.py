@@ -2,13 +2,16 @@
 use allow. Each walk already has a screen, a home folder and a service of its own (see desktop.Walk), and takes
 whatever port it listens on from those that are free, so two at once share none of them.
 
-    python3 -B tests/e2e/side_by_side.py [MODULE[.CLASS] ...]
+    python3 -B tests/e2e/side_by_side.py [--times N] [MODULE[.CLASS] ...]
 
 With no module named it runs every *_walk.py, each test class as a walk of its own. Each walk's output is printed
 whole once it has ended, so that two never mix, and the last line counts the tests of all of them.
-LUMETRAS_WALKS_AT_ONCE sets how many run at once.
+LUMETRAS_WALKS_AT_ONCE sets how many run at once. --times runs each walk that many times, side by side with itself,
+which is how a walk that fails now and then under load is caught; with LUMETRAS_SHOTS set, each run then keeps its
+pictures in a folder of its own there.
 """
 
+import argparse
 import concurrent.futures
 import os
 import pathlib
@@ -50,13 +53,18 @@ def walks(named):
     return found
 
 
-def run(walk):
+def run(walk, shots=None):
     started = time.monotonic()
+    environment = dict(os.environ)
+    if shots:
+        shots.mkdir(parents=True, exist_ok=True)
+        environment["LUMETRAS_SHOTS"] = str(shots)
     finished = subprocess.run(
         [sys.executable, "-B", "-m", "unittest", "--verbose", walk],
-        cwd=HERE, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+        cwd=HERE, env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
     )
-    return walk, finished.returncode, finished.stdout, time.monotonic() - started
+    output = finished.stdout + (f"\nIts pictures are in {shots}" if shots else "")
+    return walk, finished.returncode, output, time.monotonic() - started
 
 
 def count(output, code):
@@ -76,13 +84,17 @@ def count(output, code):
     return int(ran[1]) - failed - skipped, failed, skipped
 
 
-def main(named):
-    chosen = walks(named)
+def main(named, times=1):
+    chosen = [walk for walk in walks(named) for _ in range(times)]
     workers = min(at_once(), len(chosen))
     print(f"{len(chosen)} walks, {workers} at once", flush=True)
     started, totals, failed_walks = time.monotonic(), [0, 0, 0], []
+    shots = os.environ.get("LUMETRAS_SHOTS")
+    # Runs of the same walk would write over each other's pictures.
+    folder = lambda walk, number: pathlib.Path(shots, f"{walk}.{number}") if shots and times > 1 else None
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        for future in concurrent.futures.as_completed([pool.submit(run, walk) for walk in chosen]):
+        runs = [pool.submit(run, walk, folder(walk, number % times)) for number, walk in enumerate(chosen)]
+        for future in concurrent.futures.as_completed(runs):
             walk, code, output, seconds = future.result()
             numbers = count(output, code)
             totals = [total + number for total, number in zip(totals, numbers)]
@@ -98,4 +110,8 @@ def main(named):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    parser = argparse.ArgumentParser(description="Runs the walks side by side.")
+    parser.add_argument("--times", type=int, default=1, help="how many times to run each walk")
+    parser.add_argument("walks", nargs="*", metavar="MODULE[.CLASS]")
+    arguments = parser.parse_args()
+    sys.exit(main(arguments.walks, max(1, arguments.times)))

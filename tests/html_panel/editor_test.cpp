@@ -66,7 +66,7 @@ struct Editor : test::Harness {
         editor->setSize(600, 400);
         editor->on(HTMLEditorEvent::ON_CHANGE, Owner::none(), [this](const QString& html) { changes << html; });
         show(editor);
-        EXPECT_TRUE(waitUntil([&] { return editor->hasJoined; }, 30s));
+        EXPECT_TRUE(waitUntil([&] { return editor->hasJoined; }));
         return editor;
     }
     QString pageContent(const Ref<ProbedEditor>& editor) {
@@ -216,7 +216,7 @@ TEST_F(Editor, KeysGoToTheDocumentWhenTheKeyboardWasAskedForBeforeThePageShowed)
     show(editor);
     // As the text panel does when it opens, long before its page has loaded.
     editor->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return editor->hasJoined; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return editor->hasJoined; }));
     // Without a window manager the window is never active, so the keyboard lies with the widget that the window
     // gives it to once it is.
     QWidget& window = this->window().overlayParent();

@@ -229,12 +229,10 @@ TEST_F(Panel, ANotEditablePanelGivesTheKeyboardBackToTheStageAfterEachLoad) {
         const auto panel = open(1500, editable);
         bool joined = false;
         panel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { joined = true; });
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                advanceFrames();
-                return joined;
-            },
-            60s));
+        ASSERT_TRUE(waitUntil([&] {
+            advanceFrames();
+            return joined;
+        }));
         slide(panel);
         // The user clicks into the text, then the page loads again.
         panel->editor()->assignFocus();
@@ -245,12 +243,10 @@ TEST_F(Panel, ANotEditablePanelGivesTheKeyboardBackToTheStageAfterEachLoad) {
         int loads = 0;
         panel->editor()->on(Webview::PAGE_LOADED, Owner::none(), [&] { ++loads; });
         panel->editor()->reload();
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                advanceFrames();
-                return loads > 0;
-            },
-            60s));
+        ASSERT_TRUE(waitUntil([&] {
+            advanceFrames();
+            return loads > 0;
+        }));
         advanceFrames(3);
         EXPECT_EQ(isInPage(), editable);
         panel->dispose();
@@ -268,12 +264,10 @@ TEST_F(Panel, AnEditTooLargeToKeepIsToldAtOnceInTheUsersLanguageAndTheKeptTextSt
     panel->setContent("<p>Behalten</p>");
     bool joined = false;
     panel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { joined = true; });
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            advanceFrames();
-            return joined;
-        },
-        60s));
+    ASSERT_TRUE(waitUntil([&] {
+        advanceFrames();
+        return joined;
+    }));
     int refusals = 0;
     panel->editor()->on(HTMLEditor::CONTENT_REFUSED, Owner::none(), [&] { ++refusals; });
     const auto typeIntoPage = [&](const QString& html) {
@@ -284,24 +278,24 @@ TEST_F(Panel, AnEditTooLargeToKeepIsToldAtOnceInTheUsersLanguageAndTheKeptTextSt
     ASSERT_TRUE(told.startsWith("Dieser Text"));
     const auto isTold = [&] { return test::visibleTexts(stage()).contains(told); };
 
-    // A picture pasted in makes the document larger than the program keeps.
+    // A picture pasted in makes the document larger than the program keeps. All of the 64 MB that it keeps travels
+    // through the page's socket before the refusal, which under the sanitizers on a busy machine took over three
+    // minutes; the program's timeout in tests.cmake leaves room for it.
     typeIntoPage("'<p>' + 'x'.repeat(65 * 1024 * 1024) + '</p>'");
     ASSERT_TRUE(waitUntil(
         [&] {
             advanceFrames();
             return isTold();
         },
-        60s));
+        480s));
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(panel->getContent(), "<p>Behalten</p>");
     QString answer = "(none)";
     panel->getEditorsContent({Owner::none(), [&](const QString& content) { answer = content; }});
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            advanceFrames();
-            return answer != "(none)";
-        },
-        60s));
+    ASSERT_TRUE(waitUntil([&] {
+        advanceFrames();
+        return answer != "(none)";
+    }));
     EXPECT_EQ(answer, "<p>Behalten</p>") << "asked while too large, the kept text answers";
     advance(1s);
     advanceFrames(10);
@@ -310,12 +304,10 @@ TEST_F(Panel, AnEditTooLargeToKeepIsToldAtOnceInTheUsersLanguageAndTheKeptTextSt
 
     // Shortened, the text is kept again.
     typeIntoPage("'<p>kurz</p>'");
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            advanceFrames();
-            return panel->getContent() == "<p>kurz</p>";
-        },
-        60s));
+    ASSERT_TRUE(waitUntil([&] {
+        advanceFrames();
+        return panel->getContent() == "<p>kurz</p>";
+    }));
 }
 
 /// The labels of the row in each language, at the narrowest panel where the English ones all show.
@@ -375,7 +367,7 @@ TEST_P(PanelLooks, TheRealPageShowsInTheUsersLanguage) {
     slide(panel);
     bool joined = false;
     panel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { joined = true; });
-    ASSERT_TRUE(waitUntil([&] { return joined; }, 60s));
+    ASSERT_TRUE(waitUntil([&] { return joined; }));
     QImage page;
     ASSERT_TRUE(waitUntil([&] {
         advanceFrames();

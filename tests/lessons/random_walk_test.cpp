@@ -11,10 +11,11 @@ namespace lm::lessons {
 namespace {
 
 constexpr Notification ON_LPL_CHOOSER_SELECT{"ON_LPL_CHOOSER_SELECT"};
+constexpr int Legs = 4;
 
 /// The sample lesson module in the shell with its menu bar, its resources stored as the service would have left them,
 /// in the hands of a user who does not know what they are doing.
-struct LessonsUnderStress : test::ShellHarness {
+struct LessonsUnderStress : test::ShellHarness, testing::WithParamInterface<int> {
     LessonsUnderStress() {
         storeSampleResources(*this);
         auto info = describe(moduleClass<PraxelModule>());
@@ -41,10 +42,10 @@ struct LessonsUnderStress : test::ShellHarness {
     std::size_t _rests = 0;
 };
 
-TEST_F(LessonsUnderStress, TheChooserSurvivesARandomWalk) {
+TEST_P(LessonsUnderStress, TheChooserSurvivesARandomWalk) {
     ASSERT_TRUE(lessons());
     ASSERT_TRUE(LPLModelChooser::current()) << "with nothing to open, the module offers its models";
-    test::RandomWalk(*this).run([this] {
+    test::RandomWalk(*this, GetParam(), Legs).run([this] {
         // Back to the chooser wherever the walk has left the module; a model now and then, so that it opens over one.
         if (!lessons() || LPLModelChooser::current())
             return;
@@ -55,11 +56,11 @@ TEST_F(LessonsUnderStress, TheChooserSurvivesARandomWalk) {
     });
 }
 
-TEST_F(LessonsUnderStress, AShownModelWithItsBarsAndSubtitlesSurvivesARandomWalk) {
+TEST_P(LessonsUnderStress, AShownModelWithItsBarsAndSubtitlesSurvivesARandomWalk) {
     LPLModelChooser::close();
     chooseNext();
     ASSERT_TRUE(lessons() && lessons()->currentLPL());
-    test::RandomWalk(*this).run([this] {
+    test::RandomWalk(*this, GetParam(), Legs).run([this] {
         // Another model whenever the walk has closed the one shown or left it in the chooser.
         if (!lessons())
             return;
@@ -69,6 +70,9 @@ TEST_F(LessonsUnderStress, AShownModelWithItsBarsAndSubtitlesSurvivesARandomWalk
             chooseNext();
     });
 }
+
+// Under the sanitizers on a busy machine the whole walk takes minutes, so it goes in legs of a test each.
+INSTANTIATE_TEST_SUITE_P(Legs, LessonsUnderStress, testing::Range(0, Legs));
 
 } // namespace
 } // namespace lm::lessons

@@ -110,13 +110,24 @@ struct SystemLanguage {
     const char* iron;
 };
 
-class Languages : public TableHarness, public testing::WithParamInterface<SystemLanguage> {};
+/// A language and a run of atomic numbers: the whole table in one language takes minutes under the sanitizers on a busy
+/// machine, so each test walks a quarter of it.
+struct ElementRun {
+    SystemLanguage language;
+    int first, last;
+};
+
+class Languages : public TableHarness, public testing::WithParamInterface<ElementRun> {};
 
 TEST_P(Languages, EveryElementOpensWithItsWholeNameAndAllItsElectrons) {
-    open(GetParam().tag);
-    EXPECT_EQ(element("Fe")->name(), GetParam().iron);
-    openInfo("H");
-    for (int atomic = 1; atomic <= 118; ++atomic) {
+    const auto& [language, first, last] = GetParam();
+    open(language.tag);
+    EXPECT_EQ(element("Fe")->name(), language.iron);
+    const Elements& all = app().dataCtrl().elements();
+    const auto start = std::ranges::find(all, first, &Element::atomic);
+    ASSERT_NE(start, all.end());
+    openInfo((*start)->symbol());
+    for (int atomic = first; atomic <= last; ++atomic) {
         const Element& shown = *app().selectedElement();
         ASSERT_EQ(shown.atomic(), atomic);
         EXPECT_THAT(test::visibleTexts(ui()), testing::IsSupersetOf({shown.name(), shown.category()->name}));
@@ -128,13 +139,24 @@ TEST_P(Languages, EveryElementOpensWithItsWholeNameAndAllItsElectrons) {
         app().showNextElement();
         ASSERT_TRUE(advanceUntil([&] { return scene().atom().isActive(); }));
     }
-    EXPECT_EQ(selected(), "H");
+    // The next one follows the last of the run; after the last of all, the first comes again.
+    EXPECT_EQ(app().selectedElement()->atomic(), last == 118 ? 1 : last + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(System, Languages,
-                         testing::Values(SystemLanguage{"fr-FR", "Iron"}, SystemLanguage{"pt-PT", "Ferro"},
-                                         SystemLanguage{"de", "Eisen"}, SystemLanguage{"es-MX", "Hierro"}),
-                         [](const auto& info) { return std::string(info.param.tag, 2); });
+std::vector<ElementRun> elementRuns() {
+    constexpr SystemLanguage Systems[] = {{"fr-FR", "Iron"}, {"pt-PT", "Ferro"}, {"de", "Eisen"}, {"es-MX", "Hierro"}};
+    constexpr std::pair<int, int> Runs[] = {{1, 30}, {31, 60}, {61, 90}, {91, 118}};
+    std::vector<ElementRun> all;
+    for (const SystemLanguage& language : Systems)
+        for (const auto& [first, last] : Runs)
+            all.push_back({language, first, last});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(System, Languages, testing::ValuesIn(elementRuns()), [](const auto& info) {
+    return std::string(info.param.language.tag, 2) + "_" + std::to_string(info.param.first) + "_" +
+           std::to_string(info.param.last);
+});
 
 } // namespace
 } // namespace lm::kelvorn

@@ -5,12 +5,17 @@
 namespace lm::kelvorn {
 namespace {
 
-using TableUnderStress = TableHarness;
+constexpr int Legs = 4;
 
-TEST_F(TableUnderStress, SurvivesARandomWalk) {
+struct TableUnderStress : TableHarness, testing::WithParamInterface<int> {};
+
+TEST_P(TableUnderStress, SurvivesARandomWalk) {
     open();
-    test::RandomWalk(*this).run();
+    test::RandomWalk(*this, GetParam(), Legs).run();
 }
+
+// Under the sanitizers on a busy machine the whole walk takes minutes, so it goes in legs of a test each.
+INSTANTIATE_TEST_SUITE_P(Legs, TableUnderStress, testing::Range(0, Legs));
 
 } // namespace
 } // namespace lm::kelvorn

@@ -19,12 +19,10 @@ struct ConnectWalk : PlatformFixture {
     /// The connect area's page once it is ready.
     Ref<Webview> page() {
         Ref<Webview> found;
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                found = find<Webview>(stage());
-                return found && found->isReady();
-            },
-            60s));
+        EXPECT_TRUE(waitUntil([&] {
+            found = find<Webview>(stage());
+            return found && found->isReady();
+        }));
         return found;
     }
     /// Clicks the page's first link whose address contains the text, as the user would.
@@ -62,7 +60,7 @@ TEST_F(ConnectWalk, AFileLinkOfTheConnectAreaOpensTheProjectAndTheSharePageClose
         EXPECT_TRUE(QDir().mkpath(folder) && shot.save(folder + "/connect_area.png"));
     }
     follow(area, "openFile_");
-    ASSERT_TRUE(waitUntil([] { return shown() == "application" && !BusyIndicator::isOpen(); }, 60s));
+    ASSERT_TRUE(waitUntil([] { return shown() == "application" && !BusyIndicator::isOpen(); }));
     EXPECT_EQ(int(frames().rate()), normalRate);
     settle();
     EXPECT_TRUE(waitUntil([this] { return findButton(stage(), "1") != nullptr; })) << "the project's count";
@@ -71,11 +69,11 @@ TEST_F(ConnectWalk, AFileLinkOfTheConnectAreaOpensTheProjectAndTheSharePageClose
     const auto file = make<LMFile>();
     file->id = 1;
     SharePanel::show({file});
-    ASSERT_TRUE(waitUntil([] { return SharePanel::instance() && frames().rate() == 1; }, 60s));
+    ASSERT_TRUE(waitUntil([] { return SharePanel::instance() && frames().rate() == 1; }));
     const auto sharing = find<Webview>(*SharePanel::instance());
     ASSERT_TRUE(sharing);
     follow(sharing, "closeConnect");
-    ASSERT_TRUE(waitUntil([] { return SharePanel::instance() == nullptr; }, 30s));
+    ASSERT_TRUE(waitUntil([] { return SharePanel::instance() == nullptr; }));
     EXPECT_EQ(int(frames().rate()), normalRate);
 }
 

@@ -114,7 +114,7 @@ public:
     }
     void openModuleByTile(const QString& moduleName = "Sample") {
         click(tile(moduleName));
-        ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }, 60s));
+        ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }));
         settle();
         ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
         advance(1000ms);

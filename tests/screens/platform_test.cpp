@@ -94,7 +94,7 @@ TEST_F(Platform, WithTheServiceGoneTheUserContinuesOnTheStoredModule) {
     ASSERT_TRUE(awaitPage("login"));
 
     service.stop();
-    ASSERT_TRUE(waitUntil([] { return !NetworkMonitor::available(); }, 30s));
+    ASSERT_TRUE(waitUntil([] { return !NetworkMonitor::available(); }));
     settle();
     EXPECT_EQ(loginView().btnEnter().label(), term("CONTINUE_WITHOUT_LOGIN"));
     click(loginView().btnEnter());
@@ -142,13 +142,10 @@ TEST_F(Platform, TheFilesPageListsSearchesSortsOpensAndDeletesProjects) {
     EXPECT_THAT(fileNames(), ElementsAre("Moons", "Comets", "Orbits")) << "newest first";
     // Each look is a capture of the whole window, which takes long on a busy machine: a frame passes with each, so
     // that the thumbnail's own time goes on however few looks the real limit leaves.
-    EXPECT_TRUE(waitUntil(
-        [this] {
-            advanceFrames(1);
-            return IsColor(0x00C000, 12).Matches(colorAt(centreOf(fileTile(0))));
-        },
-        60s))
-        << "the thumbnail shows the middle cube";
+    EXPECT_TRUE(waitUntil([this] {
+        advanceFrames(1);
+        return IsColor(0x00C000, 12).Matches(colorAt(centreOf(fileTile(0))));
+    })) << "the thumbnail shows the middle cube";
 
     click(filesHeader().searchField());
     type("com");
@@ -328,13 +325,22 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
     // The service lists the sample lesson beside the table; the arrow reaches it.
     EXPECT_THAT(spoken(), ElementsAre(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"), "Praxel, list item"));
     press(Key::Space);
-    ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }, 60s));
+    ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }));
     EXPECT_EQ(MainWindow::title(), "Lumetras : Praxel");
 }
 
 /// Every page that the keyboard reaches, walked with Tab while the reader is on: each step names a control.
 class EveryPageSpeaks : public PlatformFixture {
 public:
+    /// The platform edition in German with the screen reader on, at the login page.
+    void startReading() {
+        runtime::device().language = "de";
+        startOnline();
+        fakeProcesses();
+        press(Key::F10);
+        advance(2s);
+        fakeProcesses().clear();
+    }
     /// What each of a round of Tabs made the reader say, once the focus rested.
     QStringList tabThrough(const QString& page, int steps = 14) {
         settle();
@@ -371,13 +377,10 @@ public:
     }
 };
 
-TEST_F(EveryPageSpeaks, TabNamesEachControlOfEachPageInTheUsersLanguage) {
-    runtime::device().language = "de";
-    startOnline();
-    fakeProcesses();
-    press(Key::F10);
-    advance(2s);
-    fakeProcesses().clear();
+// The pages go in two tests: each Tab waits for the reader in real time, and all of them at once took minutes under
+// load.
+TEST_F(EveryPageSpeaks, TabNamesEachControlOfTheFirstPagesInTheUsersLanguage) {
+    startReading();
     EXPECT_THAT(tabThrough("login", 6), testing::Contains("Passwort, Eingabefeld"));
     logIn(LocalService::User, LocalService::Password);
     ASSERT_TRUE(awaitPage("tou"));
@@ -386,6 +389,16 @@ TEST_F(EveryPageSpeaks, TabNamesEachControlOfEachPageInTheUsersLanguage) {
     acceptTerms();
     ASSERT_TRUE(awaitPage("apps"));
     tabThrough("apps");
+}
+
+TEST_F(EveryPageSpeaks, TabNamesEachControlOfTheFilePagesInTheUsersLanguage) {
+    startReading();
+    settle();
+    logIn(LocalService::User, LocalService::Password);
+    ASSERT_TRUE(awaitPage("tou"));
+    ASSERT_TRUE(waitUntil([this] { return find<TOU>(stage()) != nullptr; }));
+    acceptTerms();
+    ASSERT_TRUE(awaitPage("apps"));
     click(bar().btnCloud());
     ASSERT_TRUE(awaitPage("files"));
     chooseModule("Sample");

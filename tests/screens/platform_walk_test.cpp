@@ -12,8 +12,10 @@
 namespace lm::test {
 namespace {
 
+constexpr int Legs = 4;
+
 /// The platform edition, logged in to the real service, in the hands of a user who does not know what they are doing.
-struct PlatformUnderStress : PlatformFixture {
+struct PlatformUnderStress : PlatformFixture, testing::WithParamInterface<int> {
     /// The walk may rename Ada in her profile: she logs in again by the name that the service gave back last.
     PlatformUnderStress() {
         User::getInstance().on(User::PROFILE_CHANGED, _alive, [this] {
@@ -61,10 +63,10 @@ struct PlatformUnderStress : PlatformFixture {
         };
         if (!SharePanel::instance())
             return;
-        ASSERT_TRUE(waitUntil(isReady, 60s)) << "the share page neither loaded nor failed";
+        ASSERT_TRUE(waitUntil(isReady)) << "the share page neither loaded nor failed";
         if (const auto panel = SharePanel::instance(); panel && !panel->isClosing())
             find<Webview>(*panel)->runPageScript("document.querySelector('a[href*=\"closeConnect\"]').click()");
-        ASSERT_TRUE(waitUntil([] { return !SharePanel::instance(); }, 30s)) << "the share page's link left it open";
+        ASSERT_TRUE(waitUntil([] { return !SharePanel::instance(); })) << "the share page's link left it open";
     }
 
     /// Once the apps page has laid out the module's tile.
@@ -130,12 +132,15 @@ private:
     Ref<Object> _alive = make<Object>();
 };
 
-TEST_F(PlatformUnderStress, SurvivesARandomWalk) {
+TEST_P(PlatformUnderStress, SurvivesARandomWalk) {
     startOnline();
     logInAsAda();
     openModuleByTile("RevedizaVarez");
-    RandomWalk(*this).run([this] { leadBackIn(); });
+    RandomWalk(*this, GetParam(), Legs).run([this] { leadBackIn(); });
 }
+
+// Under the sanitizers on a busy machine the whole walk takes minutes, so it goes in legs of a test each.
+INSTANTIATE_TEST_SUITE_P(Legs, PlatformUnderStress, testing::Range(0, Legs));
 
 } // namespace
 } // namespace lm::test

@@ -132,7 +132,7 @@ TEST_F(PageText, ASlideTakesTheTextThatThePageSendsLaterThoughNoCallerHoldsTheSt
     bool hasJoined = false;
     stage().addChild(htmlPanel);
     htmlPanel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { hasJoined = true; });
-    ASSERT_TRUE(waitUntil([&] { return hasJoined; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return hasJoined; }));
     htmlPanel->setContent("<p>Água, 8 protons</p>");
 
     const auto text = make<SlidesDataHtmlTextController>();

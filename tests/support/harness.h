@@ -47,8 +47,10 @@ public:
     /// Runs frames until the condition holds; false when it does not within that much virtual time.
     [[nodiscard]] bool advanceUntil(const std::function<bool()>& condition, Millis limit = 30s);
     /// For what comes from outside (sockets, processes): serves Qt's events until the condition holds, while virtual
-    /// time passes no faster than real time. False when it does not within that much real time.
-    [[nodiscard]] bool waitUntil(const std::function<bool()>& condition, Millis realLimit = 20s);
+    /// time passes no faster than real time. False when it does not within that much real time. The limit only tells
+    /// a thing lost from one that is late: on a machine loaded several times over, work that takes a second alone
+    /// takes a minute, so it is far above any wait's usual length.
+    [[nodiscard]] bool waitUntil(const std::function<bool()>& condition, Millis realLimit = 120s);
     /// Serves Qt's events while this much virtual time passes, which on a busy machine takes longer in real time.
     void waitFor(Millis duration);
 

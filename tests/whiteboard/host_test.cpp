@@ -133,14 +133,13 @@ TEST_P(Host, ANoteIsTypedInAndADrawingIsRecordedWithTheVoicePlayedBackAndSought)
     EXPECT_EQ(record->title, "Ferro 26");
 
     // The body is the editor page over the window: once it has joined, what is typed into it is stored in the note.
-    ASSERT_TRUE(waitUntil([&] { return note.editor().isReady(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return note.editor().isReady(); }));
     note.editor().setFocus();
     QWidget* page = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (page = webViewKeyboardTarget()) != nullptr; }));
     waitFor(300ms);
     typeInto(page, "Metal de transição");
-    ASSERT_TRUE(waitUntil([&] { return record->text.contains("Metal de transição"); }, 10s))
-        << record->text.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return record->text.contains("Metal de transição"); })) << record->text.toStdString();
     waitFor(500ms);
     saveShot(shot("note"));
 

@@ -17,12 +17,16 @@ namespace {
 
 using namespace testing;
 
+/// How long a process may take to start, answer or end before the test calls it lost, in milliseconds: far more than
+/// any of them takes, since on a machine loaded several times over a process in a new namespace takes seconds to start.
+constexpr int LostAfter = 120'000;
+
 /// Runs a command to its end; its exit code and what it said.
 std::pair<int, QString> run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(LostAfter))
         return {-1, "did not finish"};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAll()).trimmed()};
@@ -39,7 +43,7 @@ public:
         } else {
             // A user namespace needs no privilege; a process that sleeps in it holds it for the others to enter.
             _holder.start("unshare", {"--user", "--map-root-user", "--net", "sleep", "infinity"});
-            if (!_holder.waitForStarted(3000) || !waitUntilAsleep(_holder.processId())) {
+            if (!_holder.waitForStarted(LostAfter) || !waitUntilAsleep(_holder.processId())) {
                 _problem = "neither a named network namespace nor a user's own one can be made here";
                 return;
             }
@@ -73,7 +77,7 @@ private:
         QFile command(QString("/proc/%1/comm").arg(pid));
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 3000) {
+        while (clock.elapsed() < LostAfter) {
             if (command.open(QIODevice::ReadOnly)) {
                 const bool sleeps = command.readAll().trimmed() == "sleep";
                 command.close();
@@ -103,7 +107,7 @@ public:
     }
 
     /// The next line that starts with the word, waiting at most this long; empty when none came.
-    QStringList expect(const QString& word, int milliseconds = 8000) {
+    QStringList expect(const QString& word, int milliseconds = LostAfter) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < milliseconds) {

@@ -268,11 +268,15 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
     recording->data = filled->getConsolidatedData();
     recording->moduleName = _animation->moduleName();
     recording->version = _animation->encoderVersion();
-    AnimationHandler::save(recording, {this, [this, attempt] { onSaved(attempt); }},
-                           {this, [this, attempt] {
-                                if (_closingAttempt == attempt)
-                                    _closingAttempt = 0;
-                            }});
+    // From here until the save has ended, an exit waits for it rather than asking to save what is being saved.
+    _savingAttempt = attempt;
+    const Callback<> ended(this, [this, attempt] {
+        if (_savingAttempt == attempt)
+            _savingAttempt = 0;
+        if (_closingAttempt == attempt)
+            _closingAttempt = 0;
+    });
+    AnimationHandler::save(recording, {this, [this, attempt] { onSaved(attempt); }}, ended, ended);
 }
 
 void SceneAnimationRecorder::failSave(const QString& reason) {
@@ -282,6 +286,8 @@ void SceneAnimationRecorder::failSave(const QString& reason) {
 }
 
 void SceneAnimationRecorder::onSaved(int attempt) {
+    if (_savingAttempt == attempt)
+        _savingAttempt = 0;
     if (!_animation)
         return;
     _animation->resetChangeState();
@@ -297,6 +303,11 @@ void SceneAnimationRecorder::onCloseRequest() {
     cameraLock(false);
     _animation->labels()->disableEditMode();
     stop();
+    // The save under way closes the recorder once it has saved; if it fails, its alert says so and the recorder stays.
+    if (_savingAttempt) {
+        _closingAttempt = _savingAttempt;
+        return;
+    }
     if (!_changed || !_bar || !_bar->needsSaving())
         return closeRecorder();
     const Callback<> saveThenClose(this, [this] { saveAs(nullptr, true); });

@@ -121,6 +121,8 @@ private:
     /// Numbers each save; the close waits for the one with this number, 0 for none.
     int _saveAttempt = 0;
     int _closingAttempt = 0;
+    /// The save that has not yet ended, or 0.
+    int _savingAttempt = 0;
 };
 
 } // namespace lm::animator

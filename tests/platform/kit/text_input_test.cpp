@@ -84,7 +84,7 @@ TEST_F(TextInputs, DeadKeysOfTheRealKeyboardMakeAccentedLetters) {
     ASSERT_EQ(QProcess::execute("setxkbmap", {"-layout", "us", "-variant", "intl"}), 0);
     const auto restore = qScopeGuard([] { QProcess::execute("setxkbmap", {"-layout", "us"}); });
     QProcess::execute("xdotool", {"key", "--delay", "50", "dead_acute", "e", "dead_tilde", "n", "dead_diaeresis", "u"});
-    EXPECT_TRUE(waitUntil([&] { return input->text() == "éñü"; }, 5s)) << input->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return input->text() == "éñü"; })) << input->text().toStdString();
     restart();
 }
 

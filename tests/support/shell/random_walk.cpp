@@ -50,14 +50,15 @@ std::string describeCovers(const display::Stage& stage, const char* name) {
 
 } // namespace
 
-RandomWalk::RandomWalk(Harness& harness) : _harness(harness), _seed(setting("LUMETRAS_WALK_SEED", 1)), _random(_seed) {
+RandomWalk::RandomWalk(Harness& harness, int leg, int legs)
+    : _harness(harness), _seed(setting("LUMETRAS_WALK_SEED", 1) + leg),
+      _events(std::max(1, setting("LUMETRAS_WALK_EVENTS", 1000) / std::max(1, legs))), _random(_seed) {
     fakeProcesses(); // The screen reader would start one for each text.
 }
 
 void RandomWalk::run(const std::function<void()>& atRest) {
     std::cout << "Walking with LUMETRAS_WALK_SEED=" << _seed << std::endl; // A crash leaves no time to say so.
-    const int count = setting("LUMETRAS_WALK_EVENTS", 1000);
-    for (int event = 1; event <= count && !testing::Test::HasFailure(); ++event) {
+    for (int event = 1; event <= _events && !testing::Test::HasFailure(); ++event) {
         SCOPED_TRACE("seed " + std::to_string(_seed) + ", event " + std::to_string(event));
         act();
         letTimePass();
@@ -156,7 +157,7 @@ void RandomWalk::letTimePass() {
 
 void RandomWalk::comeToRest(const std::function<void()>& atRest) {
     for (int round = 0; round < 20 && (round == 0 || BusyIndicator::isOpen()); ++round) {
-        EXPECT_TRUE(_harness.waitUntil([] { return runtime::HttpLoader::activeCount() == 0; }, 60s));
+        EXPECT_TRUE(_harness.waitUntil([] { return runtime::HttpLoader::activeCount() == 0; }));
         _harness.advance(600ms);
     }
     EXPECT_FALSE(BusyIndicator::isOpen());

@@ -12,7 +12,9 @@ namespace lm::test {
 /// and LUMETRAS_WALK_EVENTS choose another walk or a longer one.
 class RandomWalk {
 public:
-    explicit RandomWalk(Harness& harness);
+    /// A walk that is too long for one test under the sanitizers on a busy machine is cut into legs, each a test of its
+    /// own: leg n of `legs` walks the seed after n others, for its share of the events.
+    explicit RandomWalk(Harness& harness, int leg = 0, int legs = 1);
 
     /// `atRest` runs now and then, when nothing is under way and before the check that something can be pressed: it
     /// brings back what the test walks over where the walk has closed it, as the rest of the program would.
@@ -37,6 +39,7 @@ private:
 
     Harness& _harness;
     int _seed;
+    int _events;
     std::mt19937 _random;
 };
 
