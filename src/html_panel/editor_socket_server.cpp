@@ -62,7 +62,7 @@ EditorSocketServer::EditorSocketServer()
 }
 
 qsizetype EditorSocketServer::maxContentSize() {
-    return KilnSocketServer::MaxChunkedSize;
+    return kilnserver::ChunkJoin::maxSize.get();
 }
 
 void EditorSocketServer::connect(Callback<> onStarted) {

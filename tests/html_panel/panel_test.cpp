@@ -5,6 +5,7 @@
 #include "html_panel/free_port.h"
 #include "html_panel/html_editor.h"
 #include "html_panel/html_panel.h"
+#include "html_panel/kilnserver/message.h"
 #include "model/records/user.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/kit/buttons/button.h"
@@ -274,20 +275,19 @@ TEST_F(Panel, AnEditTooLargeToKeepIsToldAtOnceInTheUsersLanguageAndTheKeptTextSt
         panel->editor()->runPageScript("var area = document.getElementById('document'); area.innerHTML = " + html +
                                        "; area.dispatchEvent(new Event('input'));");
     };
-    const QString told = term("HTML_EDITOR_TOO_LONG", QString::number(64));
+    const QString told = term("HTML_EDITOR_TOO_LONG", QString::number(2));
     ASSERT_TRUE(told.startsWith("Dieser Text"));
     const auto isTold = [&] { return test::visibleTexts(stage()).contains(told); };
 
-    // A picture pasted in makes the document larger than the program keeps. All of the 64 MB that it keeps travels
-    // through the page's socket before the refusal, which under the sanitizers on a busy machine took over three
-    // minutes; the program's timeout in tests.cmake leaves room for it.
-    typeIntoPage("'<p>' + 'x'.repeat(65 * 1024 * 1024) + '</p>'");
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            advanceFrames();
-            return isTold();
-        },
-        480s));
+    // A picture pasted in makes the document larger than the program keeps. The bound is lowered from its 64 MiB,
+    // which the message server's tests hold, so that little has to travel through the page's socket before the
+    // refusal.
+    kilnserver::ChunkJoin::maxSize.get() = 2 * 1024 * 1024;
+    typeIntoPage("'<p>' + 'x'.repeat(3 * 1024 * 1024) + '</p>'");
+    ASSERT_TRUE(waitUntil([&] {
+        advanceFrames();
+        return isTold();
+    }));
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(panel->getContent(), "<p>Behalten</p>");
     QString answer = "(none)";

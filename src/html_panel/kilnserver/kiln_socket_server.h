@@ -28,13 +28,11 @@ public:
     static constexpr EventType<Ref<Client>> CLIENT_ADDED{"clientAdded"};
     static constexpr EventType<Ref<Client>> CLIENT_REMOVED{"clientRemoved"};
     static constexpr EventType<ChannelJoin> CLIENT_ADDED_TO_CHANNEL{"clientAddedToChannel"};
-    /// A member of the channel sent a message in chunks that grew past `MaxChunkedSize`; it was dropped. Once for each
-    /// such message.
+    /// A member of the channel sent a message in chunks that grew past `ChunkJoin::maxSize`; it was dropped. Once for
+    /// each such message.
     static constexpr EventType<ChannelJoin> MESSAGE_REFUSED{"messageRefused"};
 
     static constexpr quint16 DefaultFirstPort = 1235;
-    /// The most bytes of a message that comes in chunks.
-    static constexpr qsizetype MaxChunkedSize = ChunkJoin::MaxSize;
 
     /// Takes the elements of the call's argument list. An undefined result is none at all, apart from null.
     using RemoteMethod = std::function<Value(const std::vector<Value>& arguments)>;

@@ -138,7 +138,7 @@ void JSONSerializer::join(Message& message, qsizetype from, ChunkJoin& chunks) {
     }
     if (index != chunks.next)
         throw Error(QStringLiteral("JSONSerializer: chunk %1 of %2 is out of order.").arg(index).arg(count));
-    if (chunks.text.size() > ChunkJoin::MaxSize) {
+    if (chunks.text.size() > ChunkJoin::maxSize.get()) {
         // What was joined so far is this message's alone; its room is given back, since it was so large.
         chunks.text = QByteArray();
         chunks.isRefused = true;

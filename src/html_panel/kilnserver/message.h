@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/global.h"
 #include "platform/core/value.h"
 
 namespace lm::kilnserver {
@@ -14,7 +15,7 @@ struct Message {
     /// A null text is written as JSON null.
     QString channel;
     Value data = "";
-    /// A piece of a message in chunks that grew past `ChunkJoin::MaxSize`, which carries no text: the first such piece
+    /// A piece of a message in chunks that grew past `ChunkJoin::maxSize`, which carries no text: the first such piece
     /// is `First`, the pieces of the same message after it are `Rest`.
     enum class Refusal { None, First, Rest } refusal = Refusal::None;
 
@@ -26,8 +27,8 @@ struct Message {
 struct ChunkJoin {
     /// The most bytes of a message that comes in chunks. A document of the editor is such a message, and one with
     /// pictures in it grows large; once read it is held as its bytes and as text, about three times its size, which
-    /// even a small machine affords at this bound.
-    static constexpr qsizetype MaxSize = 64 * 1024 * 1024;
+    /// even a small machine affords at this bound, 64 MiB. A test that only has to pass it may lower it.
+    static inline Global<qsizetype> maxSize{[] { return qsizetype(64 * 1024 * 1024); }};
 
     QByteArray text;
     /// The index that the next piece must carry.
@@ -52,7 +53,7 @@ public:
     /// UTF-8, unchecked, while it is read. The "CHUNK" of the last piece carries the whole joined text as a bytes value
     /// in its place, to be read, and checked, once; the others carry an empty one. A piece whose index is not the next
     /// one throws `Error` and drops the message being joined, and so does a text that cannot be read. A piece that
-    /// takes the text past `ChunkJoin::MaxSize` drops the text and is marked as refused, and so are the pieces of the
+    /// takes the text past `ChunkJoin::maxSize` drops the text and is marked as refused, and so are the pieces of the
     /// same message after it, whatever their indexes, up to the next piece 0.
     std::vector<Message> deserialize(QByteArrayView utf8, ChunkJoin& chunks) const;
     /// The same, the pieces of this text joined among themselves.

@@ -207,7 +207,7 @@ TEST_F(MessageServer, AChunkedMessagePastItsCapIsDroppedAndTheNextOneStillJoins)
     // Pieces of a million characters, as large as a frame may carry, pass the cap on the sixty-eighth; that message
     // is told of once, and every piece, up to its last, is answered and calls nothing.
     const QString piece(1000 * 1000, 'x');
-    const int count = int(KilnSocketServer::MaxChunkedSize / piece.size());
+    const int count = int(ChunkJoin::maxSize.get() / piece.size());
     ASSERT_EQ(count, 67);
     for (int i = 0; i < count + 2; ++i)
         peer.sendText(chunk(i, count + 2, i == 0 ? "[\"" + piece.mid(2) : i == count + 1 ? "\"]" : piece));
@@ -475,7 +475,7 @@ TEST(Serializer, JoinsAConnectionsChunksAsItReadsThemAndDropsAMessageThatGoesWro
     // their text; a piece 0 begins anew.
     {
         ChunkJoin chunks;
-        const QByteArray big(ChunkJoin::MaxSize / 3 + 1, 'x');
+        const QByteArray big(ChunkJoin::maxSize.get() / 3 + 1, 'x');
         using Refusal = Message::Refusal;
         std::vector<Refusal> refusals;
         std::vector<qsizetype> kept;
