@@ -6,12 +6,18 @@ screens and bars, opening help, panels and whatever else it meets, and takes the
 
 Every half minute it notes the program's resident memory and, apart from it, that of the web engine's processes; at
 the end it prints them, with the growth from the end of the first tenth, and fails when the program's own grows by 2%
-or more. LUMETRAS_BIN chooses the programs (the release build's by default). With --heaptrack the program runs under
+or more. Each sample also counts, since the one before, how often the hand had left the lesson's window for a dialog
+of the system's or another screen and was brought back, how often it had to sign in again, and how often it was freed
+from a screen that had not changed at all since the last look (a question, the slides' order mode); with
+LUMETRAS_SHOTS set, a picture of the screen goes into that folder at each sample, to show where the hand is.
+
+LUMETRAS_BIN chooses the programs (the release build's by default). With --heaptrack the program runs under
 heaptrack, whose record goes to FILE.zst; --keep copies it as it stands at that minute, so that
 `heaptrack_print -f FILE.zst -d FILE.atMINUTES.zst` shows what was taken and kept in between.
 """
 
 import argparse
+import os
 import pathlib
 import random
 import shutil
@@ -33,6 +39,9 @@ BOTTOM_BAR, MENU_BAR = (600, 700), (0, 45)
 SLIDES_BUTTON, NOTES_BUTTON, MENU_BUTTON = slides_walk.OPEN_BUTTON, (54, 665), (78, 23)
 # The menu bar's back, log-out and full-screen buttons, which the hand leaves alone: it stays in the lesson's screens.
 SPARED = [slides_walk.BACK_BUTTON, (948, 23), (999, 23)]
+# Ways out of what takes every tap but its own buttons and no key: a question's middle and right-hand buttons (OK, or
+# No), and the slide panel's order button, whose place the order mode's OK takes.
+WAYS_OUT = [(512, 406), (658, 411), slides_walk.ORDER_BUTTON]
 KEYS = ["Escape", "Tab", "space", "Return", "Left", "Right", "Up", "Down", "F1", "ctrl+z", "Delete", "a"]
 SAMPLE_SECONDS = 30
 
@@ -91,21 +100,29 @@ class LessonSoak(slides_walk.Slides):
                 return pid
         return self.launcher.pid
 
+    def view(self):
+        """The window's pixels, a few of them, to see whether anything has changed."""
+        x0, y0, width, height = self.window
+        picture = desktop.Picture(self.home / "Xvfb_screen0")
+        return [picture.at(x0 + x, y0 + y) for y in range(0, height, 8) for x in range(0, width, 8)]
+
     def is_in_lesson(self):
         return bool(self.xdotool("search", "--onlyvisible", "--name", lesson_walk.TITLE))
 
     def take_up_the_lesson(self):
         """Back to the lesson from wherever the hand has left the program: a dialog, a panel, the apps page."""
-        for _ in range(3):
+        for attempt in range(3):
             # A dialog of the system's, such as the file chooser, is a window of its own that takes every key.
             windows = self.xdotool("search", "--onlyvisible", "--name", ".").split()
             if self.is_in_lesson() and len(windows) == 1:
                 return
+            self.away += attempt == 0
             self.press("Escape")
             time.sleep(0.5)
         self.await_window()
         picture = desktop.Picture(self.home / "Xvfb_screen0")
         if desktop.shows_login_form(picture):
+            self.signed_in_again += 1
             self.sign_in(self.password)
             self.see("the next page", lambda p: not desktop.shows_login_form(p))
             picture = desktop.Picture(self.home / "Xvfb_screen0")
@@ -115,6 +132,23 @@ class LessonSoak(slides_walk.Slides):
             picture = desktop.Picture(self.home / "Xvfb_screen0")
         if self.first(picture, lesson_walk.SHELL_BLUE, 60):
             self.open_the_atoms_page()
+        self.free_the_hand()
+
+    def free_the_hand(self):
+        """Where the screen has not changed at all since the last look, the hand has met something that takes every tap
+        and key but a button or two of its own, such as a question or the slides' order mode: one way out after another,
+        until the screen changes."""
+        view = self.view()
+        if view != self.former_view:
+            self.former_view = view
+            return
+        self.stuck += 1
+        for way_out in WAYS_OUT:
+            self.tap(way_out)
+            time.sleep(1)
+            if self.view() != view:
+                break
+        self.former_view = self.view()
 
     def act(self, hand):
         x0, y0, width, height = self.window
@@ -149,6 +183,9 @@ class LessonSoak(slides_walk.Slides):
         self.tap(NOTES_BUTTON)
         time.sleep(5)
         hand = random.Random(OPTIONS.seed)
+        self.away = self.signed_in_again = self.stuck = 0
+        self.former_view = None
+        shots = os.environ.get("LUMETRAS_SHOTS")
         began = time.monotonic()
         end = began + OPTIONS.minutes * 60
         samples, actions, next_sample = [], 0, began
@@ -163,7 +200,12 @@ class LessonSoak(slides_walk.Slides):
                 engine = sum(status(child, "VmRSS") for child in descendants(pid))
                 samples.append((time.monotonic() - began, actions, status(pid, "VmRSS"), engine))
                 print(f"{samples[-1][0] / 60:5.1f} min {actions:5d} actions: the program {samples[-1][2]:6.1f} MB, "
-                      f"the web engine's processes {engine:6.1f} MB", flush=True)
+                      f"the web engine's processes {engine:6.1f} MB; brought back {self.away}, signed in again "
+                      f"{self.signed_in_again}, freed {self.stuck}", flush=True)
+                self.away = self.signed_in_again = self.stuck = 0
+                if shots:
+                    picture = desktop.Picture(self.home / "Xvfb_screen0")
+                    picture.save(pathlib.Path(shots, f"soak-{OPTIONS.seed}-{samples[-1][0] / 60:04.1f}.png"))
                 next_sample += SAMPLE_SECONDS
             self.act(hand)
             actions += 1
@@ -175,6 +217,14 @@ class LessonSoak(slides_walk.Slides):
         print(f"{actions} actions in {OPTIONS.minutes:g} minutes (seed {OPTIONS.seed}); the program "
               f"{tenth[2]:.1f} MB after the first tenth, {last[2]:.1f} MB at the end: {growth:+.2f}%; the web engine's "
               f"processes {tenth[3]:.1f} MB and {last[3]:.1f} MB", flush=True)
+        # A sample shows whatever the hand has open at that moment (an overlay's canvas, the text panel), so the lowest
+        # of the second tenth and of the last say apart from it whether the floor itself has risen.
+        second = [sample[2] for sample in samples if OPTIONS.minutes * 6 <= sample[0] < OPTIONS.minutes * 12]
+        closing = [sample[2] for sample in samples if sample[0] >= OPTIONS.minutes * 54]
+        if second and closing:
+            floor = (min(closing) - min(second)) / min(second) * 100
+            print(f"the lowest sample of the second tenth {min(second):.1f} MB, of the last tenth "
+                  f"{min(closing):.1f} MB: {floor:+.2f}%", flush=True)
         # Closed as a user closes it, so that heaptrack, where it runs, records the end.
         window = self.xdotool("search", "--onlyvisible", "--name", ".").split()
         if window:

@@ -1,9 +1,23 @@
 #include "platform/runtime/window/application.h"
 
+#include <QImage>
 #include <QProcess>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <sys/prctl.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMETRAS_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMETRAS_OWN_ALLOCATOR 1
+#endif
 
 namespace lm::runtime {
 namespace {
@@ -41,6 +55,25 @@ TEST(Application, EndsOnSigtermAlsoWhenACallHoldsTheLoop) {
         EXPECT_EQ(program.exitCode(), code) << mode;
         EXPECT_EQ(program.readAllStandardOutput().trimmed(), said) << mode;
     }
+}
+
+// The drawing overlay takes a picture of 2048 x 1024 each time it opens and lets it go as it closes. Made and let go
+// time after time, such a picture must never settle in the heap, where its pages would stay with the process for good.
+TEST(Application, GivesEachFreedCanvasBackToTheSystem) {
+#if !defined(__GLIBC__) || defined(LUMETRAS_OWN_ALLOCATOR)
+    GTEST_SKIP() << "only the C library's own allocator keeps freed blocks this way; the sanitizers' holds each freed "
+                    "block for a while on purpose";
+#else
+    Application::returnLargeBlocks();
+    const auto heap = [] { return mallinfo2().arena; };
+    const auto before = heap();
+    for (int opening = 0; opening < 4; ++opening) {
+        QImage canvas(2048, 1024, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        EXPECT_LT(heap() - before, std::size_t{Application::LargeBlock}) << "while overlay " << opening << " is open";
+    }
+    EXPECT_LT(heap() - before, std::size_t{Application::LargeBlock});
+#endif
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace lm::runtime {
 namespace {
@@ -39,6 +42,7 @@ void noteInterruption(int signal) {
 } // namespace
 
 Application::Application(int& argc, char** argv) {
+    returnLargeBlocks();
     prepareQt();
     _qt = std::make_unique<QApplication>(argc, argv);
     _qt->setQuitOnLastWindowClosed(false);
@@ -54,6 +58,13 @@ void Application::prepareQt() {
     // The web view composes its pages through the window's context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QSurfaceFormat::setDefaultFormat(contextFormat());
+}
+
+void Application::returnLargeBlocks() {
+#if defined(__GLIBC__)
+    // A bound set by hand stays where it is, and so does the heap's trim bound with it.
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+#endif
 }
 
 int Application::run(const std::function<void()>& start) {

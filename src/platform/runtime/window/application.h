@@ -34,6 +34,13 @@ public:
     /// The settings that must precede the `QApplication`, for programs that make their own.
     static void prepareQt();
 
+    /// Has each block of `LargeBlock` bytes or more mapped on its own, so that it goes back to the system when it is
+    /// freed. Left to itself the C library raises that bound to the largest block freed so far: after the first
+    /// drawing overlay a canvas of 8 MB comes from the heap, and the process keeps the pages of every closed one.
+    /// The constructor calls it; programs that make their own `QApplication` may too.
+    static void returnLargeBlocks();
+    static constexpr int LargeBlock = 1 << 20;
+
 private:
     std::unique_ptr<QApplication> _qt;
     std::unique_ptr<RealTime> _time;
