@@ -4,12 +4,14 @@ screens and bars, opening help, panels and whatever else it meets, and takes the
 
     python3 -B tools/build/lesson_soak.py [--minutes 20] [--seed 1] [--heaptrack FILE [--keep MINUTES]...]
 
-Every half minute it notes the program's resident memory and, apart from it, that of the web engine's processes; at
-the end it prints them, with the growth from the end of the first tenth, and fails when the program's own grows by 2%
-or more. Each sample also counts, since the one before, how often the hand had left the lesson's window for a dialog
-of the system's or another screen and was brought back, how often it had to sign in again, and how often it was freed
-from a screen that had not changed at all since the last look (a question, the slides' order mode); with
-LUMETRAS_SHOTS set, a picture of the screen goes into that folder at each sample, to show where the hand is.
+Every half minute it notes the program's resident memory and, apart from it, that of the web engine's processes; at the
+end it prints them, with the growth from the end of the first tenth. A sample shows whatever the hand has open at that
+moment (an overlay's canvas is 32 MB), so the run fails when the program's floor grows by 2% or more: the lowest sample
+of the last tenth against the lowest of the second. Each sample also counts, since the one before, how often the hand
+had left the lesson's window for a dialog of the system's or another screen and was brought back, how often it had to
+sign in again, and how often it was freed from a screen that had not changed at all since the last look (a question,
+the slides' order mode); with LUMETRAS_SHOTS set, a picture of the screen goes into that folder at each sample, to show
+where the hand is.
 
 LUMETRAS_BIN chooses the programs (the release build's by default). With --heaptrack the program runs under
 heaptrack, whose record goes to FILE.zst; --keep copies it as it stands at that minute, so that
@@ -221,10 +223,9 @@ class LessonSoak(slides_walk.Slides):
         # of the second tenth and of the last say apart from it whether the floor itself has risen.
         second = [sample[2] for sample in samples if OPTIONS.minutes * 6 <= sample[0] < OPTIONS.minutes * 12]
         closing = [sample[2] for sample in samples if sample[0] >= OPTIONS.minutes * 54]
-        if second and closing:
-            floor = (min(closing) - min(second)) / min(second) * 100
-            print(f"the lowest sample of the second tenth {min(second):.1f} MB, of the last tenth "
-                  f"{min(closing):.1f} MB: {floor:+.2f}%", flush=True)
+        floor = (min(closing) - min(second)) / min(second) * 100
+        print(f"the lowest sample of the second tenth {min(second):.1f} MB, of the last tenth "
+              f"{min(closing):.1f} MB: {floor:+.2f}%", flush=True)
         # Closed as a user closes it, so that heaptrack, where it runs, records the end.
         window = self.xdotool("search", "--onlyvisible", "--name", ".").split()
         if window:
@@ -233,7 +234,7 @@ class LessonSoak(slides_walk.Slides):
                 self.launcher.wait(120)
             except subprocess.TimeoutExpired:
                 pass
-        self.assertLess(growth, 2)
+        self.assertLess(floor, 2)
 
 
 if __name__ == "__main__":
