@@ -39,6 +39,8 @@ OPTIONS = argparse.Namespace(minutes=20.0, seed=1, heaptrack=None, keep=[])
 BOTTOM_BAR, MENU_BAR = (600, 700), (0, 45)
 # The button that opens the slides panel, the first slide's notes button and the menu button, in the same window.
 SLIDES_BUTTON, NOTES_BUTTON, MENU_BUTTON = slides_walk.OPEN_BUTTON, (54, 665), (78, 23)
+# The menu bar's button that opens and closes the drawing overlay, in the same window.
+DRAW_BUTTON = (844, 23)
 # The menu bar's back, log-out and full-screen buttons, which the hand leaves alone: it stays in the lesson's screens.
 SPARED = [slides_walk.BACK_BUTTON, (948, 23), (999, 23)]
 # Ways out of what takes every tap but its own buttons and no key: a question's middle and right-hand buttons (OK, or
@@ -184,6 +186,16 @@ class LessonSoak(slides_walk.Slides):
         self.see("the first slide", lambda picture: self.strips(picture, slides_walk.ORANGE) == 1)
         self.tap(NOTES_BUTTON)
         time.sleep(5)
+        # The drawing overlay opened and closed twice, with a stroke each time, so that what its first openings set up
+        # for good (its shaders, the textures of its tiles) stands before the first tenth: the soak measures what a
+        # lesson goes on taking.
+        for _ in range(2):
+            self.tap(DRAW_BUTTON)
+            time.sleep(3)
+            self.drag((300, 300), (600, 400), steps=8)
+            time.sleep(1)
+            self.tap(DRAW_BUTTON)
+            time.sleep(3)
         hand = random.Random(OPTIONS.seed)
         self.away = self.signed_in_again = self.stuck = 0
         self.former_view = None
