@@ -1,23 +1,9 @@
 #include "platform/runtime/window/application.h"
 
-#include <QImage>
 #include <QProcess>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <sys/prctl.h>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMETRAS_OWN_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMETRAS_OWN_ALLOCATOR 1
-#endif
 
 namespace lm::runtime {
 namespace {
@@ -59,21 +45,25 @@ TEST(Application, EndsOnSigtermAlsoWhenACallHoldsTheLoop) {
 
 // The drawing overlay takes a picture of 2048 x 1024 each time it opens and lets it go as it closes. Made and let go
 // time after time, such a picture must never settle in the heap, where its pages would stay with the process for good.
+// The probe runs without the sanitizers, whose allocator holds freed blocks on purpose; without the bound it shows the
+// canvas settling, so that it is seen to measure what it should.
 TEST(Application, GivesEachFreedCanvasBackToTheSystem) {
-#if !defined(__GLIBC__) || defined(LUMETRAS_OWN_ALLOCATOR)
-    GTEST_SKIP() << "only the C library's own allocator keeps freed blocks this way; the sanitizers' holds each freed "
-                    "block for a while on purpose";
-#else
-    Application::returnLargeBlocks();
-    const auto heap = [] { return mallinfo2().arena; };
-    const auto before = heap();
-    for (int opening = 0; opening < 4; ++opening) {
-        QImage canvas(2048, 1024, QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::white);
-        EXPECT_LT(heap() - before, std::size_t{Application::LargeBlock}) << "while overlay " << opening << " is open";
+    for (const bool bound : {true, false}) {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(LARGE_BLOCKS_PROBE, {bound ? "bound" : "free"});
+        ASSERT_TRUE(probe.waitForFinished(60'000)) << bound;
+        ASSERT_EQ(probe.exitCode(), 0) << bound;
+        const QList<QByteArray> said = probe.readAllStandardOutput().trimmed().split(' ');
+        ASSERT_EQ(said.size(), 2) << bound;
+        const qulonglong most = said[0].toULongLong(), atEnd = said[1].toULongLong();
+        if (bound) {
+            EXPECT_LT(most, qulonglong{Application::LargeBlock}) << "while an overlay is open";
+            EXPECT_LT(atEnd, qulonglong{Application::LargeBlock});
+        } else {
+            EXPECT_GE(atEnd, qulonglong{4} << 20) << "without the bound, a closed canvas stays in the heap";
+        }
     }
-    EXPECT_LT(heap() - before, std::size_t{Application::LargeBlock});
-#endif
 }
 
 } // namespace

@@ -12,9 +12,6 @@
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace lm::runtime {
 namespace {
@@ -58,13 +55,6 @@ void Application::prepareQt() {
     // The web view composes its pages through the window's context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QSurfaceFormat::setDefaultFormat(contextFormat());
-}
-
-void Application::returnLargeBlocks() {
-#if defined(__GLIBC__)
-    // A bound set by hand stays where it is, and so does the heap's trim bound with it.
-    mallopt(M_MMAP_THRESHOLD, LargeBlock);
-#endif
 }
 
 int Application::run(const std::function<void()>& start) {
