@@ -1,6 +1,7 @@
 #include "animator/codec/animable_state.h"
 #include "animator/codec/animation_encoder.h"
 #include "animator/controller/scene_animation.h"
+#include "animator/labels/label_controller.h"
 #include "animator/lang/locale.h"
 #include "model/records/sprite_data.h"
 #include "platform/codec/class_aliases.h"
@@ -129,6 +130,84 @@ TEST_F(SceneAnimations, ADecodedLessonComesWithItsStructureAndWithoutABrokenAtla
                           {Owner::none(), [&](const QString& message) { answers << message; }});
     EXPECT_EQ(answers.size(), 1) << "an empty lesson ends its load at once";
     lesson->destroy();
+}
+
+TEST_F(SceneAnimations, TheUsersCameraIsGivenBackFromTheLessonsFirstView) {
+    view->camera()->setPosition({0, 0, -40});
+    const auto payload = animation->encodeToLPL();
+    ASSERT_TRUE(payload);
+
+    const auto otherView = make<engine::View>();
+    const auto user = otherView->camera();
+    user->setPosition({7, 8, 9});
+    const auto lesson = make<SceneAnimation>(otherView);
+    EXPECT_EQ(user->name(), SceneAnimation::SCENECAMERA_ALIAS);
+    EXPECT_EQ(lesson->userCamera(), user);
+    EXPECT_FALSE(lesson->isAnimationCamera());
+    bool decoded = false;
+    lesson->decodeFromLPL(std::make_shared<LPLData>(payload->getConsolidatedData()),
+                          {Owner::none(), [&](const QString& message) { decoded = message.isEmpty(); }});
+    ASSERT_TRUE(advanceUntil([&] { return decoded; }, 10s));
+    ASSERT_FALSE(lesson->cameras().empty());
+    const auto first = lesson->cameras().front();
+    EXPECT_EQ(first->name(), SceneAnimation::ANIMATIONCAMERA_ALIAS);
+    EXPECT_EQ(user->position(), engine::Vector3(7, 8, 9)) << "the user's view is not touched before it is given back";
+
+    lesson->setAnimationCamera(lesson->cameras().size());
+    EXPECT_EQ(lesson->currentCamera(), user) << "no such camera";
+    lesson->setAnimationCamera();
+    EXPECT_EQ(lesson->currentCamera(), first);
+    EXPECT_TRUE(lesson->isAnimationCamera());
+    first->setPosition({1, 2, 3});
+    lesson->restoreUserCamera();
+    EXPECT_EQ(lesson->currentCamera(), user);
+    EXPECT_FALSE(lesson->isAnimationCamera());
+    EXPECT_EQ(user->position(), engine::Vector3(0, 0, -40)) << "where the lesson began";
+    EXPECT_EQ(user->lens(), first->lens());
+    user->setPosition({5, 5, 5});
+    lesson->restoreUserCamera();
+    EXPECT_EQ(user->position(), engine::Vector3(5, 5, 5)) << "shown already, it keeps where the user put it";
+
+    // Given back in the state shown, the picture does not jump.
+    lesson->setAnimationCamera();
+    lesson->restoreUserCamera(true);
+    EXPECT_EQ(lesson->currentCamera(), user);
+    EXPECT_EQ(user->position(), engine::Vector3(1, 2, 3));
+
+    lesson->setAnimationCamera();
+    lesson->destroy();
+    EXPECT_EQ(otherView->camera(), user) << "a destroyed lesson leaves the view the user's camera";
+    EXPECT_FALSE(lesson->userCamera());
+    EXPECT_TRUE(lesson->isAnimationCamera());
+}
+
+TEST_F(SceneAnimations, EditingLabelsMutesTheObjectsAndThenGivesEachItsPickingBack) {
+    // Collected once, as every scene animation collects its scene.
+    const auto scene = make<engine::View>();
+    const auto plain = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>());
+    plain->setName("Plain");
+    plain->setMouseEnabled(true);
+    const auto exact = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>());
+    exact->setName("Exact");
+    exact->setPicksByTriangle(true);
+    scene->scene()->addChild(plain);
+    scene->scene()->addChild(exact);
+    const auto edited = make<SceneAnimation>(scene);
+    edited->loadSceneObjects();
+
+    const auto& labels = edited->labels();
+    labels->enableEditMode();
+    labels->enableEditMode();
+    for (const auto& mesh : {plain, exact}) {
+        EXPECT_FALSE(mesh->mouseEnabled()) << mesh->name().toStdString();
+        EXPECT_TRUE(mesh->picksByTriangle()) << mesh->name().toStdString();
+    }
+    labels->disableEditMode();
+    EXPECT_TRUE(plain->mouseEnabled());
+    EXPECT_FALSE(plain->picksByTriangle()) << "the second change into edit mode kept nothing";
+    EXPECT_FALSE(exact->mouseEnabled());
+    EXPECT_TRUE(exact->picksByTriangle());
+    edited->destroy(false);
 }
 
 /// Words of a lesson, in the form that lessons bring them.

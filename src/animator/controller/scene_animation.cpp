@@ -1,32 +1,39 @@
 #include "animator/controller/scene_animation.h"
 
 #include "animator/labels/label_controller.h"
-#include "animator/lang/locale.h"
 #include "animator/records/animable_extra_properties.h"
 #include "foundation/util/system.h"
 #include "model/records/sprite_data.h"
-#include "platform/core/global.h"
 #include "platform/display/texture/texture.h"
 #include "platform/display/texture/texture_atlas.h"
-#include "platform/engine/mesh.h"
 #include "platform/engine/view.h"
-#include "scene_format/assets_model.h"
 #include "scene_format/scene_document.h"
 #include "shell/lumetra.h"
 
 namespace lm::animator {
 namespace {
 
-/// The facade whose words the shared context holds now.
-Global<Weak<SceneAnimation>> wordsOwner;
+struct AtlasSource {
+    QByteArray image;
+    QByteArray xml;
+};
+
+/// The high-resolution icons where the screen wants them and the lesson has both halves, else the low-resolution ones.
+AtlasSource atlasOf(const LPLData& decoded) {
+    const bool wantsHighResolution = !(*Lumetra::STAGE).lock() || MobileUtil::isHighResolution();
+    AtlasSource source{decoded.getExtraData(LPLData::EXTRAS_ATLASIMG_HD_KEY).toBytes(),
+                       decoded.getExtraData(LPLData::EXTRAS_ATLASXML_HD_KEY).toString().toUtf8()};
+    if (!wantsHighResolution || source.image.isEmpty() || source.xml.isEmpty())
+        source = {decoded.getExtraData(LPLData::EXTRAS_ATLASIMG_SD_KEY).toBytes(),
+                  decoded.getExtraData(LPLData::EXTRAS_ATLASXML_SD_KEY).toString().toUtf8()};
+    return source;
+}
 
 } // namespace
 
 SceneAnimation::SceneAnimation(Ref<engine::View> view) : _view(std::move(view)) {
     _view->camera()->setName(SCENECAMERA_ALIAS);
-    _userCamera = _view->camera();
-    _userLens = _userCamera->lens();
-    _userTransform = _userCamera->transform();
+    _userCamera = BasicCameraVO(*_view);
     _document = make<scene::SceneDocument>(*_view);
     _codec = make<CodecController>(_document);
     _controller = make<SceneAnimationController>(_codec);
@@ -37,25 +44,7 @@ SceneAnimation::SceneAnimation(Ref<engine::View> view) : _view(std::move(view)) 
 }
 
 void SceneAnimation::onLabelEditModeChanged() {
-    const bool editing = _labels->isEditMode();
-    if (editing == std::exchange(_objectsMuted, editing))
-        return;
-    const auto& model = _document->assets();
-    if (editing) {
-        model->setObjectPropertyValue("mouseEnabled", false, true);
-        _pickingBeforeEdit.clear();
-        for (const auto& object : model->GetObjectsByType(
-                 [](const engine::Asset& asset) { return dynamic_cast<const engine::Mesh*>(&asset) != nullptr; })) {
-            const auto mesh = as<engine::Mesh>(object);
-            _pickingBeforeEdit.emplace_back(mesh, mesh->picksByTriangle());
-            mesh->setPicksByTriangle(true);
-        }
-        return;
-    }
-    model->restoreObjectPropertyValue("mouseEnabled");
-    for (const auto& [mesh, picked] : std::exchange(_pickingBeforeEdit, {}))
-        if (const auto alive = mesh.lock())
-            alive->setPicksByTriangle(picked);
+    _editPicking.setEditing(_labels->isEditMode(), *_document->assets());
 }
 
 bool SceneAnimation::hasChanges() const {
@@ -134,7 +123,7 @@ QString SceneAnimation::getFrameSubtitle(int frame) const {
 }
 
 bool SceneAnimation::isAnimationCamera() const {
-    return !_userCamera || _view->camera() != _userCamera;
+    return !_userCamera.isShownOn(*_view);
 }
 
 void SceneAnimation::setAnimationCamera(std::size_t index) {
@@ -146,17 +135,8 @@ void SceneAnimation::setAnimationCamera(std::size_t index) {
 }
 
 void SceneAnimation::restoreUserCamera(bool originalState) {
-    if (!_userCamera || (_view->camera() == _userCamera && !originalState))
-        return;
-    if (originalState) {
-        _userCamera->setTransform(_view->camera()->transform());
-        _userCamera->setLens(_view->camera()->lens());
-    } else {
-        _userCamera->setTransform(_userTransform);
-        _userCamera->setLens(_userLens);
-    }
-    _view->setCamera(_userCamera);
-    _labels->followCamera();
+    if (_userCamera.giveBack(*_view, originalState))
+        _labels->followCamera();
 }
 
 std::shared_ptr<LPLData> SceneAnimation::encodeToLPL(std::shared_ptr<LPLData> payload) {
@@ -189,17 +169,11 @@ void SceneAnimation::decodeFromLPL(const std::shared_ptr<LPLData>& payload, Call
              loadLocaleData(decoded->getExtraData(LPLData::EXTRAS_LOCALE_KEY));
              loadLabelData(decoded->getLabelsData());
              loadStructureData(decoded->getExtraData(LPLData::EXTRAS_STRUCT_KEY));
-             const bool wantsHighResolution = !(*Lumetra::STAGE).lock() || MobileUtil::isHighResolution();
-             QByteArray image = decoded->getExtraData(LPLData::EXTRAS_ATLASIMG_HD_KEY).toBytes();
-             QByteArray xml = decoded->getExtraData(LPLData::EXTRAS_ATLASXML_HD_KEY).toString().toUtf8();
-             if (!wantsHighResolution || image.isEmpty() || xml.isEmpty()) {
-                 image = decoded->getExtraData(LPLData::EXTRAS_ATLASIMG_SD_KEY).toBytes();
-                 xml = decoded->getExtraData(LPLData::EXTRAS_ATLASXML_SD_KEY).toString().toUtf8();
-             }
-             loadAtlasData(image, xml, {this, [this, decoding, onDecoded] {
-                                            if (decoding == _decoding)
-                                                finishDecoding(onDecoded);
-                                        }});
+             const auto atlas = atlasOf(*decoded);
+             loadAtlasData(atlas.image, atlas.xml, {this, [this, decoding, onDecoded] {
+                                                        if (decoding == _decoding)
+                                                            finishDecoding(onDecoded);
+                                                    }});
          }},
         std::move(onProgress), std::move(onMeshLoaded));
 }
@@ -213,12 +187,8 @@ void SceneAnimation::finishDecoding(const Callback<QString>& onDecoded) {
         restoreFrame(0);
     const auto list = cameras();
     if (!list.empty()) {
-        const auto& first = list.front();
-        first->setName(ANIMATIONCAMERA_ALIAS);
-        if (first != _userCamera) {
-            _userLens = first->lens();
-            _userTransform = first->transform();
-        }
+        list.front()->setName(ANIMATIONCAMERA_ALIAS);
+        _userCamera.startFrom(*list.front());
     }
     resetChangeState();
     if (onDecoded)
@@ -231,11 +201,7 @@ void SceneAnimation::attachElementsIcons(const Ref<display::TextureAtlas>& atlas
 }
 
 void SceneAnimation::show() {
-    // Another model may have replaced or cleared the words since this one was shown.
-    if (!_words.isEmpty())
-        fileWords(_words);
-    if (!_structureWords.isEmpty())
-        fileWords(_structureWords);
+    _words->fileAgain();
     if (const auto& root = sceneContainer(); root && _view->scene())
         _view->scene()->addChild(root);
     if (_labelsWereVisible)
@@ -265,10 +231,8 @@ bool SceneAnimation::enableSelection() {
 
 void SceneAnimation::loadLocaleData(const Value& localeXml) {
     const QString text = localeXml.toString();
-    if (!text.isEmpty()) {
-        _words = text.toUtf8();
-        fileWords(_words);
-    }
+    if (!text.isEmpty())
+        _words->setLessonWords(text.toUtf8());
 }
 
 void SceneAnimation::loadStructureData(const Value& structureXml) {
@@ -278,20 +242,7 @@ void SceneAnimation::loadStructureData(const Value& structureXml) {
     const auto record = aniData();
     _elements->loadStructure(text.toUtf8(),
                              record ? record->animableList() : std::vector<std::pair<QString, Ref<AnimableObject>>>{});
-    _structureWords = text.toUtf8();
-    fileWords(_structureWords);
-}
-
-void SceneAnimation::fileWords(const QByteArray& words) {
-    Locale::loadLocaleData(words, LOCALE_CONTEXT);
-    wordsOwner = Weak<SceneAnimation>(this);
-}
-
-void SceneAnimation::clearOwnWords() {
-    if (static_cast<Weak<SceneAnimation>&>(wordsOwner).get() != this)
-        return;
-    Locale::clear(LOCALE_CONTEXT);
-    wordsOwner = Weak<SceneAnimation>();
+    _words->setStructureWords(text.toUtf8());
 }
 
 void SceneAnimation::loadAtlasData(const QByteArray& image, const QByteArray& atlasXml, Callback<> onLoaded) {
@@ -370,9 +321,7 @@ void SceneAnimation::resetData() {
     restoreUserCamera(true);
     eraseAnimation();
     _document->clear(true);
-    clearOwnWords();
-    _words.clear();
-    _structureWords.clear();
+    _words->forget();
 }
 
 void SceneAnimation::disposeAnimation() {
@@ -392,7 +341,7 @@ void SceneAnimation::destroy(bool disposeAssets) {
         hide();
     _extrasLoaded = false;
     restoreUserCamera();
-    _userCamera = nullptr;
+    _userCamera = {};
     _elements->destroy();
     _labels->destroy();
     disposeAtlas();
@@ -401,7 +350,7 @@ void SceneAnimation::destroy(bool disposeAssets) {
     _document->destroy(disposeAssets);
     _codec->destroy();
     _controller->destroy();
-    clearOwnWords();
+    _words->clearOwn();
 }
 
 } // namespace lm::animator

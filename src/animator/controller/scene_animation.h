@@ -1,5 +1,8 @@
 #pragma once
 
+#include "animator/controller/basic_camera_vo.h"
+#include "animator/controller/label_edit_picking.h"
+#include "animator/controller/lesson_words.h"
 #include "animator/controller/scene_animation_controller.h"
 #include "animator/structure/scene_element_controller.h"
 
@@ -13,7 +16,6 @@ class TextureAtlas;
 }
 namespace lm::engine {
 class Camera;
-class Lens;
 class Mesh;
 class View;
 } // namespace lm::engine
@@ -33,6 +35,9 @@ class LabelController;
 /// comes from it. Its words are loaded again whenever it is shown, as models share one context of words; a facade
 /// clears that context only while the words in it are its own, so one that never brought words (the recorder's,
 /// over a lesson's scene) leaves the lesson its words.
+///
+/// What lives apart is held in small pieces that it forwards to: the user's camera (`BasicCameraVO`), the lesson's
+/// words (`LessonWords`) and the objects' picking while labels are edited (`LabelEditPicking`).
 class SceneAnimation : public Object {
 public:
     static inline const QString MAGIC_ID = "LPL";
@@ -60,7 +65,7 @@ public:
     std::size_t totalFrames() const { return _controller->totalFrames(); }
     std::size_t totalObjects() const { return _codec->totalObjects(); }
     std::vector<Ref<engine::Camera>> cameras() const;
-    Ref<engine::Camera> userCamera() const { return _userCamera; }
+    Ref<engine::Camera> userCamera() const { return _userCamera.camera(); }
     Ref<engine::Camera> currentCamera() const;
 
     bool isLoaded() const { return _codec->isLoaded() && _extrasLoaded; }
@@ -124,14 +129,10 @@ public:
     std::function<bool(const engine::Node&)> animableCriteria;
 
 private:
-    /// While labels are being edited, a touch on the scene is for the labels alone: the objects take no mouse input
-    /// and are picked by their triangles; afterwards they are as they were.
+    /// While labels are being edited, a touch on the scene is for the labels alone (see `LabelEditPicking`).
     void onLabelEditModeChanged();
     void disposeAtlas();
     void finishDecoding(const Callback<QString>& onDecoded);
-    void fileWords(const QByteArray& words);
-    /// Clears the shared context when the words there are this facade's.
-    void clearOwnWords();
 
     Ref<engine::View> _view;
     Ref<scene::SceneDocument> _document;
@@ -139,17 +140,13 @@ private:
     Ref<SceneAnimationController> _controller;
     Ref<SceneElementController> _elements;
     Ref<display::TextureAtlas> _atlas;
-    Ref<engine::Camera> _userCamera;
-    Ref<engine::Lens> _userLens;
-    engine::Matrix4 _userTransform;
+    BasicCameraVO _userCamera;
     Ref<LabelController> _labels;
-    /// The words of the lesson and of its structure, loaded again at every `show`.
-    QByteArray _words;
-    QByteArray _structureWords;
+    /// The words of the lesson and of its structure, filed again at every `show`.
+    Ref<LessonWords> _words = make<LessonWords>(LOCALE_CONTEXT);
     bool _extrasLoaded = false;
     bool _labelsWereVisible = false;
-    bool _objectsMuted = false;
-    std::vector<std::pair<Weak<engine::Mesh>, bool>> _pickingBeforeEdit;
+    LabelEditPicking _editPicking;
     int _decoding = 0;
 };
 
