@@ -1,6 +1,9 @@
 #include "canvas_harness.h"
 
+#include "drawcanvas/actions/macro/draw_macro.h"
 #include "foundation/designpatterns/timed_macro_run_by_offset_strategy.h"
+#include "platform/codec/amf3.h"
+#include "platform/codec/json.h"
 
 namespace lm::drawcanvas {
 namespace {
@@ -85,6 +88,75 @@ TEST_F(StoredForms, ARecordingReadBackWritesItsCommandsAndStampsComplete) {
     EXPECT_EQ(strokes, 2u);
     // Its bounds fit the drawing into this stage: the same size, so nothing moves.
     EXPECT_EQ(canvas->contentScale(), 1);
+}
+
+// Stored recordings and peers read these forms, so each stroke command writes back the very bytes it was read from,
+// key for key in its own order, and a field that was missing with its default. A segment keeps no id of the form:
+// "@id" stands for its own.
+TEST_F(StoredForms, EachStrokeCommandOfBothKindsWritesBackTheFormItWasReadFrom) {
+    const auto vectorStroke = make<DrawVectorMacro>();
+    vectorStroke->setId("v");
+    const auto bitmapStroke = make<DrawMacro>();
+    bitmapStroke->setId("b");
+    struct Case {
+        const char* read;
+        const char* written = nullptr;
+    };
+    const Case cases[] = {
+        {R"({"type":"CMDDrawVector","id":"@id","version":1,"parentMacroId":"v","timeStamp":{"offset":3,"startTime":7},"canvasId":"mainCanvas_1","from":{"x":5,"y":6},"to":{"x":30.5,"y":40}})"},
+        {R"({"type":"CMDDrawVector","parentMacroId":"b","from":{"x":5,"y":6}})",
+         R"({"type":"CMDDrawVector","id":"@id","version":1,"parentMacroId":null,"timeStamp":{"offset":0,"startTime":0},"canvasId":"","from":{"x":5,"y":6},"to":{"x":5,"y":6}})"},
+        {R"({"type":"CMDDraw","id":"@id","from":{"x":5,"y":6},"to":{"x":90,"y":40.5},"parentMacroId":"b","timeStamp":{"offset":3,"startTime":7},"canvasId":"mainCanvas_1","brushControllerId":"mainBrush_1"})"},
+        {R"({"type":"CMDDraw","parentMacroId":"v","from":{"x":5,"y":6}})",
+         R"({"type":"CMDDraw","id":"@id","from":{"x":5,"y":6},"to":{"x":5,"y":6},"parentMacroId":null,"timeStamp":{"offset":0,"startTime":0},"canvasId":"","brushControllerId":""})"},
+        {R"({"type":"CMDStartDrawVectorMacro","id":"s","macroId":"m","canvasId":"mainCanvas_1","brushControllerId":"mainBrush_1","macro":null,"startPosition":{"x":5,"y":6}})"},
+        {R"({"type":"CMDStartDrawVectorMacro","id":"s"})",
+         R"({"type":"CMDStartDrawVectorMacro","id":"s","macroId":"","canvasId":"","brushControllerId":"","macro":null,"startPosition":{"x":0,"y":0}})"},
+        {R"({"type":"CMDStartDrawMacro","id":"s1","macroId":"m1","canvasId":"mainCanvas_1","brushControllerId":"mainBrush_1","macro":null})"},
+        {R"({"type":"CMDStartDrawMacro","id":"s1"})",
+         R"({"type":"CMDStartDrawMacro","id":"s1","macroId":"","canvasId":"","brushControllerId":"","macro":null})"},
+        {R"({"type":"CMDStopDrawVectorMacro","id":"t","macroId":"m","totalTime":40})"},
+        {R"({"type":"CMDStopDrawMacro","id":"t1","macroId":"m1","totalTime":40})"},
+        {R"({"type":"CMDStopDrawMacro","id":"t1"})",
+         R"({"type":"CMDStopDrawMacro","id":"t1","macroId":"","totalTime":0})"},
+    };
+    for (const auto& [read, written] : cases) {
+        const Value form = codec::parseJson(QByteArray(read).replace("@id", "form-id"));
+        const auto made = RemoteManager::createRemoteInstance(form["type"].toString());
+        auto* command = dynamic_cast<ARemoteCommand*>(made.get());
+        ASSERT_TRUE(command) << read;
+        command->deserialize(form);
+        const QString expected = QString(written ? written : read).replace("@id", command->id());
+        const Value again = command->serialize();
+        EXPECT_EQ(codec::jsonText(again), expected);
+        EXPECT_EQ(codec::encodeAmf3(again), codec::encodeAmf3(codec::parseJson(expected.toUtf8()))) << read;
+        made->dispose();
+    }
+}
+
+// A start command that holds its stroke writes the stroke's id and its form; once the stroke is gone, only the id.
+TEST_F(StoredForms, AStartCommandWritesTheStrokeItHolds) {
+    const auto check = [](auto start, const auto& stroke, const char* type) {
+        start->setId("s");
+        start->canvasId = "mainCanvas_1";
+        start->brushControllerId = "mainBrush_1";
+        start->setMacro(stroke);
+        const QString head = QString(R"({"type":"%1","id":"s","macroId":"%2","canvasId":"mainCanvas_1",)"
+                                     R"("brushControllerId":"mainBrush_1","macro":)")
+                                 .arg(type, stroke->id());
+        const QString live = codec::jsonText(start->serialize());
+        EXPECT_EQ(live.left(head.size()), head);
+        EXPECT_EQ(live.mid(head.size()).left(codec::jsonText(stroke->serialize()).size()),
+                  codec::jsonText(stroke->serialize()));
+        stroke->dispose();
+        EXPECT_EQ(codec::jsonText(start->serialize()).left(head.size() + 4), head + "null");
+    };
+    const auto vectorStroke = make<DrawVectorMacro>();
+    vectorStroke->setId("v");
+    check(make<CMDStartDrawVectorMacro>(), vectorStroke, "CMDStartDrawVectorMacro");
+    const auto bitmapStroke = make<DrawMacro>();
+    bitmapStroke->setId("b");
+    check(make<CMDStartDrawMacro>(), bitmapStroke, "CMDStartDrawMacro");
 }
 
 TEST(StrokeMeshRestarts, AStaleSnapshotBuildsTheMeshAgainFromTheStart) {
