@@ -17,6 +17,10 @@ namespace {
 using forms::millisValue;
 using forms::readId;
 
+// The vector and the bitmap strokes have commands of the same three roles, which differ only in the stroke they
+// drive and a field or two. What the two kinds share is written once here; each command keeps the order of its own
+// form's keys, since stored recordings and peers read them as they are.
+
 /// Whether a start command may make or take a stroke under this id: a live object of another kind keeps its id.
 template <class Stroke>
 bool strokeIdIsFree(const QString& id) {
@@ -27,7 +31,111 @@ bool strokeIdIsFree(const QString& id) {
     return false;
 }
 
+/// Where a segment stands in its stroke: `parentMacroId` (null unless its stroke is of its kind), then `timeStamp`.
+template <class Stroke, class Segment>
+void writePlaceInStroke(Value& form, const Segment& segment) {
+    const auto parent = std::dynamic_pointer_cast<Stroke>(segment.parentMacro());
+    form.set("parentMacroId", parent ? Value(parent->id()) : Value(nullptr));
+    form.set("timeStamp",
+             Value::map({{"offset", millisValue(segment.offset)}, {"startTime", millisValue(segment.startTime)}}));
+}
+
+/// A segment's canvas, line and times, and its stroke when a live one of its kind has that id. A missing `to` is
+/// taken as `from`.
+template <class Stroke, class Segment>
+void readSegment(Segment& segment, const Value& form) {
+    segment.canvasId = form["canvasId"].toString();
+    segment.from = pointFrom(form["from"]).value_or(QPointF());
+    segment.to = pointFrom(form["to"]).value_or(segment.from);
+    segment.startTime = millisFrom(form["timeStamp"]["startTime"]);
+    segment.offset = millisFrom(form["timeStamp"]["offset"]);
+    if (const auto parent = RemoteManager::get<Stroke>(form["parentMacroId"].toString()))
+        segment.setParentMacro(parent);
+}
+
+/// A new stroke on the start command's canvas and brush, a sender when the command is one.
+template <class Stroke, class Start>
+Ref<Stroke> newStroke(const Start& start) {
+    auto stroke = make<Stroke>();
+    stroke->setCanvasId(start.canvasId);
+    stroke->setBrushControllerId(start.brushControllerId);
+    stroke->setIsSender(start.isSender());
+    return stroke;
+}
+
+/// The new stroke takes the start command's id, or the command the stroke's own when it has none.
+template <class Stroke>
+void shareId(Stroke& stroke, QString& id) {
+    if (!id.isEmpty())
+        stroke.setId(id);
+    else
+        id = stroke.id();
+}
+
+/// Runs the stroke that the start command holds, else the live one under its id, else a new one; an id that a live
+/// object of another kind holds runs nothing.
+template <class Stroke, class Start>
+void startStroke(Start& start, const Callback<>& callback) {
+    if (!start.macro() && !strokeIdIsFree<Stroke>(start.macroId()))
+        return callback();
+    if (!start.macro())
+        start.setMacro(RemoteManager::get<Stroke>(start.macroId()));
+    if (!start.macro() || start.macro()->isDisposed())
+        start.createMacro();
+    NotificationCenter::dispatchEvent(&start, NotificationCenter::ON_CANVAS_PANEL_DRAWING_BEGIN);
+    CanvasCommandManager::execute(start.macro());
+    callback();
+}
+
+/// `type`, `id`, `macroId`, `canvasId`, `brushControllerId` and `macro`, the stroke's own form while it lives.
+template <class Start>
+Value startForm(Start& start) {
+    Value form = start.ARemoteCommand::serialize();
+    const auto& stroke = start.macro();
+    form.set("macroId", stroke ? Value(stroke->id()) : Value(start.macroId()));
+    form.set("canvasId", start.canvasId);
+    form.set("brushControllerId", start.brushControllerId);
+    form.set("macro", stroke && !stroke->isDisposed() ? stroke->serialize() : Value(nullptr));
+    return form;
+}
+
+template <class Start>
+void readStart(Start& start, QString& macroId, const Value& form) {
+    readId(start, form);
+    macroId = form["macroId"].toString();
+    start.canvasId = form["canvasId"].toString();
+    start.brushControllerId = form["brushControllerId"].toString();
+}
+
+/// Ends the recording of the stroke under the stop command's id, if it lives, and takes its length.
+template <class Stop>
+void stopStroke(Stop& stop, const Callback<>& callback) {
+    if (const auto stroke = stop.macro(); stroke && !stroke->isDisposed()) {
+        stroke->stopRecording();
+        stop.totalTime = stroke->totalTime();
+    }
+    NotificationCenter::dispatchEvent(&stop, NotificationCenter::ON_CANVAS_PANEL_DRAWING_END);
+    callback();
+}
+
+template <class Stop>
+Value stopForm(Stop& stop) {
+    Value form = stop.ARemoteCommand::serialize();
+    form.set("macroId", stop.macroId);
+    form.set("totalTime", millisValue(stop.totalTime));
+    return form;
+}
+
+template <class Stop>
+void readStop(Stop& stop, const Value& form) {
+    readId(stop, form);
+    stop.macroId = form["macroId"].toString();
+    stop.totalTime = millisFrom(form["totalTime"]);
+}
+
 } // namespace
+
+// The vector stroke.
 
 void CMDDrawVector::execute(Callback<> callback) {
     if (const auto canvas = RemoteManager::get<BaseRenderCanvas>(canvasId))
@@ -37,10 +145,8 @@ void CMDDrawVector::execute(Callback<> callback) {
 
 Value CMDDrawVector::serialize() {
     Value form = ARemoteCommand::serialize();
-    const auto parent = std::dynamic_pointer_cast<DrawVectorMacro>(parentMacro());
     form.set("version", 1);
-    form.set("parentMacroId", parent ? Value(parent->id()) : Value(nullptr));
-    form.set("timeStamp", Value::map({{"offset", millisValue(offset)}, {"startTime", millisValue(startTime)}}));
+    writePlaceInStroke<DrawVectorMacro>(form, *this);
     form.set("canvasId", canvasId);
     form.set("from", pointValue(from));
     form.set("to", pointValue(to));
@@ -48,54 +154,27 @@ Value CMDDrawVector::serialize() {
 }
 
 void CMDDrawVector::deserialize(const Value& form) {
-    canvasId = form["canvasId"].toString();
-    from = pointFrom(form["from"]).value_or(QPointF());
-    to = pointFrom(form["to"]).value_or(from);
-    startTime = millisFrom(form["timeStamp"]["startTime"]);
-    offset = millisFrom(form["timeStamp"]["offset"]);
-    if (const auto parent = RemoteManager::get<DrawVectorMacro>(form["parentMacroId"].toString()))
-        setParentMacro(parent);
+    readSegment<DrawVectorMacro>(*this, form);
 }
 
 void CMDStartDrawVectorMacro::createMacro() {
-    _macro = make<DrawVectorMacro>();
-    _macro->setCanvasId(canvasId);
-    _macro->setBrushControllerId(brushControllerId);
-    _macro->setIsSender(_isSender);
+    _macro = newStroke<DrawVectorMacro>(*this);
     _macro->setStartPosition(_startPosition);
-    if (!_macroId.isEmpty())
-        _macro->setId(_macroId);
-    else
-        _macroId = _macro->id();
+    shareId(*_macro, _macroId);
 }
 
 void CMDStartDrawVectorMacro::execute(Callback<> callback) {
-    if (!_macro && !strokeIdIsFree<DrawVectorMacro>(_macroId))
-        return callback();
-    if (!_macro)
-        _macro = RemoteManager::get<DrawVectorMacro>(_macroId);
-    if (!_macro || _macro->isDisposed())
-        createMacro();
-    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_BEGIN);
-    CanvasCommandManager::execute(_macro);
-    callback();
+    startStroke<DrawVectorMacro>(*this, callback);
 }
 
 Value CMDStartDrawVectorMacro::serialize() {
-    Value form = ARemoteCommand::serialize();
-    form.set("macroId", _macro ? Value(_macro->id()) : Value(_macroId));
-    form.set("canvasId", canvasId);
-    form.set("brushControllerId", brushControllerId);
-    form.set("macro", _macro && !_macro->isDisposed() ? _macro->serialize() : Value(nullptr));
+    Value form = startForm(*this);
     form.set("startPosition", pointValue(_startPosition));
     return form;
 }
 
 void CMDStartDrawVectorMacro::deserialize(const Value& form) {
-    readId(*this, form);
-    _macroId = form["macroId"].toString();
-    canvasId = form["canvasId"].toString();
-    brushControllerId = form["brushControllerId"].toString();
+    readStart(*this, _macroId, form);
     _startPosition = pointFrom(form["startPosition"]).value_or(QPointF());
 }
 
@@ -114,26 +193,18 @@ bool CMDStopDrawVectorMacro::hasRunningMacro() const {
 }
 
 void CMDStopDrawVectorMacro::execute(Callback<> callback) {
-    if (const auto stroke = macro(); stroke && !stroke->isDisposed()) {
-        stroke->stopRecording();
-        totalTime = stroke->totalTime();
-    }
-    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_END);
-    callback();
+    stopStroke(*this, callback);
 }
 
 Value CMDStopDrawVectorMacro::serialize() {
-    Value form = ARemoteCommand::serialize();
-    form.set("macroId", macroId);
-    form.set("totalTime", millisValue(totalTime));
-    return form;
+    return stopForm(*this);
 }
 
 void CMDStopDrawVectorMacro::deserialize(const Value& form) {
-    readId(*this, form);
-    macroId = form["macroId"].toString();
-    totalTime = millisFrom(form["totalTime"]);
+    readStop(*this, form);
 }
+
+// The bitmap stroke.
 
 void CMDDraw::execute(Callback<> callback) {
     const auto canvas = RemoteManager::get<BaseRenderCanvas>(canvasId);
@@ -145,64 +216,34 @@ void CMDDraw::execute(Callback<> callback) {
 
 Value CMDDraw::serialize() {
     Value form = ARemoteCommand::serialize();
-    const auto parent = std::dynamic_pointer_cast<DrawMacro>(parentMacro());
     form.set("from", pointValue(from));
     form.set("to", pointValue(to));
-    form.set("parentMacroId", parent ? Value(parent->id()) : Value(nullptr));
-    form.set("timeStamp", Value::map({{"offset", millisValue(offset)}, {"startTime", millisValue(startTime)}}));
+    writePlaceInStroke<DrawMacro>(form, *this);
     form.set("canvasId", canvasId);
     form.set("brushControllerId", brushControllerId);
     return form;
 }
 
 void CMDDraw::deserialize(const Value& form) {
-    canvasId = form["canvasId"].toString();
     brushControllerId = form["brushControllerId"].toString();
-    from = pointFrom(form["from"]).value_or(QPointF());
-    to = pointFrom(form["to"]).value_or(from);
-    startTime = millisFrom(form["timeStamp"]["startTime"]);
-    offset = millisFrom(form["timeStamp"]["offset"]);
-    if (const auto parent = RemoteManager::get<DrawMacro>(form["parentMacroId"].toString()))
-        setParentMacro(parent);
+    readSegment<DrawMacro>(*this, form);
 }
 
 void CMDStartDrawMacro::createMacro() {
-    _macro = make<DrawMacro>();
-    _macro->setCanvasId(canvasId);
-    _macro->setBrushControllerId(brushControllerId);
-    _macro->setIsSender(_isSender);
-    if (!_macroId.isEmpty())
-        _macro->setId(_macroId);
-    else
-        _macroId = _macro->id();
+    _macro = newStroke<DrawMacro>(*this);
+    shareId(*_macro, _macroId);
 }
 
 void CMDStartDrawMacro::execute(Callback<> callback) {
-    if (!_macro && !strokeIdIsFree<DrawMacro>(_macroId))
-        return callback();
-    if (!_macro)
-        _macro = RemoteManager::get<DrawMacro>(_macroId);
-    if (!_macro || _macro->isDisposed())
-        createMacro();
-    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_BEGIN);
-    CanvasCommandManager::execute(_macro);
-    callback();
+    startStroke<DrawMacro>(*this, callback);
 }
 
 Value CMDStartDrawMacro::serialize() {
-    Value form = ARemoteCommand::serialize();
-    form.set("macroId", _macro ? Value(_macro->id()) : Value(_macroId));
-    form.set("canvasId", canvasId);
-    form.set("brushControllerId", brushControllerId);
-    form.set("macro", _macro && !_macro->isDisposed() ? _macro->serialize() : Value(nullptr));
-    return form;
+    return startForm(*this);
 }
 
 void CMDStartDrawMacro::deserialize(const Value& form) {
-    readId(*this, form);
-    _macroId = form["macroId"].toString();
-    canvasId = form["canvasId"].toString();
-    brushControllerId = form["brushControllerId"].toString();
+    readStart(*this, _macroId, form);
 }
 
 void CMDStartDrawMacro::onDispose() {
@@ -215,25 +256,15 @@ Ref<DrawMacro> CMDStopDrawMacro::macro() const {
 }
 
 void CMDStopDrawMacro::execute(Callback<> callback) {
-    if (const auto stroke = macro(); stroke && !stroke->isDisposed()) {
-        stroke->stopRecording();
-        totalTime = stroke->totalTime();
-    }
-    NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CANVAS_PANEL_DRAWING_END);
-    callback();
+    stopStroke(*this, callback);
 }
 
 Value CMDStopDrawMacro::serialize() {
-    Value form = ARemoteCommand::serialize();
-    form.set("macroId", macroId);
-    form.set("totalTime", millisValue(totalTime));
-    return form;
+    return stopForm(*this);
 }
 
 void CMDStopDrawMacro::deserialize(const Value& form) {
-    readId(*this, form);
-    macroId = form["macroId"].toString();
-    totalTime = millisFrom(form["totalTime"]);
+    readStop(*this, form);
 }
 
 } // namespace lm::drawcanvas
