@@ -7,12 +7,12 @@
 #include "model/events/lpl_event.h"
 #include "model/records/tool_tip_properties.h"
 #include "platform/display/input/keyboard_event.h"
-#include "platform/display/input/touch_event.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/quad.h"
 #include "platform/display/sliced_image.h"
 #include "platform/display/stage.h"
 #include "player/bar/player_ui.h"
+#include "player/bar/playhead_controls.h"
 #include "player/bar/time_tracker.h"
 #include "player/buttons/camera_buttons.h"
 #include "player/buttons/player_button.h"
@@ -27,7 +27,6 @@
 namespace lm::player {
 
 using display::KeyboardEvent;
-using display::TouchEvent;
 
 namespace {
 
@@ -93,12 +92,8 @@ void LPLPlayerController::onBarReady() {
     bar.btnPlay()->on(kit::Control::CHANGE, this, &LPLPlayerController::onPlayChange);
     bar.btnSubtitles()->on(kit::Control::CHANGE, this, &LPLPlayerController::onSubtitlesToggle);
     bar.btnSlides()->on(kit::Control::CHANGE, this, &LPLPlayerController::onSlidesToggle);
-    for (const bool forward : {false, true}) {
-        const auto& button = forward ? bar.btnForward() : bar.btnBackward();
-        button->on(TouchEvent::TOUCH, this, [this, forward, raw = button.get()](TouchEvent& event) {
-            _stepping.follow(event, *raw, [this, forward] { return step(forward); });
-        });
-    }
+    followStepButtons(this, _stepping, bar.btnBackward(), bar.btnForward(),
+                      [this](bool forward) { return step(forward); });
     bar.timeTracker()->on(TimeTracker::SCRUB, this, &LPLPlayerController::onScrub);
     bar.controllerCameraButtons()->on(CCameraButtons::CAMERA_LOCK, this, &LPLPlayerController::applyCameraLock);
 
@@ -203,10 +198,7 @@ void LPLPlayerController::layOut() {
 }
 
 void LPLPlayerController::updateTime() {
-    const double seconds = _playHead / double(SubtitlesTimeline::FPS);
-    const double whole = std::floor(seconds);
-    _ui->timeDisplay()->setTime(int(std::floor(seconds / 60)) % 60, int(whole) % 60,
-                                int(roundHalfUp((seconds - whole) * 1000)));
+    showPlayheadTime(*_ui->timeDisplay(), _playHead);
     _ui->btnBackward()->setIsEnabled(_playHead > 0);
     _ui->btnForward()->setIsEnabled(_playHead < _totalFrames);
 }

@@ -5,8 +5,8 @@
 #include "platform/core/global.h"
 #include "platform/display/container.h"
 #include "platform/display/input/keyboard_event.h"
-#include "platform/display/input/touch_event.h"
 #include "platform/display/native_stage.h"
+#include "player/bar/playhead_controls.h"
 #include "player/bar/time_tracker.h"
 #include "player/buttons/camera_buttons.h"
 #include "player/panels/recorder/recorder_button.h"
@@ -20,7 +20,6 @@
 namespace lm::player {
 
 using display::KeyboardEvent;
-using display::TouchEvent;
 
 namespace {
 
@@ -54,12 +53,8 @@ void LPLRecorderController::onCreatedUI() {
     _subtitlesPlayer = make<SubtitlesPlayController>(Weak<ISubtitlesRenderer>(bar.subtitlesTimeline()), nullptr);
     setSubtitles(_pendingSubtitles ? _pendingSubtitles : std::make_shared<SubtitleList>());
     bar.speedController()->onSpeedChange = {this, &LPLRecorderController::onSpeedReport};
-    for (const bool forward : {false, true}) {
-        const auto& button = forward ? bar.btnForward() : bar.btnBackward();
-        button->on(TouchEvent::TOUCH, this, [this, forward, raw = button.get()](TouchEvent& event) {
-            _stepping.follow(event, *raw, [this, forward] { return step(forward); });
-        });
-    }
+    followStepButtons(this, _stepping, bar.btnBackward(), bar.btnForward(),
+                      [this](bool forward) { return step(forward); });
     if (const auto& save = bar.btnSave())
         save->on(kit::Button::TRIGGERED, this, [this] {
             callbackSaveFile();
@@ -114,10 +109,7 @@ void LPLRecorderController::applyRules() {
 }
 
 void LPLRecorderController::updateTime() {
-    const double seconds = _playHead / double(SubtitlesTimeline::FPS);
-    const double whole = std::floor(seconds);
-    _ui->timeDisplay()->setTime(int(std::floor(seconds / 60)) % 60, int(whole) % 60,
-                                int(roundHalfUp((seconds - whole) * 1000)));
+    showPlayheadTime(*_ui->timeDisplay(), _playHead);
     const bool usable = _totalFrames > 0 && !_isRecording;
     _ui->btnSubtitle()->setIsEnabled(usable && canInsertSubtitle());
     _ui->btnBackward()->setIsEnabled(usable && _playHead > 0);
