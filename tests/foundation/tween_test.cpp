@@ -247,5 +247,40 @@ TEST_F(DisplayTweens, AGlideSentElsewhereEndsThereOnceWithItsOwnCompletion) {
     EXPECT_FALSE(glide.redirect(10, 10));
 }
 
+TEST_F(DisplayTweens, AMoveThatHasEndedHoldsNothingWhicheverWayItEnded) {
+    advanceFrames(); // the first frame makes the animation clock
+    const auto before = Object::liveCount();
+    {
+        Glide glide(quad.get());
+        for (int place = 1; place <= 40; ++place) {
+            glide.to(place, 0, 0.1, note("arrived"));
+            advance(200ms);
+            EXPECT_FALSE(glide.isRunning());
+            EXPECT_FALSE(glide.redirect(0, 0));
+        }
+        EXPECT_EQ(quad->x(), 40);
+        EXPECT_EQ(notes.count("arrived"), 40);
+        EXPECT_EQ(Object::liveCount(), before) << "a glide at rest";
+    }
+
+    // Moves whose target goes away, before or after their delay, end without a word and let go of what their
+    // handlers hold; so does one that is destroyed while it waits.
+    auto keepsake = make<Mover>();
+    const Weak<Mover> kept = keepsake;
+    const auto holding = [&keepsake] { return TweenHandler{Owner::none(), [keepsake] {}}; };
+    auto doomed = make<display::Quad>(1, 1, 0x000000);
+    TweenUtil::moveTo(doomed, 50, 50, 1, holding());
+    TweenUtil::fade(doomed, 0, 1, holding(), 500ms);
+    TweenUtil::scale(quad, 3, 1, holding(), 500ms)->destroy();
+    keepsake = nullptr;
+    advance(300ms);
+    doomed = nullptr;
+    advance(2s);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(quad->scaleX(), 1);
+    EXPECT_THAT(notes, testing::Each("arrived"));
+    EXPECT_EQ(Object::liveCount(), before);
+}
+
 } // namespace
 } // namespace lm

@@ -9,8 +9,16 @@ void Glide::to(double x, double y, double seconds, Callback<> onComplete, const 
     _transition = transition;
     _onComplete = std::move(onComplete);
     _onUpdate = std::move(onUpdate);
-    _move = TweenUtil::moveTo(_target, x, y, seconds, {_target, [this] { std::exchange(_onComplete, nullptr)(); }}, 0ms,
-                              transition, _onUpdate ? TweenHandler{_target, [this] { _onUpdate(); }} : nullptr);
+    _move = TweenUtil::moveTo(_target, x, y, seconds, {_target, [this] { arrive(); }}, 0ms, transition,
+                              _onUpdate ? TweenHandler{_target, [this] { _onUpdate(); }} : nullptr);
+}
+
+void Glide::arrive() {
+    // A finished move keeps nothing alive: neither itself nor what the handlers hold.
+    const auto arrived = std::exchange(_onComplete, nullptr);
+    _onUpdate = nullptr;
+    _move = nullptr;
+    arrived();
 }
 
 bool Glide::redirect(double x, double y) {

@@ -31,6 +31,8 @@ public:
     void stop();
 
 private:
+    void arrive();
+
     Object* _target;
     Ref<TweenObject> _move;
     double _seconds = 0;

@@ -13,11 +13,24 @@ TweenObject::TweenObject(QString kind, Ref<display::Tween> tween, Millis delay, 
 }
 
 void TweenObject::start() {
-    const auto join = [this] { display::animationClock().add(_tween); };
-    if (_delay > 0ms)
+    const auto join = [this] {
+        // From here on the clock holds it, and lets go of it as soon as it is complete.
+        display::animationClock().add(ref(this));
+        letGo();
+    };
+    if (_delay > 0ms) {
+        holdSelf();
         after(_delay, join);
-    else
+    } else {
         join();
+    }
+}
+
+void TweenObject::advanceTime(double seconds) {
+    const auto self = ref(this);
+    _tween->advanceTime(seconds);
+    if (_tween->isComplete())
+        dispose();
 }
 
 bool TweenObject::equals(const TweenObject& other) const {
@@ -34,7 +47,7 @@ void TweenObject::onComplete() {
 }
 
 void TweenObject::onDispose() {
-    display::animationClock().remove(_tween);
+    display::animationClock().remove(ref(this));
     _tween->dispose();
     _completeHandler = _updateHandler = nullptr;
     Object::onDispose();

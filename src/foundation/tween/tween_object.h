@@ -9,17 +9,19 @@ namespace lm {
 using TweenHandler = Callback<Ref<Object>>;
 
 /// The handle on one tween of the 2D layer, as `TweenUtil` makes it. Destroying it cancels the tween without calling
-/// the completion handler; dropping it does not.
-class TweenObject : public Object {
+/// the completion handler; dropping it does not. Once started it holds itself, through its delay and then on the
+/// animation clock, until it ends, whether by completing, by being destroyed or by losing its target.
+class TweenObject : public Object, public display::Animatable {
 public:
     TweenObject(QString kind, Ref<display::Tween> tween, Millis delay, TweenValues properties,
                 TweenHandler completeHandler = {}, TweenHandler updateHandler = {});
 
-    /// Hands the tween to the animation clock, after the delay.
+    /// Joins the animation clock, after the delay.
     void start();
     void destroy() { dispose(); }
     /// True once the tween has ended or was destroyed.
-    bool isComplete() const { return isDisposed() || _tween->isComplete(); }
+    bool isComplete() const override { return isDisposed() || _tween->isComplete(); }
+    void advanceTime(double seconds) override;
 
     /// The same target and kind.
     bool equals(const TweenObject& other) const;

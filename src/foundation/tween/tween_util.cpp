@@ -6,16 +6,15 @@
 namespace lm {
 namespace {
 
-/// In the order started. Finished entries stay until the next request.
-Global<std::vector<Ref<TweenObject>>> tweens;
+/// The tweens under way, in the order started, so that an identical request can be answered with its twin. They hold
+/// themselves while they run; an entry that has ended only waits here to be swept out by the next request.
+Global<std::vector<Weak<TweenObject>>> tweens;
 
 Ref<TweenObject> start(const Ref<TweenObject>& handle) {
-    for (const auto& known : std::exchange(*tweens, {})) {
-        if (known->isComplete())
-            known->destroy();
-        else
-            tweens->push_back(known);
-    }
+    std::erase_if(*tweens, [](const Weak<TweenObject>& known) {
+        const auto running = known.lock();
+        return !running || running->isComplete();
+    });
     tweens->push_back(handle);
     handle->start();
     return handle;
@@ -24,8 +23,9 @@ Ref<TweenObject> start(const Ref<TweenObject>& handle) {
 Ref<TweenObject> startUnlessRunning(const QString& kind, const Ref<display::Tween>& tween, const TweenValues& endValues,
                                     Millis delay, TweenHandler onComplete, TweenHandler onUpdate) {
     const auto handle = make<TweenObject>(kind, tween, delay, endValues, std::move(onComplete), std::move(onUpdate));
-    for (const auto& known : *tweens)
-        if (!known->isComplete() && known->equals(*handle) && known->compareProperties(endValues))
+    for (const auto& entry : *tweens)
+        if (const auto known = entry.lock();
+            known && !known->isComplete() && known->equals(*handle) && known->compareProperties(endValues))
             return known;
     if (!tween->isComplete())
         for (const auto& [name, value] : endValues)
