@@ -8,7 +8,7 @@
 #include "periodic_table/view/side/panel_controls.h"
 #include "periodic_table/view/side/table_properties_tab.h"
 #include "periodic_table/view/side/wikipedia_tab.h"
-#include "platform/display/animation/tween.h"
+#include "platform/display/animation/transitions.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/sliced_image.h"
 #include "services/lang/term.h"
@@ -149,14 +149,11 @@ void SideListPanel::onTabChange() {
 }
 
 void SideListPanel::slideTo(double x, const QString& transition, Callback<> onArrival) {
-    disposeAndClear(_slide);
-    _slide = make<display::Tween>(_container, 0.5, transition);
-    _slide->animate("x", x);
-    _slide->onComplete = std::move(onArrival);
-    display::animationClock().add(_slide);
+    _slide.to(x, _container->y(), 0.5, std::move(onArrival), transition);
 }
 
 void SideListPanel::onDispose() {
+    _slide.stop();
     // Only the tab on show is a child.
     _navigator->removeAllScreens();
     disposeAndClear(_elementsTab);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "foundation/tween/glide.h"
 #include "platform/display/sprite.h"
 
 namespace lm {
 namespace display {
 class Scale9Image;
-class Tween;
 } // namespace display
 namespace kit {
 class ScreenNavigator;
@@ -83,7 +83,7 @@ private:
     Ref<AppInfoTab> _appInfoTab;
     QStringList _tabIds;
     QString _currentTab = TAB_ID_ELEMENTS;
-    Ref<display::Tween> _slide;
+    Glide _slide{_container.get()};
     Timer _pendingToggle;
     bool _isOpened = false;
 };
