@@ -10,7 +10,8 @@ using TweenHandler = Callback<Ref<Object>>;
 
 /// The handle on one tween of the 2D layer, as `TweenUtil` makes it. Destroying it cancels the tween without calling
 /// the completion handler; dropping it does not. Once started it holds itself, through its delay and then on the
-/// animation clock, until it ends, whether by completing, by being destroyed or by losing its target.
+/// animation clock, until it ends, whether by completing, by being destroyed or by losing its target. The clock runs
+/// the handle, not the bare tween, so `AnimationClock::removeTweensOf` does not reach it: destroy it instead.
 class TweenObject : public Object, public display::Animatable {
 public:
     TweenObject(QString kind, Ref<display::Tween> tween, Millis delay, TweenValues properties,

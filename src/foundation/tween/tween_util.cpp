@@ -7,13 +7,16 @@ namespace lm {
 namespace {
 
 /// The tweens under way, in the order started, so that an identical request can be answered with its twin. They hold
-/// themselves while they run; an entry that has ended only waits here to be swept out by the next request.
+/// themselves while they run, so an entry that has ended is gone or only held by its caller until the next request
+/// sweeps it out.
 Global<std::vector<Weak<TweenObject>>> tweens;
 
 Ref<TweenObject> start(const Ref<TweenObject>& handle) {
     std::erase_if(*tweens, [](const Weak<TweenObject>& known) {
-        const auto running = known.lock();
-        return !running || running->isComplete();
+        const auto held = known.lock();
+        if (held && held->isComplete())
+            held->destroy();
+        return !held || held->isDisposed();
     });
     tweens->push_back(handle);
     handle->start();
