@@ -28,6 +28,7 @@
 #include "platform/core/property_table.h"
 #include "platform/display/input/touch_event.h"
 #include "platform/display/stage.h"
+#include "platform/runtime/window/application.h"
 #include "player/buttons/player_time_display.h"
 #include "services/lang/message.h"
 #include "shell/menubar/lumetra_tab_bar.h"
@@ -550,6 +551,8 @@ void CanvasPanel::onDispose() {
     NotificationCenter::dispatchEvent({}, DrawCanvasNotificationType::DISPOSE_ALL);
     ICanvasPanel::onDispose();
     _canvas = nullptr;
+    // The canvas's pictures are large, and go as their last holder lets go of them.
+    runtime::Application::returnFreedMemorySoon();
 }
 
 } // namespace lm::drawing

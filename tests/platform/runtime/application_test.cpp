@@ -44,24 +44,25 @@ TEST(Application, EndsOnSigtermAlsoWhenACallHoldsTheLoop) {
 }
 
 // The drawing overlay takes a picture of 2048 x 1024 each time it opens and lets it go as it closes. Made and let go
-// time after time, such a picture must never settle in the heap, where its pages would stay with the process for good.
-// The probe runs without the sanitizers, whose allocator holds freed blocks on purpose; without the bound it shows the
-// canvas settling, so that it is seen to measure what it should.
+// time after time, such a picture must not stay with the process once the freed memory is given back. The probe runs
+// without the sanitizers, whose allocator holds freed blocks on purpose; without the call it shows the canvas staying,
+// so that it is seen to measure what it should.
 TEST(Application, GivesEachFreedCanvasBackToTheSystem) {
-    for (const bool bound : {true, false}) {
+    constexpr qlonglong Megabyte = 1 << 20;
+    for (const bool trims : {true, false}) {
         QProcess probe;
         probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        probe.start(LARGE_BLOCKS_PROBE, {bound ? "bound" : "free"});
-        ASSERT_TRUE(probe.waitForFinished(60'000)) << bound;
-        ASSERT_EQ(probe.exitCode(), 0) << bound;
+        probe.start(FREED_MEMORY_PROBE, {trims ? "trim" : "keep"});
+        ASSERT_TRUE(probe.waitForFinished(60'000)) << trims;
+        ASSERT_EQ(probe.exitCode(), 0) << trims;
         const QList<QByteArray> said = probe.readAllStandardOutput().trimmed().split(' ');
-        ASSERT_EQ(said.size(), 2) << bound;
-        const qulonglong most = said[0].toULongLong(), atEnd = said[1].toULongLong();
-        if (bound) {
-            EXPECT_LT(most, qulonglong{Application::LargeBlock}) << "while an overlay is open";
-            EXPECT_LT(atEnd, qulonglong{Application::LargeBlock});
+        ASSERT_EQ(said.size(), 2) << trims;
+        const qlonglong most = said[0].toLongLong(), atEnd = said[1].toLongLong();
+        if (trims) {
+            EXPECT_LT(most, Megabyte) << "after an overlay has closed";
+            EXPECT_LT(atEnd, Megabyte);
         } else {
-            EXPECT_GE(atEnd, qulonglong{4} << 20) << "without the bound, a closed canvas stays in the heap";
+            EXPECT_GE(atEnd, 4 * Megabyte) << "kept, a closed canvas stays with the process";
         }
     }
 }

@@ -13,14 +13,14 @@ lumetras_check_uses(stalled_start SOURCES ${stalled_sources})
 add_dependencies(${name}_test stalled_start)
 target_compile_definitions(${name}_test PRIVATE STALLED_START_PROGRAM="$<TARGET_FILE:stalled_start>")
 
-# A program for the test of the C library's large-block bound: the bound's own source and a probe, without the
-# sanitizers, whose allocator keeps freed blocks on purpose and would hide what the bound does.
-set(probe_sources ${CMAKE_CURRENT_SOURCE_DIR}/platform/runtime/large_blocks/large_blocks_probe.cpp)
+# A program for the test of giving freed memory back: the call's own source and a probe, without the sanitizers, whose
+# allocator keeps freed blocks on purpose and would hide what the call does.
+set(probe_sources ${CMAKE_CURRENT_SOURCE_DIR}/platform/runtime/freed_memory/freed_memory_probe.cpp)
 get_target_property(runtime_sources ${name}_test SOURCES)
 list(REMOVE_ITEM runtime_sources ${probe_sources})
 set_target_properties(${name}_test PROPERTIES SOURCES "${runtime_sources}")
-add_executable(large_blocks_probe ${probe_sources} ${PROJECT_SOURCE_DIR}/src/platform/runtime/window/large_blocks.cpp)
-set_target_properties(large_blocks_probe PROPERTIES COMPILE_OPTIONS "-Werror" LINK_OPTIONS "")
-target_include_directories(large_blocks_probe PRIVATE ${PROJECT_SOURCE_DIR}/src)
-add_dependencies(${name}_test large_blocks_probe)
-target_compile_definitions(${name}_test PRIVATE LARGE_BLOCKS_PROBE="$<TARGET_FILE:large_blocks_probe>")
+add_executable(freed_memory_probe ${probe_sources} ${PROJECT_SOURCE_DIR}/src/platform/runtime/window/freed_memory.cpp)
+set_target_properties(freed_memory_probe PROPERTIES COMPILE_OPTIONS "-Werror" LINK_OPTIONS "")
+target_include_directories(freed_memory_probe PRIVATE ${PROJECT_SOURCE_DIR}/src)
+add_dependencies(${name}_test freed_memory_probe)
+target_compile_definitions(${name}_test PRIVATE FREED_MEMORY_PROBE="$<TARGET_FILE:freed_memory_probe>")

@@ -39,7 +39,6 @@ void noteInterruption(int signal) {
 } // namespace
 
 Application::Application(int& argc, char** argv) {
-    returnLargeBlocks();
     prepareQt();
     _qt = std::make_unique<QApplication>(argc, argv);
     _qt->setQuitOnLastWindowClosed(false);
@@ -49,6 +48,17 @@ Application::Application(int& argc, char** argv) {
 Application::~Application() {
     resetGlobals();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Application::returnFreedMemorySoon() {
+    static bool isDue = false;
+    if (isDue || !QCoreApplication::instance())
+        return;
+    isDue = true;
+    QTimer::singleShot(1000, QCoreApplication::instance(), [] {
+        isDue = false;
+        returnFreedMemory();
+    });
 }
 
 void Application::prepareQt() {

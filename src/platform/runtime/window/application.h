@@ -34,12 +34,13 @@ public:
     /// The settings that must precede the `QApplication`, for programs that make their own.
     static void prepareQt();
 
-    /// Has each block of `LargeBlock` bytes or more mapped on its own, so that it goes back to the system when it is
-    /// freed. Left to itself the C library raises that bound to the largest block freed so far: after the first
-    /// drawing overlay a canvas of 8 MB comes from the heap, and the process keeps the pages of every closed one.
-    /// The constructor calls it; programs that make their own `QApplication` may too.
-    static void returnLargeBlocks();
-    static constexpr int LargeBlock = 1 << 20;
+    /// Gives the pages of the heap's free blocks back to the system. The C library keeps a large block that was
+    /// freed in the heap once it has freed one of its size, which lets the renderer's buffers of each frame stay in
+    /// place, but a closed drawing overlay's canvas of 8 MB would then stay with the process until the heap is trimmed.
+    static void returnFreedMemory();
+    /// The same, once, a moment later in the loop: for what lets go of large blocks as it is disposed, when the blocks
+    /// themselves go only as the last holder lets go of them.
+    static void returnFreedMemorySoon();
 
 private:
     std::unique_ptr<QApplication> _qt;

@@ -9,10 +9,10 @@
 
 namespace lm::runtime {
 
-void Application::returnLargeBlocks() {
+void Application::returnFreedMemory() {
 #if defined(__GLIBC__)
-    // A bound set by hand stays where it is, and so does the heap's trim bound with it.
-    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+    // Also the whole pages of free blocks between blocks in use, not only the heap's free end.
+    malloc_trim(0);
 #endif
 }
 
