@@ -5,8 +5,13 @@
 #include "animator/controller/scene_animation.h"
 #include "animator/recorder/scene_animation_recorder.h"
 #include "platform/core/global.h"
+#include "platform/display/gpu_stage.h"
+#include "platform/display/native_stage.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/view.h"
+#include "platform/runtime/window/application.h"
+#include "platform/runtime/window/window.h"
+#include "theme/lumetra_theme.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,7 +96,13 @@ BENCHMARK(recorderStillFrameBytes)->Iterations(5);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // The recorder sets up the label editor, whose text fields take the application's fonts and the theme's assets.
+    const runtime::Application application(argc, argv);
+    runtime::Window::keepOffScreen();
+    const auto stage = make<display::GpuStage>(display::nativeStage());
+    const auto theme = make<LumetraTheme>(*stage, false);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    stage->dispose();
     lm::resetGlobals();
 }
