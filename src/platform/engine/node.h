@@ -112,6 +112,11 @@ public:
     /// change the tree. The walk is a loop, so a tree built in code may be as deep as it likes.
     template <class Visitor>
     void visit(Visitor&& visitor) {
+        // A leaf, which most transform changes meet, needs no list.
+        if (_children.empty()) {
+            visitor(*this);
+            return;
+        }
         std::vector<Node*> pending{this};
         while (!pending.empty()) {
             Node& node = *pending.back();
