@@ -4,14 +4,22 @@ screens and bars, opening help, panels and whatever else it meets, and takes the
 
     python3 -B tools/build/lesson_soak.py [--minutes 20] [--seed 1] [--heaptrack FILE [--keep MINUTES]...]
 
-Every half minute it notes the program's resident memory and, apart from it, that of the web engine's processes; at the
-end it prints them, with the growth from the end of the first tenth. A sample shows whatever the hand has open at that
-moment (an overlay's canvas is 32 MB), so the run fails when the program's floor grows by 2% or more: the lowest sample
-of the last tenth against the lowest of the second. Each sample also counts, since the one before, how often the hand
-had left the lesson's window for a dialog of the system's or another screen and was brought back, how often it had to
-sign in again, and how often it was freed from a screen that had not changed at all since the last look (a question,
-the slides' order mode); with LUMETRAS_SHOTS set, a picture of the screen goes into that folder at each sample, to show
-where the hand is.
+Every half minute the hand first brings the program back to the lesson's known state, the one in which it began: no
+dialog of the system's (a window of its own, closed by its close button), no question or message, no show, no full
+screen and no drawing overlay, the slides panel open and out of its order mode, the lesson's progress at its start, the
+selected slide unchanged, and its notes in the text panel at the width they had. It tells each from the screen's
+pixels and the window list, waits until the screen stands still, and then notes the program's resident memory and,
+apart from it, that of the web engine's processes; so every sample shows the same screens, and not whatever the hand
+had open (an overlay's canvas is 32 MB). The run fails when the program's floor grows by 2% or more: the lowest sample
+of the last tenth against the lowest of the second, of the samples taken in the known state. Each sample's line says
+what the hand was brought back from, and counts, since the one before, how often it had left the lesson's window and
+was brought back, how often it had to sign in again, and how often it was freed from a screen that had not changed at
+all since the last look (a question); with LUMETRAS_SHOTS set, the picture in which the known state was checked goes
+into that folder at each sample.
+
+Before the hand begins, the soak does once what a lesson's first times set up for good: it opens and closes the drawing
+overlay twice, with a stroke each time, changes the slide by a turn of the camera and resets it, and opens the system's
+file dialog and closes it.
 
 LUMETRAS_BIN chooses the programs (the release build's by default). With --heaptrack the program runs under
 heaptrack, whose record goes to FILE.zst; --keep copies it as it stands at that minute, so that
@@ -42,10 +50,24 @@ SLIDES_BUTTON, NOTES_BUTTON, MENU_BUTTON = slides_walk.OPEN_BUTTON, (54, 665), (
 # The menu bar's button that opens and closes the drawing overlay, in the same window.
 DRAW_BUTTON = (844, 23)
 # The menu bar's back, log-out and full-screen buttons, which the hand leaves alone: it stays in the lesson's screens.
-SPARED = [slides_walk.BACK_BUTTON, (948, 23), (999, 23)]
+FULL_SCREEN_BUTTON = (999, 23)
+SPARED = [slides_walk.BACK_BUTTON, (948, 23), FULL_SCREEN_BUTTON]
 # Ways out of what takes every tap but its own buttons and no key: a question's middle and right-hand buttons (OK, or
 # No), and the slide panel's order button, whose place the order mode's OK takes.
 WAYS_OUT = [(512, 406), (658, 411), slides_walk.ORDER_BUTTON]
+# The menu bar's blue, and that of the draw button or the full-screen button while it is on; the red of a question's or
+# a chooser's cancel button.
+MENU_BLUE, DRAWING_BLUE, CANCEL_RED = 0x1F3757, 0x2F7AC6, 0xB72323
+# What stands still in the lesson's known state, left, top, right and bottom: the menu bar, the slide panel's bar with
+# its buttons, and the first row of the text panel's tool bar.
+STILL = [(0, 0, 1024, 45), (0, 540, 260, 575), (0, 50, 270, 90)]
+# Where, on a slide's thumbnail, its notes button and its reset button are, from the thumbnail's middle; the row
+# through the thumbnails' strips.
+NOTES_FROM_MIDDLE, RESET_FROM_MIDDLE, STRIP_ROW = (-48, 665), (-32, 622), 656
+# The grey of the bars of the handle between the text panel and the view, and a row through them.
+SPLITTER_GREY, SPLITTER_ROW = 0xCCCCCC, 288
+# A row through the lesson's progress bar above the player bar, blue as far as the lesson has gone, and its knob.
+PROGRESS_ROW = 530
 KEYS = ["Escape", "Tab", "space", "Return", "Left", "Right", "Up", "Down", "F1", "ctrl+z", "Delete", "a"]
 SAMPLE_SECONDS = 30
 
@@ -113,12 +135,32 @@ class LessonSoak(slides_walk.Slides):
     def is_in_lesson(self):
         return bool(self.xdotool("search", "--onlyvisible", "--name", lesson_walk.TITLE))
 
+    def others(self):
+        """The windows beside the lesson's own: a dialog of the system's, such as the file chooser from the models'
+        chooser, which takes every key and tap and on which the lesson's own screens cannot be seen."""
+        windows = self.xdotool("search", "--onlyvisible", "--name", ".").split()
+        return [window for window in windows if window != self.main_window]
+
+    def close_the_dialogs(self):
+        """Closes each window beside the lesson's as a user closes it, by its close button: the screen has no window
+        manager to give it the keyboard."""
+        for window in self.others():
+            desktop.ask_to_close(self.env["DISPLAY"], int(window))
+        deadline = time.monotonic() + 10
+        while self.others() and time.monotonic() < deadline:
+            time.sleep(0.5)
+
     def take_up_the_lesson(self):
         """Back to the lesson from wherever the hand has left the program: a dialog, a panel, the apps page."""
+        if self.others() and (shots := os.environ.get("LUMETRAS_SHOTS")):
+            # What the hand had opened, the first time from each sample on.
+            minute = (time.monotonic() - self.began) / 60
+            desktop.Picture(self.home / "Xvfb_screen0").save(pathlib.Path(shots, f"away-{minute:04.1f}.png"))
+        if self.others():
+            self.away += 1
+            self.close_the_dialogs()
         for attempt in range(3):
-            # A dialog of the system's, such as the file chooser, is a window of its own that takes every key.
-            windows = self.xdotool("search", "--onlyvisible", "--name", ".").split()
-            if self.is_in_lesson() and len(windows) == 1:
+            if self.is_in_lesson():
                 return
             self.away += attempt == 0
             self.press("Escape")
@@ -154,6 +196,153 @@ class LessonSoak(slides_walk.Slides):
                 break
         self.former_view = self.view()
 
+    def still(self, picture):
+        """The window's points that stand still in the known state."""
+        x0, y0 = self.window[:2]
+        return [
+            picture.at(x0 + x, y0 + y)
+            for left, top, right, bottom in STILL
+            for y in range(top, bottom, 2)
+            for x in range(left, right, 2)
+        ]
+
+    def selected_slide(self, picture):
+        """The middle of the selected slide's strip, orange or, once the slide has changed, dark red, and whether it has
+        changed; None where no slide shows."""
+        x0, y0, width, _ = self.window
+        for colour in (slides_walk.ORANGE, slides_walk.DARK_RED):
+            found = [x for x in range(0, width, 2) if picture.at(x0 + x, y0 + STRIP_ROW) == colour]
+            if found:
+                return (found[0] + found[-1]) // 2, colour == slides_walk.DARK_RED
+        return None, False
+
+    def slides_panel_shows(self, picture):
+        """The slide panel's white bar stands across the window above the thumbnails, where the view is otherwise."""
+        x0, y0 = self.window[:2]
+        row = [picture.at(x0 + x, y0 + slides_walk.SLIDES_BUTTON[1]) for x in range(300, 800, 4)]
+        return row.count(lesson_walk.WHITE) > len(row) * 0.8
+
+    def splitter(self, picture):
+        """Where the handle between the text panel and the view begins, its grey bars past the panel's white; None
+        where the text panel is closed."""
+        x0, y0, width, _ = self.window
+        for x in range(width // 2):
+            colour = picture.at(x0 + x, y0 + SPLITTER_ROW)
+            if colour == SPLITTER_GREY:
+                return x
+            if colour != lesson_walk.WHITE:
+                return None
+        return None
+
+    def notes_edit(self, picture):
+        """The text panel shows at the window's left with its tool bar, as after the notes button."""
+        return self.at(picture, slides_walk.TOOL_BAR) == slides_walk.TOOL_BAR_GREY and self.at(picture, (5, 300)) == (
+            lesson_walk.WHITE
+        )
+
+    def departure(self):
+        """What keeps the program from the lesson's known state (see above), the outermost first, with what brings it
+        back from there; None in that state."""
+        if self.others():
+            return "a dialog of the system's", self.close_the_dialogs
+        if not self.is_in_lesson():
+            return "another screen", self.take_up_the_lesson
+        picture = desktop.Picture(self.home / "Xvfb_screen0")
+        bar = self.at(picture, (300, 2))
+        if bar != MENU_BLUE:
+            if max(lesson_walk.channels(bar)) < 0x20:
+                return "a question", lambda: self.answer()
+            return "the show", lambda: self.stop_the_show()
+        if self.at(picture, FULL_SCREEN_BUTTON) == DRAWING_BLUE:
+            return "full screen", lambda: self.tap(FULL_SCREEN_BUTTON)
+        if self.at(picture, DRAW_BUTTON) == DRAWING_BLUE:
+            return "the drawing overlay", lambda: self.tap(DRAW_BUTTON)
+        if not self.slides_panel_shows(picture):
+            return "the slides panel closed", lambda: self.tap(SLIDES_BUTTON)
+        x0, y0, width, _ = self.window
+        if sum(picture.at(x0 + x, y0 + PROGRESS_ROW) == DRAWING_BLUE for x in range(0, width, 2)) > 10:
+            knob = next((x for x in range(width) if picture.at(x0 + x, y0 + PROGRESS_ROW) == lesson_walk.WHITE), 0)
+            return "the lesson moved on", lambda: self.drag_by_mouse((knob + 8, PROGRESS_ROW), (0, PROGRESS_ROW))
+        still = self.still(picture)
+        unlike_in = lambda region: sum(
+            a != b for a, b, where in zip(still, self.reference, self.regions) if where == region
+        ) / self.regions.count(region)
+        if unlike_in(1) > 0.05:
+            return "the order mode", lambda: self.tap(slides_walk.ORDER_BUTTON)
+        middle, changed = self.selected_slide(picture)
+        if changed:
+            return "the slide changed", lambda: self.tap((middle + RESET_FROM_MIDDLE[0], RESET_FROM_MIDDLE[1]))
+        handle = self.splitter(picture)
+        if handle is not None and abs(handle - self.reference_splitter) > 12:
+            return "the text panel resized", lambda: self.drag_by_mouse(
+                (handle + 4, SPLITTER_ROW), (self.reference_splitter + 4, SPLITTER_ROW), steps=15
+            )
+        if not self.notes_edit(picture):
+            notes = NOTES_BUTTON if middle is None else (middle + NOTES_FROM_MIDDLE[0], NOTES_FROM_MIDDLE[1])
+            return "the notes closed", lambda: self.open_the_notes(notes)
+        if max(unlike_in(0), unlike_in(2)) > 0.03:
+            return "something else", lambda: self.leave_it()
+        return None
+
+    def open_the_notes(self, button):
+        """Taps the slide's notes button, and gives the text panel's page its time to show."""
+        self.tap(button)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
+            time.sleep(0.5)
+
+    def answer(self):
+        """Out of a question, a message or a chooser over the lesson: the key that leaves most of them, then a cancel
+        button, then a message's OK, then a question's No."""
+        self.press("Escape")
+        time.sleep(1)
+        picture = desktop.Picture(self.home / "Xvfb_screen0")
+        if self.at(picture, (300, 2)) == MENU_BLUE:
+            return
+        cancel = picture.patch(CANCEL_RED, 1000)
+        if cancel:
+            self.click(cancel)
+            self.xdotool(*lesson_walk.AWAY)
+            return
+        for way_out in WAYS_OUT[:2]:
+            self.tap(way_out)
+            time.sleep(1)
+            if self.at(desktop.Picture(self.home / "Xvfb_screen0"), (300, 2)) == MENU_BLUE:
+                return
+
+    def leave_it(self):
+        """Out of what else holds the lesson's bars (a menu, a button that the keyboard has reached): the key that
+        closes most things, then a tap into the notes, which takes the keyboard."""
+        self.press("Escape")
+        time.sleep(1)
+        if self.departure() is not None:
+            self.tap(slides_walk.DOCUMENT)
+
+    def stop_the_show(self):
+        self.press("Escape")
+        time.sleep(1)
+        stop = self.stop_button(desktop.Picture(self.home / "Xvfb_screen0"))
+        if stop and self.at(desktop.Picture(self.home / "Xvfb_screen0"), (300, 2)) != MENU_BLUE:
+            self.tap(stop)
+
+    def restore(self):
+        """Brings the program back to the lesson's known state before a sample, so that each sample shows the same
+        screens, and waits until the screen stands still; answers what it met on the way, and whether it got there."""
+        met = []
+        for _ in range(12):
+            found = self.departure()
+            if found is None:
+                # Settled: nothing changes for two looks a second apart, and it is still the known state.
+                former = self.view()
+                time.sleep(2)
+                if self.view() == former and self.departure() is None:
+                    return met, True
+                continue
+            met.append(found[0])
+            found[1]()
+            time.sleep(1.5)
+        return met, False
+
     def act(self, hand):
         x0, y0, width, height = self.window
         choice = hand.random()
@@ -180,15 +369,24 @@ class LessonSoak(slides_walk.Slides):
         time.sleep(hand.uniform(0.05, 0.4))
 
     def test_memory_over_a_lesson(self):
+        self.began = time.monotonic()
         self.open_atom()
+        self.main_window = self.xdotool("search", "--onlyvisible", "--name", lesson_walk.TITLE).split()[-1]
         # The slides panel and the first slide's notes in the text panel, which start the web engine.
         self.tap(SLIDES_BUTTON)
         self.see("the first slide", lambda picture: self.strips(picture, slides_walk.ORANGE) == 1)
         self.tap(NOTES_BUTTON)
+        self.see("the notes", self.notes_edit)
         time.sleep(5)
-        # The drawing overlay opened and closed twice, with a stroke each time, so that what its first openings set up
-        # for good (its shaders, the textures of its tiles) stands before the first tenth: the soak measures what a
-        # lesson goes on taking.
+        # What stands still in this state, the lesson's known state, to which the hand comes back before each sample.
+        picture = desktop.Picture(self.home / "Xvfb_screen0")
+        self.reference, self.reference_splitter = self.still(picture), self.splitter(picture)
+        self.assertIsNotNone(self.reference_splitter, "no handle beside the text panel")
+        self.regions = [index for index, (left, top, right, bottom) in enumerate(STILL)
+                        for _ in range(top, bottom, 2) for _ in range(left, right, 2)]
+        # What a lesson's first times set up for good, done before the first tenth, since the soak measures what a
+        # lesson goes on taking: the drawing overlay opened and closed twice, with a stroke each time (its shaders,
+        # the textures of its tiles), and the slide changed by a turn of the camera and reset.
         for _ in range(2):
             self.tap(DRAW_BUTTON)
             time.sleep(3)
@@ -196,11 +394,24 @@ class LessonSoak(slides_walk.Slides):
             time.sleep(1)
             self.tap(DRAW_BUTTON)
             time.sleep(3)
+        self.drag(lesson_walk.DRAG_FROM, lesson_walk.DRAG_TO, steps=20)
+        self.see("the slide changed", lambda picture: self.selected_slide(picture)[1])
+        # And the system's file dialog, here the one that saves the project on this machine: the first one that the
+        # hand meets (from the models' chooser, or the picture of the screen that it saves) takes 5 to 8 MB for good.
+        self.tap(slides_walk.SKY)
+        self.press("ctrl+s")
+        self.see("the save question", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
+        self.tap(slides_walk.SAVE_LOCALLY)
+        self.wait("the file dialog", lambda _: bool(self.others()))
+        time.sleep(2)
+        self.close_the_dialogs()
+        met, known = self.restore()
+        self.assertTrue(known, f"the warm-up did not come back to the known state: {met}")
         hand = random.Random(OPTIONS.seed)
         self.away = self.signed_in_again = self.stuck = 0
         self.former_view = None
         shots = os.environ.get("LUMETRAS_SHOTS")
-        began = time.monotonic()
+        began = self.began = time.monotonic()
         end = began + OPTIONS.minutes * 60
         samples, actions, next_sample = [], 0, began
         while time.monotonic() < end:
@@ -210,44 +421,48 @@ class LessonSoak(slides_walk.Slides):
                 kept = f"{OPTIONS.heaptrack}.at{OPTIONS.keep.pop(0):g}.zst"
                 shutil.copyfile(OPTIONS.heaptrack + ".zst", kept)
             if time.monotonic() >= next_sample:
+                met, known = self.restore()
+                picture = desktop.Picture(self.home / "Xvfb_screen0")
                 pid = self.program_pid()
                 engine = sum(status(child, "VmRSS") for child in descendants(pid))
-                samples.append((time.monotonic() - began, actions, status(pid, "VmRSS"), engine))
-                print(f"{samples[-1][0] / 60:5.1f} min {actions:5d} actions: the program {samples[-1][2]:6.1f} MB, "
-                      f"the web engine's processes {engine:6.1f} MB; brought back {self.away}, signed in again "
-                      f"{self.signed_in_again}, freed {self.stuck}", flush=True)
+                minute = (time.monotonic() - began) / 60
+                samples.append((minute, actions, status(pid, "VmRSS"), engine, known))
+                print(f"{minute:5.1f} min {actions:5d} actions: the program {samples[-1][2]:6.1f} MB, the web "
+                      f"engine's processes {engine:6.1f} MB; brought back {self.away}, signed in again "
+                      f"{self.signed_in_again}, freed {self.stuck}; "
+                      + (f"back from {', '.join(met)}" if met else "in the known state already")
+                      + ("" if known else ", and NOT in the known state"), flush=True)
                 self.away = self.signed_in_again = self.stuck = 0
                 if shots:
-                    picture = desktop.Picture(self.home / "Xvfb_screen0")
-                    picture.save(pathlib.Path(shots, f"soak-{OPTIONS.seed}-{samples[-1][0] / 60:04.1f}.png"))
+                    picture.save(pathlib.Path(shots, f"soak-{OPTIONS.seed}-{minute:04.1f}.png"))
                 next_sample += SAMPLE_SECONDS
+                self.former_view = None
             self.act(hand)
             actions += 1
             if actions % 25 == 0:
                 self.take_up_the_lesson()
-        tenth = next(sample for sample in samples if sample[0] >= OPTIONS.minutes * 6)
+        tenth = next(sample for sample in samples if sample[0] >= OPTIONS.minutes / 10)
         last = samples[-1]
         growth = (last[2] - tenth[2]) / tenth[2] * 100
         print(f"{actions} actions in {OPTIONS.minutes:g} minutes (seed {OPTIONS.seed}); the program "
               f"{tenth[2]:.1f} MB after the first tenth, {last[2]:.1f} MB at the end: {growth:+.2f}%; the web engine's "
-              f"processes {tenth[3]:.1f} MB and {last[3]:.1f} MB", flush=True)
-        # A sample shows whatever the hand has open at that moment (an overlay's canvas, the text panel), so the lowest
-        # of the second tenth and of the last say apart from it whether the floor itself has risen.
-        second = [sample[2] for sample in samples if OPTIONS.minutes * 6 <= sample[0] < OPTIONS.minutes * 12]
-        closing = [sample[2] for sample in samples if sample[0] >= OPTIONS.minutes * 54]
+              f"processes {tenth[3]:.1f} MB and {last[3]:.1f} MB; {sum(s[4] for s in samples)} of {len(samples)} "
+              f"samples in the known state", flush=True)
+        # Each sample is taken in the known state, the same screens open; the lowest of the second tenth and of the
+        # last say whether the floor itself has risen, apart from what the program does for a moment now and then.
+        second = [s[2] for s in samples if s[4] and OPTIONS.minutes / 10 <= s[0] < OPTIONS.minutes / 5]
+        closing = [s[2] for s in samples if s[4] and s[0] >= OPTIONS.minutes * 0.9]
+        self.assertTrue(second and closing, "no sample of the second tenth or of the last came in the known state")
         floor = (min(closing) - min(second)) / min(second) * 100
         print(f"the lowest sample of the second tenth {min(second):.1f} MB, of the last tenth "
               f"{min(closing):.1f} MB: {floor:+.2f}%", flush=True)
         # Closed as a user closes it, so that heaptrack, where it runs, records the end.
-        window = self.xdotool("search", "--onlyvisible", "--name", ".").split()
-        if window:
-            desktop.ask_to_close(self.env["DISPLAY"], int(window[-1]))
-            try:
-                self.launcher.wait(120)
-            except subprocess.TimeoutExpired:
-                pass
+        desktop.ask_to_close(self.env["DISPLAY"], int(self.main_window))
+        try:
+            self.launcher.wait(120)
+        except subprocess.TimeoutExpired:
+            pass
         self.assertLess(floor, 2)
-
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
