@@ -260,7 +260,8 @@ class LessonSoak(slides_walk.Slides):
         if not self.slides_panel_shows(picture):
             return "the slides panel closed", lambda: self.tap(SLIDES_BUTTON)
         x0, y0, width, _ = self.window
-        if sum(picture.at(x0 + x, y0 + PROGRESS_ROW) == DRAWING_BLUE for x in range(0, width, 2)) > 10:
+        moved_on = sum(picture.at(x0 + x, y0 + PROGRESS_ROW) == DRAWING_BLUE for x in range(0, width, 2)) > 10
+        if moved_on and not self.progress_held:
             knob = next((x for x in range(width) if picture.at(x0 + x, y0 + PROGRESS_ROW) == lesson_walk.WHITE), 0)
             return "the lesson moved on", lambda: self.drag_by_mouse((knob + 8, PROGRESS_ROW), (0, PROGRESS_ROW))
         still = self.still(picture)
@@ -329,6 +330,7 @@ class LessonSoak(slides_walk.Slides):
         """Brings the program back to the lesson's known state before a sample, so that each sample shows the same
         screens, and waits until the screen stands still; answers what it met on the way, and whether it got there."""
         met = []
+        self.progress_held = False
         for _ in range(12):
             found = self.departure()
             if found is None:
@@ -338,6 +340,10 @@ class LessonSoak(slides_walk.Slides):
                 if self.view() == former and self.departure() is None:
                     return met, True
                 continue
+            if found[0] == "the slide changed" and "the lesson moved on" in met:
+                # A slide that the hand has applied later in the lesson holds that progress, and its reset brings it
+                # back there: the slide's own state, not a departure from it.
+                self.progress_held = True
             met.append(found[0])
             found[1]()
             time.sleep(1.5)
