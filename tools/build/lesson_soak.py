@@ -7,7 +7,7 @@ screens and bars, opening help, panels and whatever else it meets, and takes the
 Every half minute the hand first brings the program back to the lesson's known state, the one in which it began: no
 dialog of the system's (a window of its own, closed by its close button), no question or message, no show, no full
 screen and no drawing overlay, the slides panel open and out of its order mode, the lesson's progress at its start, the
-selected slide unchanged, and its notes in the text panel at the width they had. It tells each from the screen's
+selected slide unchanged, and its notes in the text panel, editing, at the width they had. It tells each from the screen's
 pixels and the window list, waits until the screen stands still, and then notes the program's resident memory and,
 apart from it, that of the web engine's processes; so every sample shows the same screens, and not whatever the hand
 had open (an overlay's canvas is 32 MB). The run fails when the program's floor grows by 2% or more: the lowest sample
@@ -274,12 +274,16 @@ class LessonSoak(slides_walk.Slides):
         if changed:
             return "the slide changed", lambda: self.tap((middle + RESET_FROM_MIDDLE[0], RESET_FROM_MIDDLE[1]))
         handle = self.splitter(picture)
+        notes = NOTES_BUTTON if middle is None else (middle + NOTES_FROM_MIDDLE[0], NOTES_FROM_MIDDLE[1])
+        if handle is not None and not self.notes_edit(picture):
+            # The text panel, narrower, shows the lesson's own text and no tool bar: the notes button takes it to the
+            # slide's notes, by closing it and opening it again.
+            return "the text panel reading", lambda: self.read_the_notes_again(notes)
         if handle is not None and abs(handle - self.reference_splitter) > 12:
             return "the text panel resized", lambda: self.drag_by_mouse(
                 (handle + 4, SPLITTER_ROW), (self.reference_splitter + 4, SPLITTER_ROW), steps=15
             )
         if not self.notes_edit(picture):
-            notes = NOTES_BUTTON if middle is None else (middle + NOTES_FROM_MIDDLE[0], NOTES_FROM_MIDDLE[1])
             return "the notes closed", lambda: self.open_the_notes(notes)
         if max(unlike_in(0), unlike_in(2)) > 0.03:
             return "something else", lambda: self.leave_it()
@@ -291,6 +295,17 @@ class LessonSoak(slides_walk.Slides):
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline and not self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
             time.sleep(0.5)
+
+    def read_the_notes_again(self, button):
+        """A tap into the text, which edits it, and where that does not bring the tool bar, the notes button twice."""
+        self.tap(slides_walk.DOCUMENT)
+        time.sleep(2)
+        if self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
+            return
+        self.tap(button)
+        time.sleep(2)
+        if not self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
+            self.open_the_notes(button)
 
     def answer(self):
         """Out of a question, a message or a chooser over the lesson: the key that leaves most of them, then a cancel
