@@ -7,14 +7,14 @@ screens and bars, opening help, panels and whatever else it meets, and takes the
 Every half minute the hand first brings the program back to the lesson's known state, the one in which it began: no
 dialog of the system's (a window of its own, closed by its close button), no question or message, no show, no full
 screen and no drawing overlay, the slides panel open and out of its order mode, the lesson's progress at its start, the
-selected slide unchanged, and its notes in the text panel, editing, at the width they had. It tells each from the screen's
-pixels and the window list, waits until the screen stands still, and then notes the program's resident memory and,
-apart from it, that of the web engine's processes; so every sample shows the same screens, and not whatever the hand
-had open (an overlay's canvas is 32 MB). The run fails when the program's floor grows by 2% or more: the lowest sample
-of the last tenth against the lowest of the second, of the samples taken in the known state. Each sample's line says
-what the hand was brought back from, and counts, since the one before, how often it had left the lesson's window and
-was brought back, how often it had to sign in again, and how often it was freed from a screen that had not changed at
-all since the last look (a question); with LUMETRAS_SHOTS set, the picture in which the known state was checked goes
+selected slide unchanged, and its notes in the text panel, editing, at the width they had. It tells each from the
+screen's pixels and the window list, waits until the screen stands still, and then notes the program's resident memory
+and, apart from it, that of the web engine's processes; so every sample shows the same screens, and not whatever the
+hand had open (an overlay's canvas is 32 MB). The run fails when the program's floor grows by 2% or more: the lowest
+sample of the last tenth against the lowest of the second, of the samples taken in the known state. Each sample's line
+says what the hand was brought back from, and counts, since the one before, how often it had left the lesson's window
+and was brought back, how often it had to sign in again, and how often it was freed from a screen that had not changed
+at all since the last look (a question); with LUMETRAS_SHOTS set, the picture in which the known state was checked goes
 into that folder at each sample.
 
 Before the hand begins, the soak does once what a lesson's first times set up for good: it opens and closes the drawing
