@@ -66,6 +66,8 @@ STILL = [(0, 0, 1024, 45), (0, 540, 260, 575), (0, 50, 270, 90)]
 NOTES_FROM_MIDDLE, RESET_FROM_MIDDLE, STRIP_ROW = (-48, 665), (-32, 622), 656
 # The grey of the bars of the handle between the text panel and the view, and a row through them.
 SPLITTER_GREY, SPLITTER_ROW = 0xCCCCCC, 288
+# The text panel's edit button, at its foot, while the panel only reads.
+READ_MODE_EDIT = (145, 508)
 # A row through the lesson's progress bar above the player bar, blue as far as the lesson has gone, and its knob.
 PROGRESS_ROW = 530
 KEYS = ["Escape", "Tab", "space", "Return", "Left", "Right", "Up", "Down", "F1", "ctrl+z", "Delete", "a"]
@@ -276,8 +278,8 @@ class LessonSoak(slides_walk.Slides):
         handle = self.splitter(picture)
         notes = NOTES_BUTTON if middle is None else (middle + NOTES_FROM_MIDDLE[0], NOTES_FROM_MIDDLE[1])
         if handle is not None and not self.notes_edit(picture):
-            # The text panel, narrower, shows the lesson's own text and no tool bar: the notes button takes it to the
-            # slide's notes, by closing it and opening it again.
+            # The text panel only reads, without its tool bar, since the hand tapped the tick at its foot: its edit
+            # button, which took the tick's place, brings the tool bar back.
             return "the text panel reading", lambda: self.read_the_notes_again(notes)
         if handle is not None and abs(handle - self.reference_splitter) > 12:
             return "the text panel resized", lambda: self.drag_by_mouse(
@@ -297,11 +299,13 @@ class LessonSoak(slides_walk.Slides):
             time.sleep(0.5)
 
     def read_the_notes_again(self, button):
-        """A tap into the text, which edits it, and where that does not bring the tool bar, the notes button twice."""
-        self.tap(slides_walk.DOCUMENT)
-        time.sleep(2)
-        if self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
-            return
+        """The panel's edit button, where its tick stood while it edited, then a tap into the text, and where neither
+        brings the tool bar, the notes button twice."""
+        for point in (READ_MODE_EDIT, slides_walk.DOCUMENT):
+            self.tap(point)
+            time.sleep(2)
+            if self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
+                return
         self.tap(button)
         time.sleep(2)
         if not self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
