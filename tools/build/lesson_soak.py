@@ -277,14 +277,17 @@ class LessonSoak(slides_walk.Slides):
             return "the slide changed", lambda: self.tap((middle + RESET_FROM_MIDDLE[0], RESET_FROM_MIDDLE[1]))
         handle = self.splitter(picture)
         notes = NOTES_BUTTON if middle is None else (middle + NOTES_FROM_MIDDLE[0], NOTES_FROM_MIDDLE[1])
+        resize = lambda: self.drag_by_mouse(
+            (handle + 4, SPLITTER_ROW), (self.reference_splitter + 4, SPLITTER_ROW), steps=15
+        )
+        if handle is not None and handle < self.reference_splitter / 2:
+            return "the text panel narrowed", resize
         if handle is not None and not self.notes_edit(picture):
             # The text panel only reads, without its tool bar, since the hand tapped the tick at its foot: its edit
             # button, which took the tick's place, brings the tool bar back.
             return "the text panel reading", lambda: self.read_the_notes_again(notes)
         if handle is not None and abs(handle - self.reference_splitter) > 12:
-            return "the text panel resized", lambda: self.drag_by_mouse(
-                (handle + 4, SPLITTER_ROW), (self.reference_splitter + 4, SPLITTER_ROW), steps=15
-            )
+            return "the text panel resized", resize
         if not self.notes_edit(picture):
             return "the notes closed", lambda: self.open_the_notes(notes)
         if max(unlike_in(0), unlike_in(2)) > 0.03:
