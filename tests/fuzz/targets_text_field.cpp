@@ -8,7 +8,8 @@ namespace {
 
 using namespace display;
 
-/// Reads the bytes as a text field's rich text; what it reads must write out and read back as the same text.
+/// Reads the bytes as a text field's rich text; what it reads must write out and read back as the same text. A range
+/// that cuts a pair of surrogates in two writes without the half at its edge, which XML cannot hold.
 void readRichText(const QByteArray& input) {
     const TextFormat base{.size = 14};
     const auto read = rich_text::read(QString::fromUtf8(input), base);
@@ -16,8 +17,13 @@ void readRichText(const QByteArray& input) {
         return;
     const int size = int(read->text.size());
     for (const auto [begin, end] : {std::pair{0, size}, {size / 3, size - size / 3}}) {
+        QString expected = read->text.mid(begin, end - begin);
+        if (!expected.isEmpty() && expected.back().isHighSurrogate())
+            expected.chop(1);
+        if (!expected.isEmpty() && expected.front().isLowSurrogate())
+            expected.remove(0, 1);
         const auto again = rich_text::read(rich_text::write(*read, begin, end), base);
-        if (!again || again->text != read->text.mid(begin, end - begin))
+        if (!again || again->text != expected)
             qFatal("Rich text did not read back as it was written");
     }
 }
