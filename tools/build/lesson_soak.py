@@ -4,22 +4,25 @@ screens and bars, opening help, panels and whatever else it meets, and takes the
 
     python3 -B tools/build/lesson_soak.py [--minutes 20] [--seed 1] [--heaptrack FILE [--keep MINUTES]...]
 
-Every half minute the hand first brings the program back to the lesson's known state, the one in which it began: no
-dialog of the system's (a window of its own, closed by its close button), no question or message, no show, no full
-screen and no drawing overlay, the slides panel open and out of its order mode, the lesson's progress at its start, the
-selected slide unchanged, and its notes in the text panel, editing, at the width they had. It tells each from the
-screen's pixels and the window list, waits until the screen stands still, and then notes the program's resident memory
-and, apart from it, that of the web engine's processes; so every sample shows the same screens, and not whatever the
-hand had open (an overlay's canvas is 32 MB). The run fails when the program's floor grows by 2% or more: the lowest
-sample of the last tenth against the lowest of the second, of the samples taken in the known state. Each sample's line
-says what the hand was brought back from, and counts, since the one before, how often it had left the lesson's window
-and was brought back, how often it had to sign in again, and how often it was freed from a screen that had not changed
-at all since the last look (a question); with LUMETRAS_SHOTS set, the picture in which the known state was checked goes
-into that folder at each sample.
+After each half minute of the hand's actions, the soak brings the program back to the lesson's known state, the one in
+which it began: no dialog of the system's (a window of its own, closed by its close button), no question or message, no
+show, no full screen and no drawing overlay, the slides panel open and out of its order mode, the lesson's progress at
+its start, the selected slide unchanged, and its notes in the text panel, editing, at the width they had. It tells each
+from the screen's pixels and the window list, then opens the drawing overlay and closes it (a second after an overlay
+has gone, the program gives the heap's free pages back to the system, so that a sample shows what the program holds and
+not what its heap has kept free since the hand's last overlay), waits until the screen stands still, and then notes the
+program's resident memory and, apart from it, that of the web engine's processes; so every sample shows the same
+screens, and not whatever the hand had open (an overlay's canvas is 32 MB). The run fails when the program's floor grows
+by 2% or more: the lowest sample of the last tenth against the lowest of the second, of the samples taken in the known
+state. Each sample's line says what the hand was brought back from, and counts, since the one before, how often it had
+left the lesson's window and was brought back, how often it had to sign in again, and how often it was freed from a
+screen that had not changed at all since the last look (a question); with LUMETRAS_SHOTS set, the picture in which the
+known state was checked goes into that folder at each sample.
 
 Before the hand begins, the soak does once what a lesson's first times set up for good: it opens and closes the drawing
-overlay twice, with a stroke each time, changes the slide by a turn of the camera and resets it, and opens the system's
-file dialog and closes it.
+overlay twice, with a stroke each time, changes the slide by a turn of the camera and resets it, opens the system's
+file dialog and closes it, and starts the show and stops it. The hand takes at most a minute and a half to bring the
+program back before a sample; a sample for which it took longer does not count.
 
 LUMETRAS_BIN chooses the programs (the release build's by default). With --heaptrack the program runs under
 heaptrack, whose record goes to FILE.zst; --keep copies it as it stands at that minute, so that
@@ -72,6 +75,8 @@ READ_MODE_EDIT = (145, 508)
 PROGRESS_ROW = 530
 KEYS = ["Escape", "Tab", "space", "Return", "Left", "Right", "Up", "Down", "F1", "ctrl+z", "Delete", "a"]
 SAMPLE_SECONDS = 30
+# How long the hand may take to bring the program back before a sample, which then does not count.
+RESTORE_SECONDS = 90
 
 
 def status(pid, field):
@@ -280,14 +285,15 @@ class LessonSoak(slides_walk.Slides):
         resize = lambda: self.drag_by_mouse(
             (handle + 4, SPLITTER_ROW), (self.reference_splitter + 4, SPLITTER_ROW), steps=15
         )
-        if handle is not None and handle < self.reference_splitter / 2:
-            return "the text panel narrowed", resize
-        if handle is not None and not self.notes_edit(picture):
-            # The text panel only reads, without its tool bar, since the hand tapped the tick at its foot: its edit
-            # button, which took the tick's place, brings the tool bar back.
-            return "the text panel reading", lambda: self.read_the_notes_again(notes)
+        # Its width first: narrower, the panel's tool bar stands where the check of the tool bar does not look, and
+        # its foot shows its buttons without their words, elsewhere.
         if handle is not None and abs(handle - self.reference_splitter) > 12:
             return "the text panel resized", resize
+        if handle is not None and not self.notes_edit(picture):
+            # The text panel only reads, without its tool bar, since the hand tapped the tick at its foot or the
+            # slide was applied with its notes written: its edit button, where the tick stood, brings the tool bar
+            # back.
+            return "the text panel reading", lambda: self.read_the_notes_again(notes)
         if not self.notes_edit(picture):
             return "the notes closed", lambda: self.open_the_notes(notes)
         if max(unlike_in(0), unlike_in(2)) > 0.03:
@@ -353,8 +359,16 @@ class LessonSoak(slides_walk.Slides):
         screens, and waits until the screen stands still; answers what it met on the way, and whether it got there."""
         met = []
         self.progress_held = False
+        deadline = time.monotonic() + RESTORE_SECONDS
+        trimmed = False
         for _ in range(12):
+            if time.monotonic() > deadline:
+                break
             found = self.departure()
+            if found is None and not trimmed:
+                self.trim_the_heap()
+                trimmed = True
+                continue
             if found is None:
                 # Settled: nothing changes for two looks a second apart, and it is still the known state.
                 former = self.view()
@@ -370,6 +384,19 @@ class LessonSoak(slides_walk.Slides):
             found[1]()
             time.sleep(1.5)
         return met, False
+
+    def trim_the_heap(self):
+        """Opens the drawing overlay and closes it again: a second after an overlay has gone, the program gives the
+        heap's free pages back to the system, so that a sample shows what the program holds, not what the heap kept
+        free since the hand's last overlay."""
+        drawing = lambda: self.at(desktop.Picture(self.home / "Xvfb_screen0"), DRAW_BUTTON) == DRAWING_BLUE
+        self.tap(DRAW_BUTTON)
+        deadline = time.monotonic() + 15
+        while not drawing() and time.monotonic() < deadline:
+            time.sleep(0.5)
+        time.sleep(2)
+        self.tap(DRAW_BUTTON)
+        time.sleep(4)
 
     def act(self, hand):
         x0, y0, width, height = self.window
@@ -433,6 +460,20 @@ class LessonSoak(slides_walk.Slides):
         self.wait("the file dialog", lambda _: bool(self.others()))
         time.sleep(2)
         self.close_the_dialogs()
+        # And the show, whose first run takes about 20 MB for good, and the runs after it nothing more.
+        # The first tap may come while the program still returns from the file dialog.
+        showing = lambda: self.at(desktop.Picture(self.home / "Xvfb_screen0"), (300, 2)) != MENU_BLUE
+        for _ in range(3):
+            time.sleep(2)
+            self.tap(slides_walk.SHOW_BUTTON)
+            deadline = time.monotonic() + 10
+            while not showing() and time.monotonic() < deadline:
+                time.sleep(0.5)
+            if showing():
+                break
+        self.assertTrue(showing(), "the show did not start")
+        time.sleep(3)
+        self.stop_the_show()
         met, known = self.restore()
         self.assertTrue(known, f"the warm-up did not come back to the known state: {met}")
         hand = random.Random(OPTIONS.seed)
@@ -463,7 +504,8 @@ class LessonSoak(slides_walk.Slides):
                 self.away = self.signed_in_again = self.stuck = 0
                 if shots:
                     picture.save(pathlib.Path(shots, f"soak-{OPTIONS.seed}-{minute:04.1f}.png"))
-                next_sample += SAMPLE_SECONDS
+                # Half a minute of the hand from here, however long bringing the program back took.
+                next_sample = time.monotonic() + SAMPLE_SECONDS
                 self.former_view = None
             self.act(hand)
             actions += 1
