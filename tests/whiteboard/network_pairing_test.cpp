@@ -144,13 +144,11 @@ private:
 class NetworkPairing : public Test {
 protected:
     void SetUp() override {
-        if (space.problem().isEmpty())
-            return;
-        // The build machines can make one, so there a missing namespace is a fault, never a quiet pass.
-        if (qEnvironmentVariableIsSet("CI"))
-            FAIL() << "No network namespace could be made: " << space.problem().toStdString();
-        GTEST_SKIP() << "No network namespace can be made here, so the pairing of two processes is not tested: "
-                     << space.problem().toStdString();
+        // Two processes pair only inside a network of their own; a machine that cannot make one fails here, loudly,
+        // rather than passing without having paired anything.
+        if (!space.problem().isEmpty())
+            FAIL() << "No network namespace could be made, so two processes cannot be paired: "
+                   << space.problem().toStdString();
     }
 
     Namespace space;
