@@ -133,10 +133,22 @@ class LessonSoak(slides_walk.Slides):
                 return pid
         return self.launcher.pid
 
+    def until(self, holds, seconds):
+        """Looks every half second, for at most that long, until `holds()` answers true; answers what it last said.
+        Unlike `wait`, it does not fail: what the hand meets is its own to find a way out of."""
+        deadline = time.monotonic() + seconds
+        while not (found := holds()) and time.monotonic() < deadline:
+            time.sleep(0.5)
+        return found
+
+    def screen(self):
+        """A picture of the screen as it stands."""
+        return desktop.Picture(self.home / "Xvfb_screen0")
+
     def view(self):
         """The window's pixels, a few of them, to see whether anything has changed."""
         x0, y0, width, height = self.window
-        picture = desktop.Picture(self.home / "Xvfb_screen0")
+        picture = self.screen()
         return [picture.at(x0 + x, y0 + y) for y in range(0, height, 8) for x in range(0, width, 8)]
 
     def is_in_lesson(self):
@@ -153,16 +165,14 @@ class LessonSoak(slides_walk.Slides):
         manager to give it the keyboard."""
         for window in self.others():
             desktop.ask_to_close(self.env["DISPLAY"], int(window))
-        deadline = time.monotonic() + 10
-        while self.others() and time.monotonic() < deadline:
-            time.sleep(0.5)
+        self.until(lambda: not self.others(), 10)
 
     def take_up_the_lesson(self):
         """Back to the lesson from wherever the hand has left the program: a dialog, a panel, the apps page."""
         if self.others() and (shots := os.environ.get("LUMETRAS_SHOTS")):
             # What the hand had opened, the first time from each sample on.
             minute = (time.monotonic() - self.began) / 60
-            desktop.Picture(self.home / "Xvfb_screen0").save(pathlib.Path(shots, f"away-{minute:04.1f}.png"))
+            self.screen().save(pathlib.Path(shots, f"away-{minute:04.1f}.png"))
         if self.others():
             self.away += 1
             self.close_the_dialogs()
@@ -173,16 +183,16 @@ class LessonSoak(slides_walk.Slides):
             self.press("Escape")
             time.sleep(0.5)
         self.await_window()
-        picture = desktop.Picture(self.home / "Xvfb_screen0")
+        picture = self.screen()
         if desktop.shows_login_form(picture):
             self.signed_in_again += 1
             self.sign_in(self.password)
             self.see("the next page", lambda p: not desktop.shows_login_form(p))
-            picture = desktop.Picture(self.home / "Xvfb_screen0")
+            picture = self.screen()
             if picture.patch(lesson_walk.WHITE, int(self.window[2] * self.window[3] * 0.6)):
                 self.press("Tab", "Tab", "Tab", "Tab", "space", "Tab", "space")
             time.sleep(2)
-            picture = desktop.Picture(self.home / "Xvfb_screen0")
+            picture = self.screen()
         if self.first(picture, lesson_walk.SHELL_BLUE, 60):
             self.open_the_atoms_page()
         self.free_the_hand()
@@ -254,7 +264,7 @@ class LessonSoak(slides_walk.Slides):
             return "a dialog of the system's", self.close_the_dialogs
         if not self.is_in_lesson():
             return "another screen", self.take_up_the_lesson
-        picture = desktop.Picture(self.home / "Xvfb_screen0")
+        picture = self.screen()
         bar = self.at(picture, (300, 2))
         if bar != MENU_BLUE:
             if max(lesson_walk.channels(bar)) < 0x20:
@@ -303,9 +313,7 @@ class LessonSoak(slides_walk.Slides):
     def open_the_notes(self, button):
         """Taps the slide's notes button, and gives the text panel's page its time to show."""
         self.tap(button)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and not self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
-            time.sleep(0.5)
+        self.until(lambda: self.notes_edit(self.screen()), 10)
 
     def read_the_notes_again(self, button):
         """The panel's edit button, where its tick stood while it edited, then a tap into the text, and where neither
@@ -313,11 +321,11 @@ class LessonSoak(slides_walk.Slides):
         for point in (READ_MODE_EDIT, slides_walk.DOCUMENT):
             self.tap(point)
             time.sleep(2)
-            if self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
+            if self.notes_edit(self.screen()):
                 return
         self.tap(button)
         time.sleep(2)
-        if not self.notes_edit(desktop.Picture(self.home / "Xvfb_screen0")):
+        if not self.notes_edit(self.screen()):
             self.open_the_notes(button)
 
     def answer(self):
@@ -325,7 +333,7 @@ class LessonSoak(slides_walk.Slides):
         button, then a message's OK, then a question's No."""
         self.press("Escape")
         time.sleep(1)
-        picture = desktop.Picture(self.home / "Xvfb_screen0")
+        picture = self.screen()
         if self.at(picture, (300, 2)) == MENU_BLUE:
             return
         cancel = picture.patch(CANCEL_RED, 1000)
@@ -336,7 +344,7 @@ class LessonSoak(slides_walk.Slides):
         for way_out in WAYS_OUT[:2]:
             self.tap(way_out)
             time.sleep(1)
-            if self.at(desktop.Picture(self.home / "Xvfb_screen0"), (300, 2)) == MENU_BLUE:
+            if self.at(self.screen(), (300, 2)) == MENU_BLUE:
                 return
 
     def leave_it(self):
@@ -350,8 +358,8 @@ class LessonSoak(slides_walk.Slides):
     def stop_the_show(self):
         self.press("Escape")
         time.sleep(1)
-        stop = self.stop_button(desktop.Picture(self.home / "Xvfb_screen0"))
-        if stop and self.at(desktop.Picture(self.home / "Xvfb_screen0"), (300, 2)) != MENU_BLUE:
+        stop = self.stop_button(self.screen())
+        if stop and self.at(self.screen(), (300, 2)) != MENU_BLUE:
             self.tap(stop)
 
     def restore(self):
@@ -389,11 +397,8 @@ class LessonSoak(slides_walk.Slides):
         """Opens the drawing overlay and closes it again: a second after an overlay has gone, the program gives the
         heap's free pages back to the system, so that a sample shows what the program holds, not what the heap kept
         free since the hand's last overlay."""
-        drawing = lambda: self.at(desktop.Picture(self.home / "Xvfb_screen0"), DRAW_BUTTON) == DRAWING_BLUE
         self.tap(DRAW_BUTTON)
-        deadline = time.monotonic() + 15
-        while not drawing() and time.monotonic() < deadline:
-            time.sleep(0.5)
+        self.until(lambda: self.at(self.screen(), DRAW_BUTTON) == DRAWING_BLUE, 15)
         time.sleep(2)
         self.tap(DRAW_BUTTON)
         time.sleep(4)
@@ -434,7 +439,7 @@ class LessonSoak(slides_walk.Slides):
         self.see("the notes", self.notes_edit)
         time.sleep(5)
         # What stands still in this state, the lesson's known state, to which the hand comes back before each sample.
-        picture = desktop.Picture(self.home / "Xvfb_screen0")
+        picture = self.screen()
         self.reference, self.reference_splitter = self.still(picture), self.splitter(picture)
         self.assertIsNotNone(self.reference_splitter, "no handle beside the text panel")
         self.regions = [index for index, (left, top, right, bottom) in enumerate(STILL)
@@ -462,14 +467,11 @@ class LessonSoak(slides_walk.Slides):
         self.close_the_dialogs()
         # And the show, whose first run takes about 20 MB for good, and the runs after it nothing more.
         # The first tap may come while the program still returns from the file dialog.
-        showing = lambda: self.at(desktop.Picture(self.home / "Xvfb_screen0"), (300, 2)) != MENU_BLUE
+        showing = lambda: self.at(self.screen(), (300, 2)) != MENU_BLUE
         for _ in range(3):
             time.sleep(2)
             self.tap(slides_walk.SHOW_BUTTON)
-            deadline = time.monotonic() + 10
-            while not showing() and time.monotonic() < deadline:
-                time.sleep(0.5)
-            if showing():
+            if self.until(showing, 10):
                 break
         self.assertTrue(showing(), "the show did not start")
         time.sleep(3)
@@ -491,7 +493,7 @@ class LessonSoak(slides_walk.Slides):
                 shutil.copyfile(OPTIONS.heaptrack + ".zst", kept)
             if time.monotonic() >= next_sample:
                 met, known = self.restore()
-                picture = desktop.Picture(self.home / "Xvfb_screen0")
+                picture = self.screen()
                 pid = self.program_pid()
                 engine = sum(status(child, "VmRSS") for child in descendants(pid))
                 minute = (time.monotonic() - began) / 60
