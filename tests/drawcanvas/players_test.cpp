@@ -1,5 +1,5 @@
-#include "drawcanvas/actions/macro/timed_macro_timeline_strategy.h"
-#include "drawcanvas/actions/macro/timeline_strategies.h"
+#include "drawcanvas/actions/macro/bitmap_stroke_player.h"
+#include "drawcanvas/actions/macro/vector_player.h"
 #include "support/harness.h"
 
 namespace lm::drawcanvas {
@@ -29,6 +29,35 @@ struct SelfTickingPlayer : lm::test::Harness {
     }
     int played() const {
         return int(std::ranges::count_if(steps, [](const auto& step) { return step->runs > 0; }));
+    }
+
+    /// A fresh player over stamps at 0, 100, 200 and 300 ms, every one played by a seek past the last, then sought
+    /// back to each case's target: how often each stamp was undone, and where the player then stands.
+    struct SeekBack {
+        int target;
+        std::vector<int> undone;
+        int position;
+        int index;
+    };
+    void expectSeeksBack(bool mainTimeline, std::initializer_list<SeekBack> cases) {
+        for (const auto& expected : cases) {
+            SCOPED_TRACE(testing::Message() << "back to " << expected.target << " ms");
+            player = make<Player>();
+            steps.clear();
+            stamps.clear();
+            bind({0, 100, 200, 300});
+            player->isMainTimeline = mainTimeline;
+            player->init(stamps, {Owner::none(), [this] { ++ends; }});
+            player->setPosition(350ms);
+            ASSERT_EQ(played(), 4);
+            player->setPosition(Millis(expected.target));
+            std::vector<int> undone;
+            for (const auto& step : steps)
+                undone.push_back(step->undone);
+            EXPECT_EQ(undone, expected.undone);
+            EXPECT_EQ(player->position(), Millis(expected.position));
+            EXPECT_EQ(player->index(), expected.index);
+        }
     }
 
     Ref<Player> player = make<Player>();
@@ -79,6 +108,29 @@ TEST_F(OlderPlayer, SeeksBackByUndoingAndForwardByPlaying) {
     EXPECT_EQ(steps[1]->undone, 1);
     EXPECT_EQ(steps[0]->undone, 0);
     EXPECT_EQ(player->position(), 50ms);
+}
+
+// The two walk back alike but undo differently: the bitmap strokes' player undoes the commands after the target and the
+// one it lands on, so that the next tick plays that one again; the vector player's base undoes only what starts at or
+// after the target, and a main timeline stands at the target even when it found nothing there.
+TEST_F(BitmapStrokePlayer, SeekingBackUndoesWhatFollowsTheTargetAndTheCommandItLandsOn) {
+    expectSeeksBack(false, {
+                               {250, {0, 0, 1, 1}, 250, 1},
+                               {200, {0, 0, 1, 1}, 200, 1},
+                               {50, {1, 1, 1, 1}, 50, 0},
+                               {0, {1, 1, 1, 1}, 0, 0},
+                           });
+}
+
+TEST_F(OlderPlayer, SeekingBackUndoesWhatStartsFromTheTargetOn) {
+    expectSeeksBack(true, {
+                              {250, {0, 0, 0, 1}, 250, 0},
+                              {200, {0, 0, 1, 1}, 200, 0},
+                              {50, {0, 1, 1, 1}, 50, 0},
+                              {0, {1, 1, 1, 1}, 0, 0},
+                          });
+    // Not a main timeline: the time stays at the earliest stamp undone.
+    expectSeeksBack(false, {{250, {0, 0, 0, 1}, 300, 0}});
 }
 
 TEST_F(BitmapStrokePlayer, SeeksBackUndoingTheCommandItLandsOnAndResumesAtTheEndFromTheStart) {

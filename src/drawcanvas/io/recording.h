@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawcanvas/actions/macro/timeline_strategies.h"
+#include "drawcanvas/actions/macro/vector_player_base.h"
 #include "drawcanvas/canvas/draw/render_state.h"
 #include "drawcanvas/mementos/mementos.h"
 #include "drawcanvas/remote/remote_object.h"

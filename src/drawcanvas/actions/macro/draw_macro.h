@@ -1,7 +1,7 @@
 #pragma once
 
+#include "drawcanvas/actions/macro/bitmap_stroke_player.h"
 #include "drawcanvas/actions/macro/stroke_macro.h"
-#include "drawcanvas/actions/macro/timed_macro_timeline_strategy.h"
 
 namespace lm::drawcanvas {
 

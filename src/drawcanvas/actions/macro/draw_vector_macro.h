@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drawcanvas/actions/macro/stroke_macro.h"
-#include "drawcanvas/actions/macro/timeline_strategies.h"
+#include "drawcanvas/actions/macro/vector_player.h"
 
 namespace lm::drawcanvas {
 

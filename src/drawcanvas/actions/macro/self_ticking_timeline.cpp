@@ -7,13 +7,11 @@
 #include "platform/core/frames.h"
 
 namespace lm::drawcanvas {
-namespace {
 
-bool isUndoOrRedo(const Ref<ICommand>& command) {
+template <class Stroke>
+bool SelfTickingTimeline<Stroke>::isUndoOrRedo(const Ref<ICommand>& command) {
     return as<CMDUndo>(command) || as<CMDRedo>(command);
 }
-
-} // namespace
 
 template <class Stroke>
 void SelfTickingTimeline<Stroke>::bind(std::vector<MacroTimeStamp>& stamps, Callback<>& onEnd) {

@@ -14,7 +14,8 @@ class ICanvasHistoryHolder;
 /// the first stamp list it is given and keeps it. State 0 is stopped, 1 running, 2 paused.
 ///
 /// `Stroke` is the kind of stroke among the commands: a stroke is undone by its own macro, never put in the history,
-/// and played from where it stands. Seeking is each player's own.
+/// and played from where it stands. Both players seek forward by replaying and backward by undoing, with the walks
+/// here; what each does with a stroke on the way, and where it stands after, is its own.
 template <class Stroke>
 class SelfTickingTimeline : public ITimedMacroRunStrategy {
 public:
@@ -30,6 +31,8 @@ public:
     virtual bool isRunning() const { return _state == RUNNING; }
     virtual bool isPaused() const { return _state == PAUSED; }
     virtual Millis position() const { return _elapsedTime; }
+    /// The next stamp that a tick looks at.
+    int index() const { return _actualIndex; }
 
     /// The length of the timeline; 0 for none.
     Millis maxTime{};
@@ -57,6 +60,7 @@ protected:
 
     /// A command that is there and not disposed of.
     static bool isLive(const Ref<ICommand>& command) { return command && !command->isDisposed(); }
+    static bool isUndoOrRedo(const Ref<ICommand>& command);
     void listen(bool on);
     void executeCommand(const Ref<ICommand>& command, bool forced, Millis stampStart);
     void onExecEnd();
@@ -81,6 +85,19 @@ protected:
     /// whole moves the time on by its length when `addsStrokeLength()`.
     template <class IsPast, class Enter, class AddsStrokeLength>
     void replayForward(Millis target, IsPast&& isPast, Enter&& enter, AddsStrokeLength&& addsStrokeLength);
+    /// Where a walk back ended: the stamp that the timeline now stands at (the one it stood at when nothing was
+    /// reached), and the stroke, if any, at which `atStroke` stopped the walk.
+    struct WalkBack {
+        int reached;
+        std::optional<int> stroke;
+    };
+    /// Seeks back to `target` by undoing, from the last stamp at or before the current time. Every stroke is stopped
+    /// first. Until a stamp is found at or before the target, each stamp that `undoes(stamp)` lets go is undone and
+    /// the time stands at its start. A stroke at or before the target is handed to `atStroke(stroke, stamp)`, which
+    /// says whether the walk stops there; the first other stamp found there leaves the time at the target. The start
+    /// time and the index are the caller's to set. Nothing when no stamps are bound.
+    template <class Undoes, class AtStroke>
+    std::optional<WalkBack> undoBackTo(Millis target, Undoes&& undoes, AtStroke&& atStroke);
     /// The start of a tick: the time read from the clock and, at the length, everything left played and the run
     /// ended. True when that ended the tick.
     bool tickToClock();
@@ -149,6 +166,36 @@ void SelfTickingTimeline<Stroke>::replayForward(Millis target, IsPast&& isPast, 
     });
     if (end)
         standAfterWalk(target, *end);
+}
+
+template <class Stroke>
+template <class Undoes, class AtStroke>
+auto SelfTickingTimeline<Stroke>::undoBackTo(Millis target, Undoes&& undoes, AtStroke&& atStroke)
+    -> std::optional<WalkBack> {
+    if (_timeStamps.empty())
+        return std::nullopt;
+    stopStrokes();
+    _actualMacro = nullptr;
+    std::optional<int> found;
+    for (int i = int(_timeStamps.size()) - 1; i >= 0; --i) {
+        // A copy: undoing a command may change the list.
+        const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
+        if (stamp.startTime > _elapsedTime || !isLive(stamp.command))
+            continue;
+        if (!found && undoes(stamp)) {
+            stamp.command->undo();
+            _elapsedTime = stamp.startTime;
+        }
+        if (_elapsedTime > target)
+            continue;
+        if (const auto stroke = as<Stroke>(stamp.command); stroke && atStroke(stroke, stamp) == Step::StopHere)
+            return WalkBack{i, i};
+        if (!found) {
+            found = i;
+            _elapsedTime = target;
+        }
+    }
+    return WalkBack{found.value_or(_actualIndex), std::nullopt};
 }
 
 } // namespace lm::drawcanvas

@@ -1,7 +1,7 @@
 #include "drawcanvas/actions/macro/stroke_macro.h"
 
-#include "drawcanvas/actions/macro/timed_macro_timeline_strategy.h"
-#include "drawcanvas/actions/macro/timeline_strategies.h"
+#include "drawcanvas/actions/macro/bitmap_stroke_player.h"
+#include "drawcanvas/actions/macro/vector_player_base.h"
 #include "drawcanvas/canvas/base_render_canvas.h"
 #include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"

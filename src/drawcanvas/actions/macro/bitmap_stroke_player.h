@@ -6,8 +6,9 @@ namespace lm::drawcanvas {
 
 class DrawMacro;
 
-/// The player of the stamped strokes of the bitmap canvas: it ticks itself, seeks forward by replaying and backward by
-/// undoing, and can play everything left at once (`goToEnd`). It has no owner.
+/// The player of one bitmap stroke's stamped segments, the bitmap canvas's own and the only one that stroke accepts: it
+/// ticks itself, seeks forward by replaying and backward by undoing, and can play everything left at once (`goToEnd`).
+/// It has no owner.
 class TimedMacroTimelineStrategy final : public SelfTickingTimeline<DrawMacro> {
 public:
     TimedMacroTimelineStrategy() : SelfTickingTimeline(0) {}
@@ -15,7 +16,6 @@ public:
     void goToEnd();
     bool isBound() const { return _executed.has_value(); }
     void setPosition(Millis position);
-    int index() const { return _actualIndex; }
 
 private:
     void seekForward(Millis target);

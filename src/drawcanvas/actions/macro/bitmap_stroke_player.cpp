@@ -1,4 +1,4 @@
-#include "drawcanvas/actions/macro/timed_macro_timeline_strategy.h"
+#include "drawcanvas/actions/macro/bitmap_stroke_player.h"
 
 #include "drawcanvas/actions/macro/draw_macro.h"
 
@@ -30,39 +30,21 @@ void TimedMacroTimelineStrategy::seekForward(Millis target) {
 }
 
 void TimedMacroTimelineStrategy::seekBackward(Millis target) {
-    if (_timeStamps.empty())
-        return;
-    _actualMacro = nullptr;
-    stopStrokes();
-    bool found = false;
-    std::optional<int> index;
-    for (int i = int(_timeStamps.size()) - 1; i >= 0; --i) {
-        const MacroTimeStamp stamp = _timeStamps[std::size_t(i)];
-        if (stamp.startTime > _elapsedTime || !isLive(stamp.command))
-            continue;
-        const auto& command = stamp.command;
-        if (!found) {
-            _elapsedTime = stamp.startTime;
-            command->undo();
-        }
-        if (_elapsedTime > target)
-            continue;
-        if (const auto stroke = as<DrawMacro>(command)) {
+    // Everything down to the last command at or before the target is undone; a stroke stops the walk, and one that
+    // the target falls in is undone once more and drawn up to there.
+    const auto walk = undoBackTo(
+        target, [](const MacroTimeStamp&) { return true; },
+        [target](const Ref<DrawMacro>& stroke, const MacroTimeStamp& stamp) {
             if (stamp.startTime + stroke->totalTime() > target) {
                 stroke->undo();
                 stroke->setPosition(target - stamp.startTime);
             }
-            index = i;
-            break;
-        }
-        if (!found) {
-            found = true;
-            _elapsedTime = target;
-            index = i;
-        }
-    }
+            return Step::StopHere;
+        });
+    if (!walk)
+        return;
     // The command found is undone as well, so the next tick plays it again, and the one before it.
-    _actualIndex = std::max(0, index.value_or(_actualIndex) - 1);
+    _actualIndex = std::max(0, walk->reached - 1);
     _startTime = macroClock() - _elapsedTime;
 }
 

@@ -17,8 +17,8 @@ public:
     virtual void playFromStart() = 0;
 };
 
-/// The base of the timeline players: a timed macro's commands played against the clock, with pause, resume, stop and
-/// seeking.
+/// The base of the vector player: a recording's or a vector stroke's commands played against the clock, with pause,
+/// resume, stop and seeking. The recording and the vector stroke hold their player through this type.
 ///
 /// By itself it is the older player: it ticks itself, keeps no list of stroke timelines to tick, and seeks forward by
 /// replaying and backward by undoing. As a stroke's own timeline it draws the stroke again up to the time sought.
@@ -50,33 +50,6 @@ private:
 
     Weak<TimedMacro> _owner;
     bool _ownerIsStroke = false;
-};
-
-/// The player in use. As the main timeline of a recording it plays on frame events and ticks the timelines of the
-/// strokes it has reached; as the timeline of one stroke it plays the stroke's segments when ticked.
-class TimedMacroTimelineStrategy3 final : public TimedMacroTimelineStrategy2 {
-public:
-    void reset() override;
-    unsigned state() const { return _state; }
-    /// A main timeline seeks; a stroke's draws itself up to that time.
-    void setPosition(Millis position) override;
-    int index() const { return _actualIndex; }
-    std::size_t tickListSize() const { return _drawStrategies.size(); }
-
-    /// Plays what is due and ticks the strokes reached; a stroke's timeline is ticked by the main one.
-    void onTick() override;
-
-protected:
-    void onDispose() override;
-    void beginTicking() override;
-
-private:
-    void seekTo(Millis target);
-    void drawTo(Millis target);
-
-    /// After a seek: the stamp that the seek already played, which the next tick must not play again.
-    std::optional<int> _playedBySeek;
-    std::vector<Weak<TimedMacroTimelineStrategy3>> _drawStrategies;
 };
 
 } // namespace lm::drawcanvas
