@@ -20,8 +20,8 @@ endfunction()
 #
 # Makes the current folder a library named after it, from every source below it that EXCLUDE does not match. USES names
 # each of our libraries whose headers it includes, and nothing else: tools/build/check_layers.py fails the build when a
-# source includes a header of a library that is not named there, or when the names make a cycle. Libraries are shared,
-# so a module loaded later sees the program's own singletons.
+# source includes a header of a library that is not named there, when no file of the folder includes one that is, or
+# when the names make a cycle. Libraries are shared, so a module loaded later sees the program's own singletons.
 function(lumetras_library)
     cmake_parse_arguments(arg "" EXCLUDE "USES;LINK" ${ARGN})
     cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME name)

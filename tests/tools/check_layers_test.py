@@ -56,6 +56,21 @@ class DeclaredUses(unittest.TestCase):
             with open(src / "slides" / "wiring.cpp", "a", encoding="utf-8") as source:
                 source.write("#include <QTimer>\n")
 
+        def qt_by_module(src, lines):
+            with open(src / "slides" / "wiring.cpp", "a", encoding="utf-8") as source:
+                source.write("#include <QtCore/QObject>\n#include <QtWidgets>\n#include <QtCore/qtimer.h>\n")
+
+        def unused_use(src, lines):
+            return [line + ";lists" if line.startswith("target|scene_format|") else line for line in lines]
+
+        def in_an_apps_header(src, lines):
+            with open(src.parent / "apps" / "entry" / "main_entry.h", "a", encoding="utf-8") as header:
+                header.write('#include "periodic_table/revediza_varez_module.h"\n')
+
+        def in_an_included_piece(src, lines):
+            with open(src / "services" / "lang" / "word_entries.inc", "a", encoding="utf-8") as piece:
+                piece.write('#include "projects/project_handler.h"\n')
+
         def drawcanvas_upward(src, lines):
             with open(src / "drawcanvas" / "remote" / "remote_object.cpp", "a", encoding="utf-8") as source:
                 source.write('#include "drawcanvas/draw_canvas.h"\n')
@@ -69,6 +84,26 @@ class DeclaredUses(unittest.TestCase):
             "a test including what its links do not bring": (sideways_in_a_test, "planted_test includes slides/wiring.h"),
             "declared uses that go round": (cycle, "the declared libraries make a cycle"),
             "a platform header above the platform": (platform_only, "QTimer belongs inside platform/"),
+            "platform headers by their module above the platform": (
+                qt_by_module,
+                [
+                    "QtCore/QObject belongs inside platform/",
+                    "QtWidgets belongs inside platform/",
+                    "QtCore/qtimer.h belongs inside platform/",
+                ],
+            ),
+            "a declared use that nothing includes": (
+                unused_use,
+                "scene_format declares lists among its uses but includes none of it",
+            ),
+            "an include in a header that only a program includes": (
+                in_an_apps_header,
+                "entry includes periodic_table/revediza_varez_module.h",
+            ),
+            "an include in an included piece of a source": (
+                in_an_included_piece,
+                "services includes projects/project_handler.h",
+            ),
             "a drawing canvas folder including one above it": (
                 drawcanvas_upward,
                 "drawcanvas/remote/remote_object.cpp includes drawcanvas/draw_canvas.h, whose folder lies above its own",
@@ -79,7 +114,8 @@ class DeclaredUses(unittest.TestCase):
             with self.subTest(name):
                 result = self.planted(plant)
                 self.assertNotEqual(result.returncode, 0, name)
-                self.assertIn(expected, result.stdout + result.stderr)
+                for message in [expected] if isinstance(expected, str) else expected:
+                    self.assertIn(message, result.stdout + result.stderr)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,15 @@
-"""Fails the build when a source includes a header of a library that its target does not declare, when the declared
-libraries make a cycle, when code outside platform/ reaches for what only the platform may use, or when a folder of the drawing canvas
-includes a header of one of its folders above it.
+"""Fails the build when a source includes a header of a library that its target does not declare, when a library
+declares a use that none of its files includes, when the declared libraries make a cycle, when code outside platform/
+reaches for what only the platform may use, or when a folder of the drawing canvas includes a header of one of its
+folders above it.
 
 usage: check_layers.py SOURCE_ROOT USES_FILE
 
 USES_FILE is what cmake/Libraries.cmake writes: the libraries, then one line for each checked target with its folder or
-its sources, the library whose sources it compiles itself, and its links. A library must name every library that it includes directly; a program may include whatever
-its links bring, through any depth.
+its sources, the library whose sources it compiles itself, and its links. A library must name every library that it
+includes directly, and no other; a program may include whatever its links bring, through any depth. A program's own
+headers are found beside the file that includes them or under the include folders of the tree (src/, tests/, apps/ and
+the top), and checked as its own.
 """
 
 import re
@@ -14,8 +17,16 @@ import sys
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<](.+?)[">]', re.MULTILINE)
-PLATFORM_ONLY = re.compile(r"Q(Object|Timer|Application|\w*Widget|OpenGL\w*|Network\w*|Process)$|GL/")
-SOURCE = (".h", ".cpp")
+# What only the platform may include: a class header by its name, with or without its module's folder
+# (<QObject>, <QtCore/QObject>, <QtCore/qobject.h>), a whole module (<QtWidgets>, <QtCore>), and the GL headers.
+PLATFORM_ONLY = re.compile(
+    r"(Qt\w+/)?(Q(Object|Timer|Application|\w*Widget|OpenGL\w*|Network\w*|Process)"
+    r"|q(object|timer|application|\w*widget|opengl\w*|network\w*|process)\.h)$"
+    r"|Qt(Core|Gui|Widgets|OpenGL\w*|Network|Multimedia\w*|WebEngine\w*|WebChannel|WebSockets|Svg\w*|Concurrent)$"
+    r"|GL/"
+)
+# Every file whose includes count, the included pieces of a source (.inc) among them.
+SOURCE = (".h", ".cpp", ".inc")
 # The drawing canvas's folders, lowest first: a file may include the headers of its own folder and of those below.
 DRAWCANVAS = "drawcanvas"
 DRAWCANVAS_ORDER = (
@@ -76,7 +87,7 @@ def files_of(folder, sources, roots):
     """Every file below a library's folder, or a program's sources and the local headers they include."""
     if folder:
         return sorted(p for p in Path(folder).rglob("*") if p.suffix in SOURCE)
-    tree = roots[-1]
+    tree = roots[0].parent
     seen, todo = set(), [Path(s) for s in sources if Path(s).suffix in SOURCE and Path(s).is_relative_to(tree)]
     while todo:
         path = todo.pop()
@@ -131,7 +142,7 @@ def cycle(graph):
 def violations(root, uses_file):
     libraries, targets, links = read_uses(uses_file)
     prefixes = library_folders(root, libraries, targets)
-    roots = (root, root.parent / "tests", root.parent)
+    roots = (root, root.parent / "tests", root.parent / "apps", root.parent)
     graph = {name: [n for n in targets[name][2] if n in libraries] for name in libraries}
 
     found = cycle(graph)
@@ -143,15 +154,20 @@ def violations(root, uses_file):
         allowed = set(graph[name]) if is_library else closure(name, links, libraries)
         allowed.add(name)
         inside_platform = is_library and Path(folder).relative_to(root).parts[0] == "platform"
+        included = set()
         for source in files_of(folder, sources, roots):
             for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
                 used = owner(header, prefixes)
+                included.add(used)
                 if used and used not in allowed:
                     yield f"{source}: error: {name} includes {header} but does not declare {used} among its uses"
                 elif is_library and header.startswith("../"):
                     yield f"{source}: error: {header} reaches out of its folder by a relative path"
                 elif is_library and not inside_platform and PLATFORM_ONLY.match(header):
                     yield f"{source}: error: {header} belongs inside platform/"
+        if is_library:
+            for unused in sorted(set(graph[name]) - included):
+                yield f"{folder}/CMakeLists.txt: error: {name} declares {unused} among its uses but includes none of it"
 
     yield from drawcanvas_order(root)
 
