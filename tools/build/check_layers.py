@@ -8,8 +8,8 @@ usage: check_layers.py SOURCE_ROOT USES_FILE
 USES_FILE is what cmake/Libraries.cmake writes: the libraries, then one line for each checked target with its folder or
 its sources, the library whose sources it compiles itself, and its links. A library must name every library that it
 includes directly, and no other; a program may include whatever its links bring, through any depth. A program's own
-headers are found beside the file that includes them or under the include folders of the tree (src/, tests/, apps/ and
-the top), and checked as its own.
+headers, found beside the file that includes them or under tests/, apps/ or the top of the tree, are checked as its
+own; a library's headers are checked with the library.
 """
 
 import re
