@@ -365,7 +365,7 @@ TEST_F(SubtitleTrack, ThePromptsTextIsItsGreyAtHalfStrengthOverItsBackground) {
     // The ink of the letters' cores, half of the text's grey and half of what lies beneath.
     for (const int shift : {16, 8, 0}) {
         const auto channel = [shift](Rgb color) { return int((color >> shift) & 0xFF); };
-        const double expected = (channel(SubtitleEditor::TextColor) + channel(background)) / 2.0;
+        const double expected = (channel(0x6D6E71) + channel(background)) / 2.0;
         EXPECT_NEAR(channel(darkest), expected, 6) << std::hex << darkest << " on " << background;
     }
     EXPECT_GE(contrast(darkest, background), 2) << "still legible from the author's seat";
