@@ -10,7 +10,9 @@
 #include "lessons/chooser/lpl_breadcrumb.h"
 #include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/module/lpl_module.h"
+#include "lists/tiles/tile_grid.h"
 #include "model/monitoring/network_monitor.h"
+#include "platform/kit/base/focus_manager.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "shell/navigation/screen_manager.h"
@@ -147,6 +149,38 @@ TEST_F(Chooser, AModelIsChosenFromTheFirstTreeAndReportedInOrder) {
     EXPECT_FALSE(LPLModelChooser::current());
     advance(600ms);
     EXPECT_EQ(Modal::current(), nullptr);
+}
+
+TEST_F(Chooser, TheKeysGoOnInTheListOfEachPageThatReplacesTheOneTheyWorkedIn) {
+    open();
+    const auto chooser = LPLModelChooser::current();
+    const auto gridOnShow = [&]() -> kit::Control* {
+        return as<LPLListScreen>(chooser->listViews()->activeScreen())->grid().get();
+    };
+    const auto first = gridOnShow();
+    for (int tabs = 0; tabs < 10 && kit::FocusManager::focusedControl() != first; ++tabs)
+        press(Key::Tab);
+    ASSERT_EQ(kit::FocusManager::focusedControl(), first);
+
+    press(Key::Right);
+    press(Key::Right);
+    press(Key::Space);
+    advance(500ms);
+    ASSERT_THAT(tiles(), ElementsAre("Cell", "Dust"));
+    EXPECT_EQ(kit::FocusManager::focusedControl(), gridOnShow()) << "the group's page takes the focus";
+
+    // Back by the breadcrumb's first entry: the focus goes on in the page that comes back.
+    chooser->breadcrumb()->list()->setSelectedIndex(0);
+    advance(500ms);
+    ASSERT_THAT(tiles(), ElementsAre("Cells", "Cells", "Crystals"));
+    EXPECT_EQ(kit::FocusManager::focusedControl(), gridOnShow());
+    press(Key::Right);
+    press(Key::Space);
+    advance(500ms);
+    ASSERT_THAT(tiles(), ElementsAre("Atom", "Bond"));
+    press(Key::Right);
+    press(Key::Space);
+    EXPECT_THAT(calls, ElementsAre("selected", "ON_LPL_CHOOSER_SELECT a", "ON_LPL_CHOOSER_CLOSE"));
 }
 
 TEST_F(Chooser, AModelThatTheCatalogueLacksIsAlertedAndTheChooserStays) {

@@ -1,9 +1,12 @@
 #include "animator/structure/elements.h"
 #include "platform/codec/json.h"
+#include "platform/display/image.h"
+#include "platform/display/texture/texture.h"
 #include "platform/kit/popups/callout.h"
 #include "player/display/ui_display_tool.h"
 #include "player/panels/settings/ui_settings_panel.h"
 #include "scene_fixture.h"
+#include "theme/lumetra_theme.h"
 
 namespace lm::player::test {
 namespace {
@@ -35,6 +38,44 @@ TEST_F(DisplayTool, ThreeLayersWithoutIconsGetThePlainSliderAndTheKnobFadesThem)
     tool->resetSlider();
     EXPECT_DOUBLE_EQ(tool->knob()->y(), 182 * s);
 }
+
+/// The display tool over layers that bring their own 48-pixel icons, as the lessons' atlases give them, in a window
+/// that shows the interface at full size and in one small enough to shrink it.
+class DisplayToolIcons : public Scene, public testing::WithParamInterface<QSize> {};
+
+TEST_P(DisplayToolIcons, TheLayersIconsAreDrawnAtTheInterfacesScaleWithinTheTrack) {
+    resize(GetParam().width(), GetParam().height());
+    make<LumetraTheme>(stage(), true);
+    const double s = uiScale();
+    QImage picture(48, 48, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(0xFF2F7AC6);
+    const auto layers = controller->layersGroup()->children();
+    for (const auto& layer : layers)
+        layer->icon = display::Texture::fromImage(picture);
+    const auto tool = show(make<UIDisplayTool>());
+    tool->setElementSceneController(controller);
+
+    const QRectF background = tool->childAt(0)->boundsIn(tool.get());
+    int k = 0;
+    for (const auto& item : tool->trackItems()) {
+        const auto icon = as<display::Image>(item);
+        if (!icon || icon->texture() != layers[k]->icon)
+            continue;
+        ++k;
+        const QRectF bounds = icon->boundsIn(tool.get());
+        EXPECT_DOUBLE_EQ(bounds.width(), 48 * s) << k;
+        EXPECT_DOUBLE_EQ(bounds.height(), 48 * s) << k;
+        EXPECT_DOUBLE_EQ(bounds.left(), 18 * s) << k;
+        EXPECT_DOUBLE_EQ(bounds.top(), std::floor((90 + k * 100) * s + (100 * s - bounds.height()) / 2)) << k;
+        EXPECT_TRUE(background.contains(bounds)) << k << " lies within the tool";
+    }
+    EXPECT_EQ(k, int(layers.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DisplayToolIcons, testing::Values(QSize(2048, 1536), QSize(1024, 700)),
+                         [](const auto& info) {
+                             return QString("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString();
+                         });
 
 TEST_F(DisplayTool, TheWheelOverTheToolMovesTheKnobAndTheArrowsFivePixels) {
     const double top = tool->knob()->y();

@@ -9,6 +9,7 @@
 #include "platform/display/gpu_stage.h"
 #include "platform/display/quad.h"
 #include "platform/display/sliced_image.h"
+#include "platform/kit/base/focus_manager.h"
 #include "platform/kit/layout/layout.h"
 #include "theme/textures.h"
 
@@ -101,9 +102,17 @@ bool LPLListViews::showScreen(const QString& id) {
     if (id == activeScreenID())
         return true;
     _allowsPageChange = false;
+    // The keys that worked in the list of the page going out go on in the list of the page coming in.
+    kit::Control* focused = kit::FocusManager::focusedControl();
+    const auto* leaving = as<display::Container>(activeScreen()).get();
+    const bool keepsFocus = focused && leaving && leaving->contains(focused);
+    const auto cause = focused && focused->showsFocus() ? kit::FocusCause::Keyboard : kit::FocusCause::Pointer;
     const auto shown = as<LPLListScreen>(ScreenNavigator::showScreen(id));
-    if (shown)
+    if (shown) {
         shown->scrollUp();
+        if (const auto manager = keepsFocus ? kit::FocusManager::of(*shown) : nullptr)
+            manager->setFocus(shown->grid().get(), cause);
+    }
     if (!isInTransition())
         _allowsPageChange = true;
     return true;

@@ -156,7 +156,9 @@ void UIDisplayTool::layOutTrack(const std::vector<Ref<animator::ElementBase>>& l
                 addTrackItem(separator, (190 + k * Slot) * s());
             }
             if (const auto& texture = layers[k - 1]->icon) {
+                // The lesson's atlas gives its icons in design pixels, like every other picture of the tool.
                 auto icon = make<display::Image>(texture);
+                icon->setScale(s());
                 icon->setAlpha(0.8);
                 icon->setX(18 * s());
                 addTrackItem(icon, (90 + k * Slot) * s() + (Slot * s() - icon->height()) / 2);

@@ -58,8 +58,8 @@ class SubtitleEditor : public display::Sprite {
 public:
     static constexpr EventType<> ON_EDIT_SUBTITLE_END{"onEditSubtitleEnd"};
     static constexpr double Width = 1300;
-    /// The text is drawn at half strength over the prompt's white, in a grey dark enough that it still reads.
-    static constexpr Rgb TextColor = 0x555555;
+    /// The text is drawn in the prompt's grey at half strength over its white.
+    static constexpr Rgb TextColor = 0x6D6E71;
     static constexpr double InputAlpha = 0.5;
 
     explicit SubtitleEditor(Weak<IRecorderTimeline> recorder);
