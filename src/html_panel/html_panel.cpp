@@ -235,6 +235,7 @@ void HTMLPanel::alignComponents() {
         _readButton->setLabel(iconsOnly ? " " : term(isReadingAloud() ? "stop_reading" : "read_text"));
         for (const auto& button : {_discardButton, _editButton, _readButton})
             button->validate();
+        // With icons only, the separators follow their buttons at once; edit and read aloud keep their distance.
         const double gap = iconsOnly ? 0 : s(20);
         const auto bottomAt = [&](display::DisplayObject& object, double x) {
             object.setPosition(x, panelBottom - s(20) - object.height());
@@ -246,8 +247,8 @@ void HTMLPanel::alignComponents() {
         bottomAt(*_discardButton, s(20));
         bottomAt(*_separator1, _discardButton->x() + _discardButton->width() + gap);
         _separator1->setHeight(_discardButton->height());
-        bottomAt(*_editButton, _separator1->x() + _separator1->width() + gap);
-        bottomAt(*_separator2, _editButton->x() + _editButton->width() + (iconsOnly ? 0 : gap));
+        bottomAt(*_editButton, _separator1->x() + _separator1->width() + s(20));
+        bottomAt(*_separator2, _editButton->x() + _editButton->width() + gap);
         _separator2->setHeight(_editButton->height());
         bottomAt(*_readButton, _separator2->x() + _separator2->width() + s(20));
     };

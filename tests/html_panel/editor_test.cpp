@@ -121,8 +121,9 @@ TEST_F(Editor, ARequestThePageLeavesUnansweredEndsWithTheStoredDocument) {
     // From now on the page takes every call and sends nothing back.
     // The script and the requests reach the page by different ways: ask only once the script has run, or the page
     // may answer the first request itself.
-    editor->runScript("WebSocket.prototype.send = function (text) {"
-                      "  if (String(text).indexOf('onLoadedContent') >= 0) document.title = 'held'; };"
+    // The page's socket lives in a worker, which the page hands everything it sends.
+    editor->runScript("Worker.prototype.postMessage = function (order) {"
+                      "  if (JSON.stringify(order).indexOf('onLoadedContent') >= 0) document.title = 'held'; };"
                       "document.title = 'deaf';");
     ASSERT_TRUE(waitUntil([&] { return editor->title() == "deaf"; }));
     QStringList answers;
@@ -242,7 +243,7 @@ TEST_F(Editor, KeysGoToTheDocumentWhenTheKeyboardWasAskedForBeforeThePageShowed)
 
 TEST_F(Editor, AContentRequestStillWaitingWhenTheEditorGoesIsAnsweredWithTheStoredDocument) {
     const auto editor = open("<p>kept</p>");
-    editor->runScript("WebSocket.prototype.send = function () { document.title = 'held'; };");
+    editor->runScript("Worker.prototype.postMessage = function () { document.title = 'held'; };");
     QStringList answers;
     editor->getEditorsContent({Owner::none(), [&answers](const QString& content) { answers << content; }});
     ASSERT_TRUE(waitUntil([&] { return editor->title() == "held"; }));

@@ -8,6 +8,7 @@
 #include "html_panel/kilnserver/message.h"
 #include "model/records/user.h"
 #include "platform/display/gpu_stage.h"
+#include "platform/display/quad.h"
 #include "platform/kit/buttons/button.h"
 #include "platform/runtime/sockets.h"
 #include "services/lang/language.h"
@@ -139,6 +140,38 @@ TEST_F(Panel, ANotEditablePanelShowsOnlyTheReadAloudButton) {
     const auto buttons = test::findAll<TextButton>(*panel);
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons.front()->label(), term("read_text"));
+}
+
+TEST_F(Panel, TheRowKeepsItsGapsWithLabelsAndWithIconsOnly) {
+    window().setVisible(true);
+    const auto panel = open(1500);
+    slide(panel);
+    // The gaps after discard, separator, edit, separator: with labels 20 each; with icons only the separators follow
+    // their buttons at once, and edit and read aloud keep theirs.
+    const struct {
+        double width;
+        bool hasLabels;
+        std::array<double, 4> gaps;
+    } rows[] = {{1200, true, {20, 20, 20, 20}}, {500, false, {0, 20, 0, 20}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.width);
+        panel->setWidth(row.width);
+        panel->updateSize();
+        advanceFrames();
+        const auto buttons = test::findAll<TextButton>(*panel);
+        ASSERT_EQ(buttons.size(), 3u);
+        EXPECT_EQ(buttons[0]->label() != " ", row.hasLabels);
+        std::vector<Ref<display::Quad>> separators;
+        for (const auto& quad : test::findAll<display::Quad>(*panel))
+            if (quad->width() == 2 && quad->height() > 2)
+                separators.push_back(quad);
+        ASSERT_EQ(separators.size(), 2u);
+        const std::vector<display::DisplayObject*> order = {buttons[0].get(), separators[0].get(), buttons[1].get(),
+                                                            separators[1].get(), buttons[2].get()};
+        for (std::size_t i = 0; i + 1 < order.size(); ++i)
+            EXPECT_EQ(order[i + 1]->x() - (order[i]->x() + order[i]->width()), row.gaps[i]) << "after item " << i;
+        saveShot(row.hasLabels ? "html_panel_row_labels" : "html_panel_row_icons");
+    }
 }
 
 TEST_F(Panel, DrawingToolsHideAShownPanelAndBringItBack) {

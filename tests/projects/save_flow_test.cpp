@@ -104,6 +104,28 @@ TEST_F(Saving, ItWaitsForPendingEditsAndForTheModulesState) {
     EXPECT_EQ(content(), 7);
 }
 
+TEST_F(Saving, ItWaitsForWorkThatAListenerHoldsItForAsLongAsThatTakes) {
+    std::shared_ptr<void> hold;
+    NotificationCenter::addEventListener(NotificationCenter::PROJECT_WILL_BE_SAVED, &sample(),
+                                         [&hold](NotificationEvent& event) {
+                                             hold = event.hold();
+                                             sample().after(2s, [&hold] {
+                                                 edit(9);
+                                                 hold.reset();
+                                             });
+                                         });
+    const QString path = runtime::desktopPath("held.smp");
+    fakeDesktop().choices = {path};
+    saveLocal();
+    advance(1900ms);
+    EXPECT_THAT(fakeDesktop().dialogs, IsEmpty()) << "still held";
+    EXPECT_EQ(outcome(), "saved");
+
+    ProjectHandler::newProject();
+    openFile(path);
+    EXPECT_EQ(content(), 9);
+}
+
 TEST_F(Saving, AModuleThatCannotGiveItsStateFailsTheSaveAndIsNotLeft) {
     sample().onSerialize = [](const auto&) { throw Error("broken"); };
     make<CMDOpenModule>(moduleCatalog().modules.back())->execute();

@@ -1,8 +1,10 @@
+#include "animator/project/lpl_project.h"
 #include "html_panel/editor_socket_server.h"
 #include "html_panel/free_port.h"
 #include "html_panel/html_editor.h"
 #include "html_panel/html_panel.h"
 #include "platform/runtime/window/application.h"
+#include "shell/hooks.h"
 #include "slides/controllers/slides_data_html_text_controller.h"
 #include "slides/controllers/slides_data_lpl_dirty_controller.h"
 #include "slides/controllers/states_controller.h"
@@ -145,6 +147,53 @@ TEST_F(PageText, ASlideTakesTheTextThatThePageSendsLaterThoughNoCallerHoldsTheSt
     ASSERT_TRUE(slide->annotation);
     EXPECT_EQ(slide->annotation->text, "<p>Água, 8 protons</p>");
     htmlPanel->removeFromParent(true);
+}
+
+TEST_F(PageText, ASaveRightAfterALargeTextWentInTakesTheTextThatThePageHolds) {
+    EditorSocketServer::firstPort() = freePortRange();
+    window().setVisible(true);
+    shellHooks().createHtmlPanel = [] { return Ref<IHTMLPanel>(make<HTMLPanel>()); };
+    addSlide();
+    panel->openHTMLTextPanel();
+    const auto htmlPanel = as<HTMLPanel>(sample->htmlPanel());
+    ASSERT_TRUE(htmlPanel);
+    bool hasJoined = false;
+    htmlPanel->editor()->on(HTMLEditor::JOINED, Owner::none(), [&] { hasJoined = true; });
+    ASSERT_TRUE(waitUntil([&] {
+        advanceFrames();
+        return hasJoined;
+    }));
+    const auto slide = panel->selectedItem();
+    ASSERT_TRUE(slide && slide->annotation);
+
+    // A pasted document of six megabytes, and a save at once: the page has not yet told of the change.
+    htmlPanel->editor()->runPageScript("var parts = []; for (var i = 0; i < 60000; ++i) parts.push("
+                                       "'<p>Paragraph <b>' + i + '</b> of a pasted document, ' + 'é水'.repeat(30) + "
+                                       "'.</p>'); var area = document.getElementById('document');"
+                                       "area.innerHTML = parts.join(''); area.dispatchEvent(new Event('input'));"
+                                       "KTBridge.post('pasted');");
+    bool isPasted = false;
+    htmlPanel->editor()->addCallback("pasted", Owner::none(), [&](const auto&) { isPasted = true; });
+    ASSERT_TRUE(waitUntil([&] { return isPasted; }));
+    const auto save = NotificationCenter::dispatchEvent({}, NotificationCenter::PROJECT_WILL_BE_SAVED);
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(save->isHeld()) << "the save waits for the page";
+    bool isReleased = false;
+    save->whenReleased([&] { isReleased = true; });
+    ASSERT_TRUE(waitUntil([&] { return isReleased; }));
+    const QString text = slide->annotation->text;
+    EXPECT_GT(text.toUtf8().size(), 6 * 1000 * 1000);
+    EXPECT_TRUE(text.endsWith("Paragraph <b>59999</b> of a pasted document, " + QString("é水").repeated(30) + ".</p>"));
+
+    // Stored with the lesson and read again, the slide has it whole.
+    auto project = make<animator::LPLProject>();
+    project->slides = *slides;
+    const auto state = animator::LPLProjectSerializer().serialize(project);
+    const auto again = animator::LPLProjectSerializer().deserialize(*state);
+    ASSERT_TRUE(again->slides && !again->slides->empty());
+    ASSERT_TRUE((*again->slides)[0]->annotation);
+    EXPECT_TRUE((*again->slides)[0]->annotation->text == text);
+    shellHooks().createHtmlPanel = nullptr;
 }
 
 } // namespace

@@ -27,6 +27,8 @@ def main(template, editor, sanitizer, output):
         "style-src 'unsafe-inline'",
         "img-src data: http: https:",
         "connect-src ws://127.0.0.1:*",
+        # The page's channel runs in a worker made from the page's own script.
+        "worker-src blob:",
         "base-uri 'none'",
         "form-action 'none'",
     ])

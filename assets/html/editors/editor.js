@@ -5,9 +5,6 @@
 
 (function () {
   var PROTOCOL = navigator.platform.indexOf("Win") >= 0 ? "#tuoba:" : "tuoba:";
-  var CHUNK_LIMIT = 1048576;
-  var PIECE_LENGTH = 131072;
-
   var LABELS = {
     en: { bold: "Bold", italic: "Italic", underline: "Underline", strikeThrough: "Strike through", h2: "Heading",
           p: "Paragraph", insertUnorderedList: "Bulleted list", insertOrderedList: "Numbered list", undo: "Undo",
@@ -69,36 +66,85 @@
     if (href && !editor.editing) post("__link__", [href]);
   }, true);
 
-  // The channel.
-  var socket = null;
-  var channel = null;
-  var outbox = [];
-  var callbackName = "onChange";
-  var lastSent = null;
+  // The channel. The socket lives in a worker of its own: the page's thread may be busy for seconds laying out a
+  // large document, and a socket of that thread sends nothing meanwhile. The worker also makes the texts and the
+  // chunks of what goes out. Where no worker can be made, the page's thread does all of it.
+  function channelWorker(scope, deliver) {
+    var socket = null;
+    var channel = null;
+    var outbox = [];
 
-  function send(message) {
-    if (socket && socket.readyState === 1) socket.send(JSON.stringify(message));
-    else outbox.push(message);
+    function send(message) {
+      if (socket && socket.readyState === 1) socket.send(JSON.stringify(message));
+      else outbox.push(message);
+    }
+
+    function call(method, args) {
+      var payload = JSON.stringify(args);
+      if (payload.length * 3 + 512 < CHUNK_LIMIT) {
+        send({ command: "REMOTE_CALL", channel: channel, data: { remoteMethod: method, userData: args } });
+        return;
+      }
+      var pieces = [];
+      for (var at = 0; at < payload.length;) {
+        var end = Math.min(at + PIECE_LENGTH, payload.length);
+        // Never between the halves of a surrogate pair.
+        var code = payload.charCodeAt(end - 1);
+        if (end < payload.length && code >= 0xD800 && code <= 0xDBFF) --end;
+        pieces.push(payload.substring(at, end));
+        at = end;
+      }
+      for (var i = 0; i < pieces.length; ++i)
+        send({ command: "CHUNK", channel: channel,
+               data: { chunk: i, numChunks: pieces.length, data: pieces[i], remoteMethod: method } });
+    }
+
+    scope.onmessage = function (event) {
+      var order = event.data;
+      if (order.connect) {
+        channel = order.connect.channel;
+        socket = new WebSocket(order.connect.address);
+        socket.onopen = function () {
+          socket.send(JSON.stringify({ command: "ADD_TO_CHANNEL", channel: channel, data: {} }));
+          var waiting = outbox;
+          outbox = [];
+          for (var i = 0; i < waiting.length; ++i) send(waiting[i]);
+          deliver({ open: true });
+        };
+        socket.onmessage = function (message) { deliver({ text: String(message.data) }); };
+      } else if (order.call) {
+        call(order.call.method, order.call.args);
+      }
+    };
   }
 
+  var CHUNK_LIMIT = 1048576;
+  var PIECE_LENGTH = 131072;
+  var channelOpen = false;
+  var callbackName = "onChange";
+  var lastSent = null;
+  var channelPort = (function () {
+    var constants = "var CHUNK_LIMIT = " + CHUNK_LIMIT + ", PIECE_LENGTH = " + PIECE_LENGTH + ";";
+    try {
+      var code = constants + "(" + channelWorker.toString() + ")(self, function (m) { self.postMessage(m); });";
+      var worker = new Worker(URL.createObjectURL(new Blob([code], { type: "text/javascript" })));
+      worker.onmessage = function (event) { heard(event.data); };
+      return worker;
+    } catch (error) {
+      // The same steps on this thread, through a stand-in of the worker.
+      var inPage = { postMessage: function (order) { inPage.onmessage({ data: order }); } };
+      channelWorker(inPage, heard);
+      return inPage;
+    }
+  })();
+
   function callChannel(method, args) {
-    var payload = JSON.stringify(args);
-    if (payload.length * 3 + 512 < CHUNK_LIMIT) {
-      send({ command: "REMOTE_CALL", channel: channel, data: { remoteMethod: method, userData: args } });
-      return;
-    }
-    var pieces = [];
-    for (var at = 0; at < payload.length;) {
-      var end = Math.min(at + PIECE_LENGTH, payload.length);
-      // Never between the halves of a surrogate pair.
-      var code = payload.charCodeAt(end - 1);
-      if (end < payload.length && code >= 0xD800 && code <= 0xDBFF) --end;
-      pieces.push(payload.substring(at, end));
-      at = end;
-    }
-    for (var i = 0; i < pieces.length; ++i)
-      send({ command: "CHUNK", channel: channel,
-             data: { chunk: i, numChunks: pieces.length, data: pieces[i], remoteMethod: method } });
+    channelPort.postMessage({ call: { method: method, args: args } });
+  }
+
+  function heard(news) {
+    if (news.open) channelOpen = true;
+    if (news.text !== undefined) receive(news.text);
   }
 
   var remoteMethods = {
@@ -114,8 +160,8 @@
     getContent: function (method) { callChannel(String(method), [area.innerHTML]); }
   };
 
-  function receive(event) {
-    var lines = String(event.data).split("\n");
+  function receive(text) {
+    var lines = text.split("\n");
     for (var i = 0; i < lines.length; ++i) {
       if (!lines[i]) continue;
       var message = JSON.parse(lines[i]);
@@ -143,15 +189,9 @@
   var editor = {
     editing: true,
     connectToSocket: function (port, name, token) {
-      channel = String(name);
-      socket = new WebSocket("ws://127.0.0.1:" + Number(port) + "/" + encodeURIComponent(String(token || "")));
-      socket.onopen = function () {
-        socket.send(JSON.stringify({ command: "ADD_TO_CHANNEL", channel: channel, data: {} }));
-        var waiting = outbox;
-        outbox = [];
-        for (var i = 0; i < waiting.length; ++i) send(waiting[i]);
-      };
-      socket.onmessage = receive;
+      channelPort.postMessage({ connect: {
+        address: "ws://127.0.0.1:" + Number(port) + "/" + encodeURIComponent(String(token || "")),
+        channel: String(name) } });
     },
     setCallback: function (event, name) { if (event === "onChange") callbackName = String(name); },
     setFocus: function () { if (editor.editing) area.focus(); },
@@ -185,16 +225,50 @@
   });
 
   area.addEventListener("input", changed);
+  // The editing commands take time that grows faster than what they insert: a pasted document of a megabyte keeps
+  // the page busy for seconds, and one of a few megabytes for minutes. Past this size the paste goes in as it is,
+  // without a step to undo.
+  var LARGE_PASTE = 65536;
+
+  function escapeText(text) {
+    return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+  }
+
+  function insertLarge(html) {
+    var selection = window.getSelection();
+    if (!selection || selection.rangeCount === 0 || !area.contains(selection.getRangeAt(0).commonAncestorContainer)) {
+      area.focus();
+      selection.selectAllChildren(area);
+      selection.collapseToEnd();
+    }
+    // A range of the selection follows every node that goes in, one at a time: a copy of it is left alone.
+    var range = selection.getRangeAt(0).cloneRange();
+    selection.removeAllRanges();
+    var fragment = range.createContextualFragment(html);
+    var last = fragment.lastChild;
+    range.deleteContents();
+    range.insertNode(fragment);
+    // The caret's place needs the document laid out, which takes a while for a large one: the change goes out first.
+    changed();
+    if (last) range.setStartAfter(last);
+    range.collapse(true);
+    selection.addRange(range);
+  }
+
   area.addEventListener("paste", function (event) {
     event.preventDefault();
     var data = event.clipboardData;
     var html = data.getData("text/html");
+    var text = html ? "" : data.getData("text/plain");
+    if (html.length > LARGE_PASTE) return insertLarge(sanitize(html));
+    if (text.length > LARGE_PASTE)
+      return insertLarge(text.split(/\r?\n/).map(function (line) { return "<p>" + escapeText(line) + "</p>"; }).join(""));
     if (html) document.execCommand("insertHTML", false, sanitize(html));
-    else document.execCommand("insertText", false, data.getData("text/plain"));
+    else document.execCommand("insertText", false, text);
     changed();
   });
   area.addEventListener("drop", function (event) { event.preventDefault(); });
   document.addEventListener("selectionchange", function () {
-    if (channel && socket && socket.readyState === 1) callChannel("onSelectionChange", [selectedHtml()]);
+    if (channelOpen) callChannel("onSelectionChange", [selectedHtml()]);
   });
 })();

@@ -3,6 +3,8 @@
 #include "platform/core/event_dispatcher.h"
 
 #include <any>
+#include <functional>
+#include <memory>
 
 namespace lm {
 
@@ -61,6 +63,26 @@ public:
     Millis delayTime() const { return _delayTime; }
     void setDelayTime(Millis time) { _delayTime = time; }
 
+    /// Asks a poster that honours holds to wait, besides any delay, for work that the listener starts and that ends
+    /// at a time nobody knows beforehand, an answer for instance. Keep the hold until the work has ended; once every
+    /// hold is gone, however that happens, the poster goes on. The work itself must be bounded.
+    [[nodiscard]] std::shared_ptr<void> hold() const {
+        ++_holds->count;
+        return std::shared_ptr<void>(nullptr, [holds = _holds](void*) {
+            if (--holds->count == 0 && holds->then)
+                std::exchange(holds->then, {})();
+        });
+    }
+    bool isHeld() const { return _holds->count > 0; }
+    /// For the poster: runs `then` at once when no hold is kept, else when the last one goes. The caller sees to it
+    /// that what `then` uses is still there.
+    void whenReleased(std::function<void()> then) const {
+        if (_holds->count == 0)
+            then();
+        else
+            _holds->then = std::move(then);
+    }
+
     void preventDefault() {}
     bool isDefaultPrevented() const { return false; }
 
@@ -72,6 +94,12 @@ private:
     NotificationData _data;
     Millis _delayTime = DefaultDelayTime;
     bool _isDefaultDelayed = false;
+    struct Holds {
+        int count = 0;
+        std::function<void()> then;
+    };
+    /// Shared by the copies of one event: the poster keeps a copy, the listeners held the original.
+    std::shared_ptr<Holds> _holds = std::make_shared<Holds>();
 };
 
 } // namespace lm

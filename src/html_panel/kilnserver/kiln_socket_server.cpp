@@ -177,6 +177,9 @@ Value KilnSocketServer::handleChunk(const Message& message) {
     if (!isMember(message.channel, message.senderId)) {
         Log::warning("KilnSocketServer.handleChunk",
                      QStringLiteral("A client outside the channel %1 sent a chunk.").arg(message.channel), true);
+        // Its message could never be taken, and what it joins meanwhile takes room from those that can.
+        if (const auto client = _server ? _server->getClientById(message.senderId) : nullptr)
+            client->close();
         return {};
     }
     if (message.refusal == Message::Refusal::First && _server)

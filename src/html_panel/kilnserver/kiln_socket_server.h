@@ -28,8 +28,9 @@ public:
     static constexpr EventType<Ref<Client>> CLIENT_ADDED{"clientAdded"};
     static constexpr EventType<Ref<Client>> CLIENT_REMOVED{"clientRemoved"};
     static constexpr EventType<ChannelJoin> CLIENT_ADDED_TO_CHANNEL{"clientAddedToChannel"};
-    /// A member of the channel sent a message in chunks that grew past `ChunkJoin::maxSize`; it was dropped. Once for
-    /// each such message.
+    /// A member of the channel sent a message in chunks that grew past `ChunkJoin::maxSize`, or past the room that
+    /// the server's clients have left together (`MessageBudget`); it was dropped. Once for each such message. A
+    /// client that sends chunks to a channel it has not joined is closed.
     static constexpr EventType<ChannelJoin> MESSAGE_REFUSED{"messageRefused"};
 
     static constexpr quint16 DefaultFirstPort = 1235;

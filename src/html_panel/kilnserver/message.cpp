@@ -19,6 +19,30 @@ quint32 toUint32(const Value& value) {
 
 } // namespace
 
+bool MessageBudget::take(qsizetype bytes) {
+    if (bytes > limit.get() - _held)
+        return false;
+    _held += bytes;
+    return true;
+}
+
+bool ChunkJoin::charge() {
+    const qsizetype room = text.capacity();
+    if (budget && room > charged && !budget->take(room - charged))
+        return false;
+    if (budget && room < charged)
+        budget->giveBack(charged - room);
+    charged = room;
+    return true;
+}
+
+void ChunkJoin::release() {
+    text = QByteArray();
+    if (budget)
+        budget->giveBack(charged);
+    charged = 0;
+}
+
 quint32 Message::now() {
     return quint32(qint64(Clock::now().count()));
 }
@@ -40,7 +64,7 @@ std::vector<Message> JSONSerializer::deserialize(QByteArrayView utf8, ChunkJoin&
     try {
         return read(utf8, chunks);
     } catch (const Error&) {
-        chunks.text.resize(0);
+        chunks.release();
         chunks.next = 0;
         chunks.isComplete = false;
         chunks.isRefused = false;
@@ -138,9 +162,10 @@ void JSONSerializer::join(Message& message, qsizetype from, ChunkJoin& chunks) {
     }
     if (index != chunks.next)
         throw Error(QStringLiteral("JSONSerializer: chunk %1 of %2 is out of order.").arg(index).arg(count));
-    if (chunks.text.size() > ChunkJoin::maxSize.get()) {
-        // What was joined so far is this message's alone; its room is given back, since it was so large.
-        chunks.text = QByteArray();
+    // Past its own bound, or past what all clients may hold together: what was joined so far is this message's
+    // alone, and its room is given back.
+    if (chunks.text.size() > ChunkJoin::maxSize.get() || !chunks.charge()) {
+        chunks.release();
         chunks.isRefused = true;
         message.refusal = Message::Refusal::First;
         return;

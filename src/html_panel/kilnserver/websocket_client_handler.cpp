@@ -124,8 +124,10 @@ Handshake answerHandshake(const QByteArray& request, const HandshakePolicy& poli
 }
 
 WebSocketClientHandler::WebSocketClientHandler(Ref<runtime::TcpConnection> socket,
-                                               Ref<JSONSerializer> messageSerializer, HandshakePolicy policy)
-    : SocketClientHandler(std::move(socket), std::move(messageSerializer)), _policy(std::move(policy)) {}
+                                               Ref<JSONSerializer> messageSerializer, HandshakePolicy policy,
+                                               std::shared_ptr<MessageBudget> budget)
+    : SocketClientHandler(std::move(socket), std::move(messageSerializer)), _policy(std::move(policy)),
+      _chunks(std::move(budget)) {}
 
 void WebSocketClientHandler::processFirstRequest() {
     const Handshake handshake = answerHandshake(socketBytes, _policy);
@@ -286,7 +288,10 @@ void WebSocketClientHandler::send(int opcode, const QByteArray& payload) {
 
 void WebSocketClientHandler::close() {
     _fragments.clear();
-    _chunks = {};
+    _chunks.release();
+    _chunks.next = 0;
+    _chunks.isComplete = false;
+    _chunks.isRefused = false;
     SocketClientHandler::close();
 }
 
@@ -296,7 +301,7 @@ WebSocketClientHandlerFactory::WebSocketClientHandlerFactory(Ref<JSONSerializer>
       _policy(std::move(policy)) {}
 
 Ref<IClientHandler> WebSocketClientHandlerFactory::createHandler(const Ref<runtime::TcpConnection>& socket) {
-    return make<WebSocketClientHandler>(socket, messageSerializer, _policy);
+    return make<WebSocketClientHandler>(socket, messageSerializer, _policy, _budget);
 }
 
 } // namespace lm::kilnserver

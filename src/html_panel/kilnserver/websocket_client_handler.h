@@ -34,8 +34,10 @@ public:
     /// The most bytes of an opening request, its headers and key bytes included.
     static constexpr qsizetype MaxRequestSize = 16384;
 
+    /// Handlers of one server share their `budget`; without one, the connection's messages in chunks are bounded
+    /// only one at a time.
     WebSocketClientHandler(Ref<runtime::TcpConnection> socket, Ref<JSONSerializer> messageSerializer,
-                           HandshakePolicy policy = {});
+                           HandshakePolicy policy = {}, std::shared_ptr<MessageBudget> budget = nullptr);
 
     void writeMessage(const Message& message) override;
     void sendUTF(const QString& text);
@@ -74,16 +76,19 @@ private:
     ChunkJoin _chunks;
 };
 
-/// Makes WebSocket handlers, all with one serializer and one handshake policy.
+/// Makes WebSocket handlers, all with one serializer and one handshake policy, sharing one budget for their
+/// messages in chunks.
 class WebSocketClientHandlerFactory final : public SocketClientHandlerFactory {
 public:
     explicit WebSocketClientHandlerFactory(Ref<JSONSerializer> messageSerializer = nullptr,
                                            HandshakePolicy policy = {});
 
     Ref<IClientHandler> createHandler(const Ref<runtime::TcpConnection>& socket) override;
+    const MessageBudget& budget() const { return *_budget; }
 
 private:
     HandshakePolicy _policy;
+    std::shared_ptr<MessageBudget> _budget = std::make_shared<MessageBudget>();
 };
 
 /// The answer to a WebSocket opening request, or why there is none. Bytes after the request stay in `rest`.

@@ -49,10 +49,21 @@ void SaveFlow::announce(const QString& name, const QString& description) {
 
     attempt([this] {
         const auto event = NotificationCenter::dispatchEvent(nullptr, NotificationCenter::PROJECT_WILL_BE_SAVED);
+        // After the delay that a listener asked for, the work that a listener holds the save for, such as the text
+        // of a page, which it is asking for.
+        const auto goOn = [this, event] {
+            if (!event)
+                return takeThumbnail();
+            // The last hold may go inside the answer that ends it: the save goes on from the loop.
+            event->whenReleased([weak = Weak<SaveFlow>(this)] {
+                if (const auto flow = weak.lock(); flow && !flow->isDisposed())
+                    flow->after(0ms, [flow = flow.get()] { flow->attempt([flow] { flow->takeThumbnail(); }); });
+            });
+        };
         if (event && event->isDefaultDelayed())
-            after(event->delayTime(), [this] { attempt([this] { takeThumbnail(); }); });
+            after(event->delayTime(), [this, goOn] { attempt(goOn); });
         else
-            takeThumbnail();
+            goOn();
     });
 }
 

@@ -13,6 +13,23 @@ namespace lm::slides {
 SlidesDataHtmlTextController::SlidesDataHtmlTextController() {
     NotificationCenter::addEventListener(NotificationCenter::ON_HTML_EDITOR_EXIT_EDIT_MODE, this,
                                          &SlidesDataHtmlTextController::onExitEditMode);
+    NotificationCenter::addEventListener(NotificationCenter::PROJECT_WILL_BE_SAVED, this,
+                                         &SlidesDataHtmlTextController::onProjectWillBeSaved);
+}
+
+void SlidesDataHtmlTextController::onProjectWillBeSaved(NotificationEvent& event) {
+    // The page tells of a change only once it has sent the whole document, which for a large one may come after the
+    // save: the save takes the text that the page holds now, and waits for it, as long as the editor lets a request
+    // wait at most.
+    const auto panel = _htmlPanel;
+    const auto slide = _currentSlide;
+    if (!editableSlides || !panel || !slide || !_isListening || panel->isHidden() || panel->isHiding())
+        return;
+    panel->getEditorsContent({this, [slide, hold = event.hold()](const QString& content) {
+                                  if (!slide->annotation)
+                                      slide->annotation = make<Annotation>();
+                                  slide->annotation->text = content;
+                              }});
 }
 
 void SlidesDataHtmlTextController::setSlidesListPanel(SlidesListPanel* panel) {

@@ -4,7 +4,8 @@
 
 namespace lm {
 class IHTMLPanel;
-}
+class NotificationEvent;
+} // namespace lm
 
 namespace lm::slides {
 
@@ -50,6 +51,7 @@ private:
     void onTextChange();
     void onClearAndClose();
     void onExitEditMode();
+    void onProjectWillBeSaved(NotificationEvent& event);
 
     Ref<IHTMLPanel> _htmlPanel;
     Ref<SlideData> _currentSlide;

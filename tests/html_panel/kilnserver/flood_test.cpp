@@ -155,5 +155,59 @@ TEST_F(Flood, StrangersWithBrokenFramesComeAndGoWhileTheEditorIsServedAndMemoryS
     EXPECT_TRUE(changes.filter("stranger").isEmpty()) << "no stranger reached the editor's channel";
 }
 
+// Connections with the secret that join a channel of their own and begin a message in chunks each, as large as one
+// message may grow, and never end it. LUMETRAS_IDLE_MEBIBYTES sets that largest message, which the program has at
+// 64; the test lowers it, with the budget, so that less has to travel.
+TEST_F(Flood, IdleJoinedConnectionsHoldTogetherNoMoreThanTheServersBudget) {
+    const qsizetype mebibyte = 1024 * 1024;
+    const int largest = setting("LUMETRAS_IDLE_MEBIBYTES", 6);
+    ChunkJoin::maxSize.get() = largest * mebibyte;
+    MessageBudget::limit.get() = 3 * largest * mebibyte;
+    const std::size_t before = allocatedBytes();
+    const QString piece(512 * 1024, 'x');
+    const auto chunk = [&](const QString& channel, int index, int count, const QString& text) {
+        return request(
+            "CHUNK", channel,
+            Value::map({{"chunk", index}, {"numChunks", count}, {"data", text}, {"remoteMethod", "onChange"}}));
+    };
+    std::vector<std::unique_ptr<WebSocketPeer>> idle;
+    std::size_t most = 0;
+    for (int i = 0; i < 8; ++i) {
+        auto& peer = *idle.emplace_back(std::make_unique<WebSocketPeer>(*this));
+        ASSERT_TRUE(peer.open(server->usedPort(), path()));
+        const QString channel = QString("idle %1").arg(i);
+        peer.sendText(request("ADD_TO_CHANNEL", channel, Value::map()));
+        peer.texts(1);
+        // Just under the largest message, so that no connection alone passes its own bound.
+        const int pieces = int(ChunkJoin::maxSize.get() / piece.size()) - 1;
+        for (int p = 0; p < pieces; ++p) {
+            peer.sendText(chunk(channel, p, pieces + 1, p == 0 ? "[\"" + piece : piece));
+            if (p % 4 == 3)
+                peer.texts(4);
+        }
+        peer.texts(std::size_t(pieces % 4));
+        most = std::max(most, allocatedBytes());
+    }
+    const double heldMebibytes = double(most - std::min(most, before)) / double(mebibyte);
+    std::cout << "eight idle connections of " << largest << " MiB each: " << heldMebibytes << " MiB at most"
+              << std::endl;
+    // Three of the largest messages' room, and the read buffers of the eight, not eight messages.
+    EXPECT_LT(heldMebibytes, 3.0 * largest + 8 * 3.0);
+    expectTheEditorServed(1);
+
+    // Once they have gone, a page's message of the largest size arrives whole.
+    idle.clear();
+    ASSERT_TRUE(waitUntil([&] { return clients == 1; }));
+    const QString document = piece.repeated(int(ChunkJoin::maxSize.get() / piece.size()) - 1);
+    const QString payload = codec::jsonText(Value::list({document}));
+    const int count = int((payload.size() + piece.size() - 1) / piece.size());
+    for (int p = 0; p < count; ++p)
+        editor.sendText(chunk("editor", p, count, payload.mid(p * piece.size(), piece.size())));
+    editor.texts(std::size_t(count));
+    ASSERT_FALSE(changes.isEmpty());
+    EXPECT_EQ(changes.last().size(), document.size());
+    takeUncaughtErrors();
+}
+
 } // namespace
 } // namespace lm::kilnserver

@@ -152,7 +152,8 @@ TEST_F(MessageServer, AClientOutsideTheChannelCannotCallItsMethods) {
     EXPECT_EQ(intruder.texts(1).at(0)["data"].kind(), Value::Kind::Null);
     intruder.sendText(request(
         "CHUNK", "c", Value::map({{"chunk", 0}, {"numChunks", 1}, {"data", "[\"x\"]"}, {"remoteMethod", "onChange"}})));
-    intruder.texts(1);
+    // A message in chunks that could never be taken ends the connection, which would hold it meanwhile.
+    EXPECT_TRUE(waitUntil([&] { return intruder.isClosed; }));
     EXPECT_THAT(calls, IsEmpty());
 }
 
