@@ -3,6 +3,8 @@
 #include "scene_format/file_format.h"
 #include "scene_format/settings.h"
 
+#include "platform/codec/compression.h"
+#include "platform/codec/stream_decompressor.h"
 #include "platform/core/clock.h"
 #include "platform/engine/animation_data.h"
 #include "platform/engine/animation_state.h"
@@ -14,6 +16,8 @@
 #include "platform/engine/sky_box.h"
 #include "platform/engine/texture_projector.h"
 
+#include <QtEndian>
+
 namespace lm::scene {
 
 using namespace engine;
@@ -21,6 +25,77 @@ using namespace engine;
 namespace {
 
 Global<std::uint64_t> loaderCount;
+
+/// The text of the first namespace block of a scene file, found by walking its body again by the block headers
+/// alone; none when the body holds none or cannot be read that far.
+std::optional<QString> firstNamespace(const QByteArray& file) {
+    using namespace awd;
+    if (file.size() < HEADER_SIZE)
+        return std::nullopt;
+    const auto compression = std::uint8_t(file[7]);
+    if (compression > LZMA)
+        return std::nullopt;
+    std::optional<codec::StreamDecompressor> stream;
+    if (compression != UNCOMPRESSED)
+        stream.emplace(file.mid(HEADER_SIZE), compression == LZMA ? codec::Compression::Lzma : codec::Compression::Zlib,
+                       sceneFormatSettings->expansionLimit(file.size()));
+    qsizetype position = HEADER_SIZE;
+    // The next bytes of the body, fewer at its end. What is passed over is dropped as it comes.
+    const auto next = [&](qsizetype count, bool keep) {
+        QByteArray bytes;
+        qsizetype taken = 0;
+        if (!stream) {
+            taken = std::min(count, file.size() - position);
+            if (keep)
+                bytes = file.mid(position, taken);
+            position += taken;
+        }
+        while (stream && taken < count) {
+            const qsizetype read = stream->read(bytes, std::min<qsizetype>(count - taken, 1 << 20));
+            if (read == 0)
+                break;
+            taken += read;
+            if (!keep)
+                bytes.clear();
+        }
+        return std::pair{bytes, taken};
+    };
+    try {
+        while (true) {
+            const QByteArray head = next(BLOCK_HEADER_SIZE, true).first;
+            if (head.size() < BLOCK_HEADER_SIZE)
+                return std::nullopt;
+            const auto flags = std::uint8_t(head[6]);
+            const qsizetype length = qFromLittleEndian<std::uint32_t>(head.constData() + 7);
+            if (std::uint8_t(head[5]) != NAMESPACE) {
+                if (next(length, false).second < length)
+                    return std::nullopt;
+                continue;
+            }
+            // The namespace id, then a short string; the text ends with the block at the latest. A streamed file
+            // compresses its blocks one by one, this one too.
+            constexpr qsizetype Longest = 3 + 0xFFFF;
+            QByteArray data;
+            if (testFlags(flags, BLOCK_COMPRESSED)) {
+                const auto [stored, taken] = next(length, length <= Longest * 2);
+                if (taken < length || stored.isEmpty())
+                    return std::nullopt;
+                data = codec::decompress(
+                    stored, testFlags(flags, BLOCK_LZMA) ? codec::Compression::Lzma : codec::Compression::Zlib,
+                    Longest);
+            } else {
+                data = next(std::min(length, Longest), true).first;
+            }
+            if (data.size() < 3)
+                return QString("");
+            const qsizetype size =
+                std::min<qsizetype>(qFromLittleEndian<std::uint16_t>(data.constData() + 1), data.size() - 3);
+            return QString::fromUtf8(data.sliced(3, size));
+        }
+    } catch (const codec::FormatError&) {
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -38,6 +113,7 @@ void AWDLoader::loadData(const QByteArray& bytes) {
     _library->enableParser(&LM_AWD2Parser::supportsData, &LM_AWD2Parser::create);
     _library->picturesFolder = sceneFormatSettings->texturesFolder;
     _library->maxPictureBytes = std::min(qsizetype(8192) * 8192 * 4, sceneFormatSettings->maxExpandedSize);
+    _bytes = bytes;
     _loaderToken = _library->load(bytes, _namespace);
     if (!_loaderToken) {
         after(1ms, [this] { failed("The data is not a scene file"); });
@@ -140,7 +216,8 @@ void AWDLoader::failed(const QString& reason) {
 }
 
 void AWDLoader::parseGlobalSettings(const LM_AWD2Parser& parser) {
-    // The parser has read the header and the first namespace block already; the body is not decompressed again.
+    // The parser has read the header; the namespace it reads past, so the body is walked once more for it.
+    const QByteArray bytes = std::exchange(_bytes, {});
     const auto& header = parser.header();
     if (!header)
         return;
@@ -165,8 +242,8 @@ void AWDLoader::parseGlobalSettings(const LM_AWD2Parser& parser) {
     static const std::array<const char*, 3> compressions{"UNCOMPRESSED", "DEFLATE", "LZMA"};
     if (header->compression < compressions.size())
         options.compression = compressions[header->compression];
-    if (!parser.firstNamespace().isNull())
-        options.nameSpace = parser.firstNamespace();
+    if (const auto text = firstNamespace(bytes))
+        options.nameSpace = *text;
 }
 
 void AWDLoader::clearLoadedAssets() {
@@ -186,6 +263,7 @@ void AWDLoader::destroy() {
         _loaderToken.reset();
     }
     _ended = true;
+    _bytes.clear();
     disposeLoadedAssets();
     _assets->Clear();
     _delayedObjects.clear();

@@ -56,6 +56,8 @@ private:
         std::unordered_set<const AssetVO*> assets;
     };
     std::unordered_map<const void*, Listed> _listed;
+    /// The file, until its options are read from it.
+    QByteArray _bytes;
     Ref<engine::LoaderToken> _loaderToken;
     Ref<engine::AssetLibrary> _library;
     QString _namespace;

@@ -3,6 +3,7 @@
 #include "html_panel/webview.h"
 #include "lists/share/share_panel.h"
 #include "model/records/lm_file.h"
+#include "platform/core/errors.h"
 #include "platform/core/frames.h"
 #include "platform/runtime/web_view.h"
 #include "services/lang/term.h"
@@ -97,6 +98,51 @@ TEST_F(Share, APageReadyOnlyAfterTheCloseLeavesTheRateAlone) {
     EXPECT_EQ(frames().rate(), 30);
     action("other");
     EXPECT_TRUE(panel->isDisposed());
+}
+
+/// A panel of a subclass, which holds the key that the constructor asks for.
+struct OwnPanel final : SharePanel {
+    explicit OwnPanel(const std::vector<Ref<LMFile>>& files) : SharePanel(lockClass(), files) {}
+};
+
+TEST_F(Share, OnlyShowAndSubclassesMakeAPanel) {
+    try {
+        make<SharePanel>(SharePanel::Lock{}, files({7}));
+        ADD_FAILURE() << "a panel was made directly";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "SharePanel is a singleton class. Please use SharePanel.show()");
+    }
+    EXPECT_EQ(SharePanel::instance(), nullptr);
+
+    const auto own = make<OwnPanel>(files({7, 8}));
+    EXPECT_TRUE(own->address().endsWith("?files=7,8"));
+    own->dispose();
+    SharePanel::show(files({9}));
+    ASSERT_NE(SharePanel::instance(), nullptr);
+    EXPECT_TRUE(SharePanel::instance()->address().endsWith("?files=9"));
+}
+
+TEST_F(Share, TheSlideDownAfterAPageAtOneFrameASecondStartsAtTheTop) {
+    SharePanel::show(files({1}));
+    const auto panel = SharePanel::instance();
+    ASSERT_TRUE(advanceUntil([&] { return frames().rate() == 1; }));
+    advanceFrames(3);
+    action("closeConnect");
+    // The slide joins the clock between two frames, the last of them a second ago; its first frame moves it by the
+    // time since it joined, a frame of 30 at most.
+    advance(SharePanel::RestoreDelay);
+    ASSERT_EQ(frames().rate(), 30);
+    ASSERT_EQ(panel->y(), 0);
+    advanceFrames();
+    const double height = stage().stageHeight();
+    EXPECT_LT(panel->y(), height * 0.02);
+    std::vector<double> ys{panel->y()};
+    while (SharePanel::instance() && ys.size() < 40) {
+        advanceFrames();
+        ys.push_back(panel->y());
+    }
+    EXPECT_EQ(SharePanel::instance(), nullptr);
+    EXPECT_GE(ys.size(), 17u) << "0.6 s at 30 frames a second";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "nembrel/events/simple_mouse_event.h"
 #include "platform/display/quad.h"
 #include "platform/display/shape.h"
+#include "platform/display/sprite.h"
 #include "platform/display/vector_sprite.h"
 #include "support/harness.h"
 
@@ -148,6 +149,58 @@ TEST_F(Widgets, AContentBarShowsOnlyForContentTallerThanItsMaskAndScrollsAllOfIt
             EXPECT_NEAR(content->y(), 20 - (each.contentHeight - 100), 0.5);
             EXPECT_EQ(content->height(), 100) << "what shows stays the mask's";
         }
+        for (const auto& object : std::initializer_list<Ref<display::DisplayObject>>{bar, content, mask}) {
+            object->removeFromParent();
+            object->dispose();
+        }
+    }
+}
+
+TEST_F(Widgets, AContentFollowsItsDraggedThumbWithinTheFrameAndAtTheRelease) {
+    // The default thumb follows the pointer on frames; a plain container as the thumb follows each move at once.
+    for (const bool plainThumb : {false, true}) {
+        SCOPED_TRACE(plainThumb ? "plain container" : "button");
+        auto content = nativeStage().addChild(make<display::Quad>(200, 1000));
+        auto mask = nativeStage().addChild(make<display::Quad>(200, 300));
+        auto bar = make<Scrollbar>();
+        Ref<display::Sprite> skinThumb;
+        if (plainThumb) {
+            skinThumb = bar->addChild(make<display::Sprite>());
+            skinThumb->addChild(make<display::Quad>(20, 40, 0x888888));
+            skinThumb->setName("mc_slider");
+        }
+        nativeStage().addChild(bar);
+        // The default track comes after a skin's own thumb; a designed skin has its thumb on top.
+        if (skinThumb)
+            bar->addChild(skinThumb);
+        content->setPosition(10, 20);
+        mask->setPosition(10, 20);
+        bar->setScrollObject(content, mask);
+        advanceFrames();
+        const auto thumb = bar->getSlider();
+        const double top = bar->sliderTop(), range = bar->sliderBottom() - top;
+        // Where the content stands for the thumb's place: past 95 percent of the way, at its very end.
+        const auto contentForThumb = [&] {
+            const double percent = (thumb->y() - top) / range * 100;
+            return 20 - 700 * (percent > 95 ? 100 : percent) / 100;
+        };
+        const QPointF grab = thumb->boundsIn(nullptr).center();
+        mouseDown(grab);
+        advanceFrames();
+        for (const double share : {0.5, 0.96}) {
+            mouseMove(grab + QPointF(0, share * range));
+            advanceFrames();
+            EXPECT_NEAR(thumb->y(), top + share * range, 0.5);
+            EXPECT_NEAR(content->y(), contentForThumb(), 0.5) << share;
+        }
+        EXPECT_EQ(content->y(), 20 - 700) << "past 95 percent is the end";
+        // Released before the next frame, after one more move.
+        mouseMove(grab + QPointF(0, 0.6 * range));
+        mouseUp(grab + QPointF(0, 0.6 * range));
+        EXPECT_FALSE(bar->isSliding());
+        EXPECT_NEAR(content->y(), contentForThumb(), 0.5);
+        advanceFrames(2);
+        EXPECT_NEAR(content->y(), contentForThumb(), 0.5) << "and it stays where the thumb is";
         for (const auto& object : std::initializer_list<Ref<display::DisplayObject>>{bar, content, mask}) {
             object->removeFromParent();
             object->dispose();

@@ -62,6 +62,16 @@ class Dump(unittest.TestCase):
                           "block 2: type 254 (namespace)", result.stdout, compression)
             self.assertIn('  namespace 1 "https://example.org/lesson"\nblock 3', result.stdout, compression)
 
+    def test_metadata_and_namespace_blocks_are_read_in_any_namespace(self):
+        metadata = struct.pack("<HI", 2, 7) + b"encoder"
+        for space in (1, 28, 255):
+            result = dump(scene_file(block(1, 255, struct.pack("<I", len(metadata)) + metadata, namespace=space),
+                                     block(2, 254, struct.pack("<BH", 5, 4) + b"room", namespace=space)))
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            self.assertIn(f"namespace {space}, flags 0x00, {len(metadata) + 4} bytes\n"
+                          '  encoder: "encoder"\nblock 2', result.stdout, space)
+            self.assertIn('  namespace 5 "room"\n', result.stdout, space)
+
     def test_a_damaged_metadata_block_is_said_to_be_so(self):
         result = dump(scene_file(block(1, 255, struct.pack("<IHI", 6, 2, 99)), block(2, 254, b"\x01")))
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)

@@ -1,11 +1,13 @@
 // Pairs separate processes of the peer program over the real transport, inside a network namespace that the test
 // makes, so nothing leaves the machine. Where the test may not make a named one, it makes one of its own user's.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gmock/gmock.h>
 
@@ -144,11 +146,17 @@ private:
 class NetworkPairing : public Test {
 protected:
     void SetUp() override {
-        // Two processes pair only inside a network of their own; a machine that cannot make one fails here, loudly,
-        // rather than passing without having paired anything.
-        if (!space.problem().isEmpty())
-            FAIL() << "No network namespace could be made, so two processes cannot be paired: "
+        // Two processes pair only inside a network of their own. The build machines can make one, so there a missing
+        // one is a fault, never a quiet pass; elsewhere (a container, a system that forbids user namespaces) it is the
+        // machine's, and the tests say so and skip.
+        if (space.problem().isEmpty())
+            return;
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "No network namespace could be made on this build machine, so two processes cannot be paired: "
                    << space.problem().toStdString();
+        GTEST_SKIP() << "No network namespace can be made on this machine, so the pairing of two processes is not "
+                        "tested here (under CI this fails): "
+                     << space.problem().toStdString();
     }
 
     Namespace space;
@@ -247,6 +255,38 @@ TEST_F(NetworkPairing, APartnerKilledMidMessageLeavesTheOtherConnectedAndHolding
         rounds, static_cast<long long>(clock.elapsed()), static_cast<long long>(heard),
         static_cast<long long>(*std::ranges::min_element(objects)),
         static_cast<long long>(*std::ranges::max_element(objects)));
+}
+
+// Runs the pairing tests in a process of this program that cannot find the commands that make a namespace, as on a
+// machine that may not make one.
+TEST(NetworkPairingWithoutANamespace, SkipsAndSaysWhyOutsideCiAndFailsUnderIt) {
+    const QTemporaryDir nothing;
+    ASSERT_TRUE(nothing.isValid());
+    for (const bool underCi : {false, true}) {
+        SCOPED_TRACE(underCi ? "under CI" : "outside CI");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", nothing.path());
+        environment.remove("CI");
+        if (underCi)
+            environment.insert("CI", "true");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_filter=NetworkPairing.AWrongCodeFailsAfterThreeSeconds"});
+        ASSERT_TRUE(process.waitForFinished(LostAfter));
+        const std::string said = process.readAll().toStdString();
+        if (underCi) {
+            EXPECT_NE(process.exitCode(), 0) << said;
+            EXPECT_THAT(said, HasSubstr("No network namespace could be made on this build machine"));
+            EXPECT_THAT(said, HasSubstr("[  FAILED  ]"));
+        } else {
+            EXPECT_EQ(process.exitCode(), 0) << said;
+            EXPECT_THAT(said, HasSubstr("No network namespace can be made on this machine"));
+            EXPECT_THAT(said, HasSubstr("[  SKIPPED ]"));
+        }
+        EXPECT_THAT(said, HasSubstr("neither a named network namespace nor a user's own one can be made here"));
+    }
 }
 
 } // namespace

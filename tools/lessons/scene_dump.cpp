@@ -238,8 +238,8 @@ std::map<std::size_t, QStringList> ownFields(const QByteArray& file, std::size_t
                 break;
             const auto type = std::uint8_t(head[5]), flags = std::uint8_t(head[6]);
             const auto length = qFromLittleEndian<std::uint32_t>(head.constData() + 7);
-            const bool wanted =
-                std::uint8_t(head[4]) == 0 && (type == NAMESPACE || type == METADATA) && length <= (1 << 20);
+            // Read by its type alone, as the reader reads it, in whatever namespace it stands.
+            const bool wanted = (type == NAMESPACE || type == METADATA) && length <= (1 << 20);
             QByteArray data = next(length, wanted).first;
             if (!wanted)
                 continue;

@@ -10,6 +10,7 @@
 #include "html_panel/webview.h"
 #include "lists/share/connect_page.h"
 #include "model/records/lm_file.h"
+#include "platform/core/errors.h"
 #include "platform/core/frames.h"
 #include "platform/core/global.h"
 #include "platform/display/gpu_stage.h"
@@ -22,17 +23,14 @@ namespace lm {
 namespace {
 
 Global<Weak<SharePanel>> openPanel;
+constexpr SharePanel::Lock key;
 
 } // namespace
 
-void SharePanel::show(const std::vector<Ref<LMFile>>& files, const std::vector<Ref<LMFile>>&) {
+void SharePanel::show(const std::vector<Ref<LMFile>>& files, const std::vector<Ref<LMFile>>& images) {
     if (instance())
         return;
-    std::vector<int> ids;
-    for (const auto& file : files)
-        if (file)
-            ids.push_back(file->id);
-    const auto panel = make<SharePanel>(std::move(ids));
+    const auto panel = make<SharePanel>(key, files, images);
     openPanel = panel;
     stelkStage().addChild(panel);
     panel->slideIn();
@@ -42,7 +40,18 @@ Ref<SharePanel> SharePanel::instance() {
     return openPanel.get().lock();
 }
 
-SharePanel::SharePanel(std::vector<int> fileIds) : _fileIds(std::move(fileIds)) {}
+const SharePanel::Lock& SharePanel::lockClass() {
+    return key;
+}
+
+SharePanel::SharePanel(const Lock& lock, const std::vector<Ref<LMFile>>& files, const std::vector<Ref<LMFile>>&) {
+    // The key is told by its address. A panel made elsewhere would stand beside the open one, unknown to `show`.
+    if (&lock != &key)
+        throw Error("SharePanel is a singleton class. Please use SharePanel.show()");
+    for (const auto& file : files)
+        if (file)
+            _fileIds.push_back(file->id);
+}
 
 void SharePanel::construct() {
     Sprite::construct();

@@ -16,8 +16,12 @@ class Quad;
 /// The sharing page of the web service, full screen: it slides up over everything, shows the page for the files to
 /// share, and slides away when the page says it is done ("closeEditor", "closeConnect" or "onRequestEnd") or fails to
 /// load. One at a time; while it shows, the program draws one frame a second, since the web view draws itself.
-class SharePanel final : public display::Sprite {
+class SharePanel : public display::Sprite {
 public:
+    /// What the constructor asks for. Anyone can make one, but the constructor takes only the panel's own, which
+    /// `show` and subclasses hold: any other throws.
+    struct Lock {};
+
     static constexpr double FrameRate = 1;
     static constexpr double SlideSeconds = 0.6;
     static constexpr Millis RestoreDelay = 100ms;
@@ -27,14 +31,17 @@ public:
     /// The open panel, or null.
     static Ref<SharePanel> instance();
 
-    /// Use `show`.
-    explicit SharePanel(std::vector<int> fileIds);
+    /// Use `show`; a subclass passes `lockClass()`. The images are taken and not used, as in `show`.
+    SharePanel(const Lock& lock, const std::vector<Ref<LMFile>>& files, const std::vector<Ref<LMFile>>& images = {});
 
     /// The page's address.
     QString address() const;
     bool isClosing() const { return _isClosing; }
 
 protected:
+    /// The key that the constructor accepts.
+    static const Lock& lockClass();
+
     void construct() override;
     void onDispose() override;
 

@@ -309,7 +309,10 @@ void Scrollbar::startThumbDrag() {
     else
         throw Error("The slider has to be an XButton or a plain container");
     _slideScroll = true;
-    _frameListener = on(ENTER_FRAME, this, &Scrollbar::synchronize);
+    _isDraggingThumb = true;
+    // The thumb follows the pointer on its own frame event, which reaches it after the bar's. Listening there, after
+    // the thumb's own listener, the content goes where the thumb has just gone rather than where it was a frame ago.
+    _frameListener = _slider->on(ENTER_FRAME, this, &Scrollbar::synchronize);
 }
 
 void Scrollbar::stopSlide() {
@@ -322,6 +325,11 @@ void Scrollbar::stopSlide() {
         throw Error("The slider has to be an XButton or a plain container");
     _slideScroll = false;
     off(ENTER_FRAME, _frameListener);
+    _slider->off(ENTER_FRAME, _frameListener);
+    // A thumb that a plain container is moves with the pointer between frames, so its last move may not have been
+    // synchronised yet.
+    if (std::exchange(_isDraggingThumb, false))
+        synchronize();
 }
 
 void Scrollbar::pressTrack() {

@@ -84,6 +84,7 @@ private:
     bool _hasFixedHeight = false;
     bool _active = true;
     bool _slideScroll = false;
+    bool _isDraggingThumb = false;
     double _scrollOffset = 0;
     bool _isBuilt = false;
     Listener _frameListener;

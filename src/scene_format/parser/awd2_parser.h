@@ -71,8 +71,6 @@ public:
         std::uint32_t bodyLength = 0;
     };
     const std::optional<Header>& header() const { return _header; }
-    /// The text of the file's first namespace block, null before one is read.
-    const QString& firstNamespace() const { return _firstNamespace; }
     /// The records of the blocks read so far, in file order.
     const std::vector<std::shared_ptr<AWDBlock>>& blocksInOrder() const { return _order; }
 
@@ -194,7 +192,6 @@ private:
     Ref<engine::Material> _defaultMaterial;
     std::array<QImage, 6> _cubeTextures;
     std::unordered_map<QString, int> _texture_users;
-    QString _firstNamespace;
     /// What the body may grow to, and has grown to in blocks compressed one by one.
     qsizetype _expansionLimit = 0;
     qsizetype _expanded = 0;

@@ -43,10 +43,9 @@ void LM_AWD2Parser::parseCommand(BlockReader& reader) {
 }
 
 void LM_AWD2Parser::parseNameSpace(BlockReader& reader) {
+    // Read and dropped: the loader finds the file's namespace by itself.
     reader.u8();
-    const QString text = reader.parseVarStr();
-    if (_firstNamespace.isNull())
-        _firstNamespace = text.isNull() ? QString("") : text;
+    reader.parseVarStr();
 }
 
 void LM_AWD2Parser::parseMetaData(BlockReader& reader) {
