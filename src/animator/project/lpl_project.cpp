@@ -62,6 +62,7 @@ Ref<LPLProject> ILPLProjectSerializer::deserialize(const QByteArray& bytes) cons
     reader.refusesUnknownAliases = true;
     // Mostly slides, whose bodies and pictures are bytes; each body is bounded in turn by its own size.
     reader.memoryLimit = 4 * bytes.size() + 4 * 1024 * 1024;
+    const SlideData::ReadLimit slides;
     return reader.readValue().asObject<LPLProject>();
 }
 
@@ -76,6 +77,9 @@ LPLProjectSerializer::LPLProjectSerializer() {
 }
 
 Ref<SerializedObject> LPLProjectSerializer::serialize(const Ref<LPLProject>& project) const {
+    if (const auto count = project->slides ? project->slides->size() : 0; count > LessonBounds::MaxSlides)
+        throw codec::SizeError(
+            QString("The lesson has %1 slides; a lesson may hold at most %2").arg(count).arg(LessonBounds::MaxSlides));
     const auto& newest = *_serializers.front();
     codec::Amf3Writer output;
     output.writeText(newest.version());
@@ -92,6 +96,8 @@ Ref<LPLProject> LPLProjectSerializer::deserialize(const SerializedObject& state)
     const auto attempt = [](const ILPLProjectSerializer& serializer, const QByteArray& input) -> Ref<LPLProject> {
         try {
             return serializer.deserialize(input);
+        } catch (const codec::SizeError&) {
+            throw; // no other version makes it smaller
         } catch (const Error&) {
             return nullptr;
         }
@@ -108,6 +114,8 @@ Ref<LPLProject> LPLProjectSerializer::deserialize(const SerializedObject& state)
                 if (auto project = attempt(**versioned, wrapped.toBytes()))
                     return project;
         }
+    } catch (const codec::SizeError&) {
+        throw;
     } catch (const Error&) {
         // Too short for a version, or no byte array after it: perhaps a state stored without a version.
     }

@@ -33,6 +33,10 @@ public:
     /// For outside input: about how many bytes of memory the values read may take, 0 for no bound. A value of one byte
     /// can cost a hundred, so a bound on the input's size alone bounds nothing.
     qsizetype memoryLimit = 0;
+    /// With `memoryLimit`: what each byte read so far adds to it. The bound then follows what has really been read,
+    /// which suits a reader over a stream, whose size nobody knows before it ends: values that would take many times
+    /// their bytes fail early, while a large file of ours costs only what its values take.
+    qsizetype memoryPerByte = 0;
     /// What the values read so far are reckoned to take.
     qsizetype memoryUsed() const { return _memoryUsed; }
 

@@ -65,7 +65,8 @@ private:
 
     void charge(qsizetype bytes) {
         _input._memoryUsed += bytes;
-        if (_input.memoryLimit > 0 && _input._memoryUsed > _input.memoryLimit)
+        if (_input.memoryLimit > 0 &&
+            _input._memoryUsed > _input.memoryLimit + _input.memoryPerByte * _input.position())
             throw SizeError("AMF3: the values would take more memory than allowed");
     }
 
@@ -80,9 +81,11 @@ private:
         return value << 8 | _input.read<std::uint8_t>();
     }
 
+    // Bytes are charged once they have been read: they cannot take more than the input holds, and over a stream they
+    // count towards the bound as they come.
     QString readUtf8(std::uint32_t length) {
-        charge(2 * qsizetype(length) + PieceCost);
         const QByteArray bytes = _input.readBytes(length);
+        charge(2 * qsizetype(length) + PieceCost);
         return length ? QString::fromUtf8(bytes.constData(), bytes.size()) : QString("");
     }
 
@@ -132,10 +135,12 @@ private:
         case Marker::XmlDocument:
         case Marker::Xml: enter(XmlText{readUtf8(count)}); break;
         case Marker::Date: enter(readDate()); break;
-        case Marker::ByteArray:
+        case Marker::ByteArray: {
+            QByteArray bytes = _input.readBytes(count);
             charge(qsizetype(count) + PieceCost);
-            enter(_input.readBytes(count));
+            enter(std::move(bytes));
             break;
+        }
         case Marker::Array: readList(Type::Array, count); break;
         case Marker::IntVector: readList(Type::IntVector, count); break;
         case Marker::UintVector: readList(Type::UintVector, count); break;
