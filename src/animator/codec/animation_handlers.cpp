@@ -100,8 +100,13 @@ void FrameByFrameAnimationHandler::saveState(int frame) {
     const auto state = capture();
     if (!state)
         return;
-    timeline(); // a read block's states first become states of their own
-    _stored.clear();
+    // A read block's states first become states of their own; once they are, a save costs one frame, not the
+    // whole timeline, so a long take records at the same pace to its end.
+    if (!_stored.empty()) {
+        timeline();
+        _stored.clear();
+        _block.clear();
+    }
     const auto index = static_cast<std::size_t>(frame);
     if (index < _timeline.size())
         _timeline[index] = state;

@@ -81,9 +81,15 @@ Ref<SerializedObject> LPLProjectSerializer::serialize(const Ref<LPLProject>& pro
         throw codec::SizeError(
             QString("The lesson has %1 slides; a lesson may hold at most %2").arg(count).arg(LessonBounds::MaxSlides));
     const auto& newest = *_serializers.front();
+    const QByteArray bytes = newest.serialize(project);
+    if (bytes.size() > LessonBounds::MaxLessonStateSize - 16)
+        throw codec::SizeError(QString("The lesson would take %1 MiB; a lesson may take at most %2 MiB, some 1,600 "
+                                       "slides with their pictures")
+                                   .arg(bytes.size() >> 20)
+                                   .arg(LessonBounds::MaxLessonStateSize >> 20));
     codec::Amf3Writer output;
     output.writeText(newest.version());
-    output.writeValue(newest.serialize(project));
+    output.writeValue(bytes);
     auto state = make<SerializedObject>();
     state->data = output.bytes();
     state->version = QString();

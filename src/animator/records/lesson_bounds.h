@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include "platform/codec/amf3.h"
 
 namespace lm::animator {
 
@@ -16,6 +16,10 @@ struct LessonBounds {
 
     /// Slides in one lesson state or one recording. The largest lessons that teachers make hold some 2,000.
     static constexpr int MaxSlides = 2500;
+    /// A lesson project's state: the shell stores it as one AMF3 byte array, whose length AMF3 writes in 28 bits, so
+    /// it holds at most 256 MiB, which is some 1,620 slides with their pictures. A recording keeps its slides in its
+    /// animation part, which is compressed, and may hold all `MaxSlides`.
+    static constexpr qsizetype MaxLessonStateSize = codec::MaxAmf3Length;
     /// The largest slide picture: every capture is scaled to the slides panel's thumbnail, 258 × 160 pixels, whatever
     /// the `uiScale`, so no slide of ours holds a larger one. Its 165,120 bytes of pixels make 2,500 slides 413 MB.
     static constexpr int MaxPictureWidth = 258;

@@ -6,6 +6,10 @@
 
 namespace lm::codec {
 
+/// The longest text or byte array, and the most items of a list, that AMF3 can hold: its lengths travel in 28 bits.
+/// A writer that meets a longer one throws `SizeError`, having written nothing that a caller would keep.
+inline constexpr qsizetype MaxAmf3Length = (qsizetype(1) << 28) - 1;
+
 /// Writes AMF3 values between plain bytes. Each outermost value stands alone: it refers to nothing written before it.
 ///
 /// An object whose class has an alias, and a map that carries one, are written sealed under it. Other objects and maps

@@ -5,6 +5,7 @@
 
 #include "model/records/module_info.h"
 #include "model/records/project_file.h"
+#include "platform/codec/amf3.h"
 
 namespace lm {
 
@@ -19,11 +20,10 @@ struct ProjectSerializer {
 
     /// The largest record that a file may expand to. What a file may cost to open follows what its record holds, not
     /// how well it compressed: the record is read as it is inflated, a piece at a time, so a stream that is not a
-    /// record fails at its first bytes and a large file of ours costs what its values take. The largest record is a
-    /// lesson's: its slides' pictures are stored as raw pixels, 258 × 160 × 4 bytes each, and the 2,500 slides that a
-    /// lesson may hold take 413 MB of them, beside their texts; a recording's record holds its compressed lesson and
-    /// is far smaller.
-    static constexpr qsizetype MaxRecordSize = 512 * 1024 * 1024;
+    /// record fails at its first bytes and a large file of ours costs what its values take. The record's one large
+    /// value is the module's state, a byte array, which AMF3 lets hold at most 256 MiB (a lesson of some 1,620 slides,
+    /// whose pictures are stored as raw pixels); beside it lie a thumbnail and a few texts.
+    static constexpr qsizetype MaxRecordSize = codec::MaxAmf3Length + 16 * 1024 * 1024;
     /// What may follow the record in its stream: our writer leaves nothing there, so a stream that goes on is not a
     /// file of ours.
     static constexpr qsizetype MaxTrailingBytes = 1024 * 1024;
