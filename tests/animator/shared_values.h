@@ -81,6 +81,7 @@ inline QByteArray sharedTimelines(int tracks, int frames, int padding = 0) {
 /// A lesson state whose `slides` slides all refer to the one body of the first, with a picture of the given size.
 inline Ref<SerializedObject> sharedPictures(int slides, int width, int height) {
     using A = Amf3Bytes;
+    const LPLProjectSerializer registersTheAliases;
     codec::Amf3Writer body;
     body.write<std::int32_t>(1);
     body.write<std::int32_t>(0);

@@ -86,7 +86,7 @@ Ref<SerializedObject> LPLProjectSerializer::serialize(const Ref<LPLProject>& pro
         throw codec::SizeError(QString("The lesson would take %1 MiB; a lesson may take at most %2 MiB, some 1,600 "
                                        "slides with their pictures")
                                    .arg(bytes.size() >> 20)
-                                   .arg(LessonBounds::MaxLessonStateSize >> 20));
+                                   .arg((LessonBounds::MaxLessonStateSize + 1) >> 20));
     codec::Amf3Writer output;
     output.writeText(newest.version());
     output.writeValue(bytes);
