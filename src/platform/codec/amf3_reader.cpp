@@ -50,6 +50,11 @@ private:
         Value value;
         /// How many levels lie below it, once it has been read. References count towards the depth limit by this.
         std::optional<int> height;
+        /// A byte array read from memory is kept by its place in the input, not as bytes: a record that is mostly
+        /// byte arrays (a lesson's slides) would otherwise be held twice until the read ends. It is copied only when
+        /// something refers to it, once.
+        qsizetype at = -1;
+        qsizetype length = 0;
     };
 
     void reach(int depth) {
@@ -106,7 +111,13 @@ private:
             throw FormatError("AMF3: unknown type marker " + QString::number(static_cast<int>(marker)));
         const auto header = readU29();
         if (!(header & Inline)) {
-            const auto& known = lookUp(_objects, header >> 1);
+            if ((header >> 1) >= _objects.size())
+                lookUp(_objects, header >> 1); // throws
+            auto& known = _objects[header >> 1];
+            if (known.at >= 0) {
+                charge(known.length + PieceCost);
+                known.value = _input.copyAt(std::exchange(known.at, -1), known.length);
+            }
             if (!known.height && !_input.acceptsCycles)
                 throw FormatError("AMF3: a value contains itself");
             reach(_depth + known.height.value_or(0));
@@ -117,6 +128,8 @@ private:
         readInline(marker, header);
         _objects[index].height = _deepest - _depth;
         reach(deepestOutside);
+        if (_objects[index].at >= 0)
+            return std::exchange(_placedBytes, {});
         return _objects[index].value;
     }
 
@@ -136,9 +149,16 @@ private:
         case Marker::Xml: enter(XmlText{readUtf8(count)}); break;
         case Marker::Date: enter(readDate()); break;
         case Marker::ByteArray: {
+            const qsizetype at = _input.position();
             QByteArray bytes = _input.readBytes(count);
             charge(qsizetype(count) + PieceCost);
-            enter(std::move(bytes));
+            if (_input.isStream()) {
+                enter(std::move(bytes));
+            } else {
+                charge(2 * sizeof(Shareable));
+                _objects.push_back({{}, std::nullopt, at, qsizetype(count)});
+                _placedBytes = std::move(bytes);
+            }
             break;
         }
         case Marker::Array: readList(Type::Array, count); break;
@@ -242,6 +262,8 @@ private:
     std::vector<QString> _strings;
     std::vector<Traits> _traits;
     std::vector<Shareable> _objects;
+    /// The byte array just read that the table keeps by its place.
+    Value _placedBytes;
 };
 
 Value Amf3Reader::readValue() {

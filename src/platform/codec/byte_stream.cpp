@@ -52,6 +52,12 @@ QByteArray ByteReader::readBytes(qsizetype count) {
     return bytes;
 }
 
+QByteArray ByteReader::copyAt(qsizetype at, qsizetype count) const {
+    if (_source || at < 0 || count < 0 || at > _bytes.size() - count)
+        throw FormatError("ByteReader: nothing was read there");
+    return {_bytes.constData() + at, count};
+}
+
 bool ByteReader::atEnd() {
     if (remaining() == 0 && _source)
         pull(1);

@@ -74,6 +74,10 @@ public:
     qsizetype position() const { return _consumed + _position; }
     /// What is left in memory; over a stream, what is left of the piece pulled so far (see `atEnd`).
     qsizetype remaining() const { return _bytes.size() - _position; }
+    /// Whether it reads a stream, whose bytes are let go once read.
+    bool isStream() const { return bool(_source); }
+    /// A copy of bytes read before, from their position; in memory only.
+    QByteArray copyAt(qsizetype at, qsizetype count) const;
     /// Whether nothing at all is left; over a stream this pulls the next piece.
     bool atEnd();
     /// Reads on through what is left, holding a piece at a time. Throws `SizeError` when more than `most` bytes were
