@@ -212,7 +212,7 @@ TEST_F(Payloads, AnAnimationPartThatWouldTakeTooMuchIsRefusedBeforeItDoes) {
         nodes.push_back(make<engine::Mesh>());
     writer.parseObjects(nodes);
     const QByteArray large = writer.encode();
-    EXPECT_LT(codec::decompress(large, codec::Compression::Lzma).size() * 2, IAnimationEncoder::MinExpandedLimit);
+    EXPECT_LT(codec::decompress(large, codec::Compression::Lzma).size() * 2, LessonBounds::MaxAnimationPartSize);
     AnimationEncoderV001 reader;
     EXPECT_TRUE(reader.decode(large));
     EXPECT_EQ(reader.data()->animableList().size(), 20000u);

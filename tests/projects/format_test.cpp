@@ -117,6 +117,22 @@ TEST_F(ProjectFormat, AFileThatWouldTakeTooMuchIsRefusedBeforeItDoes) {
     }
 }
 
+TEST_F(ProjectFormat, AFileOfOursOpensAgainHoweverWellItCompressedAndOneThatCouldNotIsNeverWritten) {
+    // A module's state far larger than the file: what opening may cost follows the record, not the ratio.
+    QByteArray state(100 * 1024 * 1024, 'a');
+    state.append("and its end");
+    project().serialized->data = state;
+    const QByteArray file = ProjectSerializer::serialize(project());
+    EXPECT_LT(file.size(), 1024 * 1024);
+    const auto read = ProjectSerializer::deserialize(file);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->projectFile->serialized->data == state);
+
+    // A state beyond what the record can hold is refused as too large before anything is written.
+    project().serialized->data = QByteArray(codec::MaxAmf3Length + 1, 'a');
+    EXPECT_THROW(ProjectSerializer::serialize(project()), codec::SizeError);
+}
+
 TEST_F(ProjectFormat, ARecordingHasItsHeaderReadsBackAndBindsOthersToItsLock) {
     edit(1);
     const auto recording = make<SerializedObject>();

@@ -2,21 +2,36 @@
 
 #include "animator/records/animable_extra_properties.h"
 #include "animator/records/class_aliases.h"
+#include "animator/records/lesson_bounds.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
+#include "platform/codec/stream_decompressor.h"
 
 namespace lm::animator {
 
-qsizetype IAnimationEncoder::expandedLimit(qsizetype compressedSize) {
-    return std::min(MaxExpandedSize, std::max(MinExpandedLimit, ExpansionRatio * compressedSize));
+Value readAnimationRecord(const QByteArray& compressed) {
+    codec::StreamDecompressor expanded(compressed, codec::Compression::Lzma, LessonBounds::MaxAnimationPartSize);
+    codec::Amf3Reader reader(expanded.source());
+    reader.refusesUnknownAliases = true;
+    reader.memoryLimit = LessonBounds::AnimationMemoryBase;
+    reader.memoryPerByte = LessonBounds::AnimationMemoryPerByte;
+    const SlideData::ReadLimit slides;
+    Value record = reader.readValue();
+    reader.skipRest(LessonBounds::MaxTrailingBytes);
+    return record;
 }
 
-Value readAnimationRecord(const QByteArray& compressed) {
-    codec::Amf3Reader reader(
-        codec::decompress(compressed, codec::Compression::Lzma, IAnimationEncoder::expandedLimit(compressed.size())));
-    reader.refusesUnknownAliases = true;
-    reader.memoryLimit = IAnimationEncoder::MemoryPerByte * reader.remaining() + 4 * 1024 * 1024;
-    return reader.readValue();
+QByteArray writeAnimationRecord(const Ref<AnimationData>& record) {
+    if (const auto count = record->slides ? record->slides->size() : 0; count > LessonBounds::MaxSlides)
+        throw codec::SizeError(QString("The recording has %1 slides; a recording may hold at most %2")
+                                   .arg(count)
+                                   .arg(LessonBounds::MaxSlides));
+    const QByteArray amf3 = codec::encodeAmf3(record);
+    if (amf3.size() > LessonBounds::MaxAnimationPartSize)
+        throw codec::SizeError(QString("The recording would take %1 MiB; a recording may take at most %2 MiB")
+                                   .arg(amf3.size() >> 20)
+                                   .arg(LessonBounds::MaxAnimationPartSize >> 20));
+    return codec::compress(amf3, codec::Compression::Lzma);
 }
 
 AnimationEncoderV001::AnimationEncoderV001() : _data(make<AnimationData>()) {
@@ -79,10 +94,17 @@ bool AnimationEncoderV001::success() const {
 }
 
 QByteArray AnimationEncoderV001::encode() {
+    qsizetype states = 0;
+    for (const auto& [uid, animable] : _data->animableList())
+        states += qsizetype(animable->totalFrames());
+    if (states > LessonBounds::MaxFrameStates)
+        throw codec::SizeError(QString("The recording has %1 frame states; a recording may hold at most %2")
+                                   .arg(states)
+                                   .arg(LessonBounds::MaxFrameStates));
     _data->encode();
     QByteArray bytes;
     try {
-        bytes = codec::compress(codec::encodeAmf3(_data), codec::Compression::Lzma);
+        bytes = writeAnimationRecord(_data);
     } catch (...) {
         _data->wipeSerializedData();
         throw;
@@ -119,6 +141,7 @@ void AnimationEncoderV001::parseObjects(const std::vector<Ref<engine::Node>>& ob
     if (!_data)
         return;
     const QString handlerId = defaultHandlerId.isEmpty() ? defaultAnimationHandlerId : defaultHandlerId;
+    qsizetype states = 0;
     for (const auto& object : objects) {
         if (!object)
             continue;
@@ -128,6 +151,10 @@ void AnimationEncoderV001::parseObjects(const std::vector<Ref<engine::Node>>& ob
             stored->setTarget(object);
             stored->initHandler();
             _totalFrames = std::max(_totalFrames, stored->totalFrames());
+            // Each timeline is built anew, so one shared by many objects costs each of them.
+            if ((states += qsizetype(stored->totalFrames())) > LessonBounds::MaxFrameStates)
+                throw codec::SizeError(
+                    QString("The recording holds more than %1 frame states").arg(LessonBounds::MaxFrameStates));
             continue;
         }
         const QString fresh = createUID(*object);
@@ -151,7 +178,7 @@ WhiteboardEncoderV001::WhiteboardEncoderV001() : _data(make<WhiteboardData>()) {
 }
 
 QByteArray WhiteboardEncoderV001::encode() {
-    return codec::compress(codec::encodeAmf3(_data), codec::Compression::Lzma);
+    return writeAnimationRecord(_data);
 }
 
 bool WhiteboardEncoderV001::decode(const QByteArray& bytes) {

@@ -7,16 +7,6 @@ namespace lm::animator {
 /// Writes and reads the animation part of a lesson payload, and keeps the record that it stands for.
 class IAnimationEncoder : public Object {
 public:
-    /// The largest animation part that a payload may expand to. Timelines are stored once for each run of still
-    /// frames, so even a long recording of a large scene stays far below it.
-    static constexpr qsizetype MaxExpandedSize = 64 * 1024 * 1024;
-    /// A part may always expand to this much, and a larger one only as far as recordings compress.
-    static constexpr qsizetype MinExpandedLimit = 8 * 1024 * 1024;
-    static constexpr qsizetype ExpansionRatio = 256;
-    /// What the record read from one expanded byte may take: its objects are small, its timelines bytes.
-    static constexpr qsizetype MemoryPerByte = 16;
-    static qsizetype expandedLimit(qsizetype compressedSize);
-
     virtual QString type() const = 0;
     virtual QString version() const = 0;
     /// None after a decoding that found no record of its kind.
@@ -29,8 +19,10 @@ public:
     virtual void clearFrameStates() {}
     virtual void tweenToFrame(int, double, const QString&) {}
     virtual bool success() const { return false; }
+    /// Throws `codec::SizeError`, and makes nothing, for a record that would not open again (see `LessonBounds`).
     virtual QByteArray encode() = 0;
-    /// False when the bytes hold no record of this encoder's kind; throws `FormatError` when they do not read at all.
+    /// False when the bytes hold no record of this encoder's kind; throws `FormatError` when they do not read at all,
+    /// and `codec::SizeError` when they hold more than `LessonBounds` admits.
     virtual bool decode(const QByteArray& bytes) = 0;
     /// Matches the scene's animable objects, in the scene document's order, to the stored animables by their "uid"
     /// extra, and gives every other one a new animable with frame 0.
@@ -63,7 +55,8 @@ public:
     bool success() const override;
     QByteArray encode() override;
     bool decode(const QByteArray& bytes) override;
-    /// Throws `FormatError` when a stored timeline does not read.
+    /// Throws `FormatError` when a stored timeline does not read, and `codec::SizeError` when the timelines hold more
+    /// frame states than `LessonBounds::MaxFrameStates`; a timeline shared by several objects counts for each.
     void parseObjects(const std::vector<Ref<engine::Node>>& objects, const QString& defaultHandlerId = {}) override;
 
     /// A new uid from the object's name: lower case at first, then numbered in its own case: box, Box2, Box3. A scene
@@ -101,7 +94,10 @@ private:
     Ref<WhiteboardData> _data;
 };
 
-/// Reads one record from compressed animation bytes, refusing classes that nobody registered.
+/// Reads one record from compressed animation bytes as they are inflated, refusing classes that nobody registered
+/// and whatever passes `LessonBounds` (with `codec::SizeError`).
 Value readAnimationRecord(const QByteArray& compressed);
+/// The compressed record; throws `codec::SizeError`, having made nothing, where it would pass `LessonBounds`.
+QByteArray writeAnimationRecord(const Ref<AnimationData>& record);
 
 } // namespace lm::animator

@@ -1,5 +1,6 @@
 #include "animator/codec/animation_handlers.h"
 
+#include "animator/records/lesson_bounds.h"
 #include "foundation/tween/tween_promise.h"
 #include "platform/core/global.h"
 
@@ -9,7 +10,13 @@
 namespace lm::animator {
 namespace {
 
+/// Frame indices travel in 16 bits.
 constexpr int MaxFrames = 65535;
+
+[[noreturn]] void refuseLongTimeline(const char* who) {
+    throw codec::SizeError(QString(who) + ": a timeline holds at most " +
+                           QString::number(LessonBounds::MaxTimelineFrames) + " frames, the recorder's longest take");
+}
 
 Global<QMap<QString, AnimationHandlers::Factory>> handlerFactories;
 
@@ -46,8 +53,8 @@ Ref<AnimableState> IAnimationHandler::capture() const {
 
 void IAnimationHandler::writeEntries(codec::ByteWriter& output, const std::vector<Ref<AnimableState>>& states,
                                      const AnimableStateEncoder& encoder) {
-    if (states.size() > MaxFrames)
-        throw codec::FormatError("IAnimationHandler: a timeline holds at most 65535 frames");
+    if (states.size() > std::size_t(LessonBounds::MaxTimelineFrames))
+        refuseLongTimeline("IAnimationHandler");
     QByteArray lastFull;
     int lastFullFrame = -1;
     for (std::size_t frame = 0; frame < states.size(); ++frame) {
@@ -93,8 +100,13 @@ void FrameByFrameAnimationHandler::saveState(int frame) {
     const auto state = capture();
     if (!state)
         return;
-    timeline(); // a read block's states first become states of their own
-    _stored.clear();
+    // A read block's states first become states of their own; once they are, a save costs one frame, not the
+    // whole timeline, so a long take records at the same pace to its end.
+    if (!_stored.empty()) {
+        timeline();
+        _stored.clear();
+        _block.clear();
+    }
     const auto index = static_cast<std::size_t>(frame);
     if (index < _timeline.size())
         _timeline[index] = state;
@@ -227,8 +239,8 @@ void FrameByFrameAnimationHandler::setSerializedData(const QByteArray& bytes) {
                                                      : _encoder.decode(QByteArray(record.data(), record.size())));
             stored.push_back({offset, record.size(), frame});
         }
-        if (timeline.size() > MaxFrames)
-            throw codec::FormatError("FrameByFrameAnimationHandler: the timeline is too long");
+        if (timeline.size() > std::size_t(LessonBounds::MaxTimelineFrames))
+            refuseLongTimeline("FrameByFrameAnimationHandler");
     }
     _block = bytes;
     _timeline = std::move(timeline);
@@ -271,8 +283,8 @@ void KeyframeAnimationHandler::setSerializedData(const QByteArray& bytes) {
         if (static_cast<std::size_t>(frame) >= keyframes.size())
             keyframes.resize(static_cast<std::size_t>(frame) + 1);
         keyframes[static_cast<std::size_t>(frame)] = state;
-        if (keyframes.size() > MaxFrames)
-            throw codec::FormatError("KeyframeAnimationHandler: the timeline is too long");
+        if (keyframes.size() > std::size_t(LessonBounds::MaxTimelineFrames))
+            refuseLongTimeline("KeyframeAnimationHandler");
     });
     _keyframes = std::move(keyframes);
 }

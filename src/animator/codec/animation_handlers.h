@@ -6,7 +6,9 @@
 namespace lm::animator {
 
 /// Keeps the frame states of one scene object: saves one per frame, restores or moves towards a frame, and turns its
-/// timeline into bytes and back. Frame indices travel in 16 bits, so a timeline holds at most 65,535 frames.
+/// timeline into bytes and back. Frame indices travel in 16 bits; a stored timeline holds at most
+/// `LessonBounds::MaxTimelineFrames`, the recorder's longest take: a longer one throws `codec::SizeError`, whether it
+/// is written or read.
 class IAnimationHandler : public Object {
 public:
     virtual QString id() const = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animator/codec/codec_controller.h"
+#include "animator/records/lesson_bounds.h"
 #include "platform/core/event_dispatcher.h"
 
 namespace lm::animator {
@@ -21,8 +22,9 @@ public:
     /// Frames moved on per played tick; 0.5 shows every frame twice.
     double skipStep = 1;
     bool loop = false;
-    /// The most frames a recording holds; the tick that reaches it stops the recording and keeps its last frame.
-    unsigned maxRecordingFrames = 1800;
+    /// The most frames a recording holds; the tick that reaches it stops the recording and keeps its last frame. A
+    /// stored timeline may hold no more, so a longer take would not open again.
+    unsigned maxRecordingFrames = LessonBounds::MaxTimelineFrames;
 
     /// By `step`, or by `skipStep` for 0; past the end it wraps to 0 when looping.
     int skipFrame(double step = 0);

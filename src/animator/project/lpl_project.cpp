@@ -62,6 +62,7 @@ Ref<LPLProject> ILPLProjectSerializer::deserialize(const QByteArray& bytes) cons
     reader.refusesUnknownAliases = true;
     // Mostly slides, whose bodies and pictures are bytes; each body is bounded in turn by its own size.
     reader.memoryLimit = 4 * bytes.size() + 4 * 1024 * 1024;
+    const SlideData::ReadLimit slides;
     return reader.readValue().asObject<LPLProject>();
 }
 
@@ -76,10 +77,19 @@ LPLProjectSerializer::LPLProjectSerializer() {
 }
 
 Ref<SerializedObject> LPLProjectSerializer::serialize(const Ref<LPLProject>& project) const {
+    if (const auto count = project->slides ? project->slides->size() : 0; count > LessonBounds::MaxSlides)
+        throw codec::SizeError(
+            QString("The lesson has %1 slides; a lesson may hold at most %2").arg(count).arg(LessonBounds::MaxSlides));
     const auto& newest = *_serializers.front();
+    const QByteArray bytes = newest.serialize(project);
+    if (bytes.size() > LessonBounds::MaxLessonStateSize - 16)
+        throw codec::SizeError(QString("The lesson would take %1 MiB; a lesson may take at most %2 MiB, some 1,600 "
+                                       "slides with their pictures")
+                                   .arg(bytes.size() >> 20)
+                                   .arg((LessonBounds::MaxLessonStateSize + 1) >> 20));
     codec::Amf3Writer output;
     output.writeText(newest.version());
-    output.writeValue(newest.serialize(project));
+    output.writeValue(bytes);
     auto state = make<SerializedObject>();
     state->data = output.bytes();
     state->version = QString();
@@ -92,6 +102,8 @@ Ref<LPLProject> LPLProjectSerializer::deserialize(const SerializedObject& state)
     const auto attempt = [](const ILPLProjectSerializer& serializer, const QByteArray& input) -> Ref<LPLProject> {
         try {
             return serializer.deserialize(input);
+        } catch (const codec::SizeError&) {
+            throw; // no other version makes it smaller
         } catch (const Error&) {
             return nullptr;
         }
@@ -108,6 +120,8 @@ Ref<LPLProject> LPLProjectSerializer::deserialize(const SerializedObject& state)
                 if (auto project = attempt(**versioned, wrapped.toBytes()))
                     return project;
         }
+    } catch (const codec::SizeError&) {
+        throw;
     } catch (const Error&) {
         // Too short for a version, or no byte array after it: perhaps a state stored without a version.
     }

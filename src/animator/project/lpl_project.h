@@ -54,9 +54,12 @@ public:
     LPLProjectSerializer();
 
     /// A state in the newest layout: its version text, then the state as an AMF3 byte array. Its version and module
-    /// name are left for the shell.
+    /// name are left for the shell. Throws `codec::SizeError`, having made nothing, for a state that would not open
+    /// again: more slides than `LessonBounds::MaxSlides`, a state beyond `LessonBounds::MaxLessonStateSize` (some
+    /// 1,620 slides with pictures), or a slide picture beyond the largest.
     Ref<SerializedObject> serialize(const Ref<LPLProject>& project) const;
-    /// Throws `Error` with `NoDeserializer` when no version reads it.
+    /// Throws `Error` with `NoDeserializer` when no version reads it, and `codec::SizeError` (from whichever version
+    /// meets it) for a state beyond `LessonBounds`: too large is not "no deserializer".
     Ref<LPLProject> deserialize(const SerializedObject& state) const;
 
     /// Newest first; the fallback for unversioned states tries them in this order, after the first.

@@ -17,8 +17,27 @@ struct SlideStatics {
     bool legacy2 = false;
     bool legacy3 = false;
     int counter = 0;
+    /// Slides read under the innermost `ReadLimit`, and whether one is held.
+    int read = 0;
+    bool limited = false;
+    /// The pixels of the picture packed last, and what they were packed to: slides of one view share a picture.
+    QByteArray lastPixels;
+    int lastWidth = 0;
+    QByteArray lastPacked;
 };
 Global<SlideStatics> statics;
+
+bool exceedsPicture(double width, double height) {
+    return width > LessonBounds::MaxPictureWidth || height > LessonBounds::MaxPictureHeight;
+}
+
+[[noreturn]] void refusePicture(double width, double height) {
+    throw codec::SizeError(QString("SlideData: a picture of %1 × %2 pixels is larger than a slide's %3 × %4")
+                               .arg(width)
+                               .arg(height)
+                               .arg(LessonBounds::MaxPictureWidth)
+                               .arg(LessonBounds::MaxPictureHeight));
+}
 
 const QString InvalidVersion = "Invalid version data. Bypassing to legacy deserializer.";
 
@@ -69,6 +88,18 @@ int SlideData::counter() {
 
 void SlideData::setCounter(int value) {
     statics->counter = value;
+}
+
+SlideData::ReadLimit::ReadLimit() : _outerCount(statics->read), _outerActive(statics->limited) {
+    statics->read = 0;
+    statics->limited = true;
+}
+
+SlideData::ReadLimit::~ReadLimit() {
+    statics->read = _outerCount;
+    statics->limited = _outerActive;
+    // What the cache holds belongs to the file that was read.
+    statics->lastPixels = statics->lastPacked = {};
 }
 
 SlideData::SlideData() : id(++statics->counter), _name(defaultSlideName + ' ' + QString::number(id)) {}
@@ -134,14 +165,20 @@ void SlideData::packBitmap(const QImage& image) {
 }
 
 bool SlideData::setBitmapRaw(int width, int height, const QByteArray& pixels) {
-    const bool fits = width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide &&
-                      pixels.size() == qsizetype(width) * height * 4;
+    const bool fits =
+        width > 0 && height > 0 && !exceedsPicture(width, height) && pixels.size() == qsizetype(width) * height * 4;
     if (!fits) {
         problems().warn("SlideData.setBitmapRaw()", QString("A thumbnail of %1 × %2 pixels with %3 bytes is skipped")
                                                         .arg(width)
                                                         .arg(height)
                                                         .arg(pixels.size()));
         return false;
+    }
+    auto& cache = *statics;
+    if (cache.lastWidth == width && cache.lastPixels == pixels) {
+        _packedBitmap = cache.lastPacked;
+        tell(bitmapDataChangeCallback);
+        return true;
     }
     QImage image(width, height, QImage::Format_ARGB32);
     for (int row = 0; row < height; ++row) {
@@ -151,6 +188,9 @@ bool SlideData::setBitmapRaw(int width, int height, const QByteArray& pixels) {
             line[column] = qFromBigEndian<std::uint32_t>(source + column * 4);
     }
     packBitmap(image);
+    cache.lastPixels = pixels;
+    cache.lastWidth = width;
+    cache.lastPacked = _packedBitmap;
     tell(bitmapDataChangeCallback);
     return true;
 }
@@ -195,6 +235,8 @@ void SlideData::writeBody(codec::Amf3Writer& body, bool isVersion2) const {
         body.writeValue(nullptr);
         body.writeValue(nullptr);
     } else {
+        if (exceedsPicture(bitmap.width(), bitmap.height()))
+            refusePicture(bitmap.width(), bitmap.height());
         const auto bounds = make<RectangleRecord>();
         bounds->width = bitmap.width();
         bounds->height = bitmap.height();
@@ -232,6 +274,10 @@ void SlideData::readBasicFields(codec::Amf3Reader& input, bool elementStatesAsAm
         _extraData = {};
     notes = notesFrom(input.readValue());
     const Value bounds = input.readValue();
+    // Refused before its pixels are read: they would cost what the bounds claim.
+    if (const auto rectangle = bounds.asObject<RectangleRecord>();
+        rectangle && exceedsPicture(rectangle->width, rectangle->height))
+        refusePicture(rectangle->width, rectangle->height);
     readImage(bounds, input.readValue());
 }
 
@@ -249,6 +295,8 @@ template <class Read>
 void SlideData::readLeniently(Read read) {
     try {
         read();
+    } catch (const codec::SizeError&) {
+        throw;
     } catch (const Error&) {
         // An older writer may have stopped before this field; the slide keeps what its construction gave it.
     }
@@ -256,6 +304,8 @@ void SlideData::readLeniently(Read read) {
 
 void SlideData::readExternal(codec::Amf3Reader& input) {
     const auto& flags = *statics;
+    if (statics->limited && ++statics->read > LessonBounds::MaxSlides)
+        throw codec::SizeError(QString("SlideData: the lesson holds more than %1 slides").arg(LessonBounds::MaxSlides));
     if (flags.legacy1 || flags.legacy2 || flags.legacy3) {
         readBasicFields(input, false);
         if (!flags.legacy1)
@@ -305,6 +355,8 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
             });
             readLeniently([&] { _name = body.readText(); });
         }
+    } catch (const codec::SizeError&) {
+        throw; // not damage: a slide that no program of ours writes
     } catch (const Error& error) {
         // A damaged body costs only this slide's later fields; the stream around it goes on after the wrapper.
         Log::warning("SlideData.readExternal()",

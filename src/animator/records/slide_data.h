@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animator/records/lesson_bounds.h"
 #include "model/records/annotation.h"
 #include "platform/codec/amf3.h"
 #include "platform/core/callback.h"
@@ -16,8 +17,21 @@ namespace lm::animator {
 class SlideData : public Object, public codec::IExternalizable {
 public:
     static inline const QString VERSION = "2.0";
-    /// The largest thumbnail edge that a stored slide may announce.
-    static constexpr int MaxImageSide = 4096;
+
+    /// While one lives, the slides read count towards `LessonBounds::MaxSlides`: the one more throws
+    /// `codec::SizeError`. The readers of a lesson state and of a recording hold one around their read; a slide
+    /// read by reference to another counts again, as it is built again.
+    class ReadLimit {
+    public:
+        ReadLimit();
+        ~ReadLimit();
+        ReadLimit(const ReadLimit&) = delete;
+        ReadLimit& operator=(const ReadLimit&) = delete;
+
+    private:
+        int _outerCount;
+        bool _outerActive;
+    };
 
     /// Read the oldest inline form: no labels and no name.
     static bool& LEGACY_BYTE_VERSION_1();
@@ -55,14 +69,20 @@ public:
     /// A null image keeps the current one; the observer is told either way.
     void setBitmapData(const QImage& image);
     /// Builds the image from stored pixels: 4 bytes each, alpha, red, green, blue, rows from the top. Pixels that do
-    /// not fill the bounds exactly, and bounds beyond `MaxImageSide`, are refused: the slide keeps no image.
+    /// not fill the bounds exactly, and bounds beyond the largest picture (`LessonBounds::MaxPictureWidth` ×
+    /// `MaxPictureHeight`), are refused: the slide keeps no image. (A stored slide with such bounds is refused whole
+    /// before its pixels are read: see `readExternal`.) The same pixels as those packed last are packed once and
+    /// shared.
     bool setBitmapRaw(int width, int height, const QByteArray& pixels);
     const Value& extraData() const { return _extraData; }
     void setExtraData(const Value& data);
 
     QString toString() const;
 
+    /// Throws `codec::SizeError` for a picture beyond the largest that a slide may hold, which would not open again.
     void writeExternal(codec::Amf3Writer& output) const override;
+    /// A damaged body costs only the slide's later fields, but a slide beyond `LessonBounds` throws
+    /// `codec::SizeError` for its whole file.
     void readExternal(codec::Amf3Reader& input) override;
 
     /// Notes of older slides; the text controller merges them into `annotation` and then drops the list.

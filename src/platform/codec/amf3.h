@@ -6,6 +6,10 @@
 
 namespace lm::codec {
 
+/// The longest text or byte array, and the most items of a list, that AMF3 can hold: its lengths travel in 28 bits.
+/// A writer that meets a longer one throws `SizeError`, having written nothing that a caller would keep.
+inline constexpr qsizetype MaxAmf3Length = (qsizetype(1) << 28) - 1;
+
 /// Writes AMF3 values between plain bytes. Each outermost value stands alone: it refers to nothing written before it.
 ///
 /// An object whose class has an alias, and a map that carries one, are written sealed under it. Other objects and maps
@@ -33,6 +37,10 @@ public:
     /// For outside input: about how many bytes of memory the values read may take, 0 for no bound. A value of one byte
     /// can cost a hundred, so a bound on the input's size alone bounds nothing.
     qsizetype memoryLimit = 0;
+    /// With `memoryLimit`: what each byte read so far adds to it. The bound then follows what has really been read,
+    /// which suits a reader over a stream, whose size nobody knows before it ends: values that would take many times
+    /// their bytes fail early, while a large file of ours costs only what its values take.
+    qsizetype memoryPerByte = 0;
     /// What the values read so far are reckoned to take.
     qsizetype memoryUsed() const { return _memoryUsed; }
 

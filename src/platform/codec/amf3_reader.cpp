@@ -50,6 +50,11 @@ private:
         Value value;
         /// How many levels lie below it, once it has been read. References count towards the depth limit by this.
         std::optional<int> height;
+        /// A byte array read from memory is kept by its place in the input, not as bytes: a record that is mostly
+        /// byte arrays (a lesson's slides) would otherwise be held twice until the read ends. It is copied only when
+        /// something refers to it, once.
+        qsizetype at = -1;
+        qsizetype length = 0;
     };
 
     void reach(int depth) {
@@ -65,7 +70,8 @@ private:
 
     void charge(qsizetype bytes) {
         _input._memoryUsed += bytes;
-        if (_input.memoryLimit > 0 && _input._memoryUsed > _input.memoryLimit)
+        if (_input.memoryLimit > 0 &&
+            _input._memoryUsed > _input.memoryLimit + _input.memoryPerByte * _input.position())
             throw SizeError("AMF3: the values would take more memory than allowed");
     }
 
@@ -80,9 +86,11 @@ private:
         return value << 8 | _input.read<std::uint8_t>();
     }
 
+    // Bytes are charged once they have been read: they cannot take more than the input holds, and over a stream they
+    // count towards the bound as they come.
     QString readUtf8(std::uint32_t length) {
-        charge(2 * qsizetype(length) + PieceCost);
         const QByteArray bytes = _input.readBytes(length);
+        charge(2 * qsizetype(length) + PieceCost);
         return length ? QString::fromUtf8(bytes.constData(), bytes.size()) : QString("");
     }
 
@@ -103,7 +111,13 @@ private:
             throw FormatError("AMF3: unknown type marker " + QString::number(static_cast<int>(marker)));
         const auto header = readU29();
         if (!(header & Inline)) {
-            const auto& known = lookUp(_objects, header >> 1);
+            if ((header >> 1) >= _objects.size())
+                lookUp(_objects, header >> 1); // throws
+            auto& known = _objects[header >> 1];
+            if (known.at >= 0) {
+                charge(known.length + PieceCost);
+                known.value = _input.copyAt(std::exchange(known.at, -1), known.length);
+            }
             if (!known.height && !_input.acceptsCycles)
                 throw FormatError("AMF3: a value contains itself");
             reach(_depth + known.height.value_or(0));
@@ -114,6 +128,8 @@ private:
         readInline(marker, header);
         _objects[index].height = _deepest - _depth;
         reach(deepestOutside);
+        if (_objects[index].at >= 0)
+            return std::exchange(_placedBytes, {});
         return _objects[index].value;
     }
 
@@ -132,10 +148,19 @@ private:
         case Marker::XmlDocument:
         case Marker::Xml: enter(XmlText{readUtf8(count)}); break;
         case Marker::Date: enter(readDate()); break;
-        case Marker::ByteArray:
+        case Marker::ByteArray: {
+            const qsizetype at = _input.position();
+            QByteArray bytes = _input.readBytes(count);
             charge(qsizetype(count) + PieceCost);
-            enter(_input.readBytes(count));
+            if (_input.isStream()) {
+                enter(std::move(bytes));
+            } else {
+                charge(2 * sizeof(Shareable));
+                _objects.push_back({{}, std::nullopt, at, qsizetype(count)});
+                _placedBytes = std::move(bytes);
+            }
             break;
+        }
         case Marker::Array: readList(Type::Array, count); break;
         case Marker::IntVector: readList(Type::IntVector, count); break;
         case Marker::UintVector: readList(Type::UintVector, count); break;
@@ -237,6 +262,8 @@ private:
     std::vector<QString> _strings;
     std::vector<Traits> _traits;
     std::vector<Shareable> _objects;
+    /// The byte array just read that the table keeps by its place.
+    Value _placedBytes;
 };
 
 Value Amf3Reader::readValue() {

@@ -45,7 +45,7 @@ private:
 
     void writeU29(std::size_t value) {
         if (value >= U29Limit)
-            throw FormatError("AMF3: the value is too large");
+            throw SizeError("AMF3: the value is too large for its length or count to be written");
         // Up to three groups of seven bits; a fourth byte carries eight.
         const int lastBits = value >= 1u << 21 ? 8 : 7;
         for (int shift = lastBits + 14; shift >= lastBits; shift -= 7)

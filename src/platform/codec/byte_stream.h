@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QtEndian>
 
+#include <functional>
+
 namespace lm::codec {
 
 /// Input that is malformed, truncated, too deep or too large. Every decoder here throws this and nothing else.
@@ -45,26 +47,53 @@ private:
 };
 
 /// Reads what `ByteWriter` writes. Reading past the end throws.
+///
+/// It reads either bytes held in memory or a stream that it pulls from a piece at a time (a `StreamDecompressor`,
+/// say), holding only what it has pulled and not yet read, so that reading a large stream costs what is made of it
+/// and a stream that is not what it claims fails at its first bytes, before the rest of it is ever produced.
 class ByteReader {
 public:
+    /// Appends up to `count` more bytes to `into` and answers how many; 0 only at the end of the stream.
+    using Source = std::function<qsizetype(QByteArray& into, qsizetype count)>;
+
     explicit ByteReader(QByteArray bytes) : _bytes(std::move(bytes)) {}
+    explicit ByteReader(Source source) : _source(std::move(source)) {}
 
     template <class T>
     requires(std::is_arithmetic_v<T> && !std::same_as<T, bool>) T read() { return qFromBigEndian<T>(take(sizeof(T))); }
-    QByteArray readBytes(qsizetype count) { return {take(count), count}; }
+    /// Over a stream the bytes arrive as they are produced: a count that the stream does not hold costs only what it
+    /// does hold before it throws.
+    QByteArray readBytes(qsizetype count);
+    /// In memory only: a stream has no known rest.
     QByteArray readRest() { return readBytes(remaining()); }
-    /// The next bytes without a copy; valid while the reader lives.
+    /// The next bytes without a copy; valid while the reader lives, or over a stream until the next read.
     QByteArrayView readView(qsizetype count) { return {take(count), count}; }
     QString readText();
 
-    qsizetype position() const { return _position; }
+    /// How many bytes have been read since the start.
+    qsizetype position() const { return _consumed + _position; }
+    /// What is left in memory; over a stream, what is left of the piece pulled so far (see `atEnd`).
     qsizetype remaining() const { return _bytes.size() - _position; }
+    /// Whether it reads a stream, whose bytes are let go once read.
+    bool isStream() const { return bool(_source); }
+    /// A copy of bytes read before, from their position; in memory only.
+    QByteArray copyAt(qsizetype at, qsizetype count) const;
+    /// Whether nothing at all is left; over a stream this pulls the next piece.
+    bool atEnd();
+    /// Reads on through what is left, holding a piece at a time. Throws `SizeError` when more than `most` bytes were
+    /// left: what follows a record of ours is at most a little padding, never a stream that goes on and on.
+    void skipRest(qsizetype most);
 
 private:
     const char* take(qsizetype count);
+    /// Pulls until `count` bytes are held from the current position, or the stream ends.
+    void pull(qsizetype count);
 
     QByteArray _bytes;
     qsizetype _position = 0;
+    Source _source;
+    /// Bytes of the stream that were read and let go.
+    qsizetype _consumed = 0;
 };
 
 } // namespace lm::codec

@@ -8,6 +8,7 @@ namespace lm::codec {
 
 struct StreamDecompressor::State {
     QByteArray input;
+    StreamDecompressor* source = nullptr;
     Compression method;
     qsizetype limit;
     qsizetype produced = 0;
@@ -31,6 +32,16 @@ StreamDecompressor::StreamDecompressor(QByteArray input, Compression method, qsi
     if (!std::in_range<unsigned>(input.size()))
         throw FormatError("Compression: the data is too large");
     _state->input = std::move(input);
+    start(method, limit);
+}
+
+StreamDecompressor::StreamDecompressor(StreamDecompressor& input, Compression method, qsizetype limit)
+    : _state(std::make_unique<State>()) {
+    _state->source = &input;
+    start(method, limit);
+}
+
+void StreamDecompressor::start(Compression method, qsizetype limit) {
     _state->method = method;
     _state->limit = limit;
     const auto* data = reinterpret_cast<const std::uint8_t*>(_state->input.constData());
@@ -48,6 +59,29 @@ StreamDecompressor::StreamDecompressor(QByteArray input, Compression method, qsi
     }
 }
 
+void StreamDecompressor::refill() {
+    static constexpr qsizetype PIECE = 64 * 1024;
+    State& state = *_state;
+    const bool lzma = state.method == Compression::Lzma;
+    if (!state.source || (lzma ? state.lzma.avail_in : state.zlib.avail_in) != 0 || state.source->finished())
+        return;
+    state.input.clear();
+    state.source->read(state.input, PIECE);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(state.input.constData());
+    const auto size = static_cast<unsigned>(state.input.size());
+    if (lzma) {
+        state.lzma.next_in = data;
+        state.lzma.avail_in = size;
+    } else {
+        state.zlib.next_in = data;
+        state.zlib.avail_in = size;
+    }
+}
+
+ByteReader::Source StreamDecompressor::source() {
+    return [this](QByteArray& into, qsizetype count) { return read(into, count); };
+}
+
 StreamDecompressor::~StreamDecompressor() = default;
 
 qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
@@ -55,9 +89,10 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
     State& state = *_state;
     qsizetype read = 0;
     while (read < count && !_finished) {
-        const qsizetype want = std::min(count - read, STEP);
-        if (want > state.limit - state.produced)
-            throw FormatError("Compression: the data expands beyond the limit");
+        // One byte more than the limit leaves tells a stream that ends right at it from one that goes on.
+        const qsizetype want = std::min({count - read, STEP, state.limit - state.produced + 1});
+        refill();
+        const bool moreInput = state.source && !state.source->finished();
         const qsizetype start = into.size();
         into.resize(start + want);
         auto* out = reinterpret_cast<std::uint8_t*>(into.data() + start);
@@ -66,26 +101,28 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
         if (state.method == Compression::Lzma) {
             state.lzma.next_out = out;
             state.lzma.avail_out = std::size_t(want);
-            const lzma_ret status = lzma_code(&state.lzma, LZMA_FINISH);
+            const lzma_ret status = lzma_code(&state.lzma, moreInput ? LZMA_RUN : LZMA_FINISH);
             made = want - qsizetype(state.lzma.avail_out);
             ended = status == LZMA_STREAM_END;
             tooLarge = status == LZMA_MEMLIMIT_ERROR;
-            failed = status != LZMA_OK && !ended;
+            failed = status != LZMA_OK && !ended && !(moreInput && status == LZMA_BUF_ERROR);
         } else {
             state.zlib.next_out = out;
             state.zlib.avail_out = static_cast<unsigned>(want);
             const int status = inflate(&state.zlib, Z_NO_FLUSH);
             made = want - qsizetype(state.zlib.avail_out);
             ended = status == Z_STREAM_END;
-            failed = status != Z_OK && !ended;
+            failed = status != Z_OK && !ended && !(moreInput && status == Z_BUF_ERROR);
             // Input used up without the stream's end: the data is cut short.
-            failed = failed || (!ended && made == 0 && state.zlib.avail_in == 0);
+            failed = failed || (!ended && made == 0 && state.zlib.avail_in == 0 && !moreInput);
         }
         into.resize(start + made);
         if (tooLarge)
             throw SizeError("Compression: the data needs more memory than its limit allows");
         if (failed)
             throw FormatError("Compression: the data is damaged or incomplete");
+        if (made > state.limit - state.produced)
+            throw SizeError("Compression: the data expands beyond the limit");
         read += made;
         state.produced += made;
         _finished = ended;
@@ -94,6 +131,8 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
 }
 
 double StreamDecompressor::progress() const {
+    if (_state->source)
+        return _state->source->progress();
     return _state->input.isEmpty() ? 1 : double(_state->consumed()) / double(_state->input.size());
 }
 

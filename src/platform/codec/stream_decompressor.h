@@ -6,24 +6,35 @@ namespace lm::codec {
 
 /// Decompresses a zlib or LZMA stream a piece at a time, so that a reader can work through a large stream
 /// without holding all of it. The output as a whole may not grow beyond the limit.
+///
+/// Its input is bytes in memory or the output of another decompressor, for data compressed twice: then neither
+/// layer is ever held whole.
 class StreamDecompressor {
 public:
     StreamDecompressor(QByteArray input, Compression method, qsizetype limit = MaxExpandedSize);
+    /// Reads its input from `input`, which must outlive it.
+    StreamDecompressor(StreamDecompressor& input, Compression method, qsizetype limit = MaxExpandedSize);
     ~StreamDecompressor();
     StreamDecompressor(const StreamDecompressor&) = delete;
     StreamDecompressor& operator=(const StreamDecompressor&) = delete;
 
     /// Appends up to `count` bytes to `into` and answers how many; fewer only at the end of the stream. Throws
-    /// `FormatError` for a damaged stream and for output beyond the limit, and `SizeError` for an LZMA stream whose
+    /// `FormatError` for a damaged stream, and `SizeError` for output beyond the limit and for an LZMA stream whose
     /// dictionary the limit does not allow (see `lzmaDecoderMemoryLimit`). Memory grows with the output, not with
     /// the count asked for.
     qsizetype read(QByteArray& into, qsizetype count);
     /// True once the stream has ended; bytes after its end are ignored.
     bool finished() const { return _finished; }
+    /// A source for a `ByteReader` that reads this stream.
+    ByteReader::Source source();
     /// How much of the input has been used, from 0 to 1.
     double progress() const;
 
 private:
+    void start(Compression method, qsizetype limit);
+    /// Moves the next piece of a chained input in once the last one is used up.
+    void refill();
+
     struct State;
     std::unique_ptr<State> _state;
     bool _finished = false;

@@ -6,6 +6,7 @@
 #include "model/records/user.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
+#include "platform/codec/stream_decompressor.h"
 #include "services/lang/message.h"
 #include "shell/modules/application_module.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
@@ -25,8 +26,13 @@ QByteArray writeRecord(const Ref<ProjectFile>& record) {
     file.writeText(record->extension());
     file.writeText(FormatVersion);
     file.writeText(DateUtil::toShortDateTimeString(Clock::date()));
-    file.writeBytes(
-        codec::compress(codec::compress(codec::encodeAmf3(record), Compression::Deflate), Compression::Zlib));
+    const QByteArray amf3 = codec::encodeAmf3(record);
+    if (amf3.size() > ProjectSerializer::MaxRecordSize)
+        throw codec::SizeError(QString("ProjectSerializer: the file would hold %1 MiB, more than the %2 MiB that a "
+                                       "file may hold")
+                                   .arg(amf3.size() >> 20)
+                                   .arg(ProjectSerializer::MaxRecordSize >> 20));
+    file.writeBytes(codec::compress(codec::compress(amf3, Compression::Deflate), Compression::Zlib));
     return file.bytes();
 }
 
@@ -39,14 +45,17 @@ QByteArray writeFile(const Ref<ProjectFile>& record) {
 
 Ref<ProjectFile> readPayload(const QByteArray& payload) {
     registerModelClassAliases();
-    const QByteArray deflated =
-        codec::decompress(payload, Compression::Zlib, ProjectSerializer::deflatedLimit(payload));
-    const QByteArray record =
-        codec::decompress(deflated, Compression::Deflate, ProjectSerializer::recordLimit(payload));
-    codec::Amf3Reader reader(record);
-    // The record is a few texts and numbers around the module's state, which is bytes.
-    reader.memoryLimit = 2 * record.size() + 4 * 1024 * 1024;
-    return reader.readValue().asObject<ProjectFile>();
+    // Both layers are inflated as the record is read; deflated data hardly shrinks again, so the outer layer may
+    // grow little beyond the record.
+    codec::StreamDecompressor deflated(payload, Compression::Zlib,
+                                       ProjectSerializer::MaxRecordSize + ProjectSerializer::MaxRecordSize / 8);
+    codec::StreamDecompressor record(deflated, Compression::Deflate, ProjectSerializer::MaxRecordSize);
+    codec::Amf3Reader reader(record.source());
+    reader.memoryLimit = ProjectSerializer::RecordMemoryBase;
+    reader.memoryPerByte = ProjectSerializer::RecordMemoryPerByte;
+    const Value value = reader.readValue();
+    reader.skipRest(ProjectSerializer::MaxTrailingBytes);
+    return value.asObject<ProjectFile>();
 }
 
 /// Reads on from behind the extension. Null for another version of the format.
@@ -88,16 +97,6 @@ void copyContent(const ProjectFile& record, ProjectFile& target) {
 }
 
 } // namespace
-
-qsizetype ProjectSerializer::deflatedLimit(const QByteArray& payload) {
-    // Compressed data compresses little again: only a small file built to expand grows much in the first step.
-    return std::min(MaxRecordSize, std::max<qsizetype>(4 * 1024 * 1024, 64 * payload.size()));
-}
-
-qsizetype ProjectSerializer::recordLimit(const QByteArray& payload) {
-    // Even a file of blank slides shrinks to no less than a thousandth; one that would grow further was made to.
-    return std::min(MaxRecordSize, std::max<qsizetype>(16 * 1024 * 1024, 1024 * payload.size()));
-}
 
 QByteArray ProjectSerializer::serialize(const ProjectFile& project) {
     if (!project.serialized)

@@ -5,6 +5,7 @@
 
 #include "model/records/module_info.h"
 #include "model/records/project_file.h"
+#include "platform/codec/amf3.h"
 
 namespace lm {
 
@@ -17,19 +18,29 @@ struct ProjectModelData {
 struct ProjectSerializer {
     ProjectSerializer() = delete;
 
-    /// The largest record a file may expand to: hundreds of slides with their pictures, or a recording of a large
-    /// scene, fit many times.
-    static constexpr qsizetype MaxRecordSize = 64 * 1024 * 1024;
-    /// What the outer stream of a file may expand to: the inner stream, which hardly shrinks in the outer one.
-    static qsizetype deflatedLimit(const QByteArray& payload);
-    /// What the record of a file may expand to: a small file may hold a record of some size, a large one more.
-    static qsizetype recordLimit(const QByteArray& payload);
+    /// The largest record that a file may expand to. What a file may cost to open follows what its record holds, not
+    /// how well it compressed: the record is read as it is inflated, a piece at a time, so a stream that is not a
+    /// record fails at its first bytes and a large file of ours costs what its values take. The record's one large
+    /// value is the module's state, a byte array, which AMF3 lets hold at most 256 MiB (a lesson of some 1,620 slides,
+    /// whose pictures are stored as raw pixels); beside it lie a thumbnail and a few texts.
+    static constexpr qsizetype MaxRecordSize = codec::MaxAmf3Length + 16 * 1024 * 1024;
+    /// What may follow the record in its stream: our writer leaves nothing there, so a stream that goes on is not a
+    /// file of ours.
+    static constexpr qsizetype MaxTrailingBytes = 1024 * 1024;
+    /// What the record's AMF3 values may take: a few texts and numbers around the module's state, which is bytes.
+    static constexpr qsizetype RecordMemoryBase = 4 * 1024 * 1024;
+    static constexpr qsizetype RecordMemoryPerByte = 2;
 
     /// The file of a project, with the user as its latest modifier and the camera as it stands now. The project must
     /// carry its module's state, and is not changed.
+    ///
+    /// Every file written here opens again: a record beyond `MaxRecordSize` throws `codec::SizeError` before any
+    /// byte is made, so that the caller keeps the file it had and can tell the user that the work is too large.
     static QByteArray serialize(const ProjectFile& project);
     /// Reads a file into `project`, or into a new one. Nothing for a file without a record; throws for a damaged one.
-    /// Either way `project` then stays as it was.
+    /// Either way `project` then stays as it was. A file that would take more than its bounds allow (a record beyond
+    /// `MaxRecordSize`, a stream that goes on past its record, values that take more memory than their bytes could
+    /// need) throws `codec::SizeError`, which is how the caller tells "too large" from "damaged".
     static std::optional<ProjectModelData> deserialize(const QByteArray& bytes, Ref<ProjectFile> project = nullptr);
     /// How a file that did not read looks from outside: it may not be a project file at all.
     enum class Look { Foreign, ThisVersion, OtherVersion };
@@ -41,10 +52,11 @@ struct ProjectSerializer {
 struct AnimationSerializer {
     AnimationSerializer() = delete;
 
-    /// The recording as it was stored. Throws for anything but a recording file with its header.
+    /// The recording as it was stored. Throws for anything but a recording file with its header; `codec::SizeError`
+    /// for one too large, as `ProjectSerializer::deserialize` does.
     static Ref<AnimationFile> deserialize(const QByteArray& bytes);
     /// The file of a recording as it stands, for content made outside a running program: no modifier and no camera
-    /// are added.
+    /// are added. Throws `codec::SizeError`, having written nothing, for a record beyond `MaxRecordSize`.
     static QByteArray serialize(const AnimationFile& recording);
 };
 

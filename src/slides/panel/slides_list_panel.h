@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animator/records/lesson_bounds.h"
 #include "platform/kit/layout/layout_group.h"
 #include "slides/panel/slide_flow_promises.h"
 #include "slides/panel/slide_panel_event.h"
@@ -36,7 +37,9 @@ class SlidesListPanelStatesController;
 /// callback of a flow completes exactly once, unless the panel is disposed first.
 class SlidesListPanel final : public kit::LayoutGroup {
 public:
-    static constexpr double ThumbnailWidth = 258, ThumbnailHeight = 160;
+    /// Every capture is scaled to this, at any `uiScale`; a stored slide may hold no larger picture.
+    static constexpr double ThumbnailWidth = animator::LessonBounds::MaxPictureWidth,
+                            ThumbnailHeight = animator::LessonBounds::MaxPictureHeight;
     static inline const QString CREATE_NEW_SLIDE = QStringLiteral("createNewSlide");
 
     explicit SlidesListPanel(int openWithSlideIndex = -1);

@@ -1,3 +1,4 @@
+#include "platform/codec/amf3.h"
 #include "platform/codec/stream_decompressor.h"
 
 namespace lm::codec {
@@ -32,6 +33,45 @@ TEST(StreamDecompressor, RefusesDamageAndGrowthBeyondItsLimit) {
         StreamDecompressor cut(packed.left(packed.size() / 2), method);
         EXPECT_THROW(cut.read(into, sample().size()), FormatError);
     }
+}
+
+TEST(StreamDecompressor, ARecordCompressedTwiceIsReadAsItIsInflatedAndAStreamThatIsNoneEndsAtItsFirstBytes) {
+    // A record of ours far larger than its file: a large byte array that compresses to next to nothing, read whole,
+    // exactly to its end, through both layers at once.
+    const Value record = Value::map({{"name", "lesson"}, {"data", QByteArray(40 * 1024 * 1024, '\x55')}});
+    const auto twice = [](const QByteArray& bytes) {
+        return compress(compress(bytes, Compression::Deflate), Compression::Zlib);
+    };
+    const QByteArray file = twice(encodeAmf3(record));
+    EXPECT_LT(file.size(), 64 * 1024);
+    for (const qsizetype limit : {qsizetype(40 * 1024 * 1024 + 64), MaxExpandedSize}) {
+        StreamDecompressor outer(file, Compression::Zlib);
+        StreamDecompressor inner(outer, Compression::Deflate, limit);
+        Amf3Reader reader(inner.source());
+        reader.memoryLimit = 1024 * 1024;
+        reader.memoryPerByte = 2;
+        const Value read = reader.readValue();
+        EXPECT_EQ(read["data"].toBytes().size(), 40 * 1024 * 1024);
+        EXPECT_EQ(read["name"].toString(), "lesson");
+        reader.skipRest(0);
+        EXPECT_TRUE(inner.finished());
+    }
+
+    // Zeros read as a value at their first byte, and what follows is far more than any record of ours leaves: the
+    // stream is refused when a sliver of it has been inflated.
+    StreamDecompressor outer(twice(QByteArray(512 * 1024 * 1024, '\0')), Compression::Zlib);
+    StreamDecompressor inner(outer, Compression::Deflate);
+    Amf3Reader zeros(inner.source());
+    EXPECT_TRUE(zeros.readValue().isUndefined());
+    EXPECT_THROW(zeros.skipRest(1024 * 1024), SizeError);
+    EXPECT_LT(zeros.position(), 4 * 1024 * 1024);
+
+    // A byte array that claims more than the stream holds costs only what it does hold.
+    QByteArray claim = encodeAmf3(QByteArray(1000, 'x'));
+    claim[1] = char(0xBF); // the length's first group of seven bits, now the top of a four-byte length
+    StreamDecompressor cut(compress(claim, Compression::Zlib), Compression::Zlib);
+    Amf3Reader claiming(cut.source());
+    EXPECT_THROW(claiming.readValue(), FormatError);
 }
 
 } // namespace

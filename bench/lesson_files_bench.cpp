@@ -1,0 +1,287 @@
+// What saving and opening the largest lessons and recordings, and the hostile files, cost: one case and one step a
+// process, so that `/usr/bin/time -v` gives each its peak:
+//
+//   build/release/bin/lesson_files_bench lesson-404 save /tmp/lesson-404
+//   /usr/bin/time -v build/release/bin/lesson_files_bench lesson-404 open /tmp/lesson-404
+//
+// "save" builds the case and writes its file, "open" reads that file whole, "none" only starts, for the program's
+// own share of the peak; each prints the time of its step alone. A lesson is written as the recording writer writes
+// a file (the save flow adds the camera and the user, a few hundred bytes); a recording is opened up to its
+// timelines, which are then played through frame by frame (its scene is read by the scene reader, measured apart).
+
+#include "../tests/animator/shared_values.h"
+#include "animator/codec/animation_encoder.h"
+#include "animator/data/lpl_data.h"
+#include "animator/project/lpl_project.h"
+#include "platform/codec/compression.h"
+#include "platform/engine/mesh.h"
+#include "platform/runtime/files.h"
+#include "projects/format/project_serializer.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace lm::animator::test {
+namespace {
+
+/// A picture as the slides panel keeps one: a view scaled to the thumbnail, here a backdrop and a model that stands
+/// where the seed puts it, so that no two seeds give the same picture.
+QImage capture(int seed) {
+    QImage picture(LessonBounds::MaxPictureWidth, LessonBounds::MaxPictureHeight, QImage::Format_ARGB32);
+    QPainter painter(&picture);
+    QLinearGradient backdrop(0, 0, 0, picture.height());
+    backdrop.setColorAt(0, QColor(0x20, 0x30, 0x50));
+    backdrop.setColorAt(1, QColor(0x80, 0x90, 0xB0));
+    painter.fillRect(picture.rect(), backdrop);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromHsv((seed + 1000) * 37 % 360, 200, 230));
+    painter.drawEllipse(QPointF(30 + (seed + 1) % 200, 40 + (seed + 1) / 200 % 80), 24, 24);
+    painter.setBrush(QColor::fromHsv((seed + 1000) * 11 % 360, 120, 250));
+    painter.drawRect(QRectF(10 + seed / 16 % 220, 120, 28, 28));
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+/// Slides as the panel makes them: each with its own capture, and then slides of one view that differ only in their
+/// texts (the panel's copies share their packed picture, as these do).
+std::vector<Ref<SlideData>> lessonSlides(int distinct, int ofOneView) {
+    std::vector<Ref<SlideData>> slides;
+    const auto slideOf = [&](int number) {
+        auto slide = make<SlideData>();
+        slide->setName("Slide " + QString::number(number));
+        slide->cameraSettings = QString(R"({"distance":%1,"pan":12.5,"tilt":-30})").arg(number);
+        slide->elementStates = R"({"Nucleus":{"visible":true},"Shell":{"alpha":0.5}})";
+        slide->lplModelId = "praxel.atom";
+        slide->frame = number % 1800;
+        return slide;
+    };
+    for (int i = 0; i < distinct; ++i) {
+        auto slide = slideOf(i);
+        slide->setBitmapData(capture(i));
+        slides.push_back(slide);
+    }
+    const auto view = slideOf(-1);
+    view->setBitmapData(capture(-1));
+    for (int i = 0; i < ofOneView; ++i) {
+        auto slide = view->clone();
+        slide->setName("View " + QString::number(i));
+        slide->annotation = make<Annotation>();
+        slide->annotation->text = "<p>Note " + QString::number(i) + "</p>";
+        slides.push_back(slide);
+    }
+    return slides;
+}
+
+struct Case {
+    enum Kind { Lesson, Recording, AnimationPart, LessonState, ProjectRecord } kind;
+    int slidesDistinct = 0, slidesOfOneView = 0, objects = 0, frames = 0;
+    std::function<QByteArray()> hostile = {};
+};
+
+/// The project-file form of a record, as the program writes it, for records that no module makes.
+QByteArray projectFileOf(const QByteArray& record) {
+    codec::ByteWriter file;
+    file.writeText("smp");
+    file.writeText("0.1.0");
+    file.writeText("31/12/2026 01:00");
+    file.writeBytes(codec::compress(codec::compress(record, codec::Compression::Deflate), codec::Compression::Zlib));
+    return file.bytes();
+}
+
+QByteArray emptyLists(std::uint32_t count) {
+    const std::uint32_t header = count << 1 | 1;
+    QByteArray lists("\x09");
+    lists += char(0x80 | (header >> 22 & 0x7F));
+    lists += char(0x80 | (header >> 15 & 0x7F));
+    lists += char(0x80 | (header >> 8 & 0x7F));
+    lists += char(header & 0xFF);
+    return lists + "\x01" + QByteArray::fromHex("090101").repeated(count);
+}
+
+const std::map<QString, Case>& cases() {
+    static const std::map<QString, Case> all{
+        {"lesson-403", {Case::Lesson, 0, 403}},
+        {"lesson-404", {Case::Lesson, 0, 404}},
+        {"lesson-1600", {Case::Lesson, 800, 800}},
+        {"lesson-2000", {Case::Lesson, 1000, 1000}},
+        {"atom-51", {Case::Recording, 0, 51, 1, 90}},
+        {"atom-1000", {Case::Recording, 0, 1000, 1, 90}},
+        {"take-200-340", {Case::Recording, 170, 170, 200, LessonBounds::MaxTimelineFrames}},
+        {"take-500-1000", {Case::Recording, 500, 500, 500, LessonBounds::MaxTimelineFrames}},
+        {"shared-timeline-65535",
+         {.kind = Case::AnimationPart, .hostile = [] { return sharedTimelines(1000, 65535); }}},
+        {"shared-timeline-1800x1000",
+         {.kind = Case::AnimationPart,
+          .hostile = [] { return sharedTimelines(1000, LessonBounds::MaxTimelineFrames); }}},
+        {"shared-timeline-padded-5000",
+         {.kind = Case::AnimationPart,
+          .hostile = [] { return sharedTimelines(5000, LessonBounds::MaxTimelineFrames, 7 * 1024 * 1024); }}},
+        {"shared-picture-1024",
+         {.kind = Case::LessonState, .hostile = [] { return sharedPictures(1000, 1024, 1024)->data; }}},
+        {"shared-picture-10000",
+         {.kind = Case::LessonState, .hostile = [] { return sharedPictures(10000, 258, 160)->data; }}},
+        {"shared-picture-2000",
+         {.kind = Case::LessonState, .hostile = [] { return sharedPictures(2000, 258, 160)->data; }}},
+        {"zeros-deflated-twice",
+         {.kind = Case::ProjectRecord, .hostile = [] { return projectFileOf(QByteArray(80 * 1024 * 1024, '\0')); }}},
+        {"empty-lists-record",
+         {.kind = Case::ProjectRecord, .hostile = [] { return projectFileOf(emptyLists(20'000'000)); }}},
+        {"zeros-animation-part",
+         {.kind = Case::AnimationPart,
+          .hostile = [] { return codec::compress(QByteArray(40 * 1024 * 1024, '\0'), codec::Compression::Lzma); }}},
+        {"empty-lists-animation-part",
+         {.kind = Case::AnimationPart,
+          .hostile = [] { return codec::compress(emptyLists(2'000'000), codec::Compression::Lzma); }}},
+    };
+    return all;
+}
+
+using Clock = std::chrono::steady_clock;
+
+void report(const char* step, Clock::time_point start, const QString& outcome) {
+    std::printf("%s %.3f s: %s\n", step, std::chrono::duration<double>(Clock::now() - start).count(),
+                qPrintable(outcome));
+}
+
+QByteArray fileOf(const Ref<SerializedObject>& state) {
+    auto file = make<AnimationFile>(state);
+    file->fileTypeId = 2;
+    return AnimationSerializer::serialize(*file);
+}
+
+QByteArray save(const Case& which) {
+    if (which.hostile)
+        return which.hostile();
+    const auto slides = lessonSlides(which.slidesDistinct, which.slidesOfOneView);
+    if (which.kind == Case::Lesson) {
+        auto lesson = make<LPLProject>();
+        lesson->slides = slides;
+        const auto start = Clock::now();
+        try {
+            const QByteArray file = fileOf(LPLProjectSerializer().serialize(lesson));
+            report("save", start, QString("%1 bytes").arg(file.size()));
+            return file;
+        } catch (const codec::SizeError& error) {
+            report("save", start, "refused: " + error.message());
+            return {};
+        }
+    }
+    AnimationEncoderV001 encoder;
+    std::vector<Ref<engine::Node>> nodes;
+    for (int i = 0; i < which.objects; ++i) {
+        auto mesh = make<engine::Mesh>();
+        mesh->setName("Electron");
+        nodes.push_back(mesh);
+    }
+    encoder.parseObjects(nodes);
+    const auto recordStart = Clock::now();
+    for (int frame = 1; frame < which.frames; ++frame) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            nodes[i]->setX(std::sin(double(i) + frame * 0.01) * 5);
+            nodes[i]->setRotationZ(frame % 360);
+        }
+        encoder.saveFrameState(frame);
+    }
+    report("record", recordStart, QString("%1 frames of %2 objects").arg(which.frames).arg(which.objects));
+    encoder.data()->slides = slides;
+    const auto start = Clock::now();
+    LPLData payload;
+    payload.encoder_id = encoder.version();
+    payload.aniData = encoder.encode();
+    auto state = make<SerializedObject>();
+    state->data = payload.getConsolidatedData();
+    state->version = payload.encoder_id;
+    const QByteArray file = fileOf(state);
+    report("save", start, QString("%1 bytes").arg(file.size()));
+    return file;
+}
+
+/// Reads the animation part and plays every frame; the number of frames.
+std::size_t play(AnimationEncoderV001& encoder, const QByteArray& part) {
+    if (!encoder.decode(part))
+        return 0;
+    std::vector<Ref<engine::Node>> scene;
+    for (const auto& [uid, animable] : encoder.data()->animableList()) {
+        auto mesh = make<engine::Mesh>();
+        mesh->extra.set("uid", uid);
+        scene.push_back(mesh);
+    }
+    encoder.parseObjects(scene);
+    for (std::size_t frame = 0; frame < encoder.totalFrames(); ++frame)
+        encoder.restoreFrameState(int(frame));
+    return encoder.totalFrames();
+}
+
+void open(const Case& which, const QByteArray& file) {
+    const auto start = Clock::now();
+    try {
+        switch (which.kind) {
+        case Case::Lesson: {
+            const auto opened = ProjectSerializer::deserialize(file);
+            const auto lesson = LPLProjectSerializer().deserialize(*opened->projectFile->serialized);
+            std::size_t pictures = 0;
+            for (const auto& slide : *lesson->slides)
+                pictures += slide->bitmapBytes() > 0;
+            report("open", start, QString("%1 slides, %2 with pictures").arg(lesson->slides->size()).arg(pictures));
+            return;
+        }
+        case Case::Recording: {
+            const LPLData payload(AnimationSerializer::deserialize(file)->serialized->data);
+            AnimationEncoderV001 encoder;
+            const std::size_t frames = play(encoder, payload.aniData);
+            report("open", start,
+                   QString("%1 slides, %2 objects, %3 frames played")
+                       .arg(encoder.data()->slides->size())
+                       .arg(encoder.data()->animableList().size())
+                       .arg(frames));
+            return;
+        }
+        case Case::AnimationPart: {
+            AnimationEncoderV001 encoder;
+            report("open", start, QString("%1 frames played").arg(play(encoder, file)));
+            return;
+        }
+        case Case::LessonState: {
+            const auto state = make<SerializedObject>();
+            state->data = file;
+            const auto lesson = LPLProjectSerializer().deserialize(*state);
+            report("open", start, QString("%1 slides").arg(lesson->slides->size()));
+            return;
+        }
+        case Case::ProjectRecord:
+            report("open", start, ProjectSerializer::deserialize(file) ? "read" : "no record");
+            return;
+        }
+    } catch (const codec::SizeError& error) {
+        report("open", start, "refused as too large: " + error.message());
+    } catch (const Error& error) {
+        report("open", start, "refused: " + error.message());
+    }
+}
+
+} // namespace
+} // namespace lm::animator::test
+
+int main(int argc, char** argv) {
+    using namespace lm::animator::test;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc < 3 || !cases().contains(argv[1])) {
+        std::fprintf(stderr, "usage: lesson_files_bench <case> save|open|none [file]\ncases:");
+        for (const auto& [name, which] : cases())
+            std::fprintf(stderr, " %s", qPrintable(name));
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    const Case& which = cases().at(argv[1]);
+    const QString step = argv[2], path = argc > 3 ? argv[3] : "";
+    if (step == "save")
+        lm::runtime::writeFile(path, save(which));
+    else if (step == "open")
+        open(which, lm::runtime::readFile(path));
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/codec/amf3.h"
+
+namespace lm::animator {
+
+/// What a lesson file may hold: the bounds that its readers keep and its writers keep to, so that every lesson the
+/// program saves opens again, and a file that it could never have written is refused early, as too large
+/// (`codec::SizeError`), before it costs what it claims.
+///
+/// They follow what the structures need, never how well a file compressed: a slide's picture is stored as raw pixels,
+/// and pictures of one view compress to next to nothing, so a small file may rightly hold a large lesson. A value
+/// shared by reference counts each time it is used, since each use is built anew.
+struct LessonBounds {
+    LessonBounds() = delete;
+
+    /// Slides in one lesson state or one recording. The largest lessons that teachers make hold some 2,000.
+    static constexpr int MaxSlides = 2500;
+    /// A lesson project's state: the shell stores it as one AMF3 byte array, whose length AMF3 writes in 28 bits, so
+    /// it holds at most 256 MiB, which is some 1,620 slides with their pictures. A recording keeps its slides in its
+    /// animation part, which is compressed, and may hold all `MaxSlides`.
+    static constexpr qsizetype MaxLessonStateSize = codec::MaxAmf3Length;
+    /// The largest slide picture: every capture is scaled to the slides panel's thumbnail, 258 × 160 pixels, whatever
+    /// the `uiScale`, so no slide of ours holds a larger one. Its 165,120 bytes of pixels make 2,500 slides 413 MB.
+    static constexpr int MaxPictureWidth = 258;
+    static constexpr int MaxPictureHeight = 160;
+    /// Frames in one timeline: the recorder's longest take, a minute at 30 frames a second.
+    static constexpr int MaxTimelineFrames = 1800;
+    /// Frame states of one recording, summed over its timelines. A full take of 500 moving objects has 900,000; each
+    /// costs about 40 bytes while it waits in its record and a few hundred once it is played.
+    static constexpr qsizetype MaxFrameStates = 1'200'000;
+    /// The animation part of a payload, expanded: its slides' pictures (413 MB at most) and its timelines (some
+    /// 30 bytes a frame state, 36 MB at most).
+    static constexpr qsizetype MaxAnimationPartSize = 512 * 1024 * 1024;
+    /// What the part's AMF3 values may take, as it is read: its objects are small, its timelines and slides bytes.
+    static constexpr qsizetype AnimationMemoryBase = 4 * 1024 * 1024;
+    static constexpr qsizetype AnimationMemoryPerByte = 16;
+    /// What may follow the part's record in its stream: our writer leaves nothing there.
+    static constexpr qsizetype MaxTrailingBytes = 1024 * 1024;
+};
+
+} // namespace lm::animator

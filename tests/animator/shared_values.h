@@ -1,0 +1,133 @@
+#pragma once
+
+#include "animator/codec/animation_encoder.h"
+#include "animator/project/lpl_project.h"
+#include "platform/codec/amf3.h"
+#include "platform/codec/compression.h"
+#include "platform/engine/mesh.h"
+
+namespace lm::animator::test {
+
+/// AMF3 written by hand, for what our writer never makes: values that refer, by reference, to one shared value.
+struct Amf3Bytes {
+    static QByteArray u29(std::uint32_t value) {
+        QByteArray bytes;
+        if (value >= 0x200000) {
+            bytes += char(0x80 | value >> 22);
+            bytes += char(0x80 | (value >> 15 & 0x7F));
+            bytes += char(0x80 | (value >> 8 & 0x7F));
+            return bytes + char(value & 0xFF);
+        }
+        if (value >= 0x4000)
+            bytes += char(0x80 | value >> 14);
+        if (value >= 0x80)
+            bytes += char(0x80 | (value >> 7 & 0x7F));
+        return bytes + char(value & 0x7F);
+    }
+    static QByteArray text(const QByteArray& utf8) { return u29(std::uint32_t(utf8.size()) << 1 | 1) + utf8; }
+    /// The header of an inline typed object whose traits come inline: `sealed` members, not dynamic.
+    static QByteArray typed(const QByteArray& alias, const QByteArrayList& sealed) {
+        QByteArray bytes = "\x0A" + u29(std::uint32_t(sealed.size()) << 4 | 0x03) + text(alias);
+        for (const auto& name : sealed)
+            bytes += text(name);
+        return bytes;
+    }
+    static QByteArray bytes(const QByteArray& content) {
+        return "\x0C" + u29(std::uint32_t(content.size()) << 1 | 1) + content;
+    }
+    static QByteArray objectReference(std::uint32_t index) { return u29(index << 1); }
+};
+
+/// A frame-by-frame timeline of `frames` frames: one state written in full, and every later frame a repeat of it.
+inline QByteArray stillTimeline(int frames) {
+    codec::ByteWriter timeline;
+    for (int bound = 0; bound < 6; ++bound)
+        timeline.write<double>(0);
+    timeline.write<std::uint16_t>(1);
+    const QByteArray state = QByteArray(20, '\0') + QByteArray::fromHex("0a0b0101");
+    timeline.write<std::uint32_t>(std::uint32_t(state.size()));
+    timeline.writeBytes(state);
+    for (int frame = 1; frame < frames; ++frame) {
+        timeline.write<std::uint16_t>(0);
+        timeline.write<std::uint16_t>(0);
+    }
+    return timeline.bytes();
+}
+
+/// A recording whose `tracks` animables all refer to the one timeline of the first; `padding` bytes of description
+/// make it larger without making it hold more.
+inline QByteArray sharedTimelines(int tracks, int frames, int padding = 0) {
+    using A = Amf3Bytes;
+    // Objects are numbered as they are met: the record 0, its animables 1, the first animable 2, its timeline 3.
+    QByteArray record = A::typed("v001.AnimationData", {"description", "animables"});
+    record += "\x06" + A::text(QByteArray(padding, 'x'));
+    record += QByteArray("\x0A\x0B\x01");
+    for (int track = 0; track < tracks; ++track) {
+        record += A::text("t" + QByteArray::number(track));
+        if (track == 0) {
+            record += A::typed("v001.AnimableMesh", {"controller_id", "serializedData"});
+            record += "\x06" + A::text("FbF");
+            record += A::bytes(stillTimeline(frames));
+        } else {
+            record += "\x0A" + A::u29(2 << 2 | 0x01); // the traits of the first animable
+            record += "\x06" + A::text("FbF");
+            record += "\x0C" + A::objectReference(3);
+        }
+    }
+    record += "\x01";
+    return codec::compress(record, codec::Compression::Lzma);
+}
+
+/// A lesson state whose `slides` slides all refer to the one body of the first, with a picture of the given size.
+inline Ref<SerializedObject> sharedPictures(int slides, int width, int height) {
+    using A = Amf3Bytes;
+    const LPLProjectSerializer registersTheAliases;
+    codec::Amf3Writer body;
+    body.write<std::int32_t>(1);
+    body.write<std::int32_t>(0);
+    body.writeText("");
+    body.write<std::uint8_t>(0);
+    body.writeValue(nullptr);
+    body.writeText("");
+    body.write<std::uint32_t>(0xFFFFFFFF);
+    body.write<std::int32_t>(3000);
+    for (int field = 0; field < 3; ++field)
+        body.writeValue(nullptr);
+    const auto bounds = make<RectangleRecord>();
+    bounds->width = width;
+    bounds->height = height;
+    body.writeValue(bounds);
+    body.writeValue(QByteArray(qsizetype(width) * height * 4, '\x40'));
+    body.writeValue(nullptr);
+    body.writeText("Shared");
+
+    // Objects: the state 0, its list of slides 1, the first slide 2, its body 3.
+    QByteArray state = A::typed("LPLProject", {"slides"});
+    state += "\x10" + A::u29(std::uint32_t(slides) << 1 | 1) + '\0' + A::text("AnimationState");
+    for (int slide = 0; slide < slides; ++slide) {
+        if (slide == 0)
+            state += "\x0A\x07" + A::u29(2 << 1); // externalizable, under "AnimationState", the third text met
+        else
+            state += "\x0A" + A::u29(1 << 2 | 0x01);
+        state += QByteArray::fromHex("0003") + "2.0";
+        state += slide == 0 ? A::bytes(body.bytes()) : "\x0C" + A::objectReference(3);
+    }
+    codec::Amf3Writer wrapped;
+    wrapped.writeText("2.0");
+    wrapped.writeValue(state);
+    auto stored = make<SerializedObject>();
+    stored->data = wrapped.bytes();
+    return stored;
+}
+
+inline std::vector<Ref<engine::Node>> sceneOf(int tracks) {
+    std::vector<Ref<engine::Node>> scene;
+    for (int track = 0; track < tracks; ++track) {
+        auto mesh = make<engine::Mesh>();
+        mesh->extra.set("uid", "t" + QString::number(track));
+        scene.push_back(mesh);
+    }
+    return scene;
+}
+
+} // namespace lm::animator::test
