@@ -124,6 +124,13 @@ TEST_F(Opening, AModuleThatRejectsTheStateKeepsItsProject) {
     EXPECT_THAT(takeAlerts(), ElementsAre(refusal));
     EXPECT_EQ(sample().projectFile(), before);
 
+    // A module that finds the state beyond its bounds has the file refused as too large, not as damaged.
+    sample().restorer = make<AbstractProjectFileRestorer>();
+    openFile(path);
+    sample().restorer->refuseAsTooLarge();
+    EXPECT_THAT(takeAlerts(), ElementsAre(FileRefusal::tooLarge("one.smp")));
+    EXPECT_EQ(sample().projectFile(), before);
+
     sample().restorer = make<AbstractProjectFileRestorer>();
     sample().restorer->complete();
     openFile(path);

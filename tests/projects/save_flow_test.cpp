@@ -1,11 +1,14 @@
 #include "controls/text/lm_text_area.h"
 #include "projects/flows/save_commands.h"
+#include "projects/flows/save_flow.h"
 #include "projects/format/project_serializer.h"
 #include "projects/project_details.h"
 #include "projects/project_fixture.h"
 #include "services/lang/word.h"
 #include "shell/modules/module_commands.h"
 #include "support/files.h"
+
+#include <QRandomGenerator>
 
 namespace lm::test {
 namespace {
@@ -58,6 +61,25 @@ TEST_F(Saving, AFullDiskLeavesTheEarlierFileAndTheWorkUnsaved) {
     EXPECT_TRUE(sample().needsSaveBeforeExit());
     EXPECT_FALSE(project().serialized);
     EXPECT_EQ(runtime::readFile(path), earlier);
+    EXPECT_THAT(namesIn(runtime::desktopPath()), ElementsAre("orbits.smp"));
+}
+
+TEST_F(Saving, AFileThatWouldNotOpenAgainIsNotWrittenAndTheUserHearsWhy) {
+    const QString path = saveFile("orbits.smp");
+    const QByteArray earlier = runtime::readFile(path);
+    // A state that no compression shrinks, a little beyond what a record may expand to.
+    sample().onSerialize = [](const Ref<SerializedObject>& state) {
+        QByteArray noise(ProjectSerializer::MaxRecordSize + 1, Qt::Uninitialized);
+        QRandomGenerator(47).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        state->data = noise;
+    };
+    edit(2);
+    saveLocal();
+    EXPECT_EQ(outcome(), "failed");
+    EXPECT_THAT(takeAlerts(), ElementsAre(tooLargeToSave(project())));
+    EXPECT_TRUE(isIdle());
+    EXPECT_TRUE(sample().needsSaveBeforeExit());
+    EXPECT_EQ(runtime::readFile(path), earlier) << "the earlier file, byte for byte";
     EXPECT_THAT(namesIn(runtime::desktopPath()), ElementsAre("orbits.smp"));
 }
 

@@ -4,6 +4,8 @@
 #include "dialogs/modals/modal.h"
 #include "foundation/util/log.h"
 #include "foundation/util/system.h"
+#include "platform/codec/byte_stream.h"
+#include "projects/flows/save_flow.h"
 #include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
 #include "projects/store/local_storage_file_handler.h"
@@ -40,6 +42,11 @@ void CMDSaveLocalProject::execute() {
     const bool replaces = !_saveAs && !_project->localFilePath().isEmpty() && _project->exists();
     try {
         System::isDesktop() ? saveToFile(replaces) : saveToStore(replaces);
+    } catch (const codec::SizeError& error) {
+        // Found before a byte is written: the file saved before stays as it was.
+        Log::error("CMDSaveLocalProject.execute()", error.message(), true);
+        Modal::alert(tooLargeToSave(*_project));
+        finish(_onError);
     } catch (const Error& error) {
         fail(error.message());
     }
