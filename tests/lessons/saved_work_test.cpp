@@ -1,0 +1,196 @@
+#include "animator/recorder/scene_animation_recorder.h"
+#include "animator/records/slide_data.h"
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/modals/modal.h"
+#include "lessons/view/main_ui.h"
+#include "lessons/view/player_switch.h"
+#include "platform/runtime/folders.h"
+#include "player/bar/player_ui.h"
+#include "player/bar/slides_slot.h"
+#include "player/buttons/player_button.h"
+#include "praxel_program.h"
+#include "projects/flows/save_flow.h"
+#include "projects/format/file_refusal.h"
+#include "projects/project_handler.h"
+#include "services/lang/word.h"
+#include "support/fake_machine.h"
+#include "support/find.h"
+
+#include <QElapsedTimer>
+
+#include <iostream>
+
+namespace lm::lessons {
+namespace {
+
+using animator::SlideData;
+
+/// The atom in the whole program, where a teacher adds slides by the panel's add button, saves the lesson to the
+/// desktop through the save flow and opens it again through the open flow.
+struct SavedWork : PraxelProgram<> {
+    PraxelModule& praxel() { return module<PraxelModule>(); }
+    IPlayerRecorderController& player() { return *praxel().mainUI()->player(); }
+    player::PlayerUI* bar() {
+        const auto bars = test::findAll<player::PlayerUI>(stage());
+        return bars.empty() ? nullptr : bars.front().get();
+    }
+
+    /// Opens the slides panel, whose first slide comes with it, and adds slides by its add button until it holds
+    /// `count`, each a capture of the view.
+    void addSlides(int count) {
+        NotificationCenter::dispatchEvent({}, NotificationCenter::OPEN_SLIDES_PANEL, -1);
+        ASSERT_TRUE(advanceUntil([&] { return bar() && bar()->slidesPanel() && slideCount() == 1; }, 10s));
+        while (slideCount() < count) {
+            const int before = slideCount();
+            click(*bar()->btnAddSlide());
+            ASSERT_TRUE(advanceUntil([&] { return slideCount() == before + 1; }, 5s)) << "slide " << before + 1;
+        }
+        advance(500ms);
+    }
+    int slideCount() {
+        const auto panel = bar() ? bar()->slidesPanel() : nullptr;
+        return panel && panel->slides() ? int(panel->slides()->size()) : 0;
+    }
+
+    /// Saves to a new file on the desktop, as the file menu's save as does, and tells how it ended. The file's path is
+    /// then the project's.
+    QString saveAs(const QString& name) {
+        test::fakeDesktop().choices = {runtime::desktopPath(name)};
+        QString outcome;
+        ProjectHandler::saveLocalAs(praxel().projectFile(), {Owner::none(), [&] { outcome = "saved"; }},
+                                    {Owner::none(), [&] { outcome = "failed"; }},
+                                    {Owner::none(), [&] { outcome = "cancelled"; }});
+        EXPECT_TRUE(advanceUntil([&] { return !outcome.isEmpty(); }, 120s));
+        return outcome;
+    }
+
+    QString savedPath() { return praxel().projectFile()->localFilePath(); }
+
+    /// Opens a file through the open flow, and answers the alerts that it raised.
+    QStringList open(const QString& path) {
+        bool ended = false;
+        ProjectHandler::openFile(path, {Owner::none(), [&] { ended = true; }}, {Owner::none(), [&] { ended = true; }});
+        EXPECT_TRUE(advanceUntil([&] { return ended && !BusyIndicator::isOpen(); }, 120s));
+        advance(2s);
+        QStringList alerts;
+        while (Modal::current() && test::findButton(stage(), "OK") && alerts.size() < 3) {
+            alerts << test::visibleTexts(*Modal::current()).value(0);
+            click(*test::findButton(stage(), "OK"));
+            advance(1s);
+        }
+        // A refused file leaves the model chooser up, as after a model that did not load.
+        LPLModelChooser::close();
+        advance(1s);
+        return alerts;
+    }
+
+    /// Each slide's picture, as the player holds them.
+    std::vector<QImage> pictures() {
+        std::vector<QImage> result;
+        for (const auto& slide : player().slides())
+            result.push_back(slide->bitmapData().convertToFormat(QImage::Format_RGB32));
+        return result;
+    }
+};
+
+/// A lesson at the sizes where saved files began to be refused, and the largest a teacher makes.
+class SavedLesson : public SavedWork, public testing::WithParamInterface<int> {};
+
+TEST_P(SavedLesson, OpensAgainWholeWithEverySlideAndPicture) {
+    const int count = GetParam();
+    QElapsedTimer clock;
+    clock.start();
+    // Past the table's sizes, the view's captures are taken over again: a lesson of slides of one view.
+    constexpr int Captured = 404;
+    addSlides(std::min(count, Captured));
+    if (count > Captured) {
+        auto slides = player().slides();
+        for (int index = Captured; index < count; ++index)
+            slides.push_back(slides[std::size_t(index % Captured)]->clone());
+        player().setSlides(slides);
+    }
+    const auto made = pictures();
+    ASSERT_EQ(int(made.size()), count);
+    ASSERT_FALSE(made.back().isNull());
+    ASSERT_EQ(saveAs(QString("lesson-%1").arg(count)), "saved");
+    EXPECT_FALSE(Modal::current());
+    const QString path = savedPath();
+    const qint64 saved = clock.restart();
+
+    // A new project first, so that all that shows afterwards comes from the file.
+    ProjectHandler::newProject();
+    player().reset();
+    player().setDirty(false);
+    advance(1s);
+    ASSERT_TRUE(player().slides().empty());
+    EXPECT_EQ(open(path), QStringList());
+    const auto opened = pictures();
+    ASSERT_EQ(opened.size(), made.size());
+    for (std::size_t index = 0; index < made.size(); ++index)
+        ASSERT_TRUE(opened[index] == made[index]) << "slide " << index + 1;
+    std::cout << "[ measure ] " << count << " slides: added and saved in " << saved << " ms, opened in "
+              << clock.elapsed() << " ms\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, SavedLesson, testing::Values(403, 404, 2000),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+/// A recording opened from its file, given a slide whose picture is larger than any capture, so that no reader takes
+/// it back: either the save says so before it writes, or the file it wrote is refused, by its name, and leaves
+/// nothing of itself behind.
+struct RefusedRecording : SavedWork {
+    void SetUp() override {
+        auto& praxel = module<PraxelModule>();
+        praxel.startRecordModus();
+        advance(600ms);
+        const auto recorder = test::findAll<animator::SceneAnimationRecorder>(stage()).front();
+        const auto bar = recorder->uiController();
+        bar->callbackStartRecord();
+        for (int tick = 0; tick < 10; ++tick)
+            praxel.pre_tick();
+        bar->callbackStopRecord();
+        bar->callbackSaveFile();
+        advance(600ms);
+        test::fakeDesktop().choices = {runtime::desktopPath("orbit.lpl")};
+        click(test::findButton(stage(), Word::SAVE_LOCAL()));
+        advance(600ms);
+        recorder->onCloseRequest();
+        advance(2s);
+        ASSERT_EQ(open(runtime::desktopPath("orbit.lpl")), QStringList());
+        ASSERT_TRUE(praxel.isShowingRecording());
+    }
+};
+
+TEST_F(RefusedRecording, IsToldByItsNameBeforeOrAfterWritingAndLeavesNothingBehind) {
+    const auto slide = make<SlideData>();
+    slide->setName("Everything at once");
+    QImage huge(8000, 1100, QImage::Format_RGB32);
+    huge.fill(Qt::white);
+    slide->setBitmapData(huge);
+    player().setSlides(IPlayerRecorderController::Slides{slide});
+    player().setSubtitles({make<animator::Subtitle>("Round it goes", 1, 8)});
+    const QByteArray earlier = runtime::readFile(runtime::desktopPath("orbit.lpl"));
+
+    const QString outcome = saveAs("huge");
+    if (outcome == "failed") {
+        // The writer knows the reader's bounds: nothing is written, and the user hears why.
+        ASSERT_TRUE(Modal::current());
+        EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), tooLargeToSave(*praxel().projectFile()));
+        EXPECT_FALSE(runtime::exists(runtime::desktopPath("huge.lpl")) ||
+                     runtime::exists(runtime::desktopPath("huge.smp")));
+        EXPECT_EQ(runtime::readFile(runtime::desktopPath("orbit.lpl")), earlier);
+        return;
+    }
+    ASSERT_EQ(outcome, "saved");
+    const QString path = savedPath();
+    EXPECT_EQ(open(path), QStringList{FileRefusal::tooLarge(path)});
+    EXPECT_TRUE(player().slides().empty()) << "no slide of the refused file stays";
+    EXPECT_TRUE(player().subtitles().empty());
+    EXPECT_FALSE(praxel().isShowingRecording());
+    const auto current = praxel().currentLPL();
+    EXPECT_TRUE(!current || current->id() != praxel().projectFile()->name());
+    EXPECT_FALSE(praxel().needsSaveBeforeExit());
+}
+
+} // namespace
+} // namespace lm::lessons
