@@ -93,20 +93,24 @@ struct SavedWork : PraxelProgram<> {
     }
 };
 
+struct Size {
+    int slides;
+    /// How many of them are captures by the add button; the others take those pictures over, as slides of one view.
+    int captured;
+};
+
 /// A lesson at the sizes where saved files began to be refused, and the largest a teacher makes.
-class SavedLesson : public SavedWork, public testing::WithParamInterface<int> {};
+class SavedLesson : public SavedWork, public testing::WithParamInterface<Size> {};
 
 TEST_P(SavedLesson, OpensAgainWholeWithEverySlideAndPicture) {
-    const int count = GetParam();
+    const auto [count, captured] = GetParam();
     QElapsedTimer clock;
     clock.start();
-    // Past the table's sizes, the view's captures are taken over again: a lesson of slides of one view.
-    constexpr int Captured = 404;
-    addSlides(std::min(count, Captured));
-    if (count > Captured) {
+    addSlides(captured);
+    if (count > captured) {
         auto slides = player().slides();
-        for (int index = Captured; index < count; ++index)
-            slides.push_back(slides[std::size_t(index % Captured)]->clone());
+        for (int index = captured; index < count; ++index)
+            slides.push_back(slides[std::size_t(index % captured)]->clone());
         player().setSlides(slides);
     }
     const auto made = pictures();
@@ -132,8 +136,32 @@ TEST_P(SavedLesson, OpensAgainWholeWithEverySlideAndPicture) {
               << clock.elapsed() << " ms\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Slides, SavedLesson, testing::Values(403, 404, 2000),
-                         [](const auto& info) { return std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Slides, SavedLesson, testing::Values(Size{403, 403}, Size{404, 404}, Size{2000, 40}),
+                         [](const auto& info) { return std::to_string(info.param.slides); });
+
+TEST_F(SavedWork, ALessonThatWouldNotOpenAgainIsNotWrittenAndTheEarlierFileStays) {
+    addSlides(2);
+    ASSERT_EQ(saveAs("lesson"), "saved");
+    const QString path = savedPath();
+    const QByteArray earlier = runtime::readFile(path);
+    // A picture larger than any capture, as a slide of another program might bring.
+    auto slides = player().slides();
+    QImage large(2000, 1000, QImage::Format_RGB32);
+    large.fill(Qt::darkCyan);
+    slides.back()->setBitmapData(large);
+    player().setSlides(slides);
+    player().setDirty(true);
+
+    QString outcome;
+    ProjectHandler::saveLocal(praxel().projectFile(), {Owner::none(), [&] { outcome = "saved"; }},
+                              {Owner::none(), [&] { outcome = "failed"; }});
+    ASSERT_TRUE(advanceUntil([&] { return !outcome.isEmpty(); }, 60s));
+    EXPECT_EQ(outcome, "failed");
+    ASSERT_TRUE(Modal::current());
+    EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), tooLargeToSave(*praxel().projectFile()));
+    EXPECT_EQ(runtime::readFile(path), earlier) << "the earlier file, byte for byte";
+    EXPECT_TRUE(praxel().needsSaveBeforeExit());
+}
 
 /// A recording opened from its file, given a slide whose picture is larger than any capture, so that no reader takes
 /// it back: either the save says so before it writes, or the file it wrote is refused, by its name, and leaves
