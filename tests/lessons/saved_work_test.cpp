@@ -163,10 +163,8 @@ TEST_F(SavedWork, ALessonThatWouldNotOpenAgainIsNotWrittenAndTheEarlierFileStays
     EXPECT_TRUE(praxel().needsSaveBeforeExit());
 }
 
-/// A recording opened from its file, given a slide whose picture is larger than any capture, so that no reader takes
-/// it back: either the save says so before it writes, or the file it wrote is refused, by its name, and leaves
-/// nothing of itself behind.
-struct RefusedRecording : SavedWork {
+/// A short take of the atom, saved by the recorder's own save and opened again from its file.
+struct SavedRecording : SavedWork {
     void SetUp() override {
         auto& praxel = module<PraxelModule>();
         praxel.startRecordModus();
@@ -189,7 +187,39 @@ struct RefusedRecording : SavedWork {
     }
 };
 
-TEST_F(RefusedRecording, IsToldByItsNameBeforeOrAfterWritingAndLeavesNothingBehind) {
+TEST_F(SavedRecording, WithAThousandSlidesOfOneViewItOpensAgainWhole) {
+    const int frames = player().totalFrames();
+    addSlides(40);
+    auto slides = player().slides();
+    for (int index = 40; index < 1000; ++index)
+        slides.push_back(slides[std::size_t(index % 40)]->clone());
+    player().setSlides(slides);
+    const auto made = pictures();
+    ASSERT_EQ(made.size(), 1000u);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(saveAs("atom-1000"), "saved");
+    EXPECT_FALSE(Modal::current());
+    const QString path = savedPath();
+    const qint64 saved = clock.restart();
+
+    player().reset();
+    player().setDirty(false);
+    ASSERT_TRUE(player().slides().empty());
+    EXPECT_EQ(open(path), QStringList());
+    EXPECT_TRUE(praxel().isShowingRecording());
+    EXPECT_EQ(player().totalFrames(), frames);
+    const auto opened = pictures();
+    ASSERT_EQ(opened.size(), made.size());
+    for (std::size_t index = 0; index < made.size(); ++index)
+        ASSERT_TRUE(opened[index] == made[index]) << "slide " << index + 1;
+    std::cout << "[ measure ] a recording of 1000 slides: saved in " << saved << " ms, opened in " << clock.elapsed()
+              << " ms\n";
+}
+
+/// Given a slide whose picture is larger than any capture, no reader takes the recording back: either the save says
+/// so before it writes, or the file it wrote is refused, by its name, and leaves nothing of itself behind.
+TEST_F(SavedRecording, ThatNoReaderTakesBackIsToldByItsNameAndLeavesNothingBehind) {
     const auto slide = make<SlideData>();
     slide->setName("Everything at once");
     QImage huge(8000, 1100, QImage::Format_RGB32);
