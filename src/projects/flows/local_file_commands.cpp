@@ -11,10 +11,14 @@
 #include "projects/store/local_storage_file_handler.h"
 #include "services/io/binary_file_handler.h"
 #include "services/lang/message.h"
+#include "services/lang/term.h"
 #include "services/lang/word.h"
 
 namespace lm {
 namespace {
+
+/// Long enough for the busy overlay to be drawn before the file is decoded.
+constexpr Millis OverlayDelay = 50ms;
 
 /// Carries what the user is told, in place of the reader's account.
 class RefusedFile : public Error {
@@ -157,6 +161,15 @@ void CMDLoadLocalFile::loadFile(const QString& path) {
 }
 
 void CMDLoadLocalFile::onLoadedFile(const Ref<GenericFile>& file) {
+    if (!showsDecoding())
+        return decode(file);
+    // A lesson of many slides is decoded for a while on this thread: the overlay is drawn first.
+    BusyIndicator::setTitle(term("LOADING_PROJECT"));
+    BusyIndicator::show();
+    after(OverlayDelay, [this, file] { decode(file); });
+}
+
+void CMDLoadLocalFile::decode(const Ref<GenericFile>& file) {
     try {
         deliver(*file);
     } catch (const std::exception& error) {
