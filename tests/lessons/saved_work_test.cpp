@@ -99,6 +99,10 @@ struct Size {
     int captured;
 };
 
+void PrintTo(const Size& size, std::ostream* out) {
+    *out << size.slides << " slides, " << size.captured << " captured";
+}
+
 /// A lesson at the sizes where saved files began to be refused, and the largest a teacher makes.
 class SavedLesson : public SavedWork, public testing::WithParamInterface<Size> {};
 
