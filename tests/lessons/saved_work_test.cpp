@@ -4,10 +4,14 @@
 #include "dialogs/modals/modal.h"
 #include "lessons/view/main_ui.h"
 #include "lessons/view/player_switch.h"
+#include "platform/engine/material.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/primitives.h"
 #include "platform/runtime/folders.h"
 #include "player/bar/player_ui.h"
 #include "player/bar/slides_slot.h"
 #include "player/buttons/player_button.h"
+#include "player/recorder/lpl_recorder_controller.h"
 #include "praxel_program.h"
 #include "projects/flows/save_flow.h"
 #include "projects/format/file_refusal.h"
@@ -252,6 +256,91 @@ TEST_F(SavedRecording, ThatNoReaderTakesBackIsToldByItsNameAndLeavesNothingBehin
     const auto current = praxel().currentLPL();
     EXPECT_TRUE(!current || current->id() != praxel().projectFile()->name());
     EXPECT_FALSE(praxel().needsSaveBeforeExit());
+}
+
+} // namespace
+} // namespace lm::lessons
+
+namespace lm::lessons {
+namespace {
+
+/// A full take as the recorder captures one, over the atom with 500 more objects that move every frame, and 1,000
+/// slides in the recorder's bar: the recorder's own capture is called for each frame of its longest take, rather than
+/// the render loop, which would take minutes under the sanitizers. Saved by the recorder's save, opened again through
+/// the open flow.
+TEST_F(SavedWork, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAgainWhole) {
+    constexpr int Objects = 500;
+    addSlides(20);
+    auto slides = player().slides();
+    for (int index = 20; index < 1000; ++index)
+        slides.push_back(slides[std::size_t(index % 20)]->clone());
+
+    const auto container = praxel().appController()->lplController()->currentAni()->sceneContainer();
+    std::vector<Ref<engine::Mesh>> meshes;
+    for (int index = 0; index < Objects; ++index) {
+        auto mesh = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0x3366CC));
+        mesh->setName("Mover");
+        container->addChild(mesh);
+        meshes.push_back(mesh);
+    }
+    const auto place = [](engine::Node& mesh, int index, int frame) {
+        mesh.setX(std::sin(index + frame * 0.01) * 50);
+        mesh.setY(std::cos(index * 0.5 + frame * 0.02) * 50);
+    };
+    praxel().startRecordModus();
+    advance(600ms);
+    const auto recorder = test::findAll<animator::SceneAnimationRecorder>(stage()).front();
+    auto* bar = dynamic_cast<player::LPLRecorderController*>(recorder->uiController().get());
+    ASSERT_TRUE(bar);
+    bar->setSlides(std::make_shared<player::SlideList>(slides));
+    const int frames = int(recorder->maxRecordingFrames());
+    const auto& codec = recorder->animation()->codec();
+    for (int frame = 1; frame < frames; ++frame) {
+        for (int index = 0; index < Objects; ++index)
+            place(*meshes[std::size_t(index)], index, frame);
+        codec->saveFrameState(frame, nullptr);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    bar->callbackSaveFile();
+    advance(600ms);
+    test::fakeDesktop().choices = {runtime::desktopPath("take.lpl")};
+    click(*test::findButton(stage(), Word::SAVE_LOCAL()));
+    ASSERT_TRUE(advanceUntil([&] { return runtime::exists(runtime::desktopPath("take.lpl")); }, 120s));
+    advance(1s);
+    EXPECT_FALSE(Modal::current());
+    const qint64 saved = clock.restart();
+    recorder->onCloseRequest();
+    advance(2s);
+
+    player().reset();
+    player().setDirty(false);
+    EXPECT_EQ(open(runtime::desktopPath("take.lpl")), QStringList());
+    ASSERT_TRUE(praxel().isShowingRecording());
+    EXPECT_EQ(player().totalFrames(), frames);
+    const auto opened = pictures();
+    ASSERT_EQ(opened.size(), slides.size());
+    for (std::size_t index = 0; index < slides.size(); ++index)
+        ASSERT_TRUE(opened[index] == slides[index]->bitmapData().convertToFormat(QImage::Format_RGB32))
+            << "slide " << index + 1;
+    // Every object at a few frames, as far as the stored transform keeps it.
+    std::vector<Ref<engine::Node>> shown;
+    for (const auto& child : praxel().appController()->lplController()->currentAni()->sceneContainer()->children())
+        if (child->name().startsWith("Mover"))
+            shown.push_back(child);
+    ASSERT_EQ(int(shown.size()), Objects);
+    const auto probe = make<engine::Mesh>();
+    for (const int frame : {1, frames / 2, frames - 1}) {
+        player().updatePlayhead(frame, false);
+        advance(100ms);
+        for (int index = 0; index < Objects; ++index) {
+            place(*probe, index, frame);
+            ASSERT_NEAR(shown[std::size_t(index)]->x(), probe->x(), 0.05) << "object " << index << ", frame " << frame;
+            ASSERT_NEAR(shown[std::size_t(index)]->y(), probe->y(), 0.05) << "object " << index << ", frame " << frame;
+        }
+    }
+    std::cout << "[ measure ] a take of 500 objects with 1000 slides: saved in " << saved << " ms, opened in "
+              << clock.elapsed() << " ms\n";
 }
 
 } // namespace
