@@ -325,9 +325,13 @@ TEST_F(SavedWork, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAga
             << "slide " << index + 1;
     // Every object at a few frames, as far as the stored transform keeps it.
     std::vector<Ref<engine::Node>> shown;
-    for (const auto& child : praxel().appController()->lplController()->currentAni()->sceneContainer()->children())
-        if (child->name().startsWith("Mover"))
-            shown.push_back(child);
+    const std::function<void(const Ref<engine::Node>&)> collect = [&](const Ref<engine::Node>& node) {
+        if (node->name().startsWith("Mover"))
+            shown.push_back(node);
+        for (const auto& child : node->children())
+            collect(child);
+    };
+    collect(praxel().appController()->lplController()->currentAni()->sceneContainer());
     ASSERT_EQ(int(shown.size()), Objects);
     const auto probe = make<engine::Mesh>();
     for (const int frame : {1, frames / 2, frames - 1}) {
