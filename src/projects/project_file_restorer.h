@@ -17,6 +17,12 @@ public:
     void complete() { execCommand(ON_COMPLETE); }
     /// A message is shown to the user.
     void error(const QString& message = {}) { execCommand(ON_ERROR, message); }
+    /// The project would take more than the program lets a file take: the user is told so, with the file's name.
+    void refuseAsTooLarge() {
+        _isTooLarge = true;
+        execCommand(ON_ERROR, QString());
+    }
+    bool isTooLarge() const { return _isTooLarge; }
 
     AbstractProjectFileRestorer& onComplete(const Callback<>& slot) {
         storeSlot(ON_COMPLETE, slot);
@@ -32,6 +38,7 @@ public:
 private:
     static constexpr Action<> ON_COMPLETE{"onComplete"};
     static constexpr Action<QString> ON_ERROR{"onError"};
+    bool _isTooLarge = false;
 };
 
 } // namespace lm

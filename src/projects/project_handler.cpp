@@ -75,6 +75,7 @@ private:
     }
 
     void fail(const QString& message) {
+        BusyIndicator::hide();
         Modal::alert(message);
         giveUp(_onError);
     }

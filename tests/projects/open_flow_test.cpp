@@ -1,3 +1,4 @@
+#include "dialogs/feedback/busy_indicator.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
 #include "projects/flows/open_commands.h"
@@ -124,11 +125,34 @@ TEST_F(Opening, AModuleThatRejectsTheStateKeepsItsProject) {
     EXPECT_THAT(takeAlerts(), ElementsAre(refusal));
     EXPECT_EQ(sample().projectFile(), before);
 
+    // A module that finds the state beyond its bounds has the file refused as too large, not as damaged.
+    sample().restorer = make<AbstractProjectFileRestorer>();
+    openFile(path);
+    sample().restorer->refuseAsTooLarge();
+    EXPECT_THAT(takeAlerts(), ElementsAre(FileRefusal::tooLarge("one.smp")));
+    EXPECT_EQ(sample().projectFile(), before);
+
     sample().restorer = make<AbstractProjectFileRestorer>();
     sample().restorer->complete();
     openFile(path);
     EXPECT_EQ(project().localFilePath(), path);
     EXPECT_FALSE(sample().isLoadingProjectFile());
+}
+
+TEST_F(Opening, TheBusyOverlayIsUpWhileAFileIsDecodedAndGoesWhateverTheOutcome) {
+    // Decoding a lesson of many slides takes a while, on the thread that draws the window.
+    std::vector<bool> shownWhileRestored;
+    sample().onDeserialize = [&] { shownWhileRestored.push_back(BusyIndicator::isOpen()); };
+    ProjectHandler::newProject();
+    EXPECT_EQ(openFile(path), "opened");
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(content(), 1);
+    EXPECT_THAT(shownWhileRestored, ElementsAre(true));
+
+    runtime::writeFile(runtime::desktopPath("bad.smp"), codec::compress(QByteArray(64, 'x'), codec::Compression::Zlib));
+    EXPECT_EQ(openFile(runtime::desktopPath("bad.smp")), "failed");
+    EXPECT_THAT(takeAlerts(), SizeIs(1));
+    EXPECT_TRUE(isIdle());
 }
 
 TEST_F(Opening, AFileWithoutStateOnlyMovesTheCamera) {

@@ -1,5 +1,7 @@
 #include "controls/text/lm_text_area.h"
+#include "platform/codec/byte_stream.h"
 #include "projects/flows/save_commands.h"
+#include "projects/flows/save_flow.h"
 #include "projects/format/project_serializer.h"
 #include "projects/project_details.h"
 #include "projects/project_fixture.h"
@@ -59,6 +61,38 @@ TEST_F(Saving, AFullDiskLeavesTheEarlierFileAndTheWorkUnsaved) {
     EXPECT_FALSE(project().serialized);
     EXPECT_EQ(runtime::readFile(path), earlier);
     EXPECT_THAT(namesIn(runtime::desktopPath()), ElementsAre("orbits.smp"));
+}
+
+TEST_F(Saving, AStateThatWouldNotOpenAgainIsNotWrittenAndTheUserHearsWhy) {
+    const QString path = saveFile("orbits.smp");
+    const QByteArray earlier = runtime::readFile(path);
+    // As a module's writer refuses a state beyond what its reader admits.
+    sample().onSerialize = [](const auto&) { throw codec::SizeError("more slides than a lesson may hold"); };
+    edit(2);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"save", [&] { saveLocal(); }},
+        {"save as",
+         [&] {
+             fakeDesktop().choices = {runtime::desktopPath("orbits 2.smp")};
+             ProjectHandler::saveLocalAs(sample().projectFile(), saved, failed, cancelled);
+         }},
+        {"save from the menu", [&] {
+             make<CMDSaveRunningProject>()->execute();
+             answer(Word::SAVE_LOCAL());
+             advance(1s);
+         }}};
+    for (const auto& [way, save] : ways) {
+        SCOPED_TRACE(way);
+        save();
+        if (std::string_view(way) != "save from the menu")
+            EXPECT_EQ(outcome(), "failed");
+        EXPECT_THAT(takeAlerts(), ElementsAre(tooLargeToSave(project())));
+        EXPECT_TRUE(isIdle());
+        EXPECT_TRUE(sample().needsSaveBeforeExit());
+        EXPECT_FALSE(project().serialized);
+        EXPECT_EQ(runtime::readFile(path), earlier) << "the earlier file, byte for byte";
+        EXPECT_THAT(namesIn(runtime::desktopPath()), ElementsAre("orbits.smp"));
+    }
 }
 
 TEST_F(Saving, EveryWayOfBackingOutReportsOneCancellation) {

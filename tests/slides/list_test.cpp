@@ -37,7 +37,7 @@ public:
         return shown.pixel(shown.width() / 2, shown.height() / 2);
     }
 
-    /// Every item in view shows its own slide's picture, or none for a slide that has none.
+    /// Every item in view shows its own slide's picture, or a blank one for a slide that has none.
     void expectOwnPictures(const char* after) {
         const auto [first, count] = panel->list()->visibleIndices();
         ASSERT_GT(count, 2) << after;
@@ -46,7 +46,7 @@ public:
             ASSERT_TRUE(item) << after;
             ASSERT_EQ(item->slide(), (*slides)[index]) << after;
             const auto colour = colours.find(item->slide().get());
-            EXPECT_EQ(shownColour(*item), colour == colours.end() ? std::nullopt : std::optional(colour->second))
+            EXPECT_EQ(shownColour(*item), colour == colours.end() ? qRgb(255, 255, 255) : colour->second)
                 << after << ", slide " << item->slide()->name().toStdString();
         }
     }
@@ -106,6 +106,38 @@ TEST_F(SlidesList_, EveryItemShowsItsOwnSlidesPictureAsTheListScrollsReordersAnd
         step();
         advance(1s);
         expectOwnPictures(after);
+    }
+}
+
+TEST_F(SlidesList_, ASlideWithoutAPictureIsDrawnAsOneWithABlankPicture) {
+    // A damaged body leaves a slide without a picture; the second has a blank capture.
+    slides = std::make_shared<SlideVector>(SlideVector{make<SlideData>(), make<SlideData>()});
+    QImage blank(258, 160, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    slides->back()->setBitmapData(blank);
+    panel->setSlidesWithSelected(slides, 0);
+    advance(500ms);
+    for (const int selected : {0, 1}) {
+        click(*rendererOf(selected)->frame());
+        advance(1s);
+        const auto* bare = rendererOf(0);
+        const auto* blanked = rendererOf(1);
+        ASSERT_TRUE(bare && blanked);
+        EXPECT_EQ(shownColour(*bare), qRgb(255, 255, 255));
+        const QRectF frame = bare->frame()->boundsIn(bare);
+        EXPECT_EQ(frame, blanked->frame()->boundsIn(blanked)) << "the frame, with its shadow";
+        EXPECT_GT(bare->frame()->contentHeight(), 0);
+        EXPECT_EQ(bare->frame()->contentHeight(), blanked->frame()->contentHeight());
+        for (const auto& [part, twin] : std::vector<std::pair<display::DisplayObject*, display::DisplayObject*>>{
+                 {bare->strip().get(), blanked->strip().get()},
+                 {bare->settingsButton().get(), blanked->settingsButton().get()}}) {
+            const QRectF at = part->boundsIn(bare);
+            EXPECT_EQ(at, twin->boundsIn(blanked)) << "selected " << selected;
+            EXPECT_TRUE(frame.contains(at.center())) << "inside its frame, not above the list";
+        }
+        EXPECT_NEAR(bare->strip()->boundsIn(bare).bottom(),
+                    bare->frame()->y() + bare->frame()->contentY() + bare->frame()->contentHeight(), 0.5)
+            << "the strip along the picture's bottom";
     }
 }
 

@@ -6,9 +6,11 @@
 #include "lessons/view/player_switch.h"
 
 #include "model/events/lpl_event.h"
+#include "platform/codec/byte_stream.h"
 #include "platform/core/global.h"
 #include "projects/format/project_serializer.h"
 #include "services/io/resource.h"
+#include "services/lang/term.h"
 #include "viewmanager/cameracontroller/controller_state.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
 #include "viewmanager/view_3d_layer.h"
@@ -73,6 +75,11 @@ unsigned& LPLController::MAX_CACHED_MODELS() {
 
 int LPLController::FILES_READ() {
     return *filesRead;
+}
+
+// The decoder tells its refusals in the user's words; this is its word for a file beyond its bounds.
+bool LPLController::isTooLargeMessage(const QString& message) {
+    return !message.isEmpty() && message == term("CODEC::TOO_LARGE");
 }
 
 LPLController::LPLController(Ref<View3DLayer> layer, Ref<display::Container> uiContainer)
@@ -325,6 +332,9 @@ void LPLController::decode(const Ref<ILPLAsset>& asset) {
     std::shared_ptr<LPLData> payload;
     try {
         payload = payloadOf(asset);
+    } catch (const codec::SizeError& error) {
+        problems().warn("LPLController.decode()", error.message());
+        return onDecoded(asset, term("CODEC::TOO_LARGE"));
     } catch (const Error& error) {
         return onDecoded(asset, error.message());
     }

@@ -21,6 +21,7 @@
 #include "platform/display/texture/texture_atlas.h"
 #include "platform/engine/line_set.h"
 #include "platform/runtime/device.h"
+#include "projects/format/file_refusal.h"
 #include "services/lang/language.h"
 #include "services/lang/term.h"
 #include "shell/modules/module_commands.h"
@@ -89,6 +90,12 @@ Ref<ILPLAsset> recordingOf(const ProjectFile& file) {
 AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectFile>& projectFile) {
     const auto self = ref(this);
     auto* module = _module;
+    if (projectFile)
+        _fileName = projectFile->fileName().isEmpty() ? projectFile->name() : projectFile->fileName();
+    const auto giveUp = [&] {
+        if (module && module->_restorer.get() == this)
+            module->dropRestorer();
+    };
     try {
         if (!projectFile || !projectFile->serialized)
             throw Error(animator::LPLProjectSerializer::NoDeserializer);
@@ -99,10 +106,14 @@ AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectF
             return *this;
         }
         _project = animator::LPLProjectSerializer().deserialize(*projectFile->serialized);
+    } catch (const codec::SizeError& failure) {
+        Log::warning("LPLProjectLoaderPromise.restore()", failure.message());
+        refuseAsTooLarge();
+        giveUp();
+        return *this;
     } catch (const Error& failure) {
         error(failure.message());
-        if (module && module->_restorer.get() == this)
-            module->dropRestorer();
+        giveUp();
         return *this;
     }
     if (module)
@@ -384,11 +395,30 @@ void LPLModuleBase::checkProjectModels() {
 
 void LPLModuleBase::endProjectWithError(const QString& message) {
     BusyIndicator::unlockAndHide(BUSYINDICATOR_KEY_PROJECTLOADING);
+    QString told = message;
     if (const auto restorer = _restorer) {
+        const auto recording = restorer->loadingRecording();
+        // A recording is refused as a project is, naming its file; the module tells it, above the chooser.
+        if (recording && LPLController::isTooLargeMessage(message))
+            told = FileRefusal::tooLarge(restorer->fileName());
         dropRestorer();
         restorer->error();
+        forgetRefused(recording);
     }
-    reportLoadFailure(message);
+    reportLoadFailure(told);
+}
+
+// By now the lesson shown before has been let go, so the module starts clean: nothing of the refused file stays, nor
+// a model, slide or subtitle that a save would then write into a project of that file's model.
+void LPLModuleBase::forgetRefused(const Ref<ILPLAsset>& recording) {
+    if (recording && _recording == recording) {
+        _recording = nullptr;
+        _controller->lplController()->forgetLPL(recording);
+    }
+    if (const auto player = _mainUI ? _mainUI->player() : nullptr) {
+        player->reset();
+        player->setDirty(false);
+    }
 }
 
 void LPLModuleBase::dropRestorer() {

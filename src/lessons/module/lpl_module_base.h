@@ -28,10 +28,13 @@ public:
     const Ref<animator::LPLProject>& loadingProject() const { return _project; }
     /// The recording being opened, as a model outside the catalogue; null for a project.
     const Ref<ILPLAsset>& loadingRecording() const { return _recording; }
+    /// The file being opened, as the user knows it.
+    const QString& fileName() const { return _fileName; }
     void destroy();
 
 private:
     LPLModuleBase* _module;
+    QString _fileName;
     Ref<animator::LPLProject> _project;
     Ref<ILPLAsset> _recording;
 };
@@ -108,6 +111,7 @@ private:
     void applyProject();
     void applyRecording();
     void endProjectWithError(const QString& message = {});
+    void forgetRefused(const Ref<ILPLAsset>& recording);
     void checkProjectModels();
     void onChooserSelect(const NotificationEvent& event);
     void onChooserClose();

@@ -105,6 +105,8 @@ QString CMDOpenProjectFile::shownName() const {
 // A module tells in its own words why it could not restore its state, which may quote the file; the user hears only
 // that this file could not be opened.
 void CMDOpenProjectFile::refuse(const QString& reason) {
+    if (_restorer && _restorer->isTooLarge())
+        return abandon(FileRefusal::tooLarge(shownName()));
     if (reason.isEmpty())
         return abandon();
     Log::warning("CMDOpenProjectFile.restore()", reason);

@@ -4,15 +4,21 @@
 #include "dialogs/modals/modal.h"
 #include "foundation/util/log.h"
 #include "foundation/util/system.h"
+#include "platform/codec/byte_stream.h"
+#include "projects/flows/save_flow.h"
 #include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
 #include "projects/store/local_storage_file_handler.h"
 #include "services/io/binary_file_handler.h"
 #include "services/lang/message.h"
+#include "services/lang/term.h"
 #include "services/lang/word.h"
 
 namespace lm {
 namespace {
+
+/// Long enough for the busy overlay to be drawn before the file is decoded.
+constexpr Millis OverlayDelay = 50ms;
 
 /// Carries what the user is told, in place of the reader's account.
 class RefusedFile : public Error {
@@ -40,6 +46,11 @@ void CMDSaveLocalProject::execute() {
     const bool replaces = !_saveAs && !_project->localFilePath().isEmpty() && _project->exists();
     try {
         System::isDesktop() ? saveToFile(replaces) : saveToStore(replaces);
+    } catch (const codec::SizeError& error) {
+        // Found before a byte is written: the file saved before stays as it was.
+        Log::error("CMDSaveLocalProject.execute()", error.message(), true);
+        Modal::alert(tooLargeToSave(*_project));
+        finish(_onError);
     } catch (const Error& error) {
         fail(error.message());
     }
@@ -150,6 +161,15 @@ void CMDLoadLocalFile::loadFile(const QString& path) {
 }
 
 void CMDLoadLocalFile::onLoadedFile(const Ref<GenericFile>& file) {
+    if (!showsDecoding())
+        return decode(file);
+    // A lesson of many slides is decoded for a while on this thread: the overlay is drawn first.
+    BusyIndicator::setTitle(term("LOADING_PROJECT"));
+    BusyIndicator::show();
+    after(OverlayDelay, [this, file] { decode(file); });
+}
+
+void CMDLoadLocalFile::decode(const Ref<GenericFile>& file) {
     try {
         deliver(*file);
     } catch (const std::exception& error) {

@@ -62,9 +62,12 @@ protected:
     virtual std::vector<FileFilter> filters() const = 0;
     /// Decodes the file and calls the success handler. Throwing makes the file count as unreadable.
     virtual void deliver(const GenericFile& file) = 0;
+    /// Whether the busy overlay is shown while the file is decoded; whoever is handed the result hides it.
+    virtual bool showsDecoding() const { return false; }
 
 private:
     void onLoadedFile(const Ref<GenericFile>& file);
+    void decode(const Ref<GenericFile>& file);
     void onFileLoadError(const QString& cause);
 
     ErrorHandler _onError;
@@ -80,6 +83,7 @@ public:
 private:
     std::vector<FileFilter> filters() const override;
     void deliver(const GenericFile& file) override;
+    bool showsDecoding() const override { return true; }
 
     Ref<ProjectFile> _project;
     ProjectLoaded _onSuccess;

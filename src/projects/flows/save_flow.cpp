@@ -1,12 +1,16 @@
 #include "projects/flows/save_flow.h"
 
+#include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/prompts.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/util/log.h"
 #include "model/config/config.h"
+#include "platform/codec/byte_stream.h"
 #include "projects/flows/local_file_commands.h"
+#include "projects/format/file_refusal.h"
 #include "projects/pictures/picture_commands.h"
 #include "services/lang/message.h"
+#include "services/lang/term.h"
 #include "shell/lumetra.h"
 #include "shell/modules/application_module.h"
 
@@ -14,6 +18,8 @@ namespace lm {
 namespace {
 
 constexpr Millis ReadinessInterval = 100ms;
+/// Long enough for the busy overlay to be drawn before the module's state is written, which may take a while.
+constexpr Millis OverlayDelay = 50ms;
 
 Global<Weak<SaveFlow>> running;
 
@@ -80,6 +86,12 @@ void SaveFlow::takeThumbnail() {
 }
 
 void SaveFlow::takeModuleState(const QByteArray& thumbnail) {
+    // A lesson of many slides, or a long take, is encoded for seconds on this thread.
+    BusyIndicator::show();
+    after(OverlayDelay, [this, thumbnail] { attempt([&] { encodeModuleState(thumbnail); }); });
+}
+
+void SaveFlow::encodeModuleState(const QByteArray& thumbnail) {
     auto& module = runningModule();
     if (!_project->serialized) {
         _project->serialized = module.serialize();
@@ -121,6 +133,10 @@ void SaveFlow::attempt(const std::function<void()>& step) {
     const auto self = ref(this);
     try {
         step();
+    } catch (const codec::SizeError& error) {
+        Log::error("ProjectHandler.save()", error.what());
+        if (!isDisposed())
+            fail(tooLargeToSave(*_project));
     } catch (const std::exception& error) {
         Log::error("ProjectHandler.save()", error.what());
         if (!isDisposed())
@@ -141,6 +157,7 @@ void SaveFlow::succeed() {
 }
 
 void SaveFlow::fail(const QString& message) {
+    BusyIndicator::hide();
     Modal::alert(message);
     giveUp(_handlers.failed);
 }
@@ -154,9 +171,15 @@ void SaveFlow::giveUp(const Callback<>& handler) {
 }
 
 void SaveFlow::finish(Callback<> handler) {
+    BusyIndicator::hide();
     running = nullptr;
     dispose();
     handler();
+}
+
+QString tooLargeToSave(const ProjectFile& project) {
+    return term("SAVE_REFUSED::TOO_LARGE$",
+                FileRefusal::shownName(project.name().isEmpty() ? project.fileName() : project.name()));
 }
 
 void showInWindowTitle(const ProjectFile& project, bool withName) {

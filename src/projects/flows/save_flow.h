@@ -19,6 +19,7 @@ private:
     void announce(const QString& name, const QString& description);
     void takeThumbnail();
     void takeModuleState(const QByteArray& thumbnail);
+    void encodeModuleState(const QByteArray& thumbnail);
     void writeWhenReady();
     void upload();
     /// Runs a step, and fails the save when it throws.
@@ -37,6 +38,9 @@ private:
     int _formerId;
     QString _formerName, _formerDescription;
 };
+
+/// What the user is told when a save would write a file that the program could not open again; nothing was written.
+QString tooLargeToSave(const ProjectFile& project);
 
 /// Names the project, or else just its module, in the window's title.
 void showInWindowTitle(const ProjectFile& project, bool withName = true);

@@ -35,6 +35,17 @@ Ref<IconButton> iconButton(const QString& icon) {
     return button;
 }
 
+/// What a slide without a picture shows: a blank capture, so that it keeps its frame, its shadow and its strip.
+const QImage& blankPicture() {
+    static const QImage blank = [] {
+        QImage picture(int(SlidesListPanel::ThumbnailWidth), int(SlidesListPanel::ThumbnailHeight),
+                       QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        return picture;
+    }();
+    return blank;
+}
+
 /// A touch that begins on the object goes no further.
 void keepTouches(display::DisplayObject& object) {
     object.on(display::TouchEvent::TOUCH, &object, [&object](display::TouchEvent& event) {
@@ -154,8 +165,10 @@ void SlideItemRenderer::commitData() {
     const auto slide = this->slide();
     if (!slide)
         return;
-    // A recycled item shows the picture of the slide it shows now, or none: a slide without one keeps no other's.
-    _frame->setBitmap(slide->bitmapData());
+    // A recycled item shows the picture of the slide it shows now: a slide without one keeps no other's, and shows a
+    // blank one.
+    const QImage picture = slide->bitmapData();
+    _frame->setBitmap(picture.isNull() ? blankPicture() : picture);
     _nameLabel->setText(slide->name());
     setSpeech(slide->name());
     stopColorTweens();
