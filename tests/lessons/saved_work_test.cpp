@@ -21,6 +21,7 @@
 #include "support/find.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <iostream>
 
@@ -107,7 +108,8 @@ void PrintTo(const Size& size, std::ostream* out) {
     *out << size.slides << " slides, " << size.captured << " captured";
 }
 
-/// A lesson at the sizes where saved files began to be refused, and the largest a teacher makes.
+/// A lesson at the sizes where saved files began to be refused, and the largest that a lesson file holds: its state is
+/// one AMF3 byte array, of at most 256 MiB, which some 1,620 slides with their pictures fill.
 class SavedLesson : public SavedWork, public testing::WithParamInterface<Size> {};
 
 TEST_P(SavedLesson, OpensAgainWholeWithEverySlideAndPicture) {
@@ -144,8 +146,24 @@ TEST_P(SavedLesson, OpensAgainWholeWithEverySlideAndPicture) {
               << clock.elapsed() << " ms\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Slides, SavedLesson, testing::Values(Size{403, 403}, Size{404, 404}, Size{2000, 40}),
+INSTANTIATE_TEST_SUITE_P(Slides, SavedLesson, testing::Values(Size{403, 403}, Size{404, 404}, Size{1600, 40}),
                          [](const auto& info) { return std::to_string(info.param.slides); });
+
+/// More slides than a lesson file holds: the user hears so before anything is written, and the lesson stays unsaved.
+TEST_F(SavedWork, ALessonOfMoreSlidesThanItsFileHoldsIsRefusedBeforeAnythingIsWritten) {
+    addSlides(10);
+    auto slides = player().slides();
+    for (int index = 10; index < 2000; ++index)
+        slides.push_back(slides[std::size_t(index % 10)]->clone());
+    player().setSlides(slides);
+    player().setDirty(true);
+    EXPECT_EQ(saveAs("lesson-2000"), "failed");
+    ASSERT_TRUE(Modal::current());
+    EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), tooLargeToSave(*praxel().projectFile()));
+    EXPECT_FALSE(QFileInfo::exists(runtime::desktopPath("lesson-2000")));
+    EXPECT_FALSE(QFileInfo::exists(runtime::desktopPath("lesson-2000.smp")));
+    EXPECT_TRUE(praxel().needsSaveBeforeExit());
+}
 
 TEST_F(SavedWork, ALessonThatWouldNotOpenAgainIsNotWrittenAndTheEarlierFileStays) {
     addSlides(2);
