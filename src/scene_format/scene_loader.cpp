@@ -1,10 +1,10 @@
 #include "scene_format/scene_loader.h"
 
+#include "scene_format/body_reader.h"
 #include "scene_format/file_format.h"
 #include "scene_format/settings.h"
 
 #include "platform/codec/compression.h"
-#include "platform/codec/stream_decompressor.h"
 #include "platform/core/clock.h"
 #include "platform/engine/animation_data.h"
 #include "platform/engine/animation_state.h"
@@ -32,43 +32,18 @@ std::optional<QString> firstNamespace(const QByteArray& file) {
     using namespace awd;
     if (file.size() < HEADER_SIZE)
         return std::nullopt;
-    const auto compression = std::uint8_t(file[7]);
-    if (compression > LZMA)
+    if (std::uint8_t(file[7]) > LZMA)
         return std::nullopt;
-    std::optional<codec::StreamDecompressor> stream;
-    if (compression != UNCOMPRESSED)
-        stream.emplace(file.mid(HEADER_SIZE), compression == LZMA ? codec::Compression::Lzma : codec::Compression::Zlib,
-                       sceneFormatSettings->expansionLimit(file.size()));
-    qsizetype position = HEADER_SIZE;
-    // The next bytes of the body, fewer at its end. What is passed over is dropped as it comes.
-    const auto next = [&](qsizetype count, bool keep) {
-        QByteArray bytes;
-        qsizetype taken = 0;
-        if (!stream) {
-            taken = std::min(count, file.size() - position);
-            if (keep)
-                bytes = file.mid(position, taken);
-            position += taken;
-        }
-        while (stream && taken < count) {
-            const qsizetype read = stream->read(bytes, std::min<qsizetype>(count - taken, 1 << 20));
-            if (read == 0)
-                break;
-            taken += read;
-            if (!keep)
-                bytes.clear();
-        }
-        return std::pair{bytes, taken};
-    };
     try {
+        BodyReader body(file);
         while (true) {
-            const QByteArray head = next(BLOCK_HEADER_SIZE, true).first;
+            const QByteArray head = body.next(BLOCK_HEADER_SIZE, true).first;
             if (head.size() < BLOCK_HEADER_SIZE)
                 return std::nullopt;
             const auto flags = std::uint8_t(head[6]);
             const qsizetype length = qFromLittleEndian<std::uint32_t>(head.constData() + 7);
             if (std::uint8_t(head[5]) != NAMESPACE) {
-                if (next(length, false).second < length)
+                if (body.next(length, false).second < length)
                     return std::nullopt;
                 continue;
             }
@@ -77,14 +52,14 @@ std::optional<QString> firstNamespace(const QByteArray& file) {
             constexpr qsizetype Longest = 3 + 0xFFFF;
             QByteArray data;
             if (testFlags(flags, BLOCK_COMPRESSED)) {
-                const auto [stored, taken] = next(length, length <= Longest * 2);
+                const auto [stored, taken] = body.next(length, length <= Longest * 2);
                 if (taken < length || stored.isEmpty())
                     return std::nullopt;
                 data = codec::decompress(
                     stored, testFlags(flags, BLOCK_LZMA) ? codec::Compression::Lzma : codec::Compression::Zlib,
                     Longest);
             } else {
-                data = next(std::min(length, Longest), true).first;
+                data = body.next(std::min(length, Longest), true).first;
             }
             if (data.size() < 3)
                 return QString("");

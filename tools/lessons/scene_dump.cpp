@@ -1,11 +1,10 @@
 #include "scene_dump.h"
 
+#include "scene_format/body_reader.h"
 #include "scene_format/file_format.h"
 #include "scene_format/parser/awd2_parser.h"
-#include "scene_format/settings.h"
 
 #include "platform/codec/compression.h"
-#include "platform/codec/stream_decompressor.h"
 
 #include "platform/core/time_sources.h"
 #include "platform/engine/animation_data.h"
@@ -204,43 +203,17 @@ std::map<std::size_t, QStringList> ownFields(const QByteArray& file, std::size_t
     std::map<std::size_t, QStringList> fields;
     if (file.size() < HEADER_SIZE)
         return fields;
-    const auto compression = std::uint8_t(file[7]);
-    const qsizetype limit = scene::sceneFormatSettings->expansionLimit(file.size());
-    std::unique_ptr<codec::StreamDecompressor> stream;
-    if (compression == DEFLATE || compression == LZMA)
-        stream = std::make_unique<codec::StreamDecompressor>(
-            file.mid(HEADER_SIZE), compression == LZMA ? codec::Compression::Lzma : codec::Compression::Zlib, limit);
-    qsizetype position = HEADER_SIZE;
-    // Reads the next bytes of the body, fewer at its end; those not kept are dropped as they come.
-    const auto next = [&](qsizetype count, bool keep) {
-        QByteArray bytes;
-        qsizetype taken = 0;
-        if (!stream) {
-            taken = std::min(count, file.size() - position);
-            if (keep)
-                bytes = file.mid(position, taken);
-            position += taken;
-        }
-        while (stream && taken < count) {
-            const qsizetype read = stream->read(bytes, std::min<qsizetype>(count - taken, 1 << 20));
-            if (read == 0)
-                break;
-            taken += read;
-            if (!keep)
-                bytes.clear();
-        }
-        return std::pair{bytes, taken};
-    };
     try {
+        BodyReader body(file);
         for (std::size_t index = 0; index < blocks; ++index) {
-            const QByteArray head = next(BLOCK_HEADER_SIZE, true).first;
+            const QByteArray head = body.next(BLOCK_HEADER_SIZE, true).first;
             if (head.size() < BLOCK_HEADER_SIZE)
                 break;
             const auto type = std::uint8_t(head[5]), flags = std::uint8_t(head[6]);
             const auto length = qFromLittleEndian<std::uint32_t>(head.constData() + 7);
             // Read by its type alone, as the reader reads it, in whatever namespace it stands.
             const bool wanted = (type == NAMESPACE || type == METADATA) && length <= (1 << 20);
-            QByteArray data = next(length, wanted).first;
+            QByteArray data = body.next(length, wanted).first;
             if (!wanted)
                 continue;
             if (scene::testFlags(flags, BLOCK_COMPRESSED))
