@@ -110,6 +110,7 @@ const std::map<QString, Case>& cases() {
         {"lesson-2000", {Case::Lesson, 1000, 1000}},
         {"atom-51", {Case::Recording, 0, 51, 1, 90}},
         {"atom-1000", {Case::Recording, 0, 1000, 1, 90}},
+        {"take-200-100", {Case::Recording, 50, 50, 200, LessonBounds::MaxTimelineFrames}},
         {"take-200-340", {Case::Recording, 170, 170, 200, LessonBounds::MaxTimelineFrames}},
         {"take-500-1000", {Case::Recording, 500, 500, 500, LessonBounds::MaxTimelineFrames}},
         {"shared-timeline-65535",
