@@ -94,7 +94,10 @@ std::uint64_t lzmaDecoderMemoryLimit(qsizetype limit) {
         const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
         return lzma_raw_decoder_memusage(filters);
     }();
-    return std::max(ownStreams, std::uint64_t(std::clamp<qsizetype>(limit, 0, MaxExpandedSize)));
+    // The largest dictionary that any standard setting of the format uses; a stream that names a larger one would
+    // have the decoder take its memory before a byte of it is read.
+    constexpr qsizetype LargestStandardDictionary = 64 * 1024 * 1024;
+    return std::max(ownStreams, std::uint64_t(std::clamp<qsizetype>(limit, 0, LargestStandardDictionary)));
 }
 
 } // namespace lm::codec
