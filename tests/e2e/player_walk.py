@@ -117,19 +117,11 @@ class Player(lesson_walk.Lessons):
         return tuple(picture.at(x + dx, y + dy) for dy in range(top, bottom) for dx in range(left, right))
 
     def seek_to_another_time(self, track, share):
-        """Seeks until the editing bar shows another time. A tap while the subtitle editor is still open only closes
-        it, and a subtitle added then would start at the playhead from before."""
-        screen = lambda: desktop.Picture(self.home / "Xvfb_screen0")
-        before = self.time_shown(screen())
-        for _ in range(3):
-            self.seek(track, share)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline:
-                time.sleep(0.5)
-                if self.time_shown(screen()) != before:
-                    self.see("the time sought", lambda p: (shown := self.time_shown(p)) != before and shown)
-                    return
-        self.fail(f"{self.language}: the editing bar never showed the time sought")
+        """Seeks, and waits until the editing bar shows the new time: a subtitle added at once would otherwise, on a
+        busy machine, start at the playhead from before the seek."""
+        before = self.time_shown(desktop.Picture(self.home / "Xvfb_screen0"))
+        self.seek(track, share)
+        self.see("the time sought", lambda p: (shown := self.time_shown(p)) != before and shown)
 
     def turn(self, before):
         """Turns the camera by a drag across the view, as a hand does, until the view has changed."""
