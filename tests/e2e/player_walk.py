@@ -21,8 +21,6 @@ TO_THE_CLOUD, NAME_OK = (511, 300), (415, 419)
 # delete button of its editor, and the time tracker, whose first pixel is frame 0.
 EDIT, ADD_SUBTITLE, FIRST_SUBTITLE, DELETE = (992, 677), (477, 650), (280, 595), (205, 528)
 EDITING_TRACK = (74, 950, 616)
-# The editing bar's time display.
-EDITING_TIME = (170, 640, 270, 658)
 # The project's save question, the menu bar's back and files buttons, and the files page's first tile.
 PROJECT_TO_THE_CLOUD, BACK, FILES, FIRST_TILE = (511, 326), (25, 23), (846, 23), (335, 230)
 # The files page's animations tab, and a point on the sky of its first tile's picture.
@@ -111,18 +109,6 @@ class Player(lesson_walk.Lessons):
         left, right, row = track
         self.tap((round(left + (right - left) * share), row))
 
-    def time_shown(self, picture):
-        left, top, right, bottom = EDITING_TIME
-        x, y = self.window[:2]
-        return tuple(picture.at(x + dx, y + dy) for dy in range(top, bottom) for dx in range(left, right))
-
-    def seek_to_another_time(self, track, share):
-        """Seeks, and waits until the editing bar shows the new time: a subtitle added at once would otherwise, on a
-        busy machine, start at the playhead from before the seek."""
-        before = self.time_shown(desktop.Picture(self.home / "Xvfb_screen0"))
-        self.seek(track, share)
-        self.see("the time sought", lambda p: (shown := self.time_shown(p)) != before and shown)
-
     def turn(self, before):
         """Turns the camera by a drag across the view, as a hand does, until the view has changed."""
         x, y = self.window[:2]
@@ -203,7 +189,7 @@ class Player(lesson_walk.Lessons):
         # It runs to the next subtitle, at frame 36; its end is dragged back to frame 12.
         end = lambda frame: (round(EDITING_TRACK[0] + (EDITING_TRACK[1] - EDITING_TRACK[0]) * frame / FRAMES), 572)
         self.drag(end(35), end(12), steps=10)
-        self.seek_to_another_time(EDITING_TRACK, 27 / FRAMES)
+        self.seek(EDITING_TRACK, 27 / FRAMES)
         self.tap(ADD_SUBTITLE)
         self.see("the second new subtitle", self.editor_open)
         self.type("Second words")
