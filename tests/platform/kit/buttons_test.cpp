@@ -124,6 +124,26 @@ TEST_F(Buttons, ASliderFollowsTheThumbWithinItsRange) {
     EXPECT_EQ(slider->value(), 10);
 }
 
+// Between two frames the thumb is still drawn where its former value put it. A press in that place, the slider moved
+// on since, is on the track: it takes the value there, with the mouse as with a finger, as the same press a frame
+// later would.
+TEST_F(Buttons, APressBeforeTheNextFrameFindsTheThumbWhereItsValueMovedIt) {
+    const auto slider = make<Slider>();
+    slider->thumb().editSkins().normal = make<Quad>(20, 20);
+    slider->minimumTrack().editSkins().normal = make<Quad>(1, 1);
+    slider->maximumTrack().editSkins().normal = make<Quad>(1, 1);
+    slider->setTrackThickness(20);
+    showAt(slider, {0, 0, 220, 20});
+    for (const bool withFinger : {false, true}) {
+        slider->setValue(0);
+        advanceFrames();
+        ASSERT_EQ(slider->thumb().x(), 0);
+        slider->setValue(0.9);
+        withFinger ? tap({10, 10}) : click(QPointF(10, 10));
+        EXPECT_EQ(slider->value(), 0) << (withFinger ? "finger" : "mouse");
+    }
+}
+
 TEST_F(Buttons, ASwitchFlipsOnATapAndOnALongEnoughDrag) {
     const auto toggle = make<ToggleSwitch>();
     toggle->thumb().editSkins().normal = make<Quad>(40, 40);

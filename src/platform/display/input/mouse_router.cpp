@@ -35,6 +35,9 @@ void MouseRouter::handle(const runtime::MouseInput& input, bool isFromTouch) {
         return;
     }
     _input = input;
+    // As a touch does, a press finds what is under it now, laid out since the last frame.
+    if (input.kind == Kind::Down)
+        _stage.dispatch(Stage::VALIDATE);
     const auto target = ref(_stage.targetAt(input.position));
     hover(target.get());
     switch (input.kind) {

@@ -33,6 +33,9 @@ void TouchRouter::begin(int id, QPointF position, Modifiers modifiers) {
     // Its release got lost; whoever waits for that must not wait for ever.
     if (isDown(id))
         end(id, find(id)->position, modifiers, true);
+    // A press finds what is under it now: a change since the last frame (a thumb its value moved, a list that grew)
+    // is laid out first, rather than taking the place where it was last drawn.
+    _stage.dispatch(Stage::VALIDATE);
     aim({id, TouchPhase::Began, position, position, countTap(position), Clock::now()}, modifiers);
 }
 
