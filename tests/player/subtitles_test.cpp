@@ -108,6 +108,47 @@ TEST_F(Caption, ACaptionThatComesUpShowsItsSubtitlesTextAsItIsNow) {
     EXPECT_FALSE(caption->visible()) << "a text made blank shows nothing";
 }
 
+TEST_F(Caption, KeepsItsCentreWhileItGlidesAndALaterShowTakesOver) {
+    const auto caption = show(make<SubtitlesRenderer>());
+    const auto centred = [&] { return std::floor((1280 - caption->backgroundSize().width()) / 2); };
+    const QString longer = "The electron leaves its shell for a moment.";
+    caption->setActualSubtitle(make<Subtitle>(longer));
+    caption->show();
+    advance(100ms);
+    // A new text in the middle of the glide: the box is centred for it, and stays so when the glide ends.
+    caption->setActualSubtitle(make<Subtitle>("An atom"));
+    EXPECT_EQ(caption->x(), centred());
+    advance(500ms);
+    EXPECT_EQ(caption->x(), centred());
+    EXPECT_EQ(caption->y(), SubtitlesRenderer::ShownY);
+
+    caption->hide();
+    advance(100ms);
+    caption->setActualSubtitle(make<Subtitle>(longer));
+    advance(500ms);
+    EXPECT_EQ(caption->x(), centred()) << "nor does the way down take it back to where it was";
+
+    caption->show(note("first"));
+    advance(100ms);
+    caption->show(note("second"));
+    advance(500ms);
+    EXPECT_THAT(heard, ElementsAre("second")) << "the later show takes over";
+    EXPECT_EQ(caption->x(), centred());
+    EXPECT_EQ(caption->y(), SubtitlesRenderer::ShownY);
+}
+
+TEST_F(Caption, ALineBreakAtTheEndOfTheTextMakesTheBoxNoTaller) {
+    const auto caption = show(make<SubtitlesRenderer>());
+    caption->setActualSubtitle(make<Subtitle>("Short"));
+    const QSizeF oneLine = caption->backgroundSize();
+    for (const auto* text : {"Short\n", "Short\n\n", "\nShort "}) {
+        caption->setActualSubtitle(make<Subtitle>(text));
+        EXPECT_EQ(caption->backgroundSize(), oneLine) << text;
+    }
+    caption->setActualSubtitle(make<Subtitle>("Two\nlines"));
+    EXPECT_GT(caption->backgroundSize().height(), oneLine.height() * 1.4) << "a break inside the text is a line";
+}
+
 using SubtitleTrack = test::SubtitleBar;
 
 TEST_F(SubtitleTrack, ANewSubtitleTakesTheFirstWideEnoughGapAfterThePlayhead) {

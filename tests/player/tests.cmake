@@ -11,3 +11,7 @@ target_include_directories(player_panels_fixture PRIVATE ${CMAKE_CURRENT_SOURCE_
 lumetras_use_prelude(player_panels_fixture)
 lumetras_check_uses(player_panels_fixture SOURCES ${panels_fixture})
 add_dependencies(${name}_test player_panels_fixture)
+
+# The lesson program's own tests of what the bars show take the sample lessons.
+add_dependencies(${name}_test sample_lessons)
+target_compile_definitions(${name}_test PRIVATE SAMPLE_LESSONS="${LUMETRAS_SAMPLE_LESSONS}")

@@ -45,6 +45,13 @@ void Subtitle::moveToFrame(int frame) {
     inform("frameStart");
 }
 
+Ref<Subtitle> Subtitle::copy() const {
+    auto copy = make<Subtitle>(text, _frameStart, _frameEnd, _color);
+    copy->_frameEnd = _frameEnd;
+    copy->_hasExplicitEnd = _hasExplicitEnd;
+    return copy;
+}
+
 void Subtitle::addListener(const Weak<Object>& listener, const QString& forProperty, const QString& applyVariable) {
     if (!_listeners)
         _listeners.emplace(Weak<Object>(this));

@@ -36,6 +36,8 @@ public:
     void addListener(const Weak<Object>& listener, const QString& forProperty, const QString& applyVariable);
     void removeListener(const Weak<Object>& listener, const QString& forProperty);
     void destroy();
+    /// The same text, frames and colour, and the same end rule; the listeners stay with this one.
+    Ref<Subtitle> copy() const;
 
     QString toString() const;
     const PropertyTable& properties() const override;

@@ -45,7 +45,9 @@ void SubtitlesRenderer::setActualSubtitle(const Ref<animator::Subtitle>& subtitl
     if (_subtitle->text != _shownText || !_field->parent()) {
         addChild(_field);
         _shownText = _subtitle->text;
-        _field->setText(_shownText);
+        // A line break typed at the end of the text (Enter, where Shift+Enter ends the editing) shows nothing, and
+        // must not make the box a line taller.
+        _field->setText(_shownText.trimmed());
         _field->setY(0);
         // Lines break where the text breaks them, and where it would pass the widest caption.
         _field->setWordWrap(false);
@@ -83,8 +85,11 @@ void SubtitlesRenderer::show(Callback<> callback) {
         disposeAndClear(_hideTween);
         _hideCallback = {};
     }
-    _showTween = TweenUtil::moveTo(this, x(), ShownY * uiScale(), 0.4, TweenHandler(callback), 0ms,
-                                   display::transitions::EASE_OUT_BACK);
+    // Only y moves: x is the centre, which the caption keeps for the text it shows, also while it glides. A show
+    // that is under way gives way to this one, whose callback is then the one called.
+    disposeAndClear(_showTween);
+    _showTween = TweenUtil::animate(this, "y", std::trunc(ShownY * uiScale()), 0.4, TweenHandler(callback), 0ms,
+                                    display::transitions::EASE_OUT_BACK);
 }
 
 void SubtitlesRenderer::hide(Callback<> callback) {
@@ -97,15 +102,15 @@ void SubtitlesRenderer::hide(Callback<> callback) {
     }
     if (_showTween)
         disposeAndClear(_showTween);
-    _hideTween = TweenUtil::moveTo(this, x(), 2 * height(), 0.4,
-                                   {this,
-                                    [this](Ref<Object>) {
-                                        _hideTween = nullptr;
-                                        setVisible(false);
-                                        _isHidden = true;
-                                        std::exchange(_hideCallback, {})();
-                                    }},
-                                   0ms, display::transitions::EASE_OUT_BACK);
+    _hideTween = TweenUtil::animate(this, "y", std::trunc(2 * height()), 0.4,
+                                    {this,
+                                     [this](Ref<Object>) {
+                                         _hideTween = nullptr;
+                                         setVisible(false);
+                                         _isHidden = true;
+                                         std::exchange(_hideCallback, {})();
+                                     }},
+                                    0ms, display::transitions::EASE_OUT_BACK);
 }
 
 void SubtitlesRenderer::onTouch(TouchEvent& event) {

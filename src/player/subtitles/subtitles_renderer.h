@@ -27,7 +27,8 @@ public:
     void setActualSubtitle(const Ref<animator::Subtitle>& subtitle) override;
     const Ref<animator::Subtitle>& actualSubtitle() const { return _subtitle; }
 
-    /// The callback runs when the caption has arrived.
+    /// The callback runs when the caption has arrived; a later show takes over, and only its callback runs. Show and
+    /// hide move y alone: x stays centred for the text shown.
     void show(Callback<> callback = {});
     /// The callback runs once the caption is hidden, at once when it is already; a later one replaces a pending one.
     void hide(Callback<> callback = {});

@@ -153,7 +153,12 @@ PlayerRecorderController::Subtitles PlayerRecorderController::subtitles() const 
 }
 
 void PlayerRecorderController::setSubtitles(const Subtitles& subtitles) {
-    _subtitles = std::make_shared<SubtitleList>(subtitles);
+    // The bars edit copies: the records of a lesson stay as it brought them, so that a lesson chosen again shows its
+    // own subtitles rather than the edits made while it was shown before.
+    _subtitles = std::make_shared<SubtitleList>();
+    for (const auto& subtitle : subtitles)
+        if (subtitle)
+            _subtitles->push_back(subtitle->copy());
     if (_recorder) {
         _recorder->setSubtitles(_subtitles);
         // The track may trim and colour them; it keeps working on the same list.
