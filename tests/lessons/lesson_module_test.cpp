@@ -188,7 +188,9 @@ TEST_F(LessonModules, LeftWhileAModelOrAProjectLoadsTheModuleTakesTheBusyOverlay
         ScreenManager::getInstance().goBack();
         settle();
         EXPECT_EQ(ScreenManager::actualScreen()->id(), apps);
-        EXPECT_FALSE(BusyIndicator::isOpen()) << "the overlay would take every touch for good";
+        // It fades for 0.4 s once the screen has changed.
+        EXPECT_TRUE(advanceUntil([] { return !BusyIndicator::isOpen(); }, 1s))
+            << "the overlay would take every touch for good";
         EXPECT_FALSE(BusyIndicator::isLocked());
     }
     server.release();

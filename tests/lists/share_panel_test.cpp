@@ -122,5 +122,28 @@ TEST_F(Share, OnlyShowAndSubclassesMakeAPanel) {
     EXPECT_TRUE(SharePanel::instance()->address().endsWith("?files=9"));
 }
 
+TEST_F(Share, TheSlideDownAfterAPageAtOneFrameASecondStartsAtTheTop) {
+    SharePanel::show(files({1}));
+    const auto panel = SharePanel::instance();
+    ASSERT_TRUE(advanceUntil([&] { return frames().rate() == 1; }));
+    advanceFrames(3);
+    action("closeConnect");
+    // The slide joins the clock between two frames, the last of them a second ago; its first frame moves it by the
+    // time since it joined, a frame of 30 at most.
+    advance(SharePanel::RestoreDelay);
+    ASSERT_EQ(frames().rate(), 30);
+    ASSERT_EQ(panel->y(), 0);
+    advanceFrames();
+    const double height = stage().stageHeight();
+    EXPECT_LT(panel->y(), height * 0.02);
+    std::vector<double> ys{panel->y()};
+    while (SharePanel::instance() && ys.size() < 40) {
+        advanceFrames();
+        ys.push_back(panel->y());
+    }
+    EXPECT_EQ(SharePanel::instance(), nullptr);
+    EXPECT_GE(ys.size(), 17u) << "0.6 s at 30 frames a second";
+}
+
 } // namespace
 } // namespace lm::test

@@ -92,7 +92,9 @@ TEST_F(Loading, LeftWhileItsCodeDownloadsTheModuleTakesTheBusyOverlayAlong) {
     ASSERT_TRUE(BusyIndicator::isOpen());
     goBack();
     EXPECT_EQ(shown(), "apps");
-    EXPECT_FALSE(BusyIndicator::isOpen()) << "the overlay would take every touch for good";
+    // It fades for 0.4 s once the screen has changed.
+    EXPECT_TRUE(advanceUntil([] { return !BusyIndicator::isOpen(); }, 1s))
+        << "the overlay would take every touch for good";
     server.release();
     settle();
     EXPECT_EQ(shown(), "apps");

@@ -1,3 +1,4 @@
+#include "platform/core/frames.h"
 #include "platform/display/animation/frame_animation.h"
 #include "platform/display/animation/tween.h"
 #include "support/harness.h"
@@ -36,6 +37,38 @@ TEST_F(Animation, ATweenTakesItsStartAfterItsDelayAndEndsOnItsFrame) {
     EXPECT_EQ(quad->x(), 200);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(animationClock().count(), 0);
+}
+
+TEST_F(Animation, WhatJoinsBetweenFramesIsAdvancedOnlyByTheTimeSinceItJoined) {
+    const auto slideOf = [](const Ref<Quad>& target) {
+        auto tween = make<Tween>(target, 1);
+        tween->animate("x", 100);
+        animationClock().add(tween);
+    };
+    lm::frames().setRate(1);
+    advanceFrames(2);
+    slide(1, 100);
+    advance(900ms);
+    // A second passes between these frames; what joins 0.1 s before the next one has had 0.1 s of it.
+    const auto late = make<Quad>(10, 10);
+    slideOf(late);
+    int calls = 0;
+    animationClock().delayCall(0.15, {quad, [&] { ++calls; }});
+    advanceFrames();
+    EXPECT_EQ(quad->x(), 100) << "there for the whole second";
+    EXPECT_NEAR(late->x(), 10, 1e-6);
+    EXPECT_EQ(calls, 0);
+    advanceFrames();
+    EXPECT_EQ(calls, 1);
+
+    // After a stall longer than the longest frame that the stage counts, a newcomer still has only its own time.
+    lm::frames().setRate(0.25);
+    advanceFrames();
+    advance(3900ms);
+    const auto afterStall = make<Quad>(10, 10);
+    slideOf(afterStall);
+    advanceFrames();
+    EXPECT_NEAR(afterStall->x(), 10, 1e-6);
 }
 
 TEST_F(Animation, RepeatsReverseAndWaitAndCarryTimeOver) {

@@ -31,31 +31,31 @@ void DelayedCall::advanceTime(double seconds) {
 }
 
 void AnimationClock::add(const Ref<Animatable>& animation) {
-    if (animation && !isDisposed() && std::ranges::find(_animations, animation) == _animations.end())
-        _animations.push_back(animation);
+    if (animation && !isDisposed() && std::ranges::find(_animations, animation, &Entry::animation) == _animations.end())
+        _animations.push_back({animation, Clock::now()});
 }
 
 void AnimationClock::remove(const Ref<Animatable>& animation) {
-    if (const auto found = std::ranges::find(_animations, animation); found != _animations.end())
-        std::exchange(*found, nullptr);
+    if (const auto found = std::ranges::find(_animations, animation, &Entry::animation); found != _animations.end())
+        std::exchange(found->animation, nullptr);
 }
 
 bool AnimationClock::contains(const Ref<Animatable>& animation) const {
-    return !isOver(animation) && std::ranges::find(_animations, animation) != _animations.end();
+    return !isOver(animation) && std::ranges::find(_animations, animation, &Entry::animation) != _animations.end();
 }
 
 void AnimationClock::removeTweensOf(const Object* target) {
-    for (const auto& animation : std::vector(_animations))
-        if (isTweenOf(animation, target))
-            remove(animation);
+    for (const auto& entry : std::vector(_animations))
+        if (isTweenOf(entry.animation, target))
+            remove(entry.animation);
 }
 
 void AnimationClock::removeAll() {
-    const auto removed = std::exchange(_animations, std::vector<Ref<Animatable>>(_animations.size()));
+    const auto removed = std::exchange(_animations, std::vector<Entry>(_animations.size()));
 }
 
 int AnimationClock::count() const {
-    return int(_animations.size() - std::ranges::count_if(_animations, isOver));
+    return int(std::ranges::count_if(_animations, [](const Entry& entry) { return !isOver(entry.animation); }));
 }
 
 Ref<DelayedCall> AnimationClock::delayCall(double seconds, Callback<> callback) {
@@ -72,14 +72,21 @@ void AnimationClock::advanceTime(double seconds) {
     if (std::exchange(_isAdvancing, true))
         return;
     const auto self = ref(this);
+    const Millis now = Clock::now();
+    const auto previous = std::exchange(_lastAdvance, now);
     for (size_t i = 0, count = _animations.size(); i < count; ++i) {
-        const auto animation = _animations[i];
+        const auto animation = _animations[i].animation;
+        const auto joined = std::exchange(_animations[i].joined, std::nullopt);
+        // The frame's seconds may be cut short after a stall, so the time since joining is capped by them.
+        const double share = previous && joined && *joined > *previous
+                                 ? std::min(seconds, std::max(0.0, (now - *joined) / 1s))
+                                 : seconds;
         if (!isOver(animation))
-            guarded([&] { animation->advanceTime(seconds); });
-        if (isOver(_animations[i]))
-            _animations[i] = nullptr;
+            guarded([&] { animation->advanceTime(share); });
+        if (isOver(_animations[i].animation))
+            _animations[i].animation = nullptr;
     }
-    std::erase(_animations, nullptr);
+    std::erase_if(_animations, [](const Entry& entry) { return !entry.animation; });
     _isAdvancing = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 
+#include <optional>
 #include <vector>
 
 namespace lm::display {
@@ -41,6 +42,10 @@ private:
 /// Advances tweens, delayed calls and frame animations in the order added, and holds each until it is complete or
 /// removed. One added during an advance waits for the next; one removed during it is not advanced any more. An
 /// exception is reported as uncaught and does not hold up the others.
+///
+/// An advance covers the time since the one before. One that joined in between gets only the time since it joined,
+/// so that a tween started a moment before a frame does not take in the whole of a long frame at once. Where no time
+/// passed between two advances (an advance by hand), everything gets the whole of it.
 class AnimationClock : public Object {
 public:
     /// Adding twice adds once.
@@ -61,8 +66,15 @@ protected:
     void onDispose() override;
 
 private:
+    struct Entry {
+        Ref<Animatable> animation;
+        /// When it joined, until its first advance.
+        std::optional<Millis> joined;
+    };
+
     /// Removed entries are null until the end of the next advance.
-    std::vector<Ref<Animatable>> _animations;
+    std::vector<Entry> _animations;
+    std::optional<Millis> _lastAdvance;
     bool _isAdvancing = false;
 };
 
