@@ -72,8 +72,12 @@ void DrawMacro::onRunEnd() {
 }
 
 void DrawMacro::setPosition(Millis position) {
-    if (_timelineController)
-        _timelineController->setPosition(position);
+    if (!_timelineController)
+        return;
+    // What it stamps again takes the stroke's own brush, as playing it does.
+    if (position > 0ms)
+        restoreBrush();
+    _timelineController->setPosition(position);
 }
 
 Value DrawMacro::serialize() {

@@ -27,10 +27,16 @@ void DrawVectorMacro::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
 }
 
 void DrawVectorMacro::startRecording() {
+    // A stroke played again begins in its own brush, not in whatever the stroke before it left on the brush; a new
+    // one takes its settings from the brush.
+    const bool playedAgain = _brushSettings != nullptr;
     StrokeMacro::startRecording();
     if (position() == 0ms)
-        if (auto* target = canvas())
+        if (auto* target = canvas()) {
+            if (playedAgain)
+                restoreBrush();
             target->startVectorDrawing(_startPosition.value_or(QPointF()));
+        }
 }
 
 void DrawVectorMacro::drawFromTo(QPointF from, QPointF to) {
