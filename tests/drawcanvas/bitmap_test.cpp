@@ -240,6 +240,25 @@ TEST_F(BitmapCanvas, ResumingAStampedStrokeCompletesItAtOnce) {
     EXPECT_GT(alphaAt(texturePixels(), 350, 700), 0);
 }
 
+TEST_F(BitmapCanvas, TheOlderPlayerDrawsAStrokeAgainOnlyUpToTheTimeSought) {
+    stroke({{100, 500}, {200, 520}, {300, 500}, {400, 520}, {500, 500}}, 100ms);
+    const auto drawn = as<DrawVectorMacro>(history().getLatest());
+    ASSERT_TRUE(drawn);
+    drawn->setRunStrategy(make<TimedMacroTimelineStrategy2>());
+    drawn->execute();
+    const auto& segments = drawn->timeStamps();
+    ASSERT_EQ(segments.size(), 5u);
+    // Each time sought, later and earlier: the stroke in progress holds its start, marked twice, and the ends of the
+    // segments due by then, whatever it showed before.
+    for (const std::size_t due : {4, 1, 3, 2}) {
+        SCOPED_TRACE(testing::Message() << due << " segments");
+        drawn->setPosition(segments[due - 1].startTime + 10ms);
+        EXPECT_TRUE(bitmapCanvas().isDrawing());
+        EXPECT_EQ(bitmapCanvas().drawPositions().size(), 2 + due);
+        EXPECT_EQ(bitmapCanvas().drawPositions().back(), as<CMDDrawVector>(segments[due - 1].command)->to);
+    }
+}
+
 /// A stored recording of the first form as older files hold it, played on the bitmap canvas: a vector stroke, a
 /// colour, a bitmap stroke and another vector stroke, their segments far enough apart that a frame more or less of
 /// playback draws the same.
