@@ -3,6 +3,7 @@
 #include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/p2p/pipe.h"
+#include "platform/codec/amf3.h"
 #include "platform/core/errors.h"
 #include "platform/display/image.h"
 
@@ -291,8 +292,8 @@ struct MixedRecording : BitmapCanvas {
         const double at = stamps->items[index]["startTime"].toNumber() - 300 - length;
         while (stamps->items[index - 1]["startTime"].toNumber() > at)
             --index;
-        Value stored = bitmapStroke;
-        stored.set("id", "bitmap-stroke");
+        Value bitmapForm = bitmapStroke;
+        bitmapForm.set("id", "bitmap-stroke");
         const auto place = [&](std::size_t offset, Value command, double time) {
             commands->items.insert(commands->items.begin() + std::ptrdiff_t(index + offset), std::move(command));
             stamps->items.insert(stamps->items.begin() + std::ptrdiff_t(index + offset),
@@ -305,7 +306,7 @@ struct MixedRecording : BitmapCanvas {
                           {"canvasId", canvasId},
                           {"brushControllerId", brush().remoteId()}}),
               at);
-        place(1, stored, at);
+        place(1, bitmapForm, at);
         place(2,
               Value::map(
                   {{"type", "CMDStopDrawMacro"}, {"id", "stop"}, {"macroId", "bitmap-stroke"}, {"totalTime", length}}),
@@ -313,12 +314,20 @@ struct MixedRecording : BitmapCanvas {
         form.set("version", 0);
         form.set("commands", Value(commands));
         form.set("timeStamps", Value(stamps));
-        canvas->recorder()->load(form);
+        stored = codec::encodeAmf3(form);
+        load();
+    }
+
+    /// Reads the stored recording afresh, as opening its file does.
+    void load() {
+        canvas->recorder()->load(codec::decodeAmf3(stored));
         ASSERT_TRUE(dynamic_cast<RenderCanvas*>(canvas->canvas()));
         ASSERT_TRUE(advanceUntil([&] { return !recording().isAnalysing(); }));
     }
 
     Recording& recording() { return *canvas->recorder()->actualRecording(); }
+
+    QByteArray stored;
 
     /// The strokes in the order they were drawn, with their times in the recording.
     struct Stroke {
@@ -365,6 +374,12 @@ TEST_F(MixedRecording, ASeekShowsWhatPlayingShowsAtThatTime) {
         return {};
     };
 
+    // Read and not yet played, the strokes have no pictures of their own from after them: sought past them all, then
+    // read afresh for what follows.
+    canvas->setPosition(timeOf({2, After}));
+    const QImage soughtFirst = canvasPicture();
+    load();
+
     // Played from the start: the picture at the first frame at or past each time.
     std::map<Millis, std::pair<Millis, QImage>> played;
     canvas->action()->play();
@@ -376,6 +391,7 @@ TEST_F(MixedRecording, ASeekShowsWhatPlayingShowsAtThatTime) {
     }
     ASSERT_EQ(played.size(), 9u);
     const QImage atTheEnd = canvasPicture();
+    EXPECT_TRUE(soughtFirst == played[timeOf({2, After})].second);
 
     const char* names[] = {"before", "inside", "after"};
     for (const auto& target : targets) {

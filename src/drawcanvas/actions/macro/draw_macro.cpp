@@ -37,6 +37,8 @@ void DrawMacro::execute(Callback<> callback) {
     if (auto* target = canvas(); target && _final) {
         target->restoreFromMemento(_final);
     } else {
+        // Stamped again, its segments take its own brush, as playing it does.
+        restoreBrush();
         for (const auto& command : std::vector(commands()))
             if (command && !command->isDisposed())
                 command->execute();

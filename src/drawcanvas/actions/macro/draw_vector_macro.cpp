@@ -77,6 +77,13 @@ void DrawVectorMacro::execute(Callback<> callback) {
             vector->restoreFromMemento(_final);
     } else if (auto* other = canvas(); other && _final) {
         other->restoreFromMemento(_final);
+    } else if (other && _startPosition && !other->isDrawing() && !other->isErasing()) {
+        // Read and not yet played on the bitmap canvas, it has no picture of its own after it: it is drawn as playing
+        // draws it.
+        other->startVectorDrawing(*_startPosition);
+        for (std::size_t i = 0; i + 1 < _positions.size(); i += 2)
+            other->drawVectorTo({_positions[i], _positions[i + 1]});
+        other->stopVectorDrawing();
     }
     if (_timelineController) {
         initTimelineControllerIfNeeded();
