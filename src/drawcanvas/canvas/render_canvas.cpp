@@ -111,6 +111,19 @@ void RenderCanvas::drawVectorTo(QPointF to) {
     }
 }
 
+void RenderCanvas::drawVectorThrough(const std::vector<QPointF>& points) {
+    if (points.empty())
+        return;
+    BaseRenderCanvas::drawVectorTo(points.back());
+    for (const QPointF point : points)
+        lineTo(point);
+    redrawShape();
+    if (_isErasing) {
+        paintShapeIntoBitmap();
+        copyInto(*_bitmapTexture, _bitmapData);
+    }
+}
+
 void RenderCanvas::stopVectorDrawing() {
     if (!_isDrawing && !_isErasing)
         return;

@@ -1,5 +1,6 @@
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 
+#include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
@@ -77,13 +78,17 @@ void DrawVectorMacro::execute(Callback<> callback) {
             vector->restoreFromMemento(_final);
     } else if (auto* other = canvas(); other && _final) {
         other->restoreFromMemento(_final);
-    } else if (other && _startPosition && !other->isDrawing() && !other->isErasing()) {
-        // Read and not yet played on the bitmap canvas, it has no picture of its own after it: it is drawn as playing
-        // draws it.
-        other->startVectorDrawing(*_startPosition);
+    } else if (auto* bitmap = dynamic_cast<RenderCanvas*>(other);
+               bitmap && _startPosition && !bitmap->isDrawing() && !bitmap->isErasing()) {
+        // Read and not yet played on the bitmap canvas, it has no picture of its own after it: it is drawn through
+        // the same points as playing draws it.
+        std::vector<QPointF> points;
+        points.reserve(_positions.size() / 2);
         for (std::size_t i = 0; i + 1 < _positions.size(); i += 2)
-            other->drawVectorTo({_positions[i], _positions[i + 1]});
-        other->stopVectorDrawing();
+            points.emplace_back(_positions[i], _positions[i + 1]);
+        bitmap->startVectorDrawing(*_startPosition);
+        bitmap->drawVectorThrough(points);
+        bitmap->stopVectorDrawing();
     }
     if (_timelineController) {
         initTimelineControllerIfNeeded();

@@ -2,12 +2,24 @@
 
 #include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
+#include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
 #include "platform/core/frames.h"
 
 namespace lm::drawcanvas {
+namespace {
+
+std::vector<QPointF> pointsOf(const std::vector<double>& numbers) {
+    std::vector<QPointF> points;
+    points.reserve(numbers.size() / 2);
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
+        points.emplace_back(numbers[i], numbers[i + 1]);
+    return points;
+}
+
+} // namespace
 
 void TimedMacroTimelineStrategy3::beginTicking() {
     if (isMainTimeline)
@@ -177,10 +189,9 @@ void TimedMacroTimelineStrategy3::drawTo(Millis target) {
     auto* canvas = BaseRenderCanvas::instance();
     if (auto* vector = dynamic_cast<VectorRenderCanvas*>(canvas))
         vector->drawVectorFromNumbers(path);
-    else if (canvas && (canvas->isDrawing() || canvas->isErasing()))
-        // The bitmap canvas takes its stroke in progress point by point, as playing draws it.
-        for (std::size_t i = 0; i + 1 < path.size(); i += 2)
-            canvas->drawVectorTo({path[i], path[i + 1]});
+    else if (auto* bitmap = dynamic_cast<RenderCanvas*>(canvas); bitmap && (bitmap->isDrawing() || bitmap->isErasing()))
+        // The bitmap canvas takes its stroke in progress on through the same points as playing draws it.
+        bitmap->drawVectorThrough(pointsOf(path));
     else
         return;
     // Played on, the stroke goes on after the last point drawn here: that point twice would bend the bitmap canvas's
