@@ -111,12 +111,13 @@ void RenderCanvas::drawVectorTo(QPointF to) {
     }
 }
 
-void RenderCanvas::drawVectorThrough(const std::vector<QPointF>& points) {
-    if (points.empty())
+void RenderCanvas::drawVectorThrough(const std::vector<double>& numbers) {
+    if (numbers.size() < 2)
         return;
-    BaseRenderCanvas::drawVectorTo(points.back());
-    for (const QPointF point : points)
-        lineTo(point);
+    const std::size_t last = numbers.size() / 2 * 2 - 2;
+    BaseRenderCanvas::drawVectorTo({numbers[last], numbers[last + 1]});
+    for (std::size_t i = 0; i <= last; i += 2)
+        lineTo({numbers[i], numbers[i + 1]});
     redrawShape();
     if (_isErasing) {
         paintShapeIntoBitmap();

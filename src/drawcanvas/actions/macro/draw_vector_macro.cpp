@@ -82,12 +82,8 @@ void DrawVectorMacro::execute(Callback<> callback) {
                bitmap && _startPosition && !bitmap->isDrawing() && !bitmap->isErasing()) {
         // Read and not yet played on the bitmap canvas, it has no picture of its own after it: it is drawn through
         // the same points as playing draws it.
-        std::vector<QPointF> points;
-        points.reserve(_positions.size() / 2);
-        for (std::size_t i = 0; i + 1 < _positions.size(); i += 2)
-            points.emplace_back(_positions[i], _positions[i + 1]);
         bitmap->startVectorDrawing(*_startPosition);
-        bitmap->drawVectorThrough(points);
+        bitmap->drawVectorThrough(_positions);
         bitmap->stopVectorDrawing();
     }
     if (_timelineController) {

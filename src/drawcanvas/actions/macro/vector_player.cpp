@@ -9,17 +9,6 @@
 #include "platform/core/frames.h"
 
 namespace lm::drawcanvas {
-namespace {
-
-std::vector<QPointF> pointsOf(const std::vector<double>& numbers) {
-    std::vector<QPointF> points;
-    points.reserve(numbers.size() / 2);
-    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2)
-        points.emplace_back(numbers[i], numbers[i + 1]);
-    return points;
-}
-
-} // namespace
 
 void TimedMacroTimelineStrategy3::beginTicking() {
     if (isMainTimeline)
@@ -191,7 +180,7 @@ void TimedMacroTimelineStrategy3::drawTo(Millis target) {
         vector->drawVectorFromNumbers(path);
     else if (auto* bitmap = dynamic_cast<RenderCanvas*>(canvas); bitmap && (bitmap->isDrawing() || bitmap->isErasing()))
         // The bitmap canvas takes its stroke in progress on through the same points as playing draws it.
-        bitmap->drawVectorThrough(pointsOf(path));
+        bitmap->drawVectorThrough(path);
     else
         return;
     // Played on, the stroke goes on after the last point drawn here: that point twice would bend the bitmap canvas's
