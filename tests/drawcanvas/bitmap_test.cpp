@@ -3,6 +3,7 @@
 #include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/p2p/pipe.h"
+#include "platform/codec/amf3.h"
 #include "platform/core/errors.h"
 #include "platform/display/image.h"
 
@@ -17,14 +18,14 @@ struct BitmapCanvas : test::CanvasHarness {
     int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
 
     /// A bitmap stroke as a peer or a stored recording brings it: start command, stamped segments, stop command.
-    Ref<DrawMacro> stampedStroke(const std::vector<QPointF>& points) {
+    Ref<DrawMacro> stampedStroke(const std::vector<QPointF>& points, Millis step = 20ms) {
         const auto start = make<CMDStartDrawMacro>();
         start->canvasId = bitmapCanvas().remoteId();
         start->brushControllerId = brush().remoteId();
         CanvasCommandManager::execute(start);
         const auto stroke = start->macro();
         for (std::size_t i = 1; i < points.size(); ++i) {
-            advance(20ms);
+            advance(step);
             stroke->drawFromTo(points[i - 1], points[i]);
         }
         const auto stop = make<CMDStopDrawMacro>();
@@ -238,6 +239,182 @@ TEST_F(BitmapCanvas, ResumingAStampedStrokeCompletesItAtOnce) {
     EXPECT_EQ(alphaAt(texturePixels(), 350, 700), 0);
     read->resumeExecution();
     EXPECT_GT(alphaAt(texturePixels(), 350, 700), 0);
+}
+
+TEST_F(BitmapCanvas, TheOlderPlayerDrawsAStrokeAgainOnlyUpToTheTimeSought) {
+    stroke({{100, 500}, {200, 520}, {300, 500}, {400, 520}, {500, 500}}, 100ms);
+    const auto drawn = as<DrawVectorMacro>(history().getLatest());
+    ASSERT_TRUE(drawn);
+    drawn->setRunStrategy(make<TimedMacroTimelineStrategy2>());
+    drawn->execute();
+    const auto& segments = drawn->timeStamps();
+    ASSERT_EQ(segments.size(), 5u);
+    // Each time sought, later and earlier: the stroke in progress holds its start, marked twice, and the ends of the
+    // segments due by then, whatever it showed before.
+    for (const std::size_t due : {4, 1, 3, 2}) {
+        SCOPED_TRACE(testing::Message() << due << " segments");
+        drawn->setPosition(segments[due - 1].startTime + 10ms);
+        EXPECT_TRUE(bitmapCanvas().isDrawing());
+        EXPECT_EQ(bitmapCanvas().drawPositions().size(), 2 + due);
+        EXPECT_EQ(bitmapCanvas().drawPositions().back(), as<CMDDrawVector>(segments[due - 1].command)->to);
+    }
+}
+
+/// A stored recording of the first form as older files hold it, played on the bitmap canvas: a vector stroke, a
+/// colour, a bitmap stroke and another vector stroke, their segments far enough apart that a frame more or less of
+/// playback draws the same.
+struct MixedRecording : BitmapCanvas {
+    void SetUp() override {
+        const Value bitmapStroke =
+            stampedStroke({{100, 350}, {200, 350}, {300, 350}, {400, 350}, {500, 350}}, 200ms)->serialize();
+        history().undo();
+        // Recording draws on the vector canvas; the stored form takes the bitmap canvas back, under the same id.
+        const QString canvasId = bitmapCanvas().remoteId();
+        canvas->action()->record();
+        advance(300ms);
+        stroke({{100, 150}, {200, 170}, {300, 150}, {400, 170}, {500, 150}}, 200ms);
+        advance(200ms);
+        canvas->action()->setColor(0x2266AA, 1);
+        advance(1200ms);
+        stroke({{100, 550}, {250, 570}, {400, 550}, {550, 570}}, 200ms);
+        advance(200ms);
+        canvas->action()->stop();
+        ASSERT_TRUE(advanceUntil([&] { return !recording().isRecording() && !recording().isAnalysing(); }));
+
+        // The bitmap stroke goes in the pause before the second vector stroke, ending 300 ms before it.
+        Value form = recording().serialize();
+        auto commands = std::make_shared<ValueList>(*form["commands"].asList());
+        auto stamps = std::make_shared<ValueList>(*form["timeStamps"].asList());
+        std::size_t index = commands->items.size();
+        while (commands->items[--index]["type"].toString() != "CMDStartDrawVectorMacro") {
+        }
+        const double length = bitmapStroke["totalTime"].toNumber();
+        const double at = stamps->items[index]["startTime"].toNumber() - 300 - length;
+        while (stamps->items[index - 1]["startTime"].toNumber() > at)
+            --index;
+        Value bitmapForm = bitmapStroke;
+        bitmapForm.set("id", "bitmap-stroke");
+        const auto place = [&](std::size_t offset, Value command, double time) {
+            commands->items.insert(commands->items.begin() + std::ptrdiff_t(index + offset), std::move(command));
+            stamps->items.insert(stamps->items.begin() + std::ptrdiff_t(index + offset),
+                                 Value::map({{"offset", 0}, {"startTime", time}}));
+        };
+        place(0,
+              Value::map({{"type", "CMDStartDrawMacro"},
+                          {"id", "start"},
+                          {"macroId", "bitmap-stroke"},
+                          {"canvasId", canvasId},
+                          {"brushControllerId", brush().remoteId()}}),
+              at);
+        place(1, bitmapForm, at);
+        place(2,
+              Value::map(
+                  {{"type", "CMDStopDrawMacro"}, {"id", "stop"}, {"macroId", "bitmap-stroke"}, {"totalTime", length}}),
+              at + length);
+        form.set("version", 0);
+        form.set("commands", Value(commands));
+        form.set("timeStamps", Value(stamps));
+        stored = codec::encodeAmf3(form);
+        load();
+    }
+
+    /// Reads the stored recording afresh, as opening its file does.
+    void load() {
+        canvas->recorder()->load(codec::decodeAmf3(stored));
+        ASSERT_TRUE(dynamic_cast<RenderCanvas*>(canvas->canvas()));
+        ASSERT_TRUE(advanceUntil([&] { return !recording().isAnalysing(); }));
+    }
+
+    Recording& recording() { return *canvas->recorder()->actualRecording(); }
+
+    QByteArray stored;
+
+    /// The strokes in the order they were drawn, with their times in the recording.
+    struct Stroke {
+        Millis start, end, inside;
+    };
+    std::vector<Stroke> strokes() {
+        std::vector<Stroke> found;
+        for (const auto& stamp : recording().timeStamps())
+            if (const auto stroke = as<TimedMacro>(stamp.command)) {
+                // Inside: halfway between its second and third segment.
+                const auto& segments = stroke->timeStamps();
+                const Millis inside = stamp.startTime + (segments[1].startTime + segments[2].startTime) / 2;
+                found.push_back({stamp.startTime, stamp.startTime + stroke->totalTime(), inside});
+            }
+        return found;
+    }
+    /// What the window shows, without the pointer that playback moves about.
+    QImage canvasPicture() {
+        if (auto* pointer = ICanvasPointer::instance())
+            pointer->hide();
+        return capture();
+    }
+};
+
+TEST_F(MixedRecording, ASeekShowsWhatPlayingShowsAtThatTime) {
+    const auto drawn = strokes();
+    ASSERT_EQ(drawn.size(), 3u);
+    enum Where { Before, Inside, After };
+    struct Target {
+        std::size_t stroke;
+        Where where;
+    };
+    // Back from the end past every stroke and into each, then forward again.
+    const std::vector<Target> targets{{2, After},  {2, Inside}, {2, Before}, {1, After},  {1, Inside},
+                                      {1, Before}, {0, After},  {0, Inside}, {0, Before}, {0, Inside},
+                                      {1, Inside}, {1, After},  {2, Inside}, {2, After}};
+    const auto timeOf = [&](const Target& target) -> Millis {
+        const auto& stroke = drawn[target.stroke];
+        switch (target.where) {
+        case Before: return stroke.start - 50ms;
+        case Inside: return stroke.inside;
+        case After: return stroke.end + 100ms;
+        }
+        return {};
+    };
+
+    // Read and not yet played, the strokes have no pictures of their own from after them: sought past them all, then
+    // read afresh for what follows.
+    canvas->setPosition(timeOf({2, After}));
+    const QImage soughtFirst = canvasPicture();
+    load();
+
+    // Played from the start: the picture at the first frame at or past each time.
+    std::map<Millis, std::pair<Millis, QImage>> played;
+    canvas->action()->play();
+    while (canvas->isPlaying()) {
+        advanceFrames();
+        for (const auto& target : targets)
+            if (const Millis time = timeOf(target); !played.contains(time) && recording().position() >= time)
+                played[time] = {recording().position(), canvasPicture()};
+    }
+    ASSERT_EQ(played.size(), 9u);
+    const QImage atTheEnd = canvasPicture();
+    EXPECT_TRUE(soughtFirst == played[timeOf({2, After})].second);
+
+    const char* names[] = {"before", "inside", "after"};
+    for (const auto& target : targets) {
+        const auto& [position, picture] = played[timeOf(target)];
+        SCOPED_TRACE(testing::Message() << names[target.where] << " stroke " << target.stroke << ", at "
+                                        << position.count() << " ms");
+        canvas->setPosition(position);
+        advanceFrames();
+        const QImage sought = canvasPicture();
+        EXPECT_TRUE(sought == picture);
+        if (sought != picture)
+            saveShot(QString("mixed-recording-sought-%1").arg(position.count()));
+    }
+
+    // Played on from inside each stroke, it ends as playing from the start does.
+    for (std::size_t stroke = 0; stroke < drawn.size(); ++stroke) {
+        SCOPED_TRACE(testing::Message() << "on from inside stroke " << stroke);
+        canvas->setPosition(played[drawn[stroke].inside].first);
+        canvas->action()->play();
+        ASSERT_TRUE(advanceUntil([&] { return !canvas->isPlaying(); }));
+        EXPECT_TRUE(canvasPicture() == atTheEnd);
+    }
+    saveShot("mixed-recording-played-on");
 }
 
 } // namespace

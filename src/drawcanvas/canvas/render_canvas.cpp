@@ -111,6 +111,20 @@ void RenderCanvas::drawVectorTo(QPointF to) {
     }
 }
 
+void RenderCanvas::drawVectorThrough(const std::vector<double>& numbers) {
+    if (numbers.size() < 2)
+        return;
+    const std::size_t last = numbers.size() / 2 * 2 - 2;
+    BaseRenderCanvas::drawVectorTo({numbers[last], numbers[last + 1]});
+    for (std::size_t i = 0; i <= last; i += 2)
+        lineTo({numbers[i], numbers[i + 1]});
+    redrawShape();
+    if (_isErasing) {
+        paintShapeIntoBitmap();
+        copyInto(*_bitmapTexture, _bitmapData);
+    }
+}
+
 void RenderCanvas::stopVectorDrawing() {
     if (!_isDrawing && !_isErasing)
         return;

@@ -28,6 +28,9 @@ public:
 
     void startVectorDrawing(QPointF start) override;
     void drawVectorTo(QPointF to) override;
+    /// The stroke in progress on through all these points, x and y in turn, as `drawVectorTo` each one, shown once
+    /// at the end.
+    void drawVectorThrough(const std::vector<double>& numbers);
     void stopVectorDrawing() override;
     /// A whole stroke from its points: drawn point by point when it has fewer than ten, else only smoothed.
     void drawVectorFromPoints(const std::vector<QPointF>& points);

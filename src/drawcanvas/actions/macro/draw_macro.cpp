@@ -37,6 +37,8 @@ void DrawMacro::execute(Callback<> callback) {
     if (auto* target = canvas(); target && _final) {
         target->restoreFromMemento(_final);
     } else {
+        // Stamped again, its segments take its own brush, as playing it does.
+        restoreBrush();
         for (const auto& command : std::vector(commands()))
             if (command && !command->isDisposed())
                 command->execute();
@@ -72,8 +74,12 @@ void DrawMacro::onRunEnd() {
 }
 
 void DrawMacro::setPosition(Millis position) {
-    if (_timelineController)
-        _timelineController->setPosition(position);
+    if (!_timelineController)
+        return;
+    // What it stamps again takes the stroke's own brush, as playing it does.
+    if (position > 0ms)
+        restoreBrush();
+    _timelineController->setPosition(position);
 }
 
 Value DrawMacro::serialize() {

@@ -21,6 +21,7 @@ public:
     void execute(Callback<> callback = {}) override;
     void run(Callback<> callback = {}) override;
     void resumeExecution() override;
+    /// Its player to that time; the segments stamped on the way take the stroke's own brush.
     void setPosition(Millis position);
 
     Value serialize() override;

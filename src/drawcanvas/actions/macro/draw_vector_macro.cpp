@@ -1,5 +1,6 @@
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
 
+#include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/commands/canvas_command_manager.h"
 #include "drawcanvas/commands/commands.h"
@@ -27,10 +28,16 @@ void DrawVectorMacro::setRunStrategy(Ref<ITimedMacroRunStrategy> strategy) {
 }
 
 void DrawVectorMacro::startRecording() {
+    // A stroke played again begins in its own brush, not in whatever the stroke before it left on the brush; a new
+    // one takes its settings from the brush.
+    const bool playedAgain = _brushSettings != nullptr;
     StrokeMacro::startRecording();
     if (position() == 0ms)
-        if (auto* target = canvas())
+        if (auto* target = canvas()) {
+            if (playedAgain)
+                restoreBrush();
             target->startVectorDrawing(_startPosition.value_or(QPointF()));
+        }
 }
 
 void DrawVectorMacro::drawFromTo(QPointF from, QPointF to) {
@@ -71,6 +78,13 @@ void DrawVectorMacro::execute(Callback<> callback) {
             vector->restoreFromMemento(_final);
     } else if (auto* other = canvas(); other && _final) {
         other->restoreFromMemento(_final);
+    } else if (auto* bitmap = dynamic_cast<RenderCanvas*>(other);
+               bitmap && _startPosition && !bitmap->isDrawing() && !bitmap->isErasing()) {
+        // Read and not yet played on the bitmap canvas, it has no picture of its own after it: it is drawn through
+        // the same points as playing draws it.
+        bitmap->startVectorDrawing(*_startPosition);
+        bitmap->drawVectorThrough(_positions);
+        bitmap->stopVectorDrawing();
     }
     if (_timelineController) {
         initTimelineControllerIfNeeded();

@@ -1,6 +1,8 @@
 #include "drawcanvas/actions/macro/vector_player.h"
 
+#include "drawcanvas/actions/macro/draw_macro.h"
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
+#include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
 #include "drawcanvas/commands/canvas_history.h"
 #include "drawcanvas/commands/commands.h"
@@ -79,6 +81,9 @@ void TimedMacroTimelineStrategy3::seekTo(Millis target) {
     // and they belong to the recording, so they are only dropped.
     if (auto* target = currentHistory())
         target->clear(false);
+    // Only the vector canvas keeps the whole picture after each stroke; on the bitmap canvas a stroke's picture covers
+    // its own bounds, so every completed stroke is drawn in its turn.
+    const bool drawsFromRenderStates = dynamic_cast<VectorRenderCanvas*>(BaseRenderCanvas::instance()) != nullptr;
     Ref<DrawVectorMacro> lastCompleted;
     Ref<CMDStartDrawVectorMacro> pendingStart;
     int lastHandled = -1;
@@ -93,13 +98,30 @@ void TimedMacroTimelineStrategy3::seekTo(Millis target) {
         if (!stroke && stamp.startTime < _elapsedTime)
             return Step::Next;
         if (stroke && (stroke->position() >= stroke->totalTime() || stamp.startTime + stroke->totalTime() <= target)) {
-            lastCompleted = stroke;
             pendingStart = nullptr;
-            return Step::Next;
+            if (drawsFromRenderStates) {
+                lastCompleted = stroke;
+                return Step::Next;
+            }
+            stroke->execute();
+            return isDisposed() ? Step::Disposed : Step::Next;
         }
         _elapsedTime = stamp.startTime;
         if (as<CMDClearCanvas>(command))
             lastCompleted = nullptr;
+        if (const auto bitmapStroke = as<DrawMacro>(command);
+            bitmapStroke && stamp.startTime + bitmapStroke->totalTime() > target) {
+            // A bitmap stroke in progress at the target is stamped again from its first segment up to there, after
+            // what came before it; a resume then completes it at once, as resuming one always does.
+            if (const auto before = std::exchange(lastCompleted, nullptr))
+                before->execute();
+            bitmapStroke->stopExecution();
+            if (auto* player = bitmapStroke->timelineController())
+                player->reset();
+            bitmapStroke->setPosition(target - stamp.startTime);
+            _actualMacro = bitmapStroke;
+            return isDisposed() ? Step::Disposed : Step::Next;
+        }
         if (stroke) {
             if (lastCompleted)
                 lastCompleted->execute();
@@ -134,6 +156,7 @@ void TimedMacroTimelineStrategy3::drawTo(Millis target) {
     std::vector<double> path;
     const int count = int(_timeStamps.size());
     int end = count;
+    int lastDrawn = -1;
     for (int i = 0; i < count; ++i) {
         const MacroTimeStamp& stamp = _timeStamps[std::size_t(i)];
         if (stamp.startTime > target) {
@@ -144,14 +167,26 @@ void TimedMacroTimelineStrategy3::drawTo(Millis target) {
         if (const auto segment = as<CMDDrawVector>(stamp.command); segment && !segment->isDisposed()) {
             _elapsedTime = stamp.startTime;
             path.insert(path.end(), {segment->to.x(), segment->to.y()});
+            lastDrawn = i;
         }
     }
     _startTime = macroClock() - _elapsedTime;
     _actualIndex = std::max(0, end - 1);
     // At 0 the stroke is only rewound: nothing of it shows yet.
-    if (!path.empty() && target > 0ms)
-        if (auto* canvas = dynamic_cast<VectorRenderCanvas*>(BaseRenderCanvas::instance()))
-            canvas->drawVectorFromNumbers(path);
+    if (path.empty() || target <= 0ms)
+        return;
+    auto* canvas = BaseRenderCanvas::instance();
+    if (auto* vector = dynamic_cast<VectorRenderCanvas*>(canvas))
+        vector->drawVectorFromNumbers(path);
+    else if (auto* bitmap = dynamic_cast<RenderCanvas*>(canvas); bitmap && (bitmap->isDrawing() || bitmap->isErasing()))
+        // The bitmap canvas takes its stroke in progress on through the same points as playing draws it.
+        bitmap->drawVectorThrough(path);
+    else
+        return;
+    // Played on, the stroke goes on after the last point drawn here: that point twice would bend the bitmap canvas's
+    // smoothed curve.
+    if (_actualIndex == lastDrawn)
+        _playedBySeek = _actualIndex;
 }
 
 void TimedMacroTimelineStrategy3::onDispose() {

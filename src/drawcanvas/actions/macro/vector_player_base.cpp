@@ -1,9 +1,20 @@
 #include "drawcanvas/actions/macro/vector_player_base.h"
 
 #include "drawcanvas/actions/macro/draw_vector_macro.h"
+#include "drawcanvas/canvas/render_canvas.h"
 #include "drawcanvas/commands/canvas_history.h"
 
 namespace lm::drawcanvas {
+namespace {
+
+/// The bitmap canvas shows a stroke in progress on a shape of its own, which neither undo nor a picture restored
+/// touches: a stroke drawn again from its start begins on a clear one, or its earlier points would stay and grow.
+void clearBitmapStrokeShape() {
+    if (auto* bitmap = dynamic_cast<RenderCanvas*>(BaseRenderCanvas::instance()))
+        bitmap->clearShape();
+}
+
+} // namespace
 
 void TimedMacroTimelineStrategy2::setOwner(TimedMacro* owner) {
     _owner = owner;
@@ -46,6 +57,7 @@ void TimedMacroTimelineStrategy2::setPosition(Millis target) {
     if (_ownerIsStroke) {
         // One stroke is drawn again from its first segment: its picture from before, then segment by segment.
         const auto stroke = Weak<DrawVectorMacro>(dynamic_cast<DrawVectorMacro*>(_owner.get())).lock();
+        clearBitmapStrokeShape();
         if (_elapsedTime > 0ms && stroke)
             stroke->undo();
         else
@@ -78,6 +90,8 @@ void TimedMacroTimelineStrategy2::seekForward(Millis target) {
 void TimedMacroTimelineStrategy2::seekBackward(Millis target) {
     // Strokes, and the commands from the target on, are undone; a stroke complete by the target is drawn whole again,
     // and the one that the target falls in is drawn up to there and stops the walk.
+    if (!_timeStamps.empty())
+        clearBitmapStrokeShape();
     const auto walk = undoBackTo(
         target,
         [target](const MacroTimeStamp& stamp) { return as<TimedMacro>(stamp.command) || stamp.startTime >= target; },
