@@ -245,6 +245,7 @@ TEST_F(Recording, ATakeTooLargeToOpenAgainIsToldSoBeforeAnythingIsWritten) {
 
     bar->callbackSaveFile();
     EXPECT_EQ(dialogText(), tooLargeToSave(*make<AnimationFile>()));
+    saveShot("recording_refused_too_large");
     answer(Word::OK());
     EXPECT_TRUE(bar->dirty);
     EXPECT_TRUE(recorder->animation()->hasChanges());

@@ -142,6 +142,7 @@ TEST_F(Saving, AFileThatWouldNotOpenAgainIsNotWrittenOnTheDesktopNorInTheStore) 
             EXPECT_EQ(outcome(), "failed");
             advance(1s);
             EXPECT_THAT(calls, IsEmpty()) << "one report";
+            saveShot("save_refused_too_large");
             EXPECT_THAT(takeAlerts(), ElementsAre(tooLargeToSave(project())));
             EXPECT_TRUE(isIdle());
             EXPECT_TRUE(sample().needsSaveBeforeExit());
