@@ -385,6 +385,7 @@ namespace {
 
 enum class Api { Current, Legacy };
 
+/// Up before the program, which takes the service's address as it starts.
 struct RunningService {
     test::LocalService service;
 };
