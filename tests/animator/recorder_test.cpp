@@ -4,6 +4,7 @@
 #include "animator/labels/label_controller.h"
 #include "animator/recorder/recorder_wiring.h"
 #include "animator/recorder/scene_animation_recorder.h"
+#include "animator/records/lesson_bounds.h"
 #include "animator/records/slide_data.h"
 #include "controls/widgets/serializeable_sprite.h"
 #include "dialogs/modals/modal.h"
@@ -13,6 +14,7 @@
 #include "platform/kit/buttons/toggles.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
+#include "projects/flows/save_flow.h"
 #include "projects/format/project_serializer.h"
 #include "services/lang/message.h"
 #include "services/lang/term.h"
@@ -231,6 +233,24 @@ TEST_F(Recording, ASaveThatCannotBeWrittenIsAlertedAndLeavesTheRecordingUnsaved)
     }
     recorder->onCloseRequest();
     EXPECT_EQ(dialogText(), Message::ASK_SAVE_BEFORE_CLOSING_ANIMATION());
+}
+
+/// More slides than a recording may hold: the user hears that it would be too large to open again, before any question
+/// where to save it, and the take stays unsaved.
+TEST_F(Recording, ATakeTooLargeToOpenAgainIsToldSoBeforeAnythingIsWritten) {
+    bar->callbackStartRecord();
+    ticks(10);
+    bar->callbackStopRecord();
+    bar->slideList.assign(LessonBounds::MaxSlides + 1, make<SlideData>());
+
+    bar->callbackSaveFile();
+    EXPECT_EQ(dialogText(), tooLargeToSave(*make<AnimationFile>()));
+    saveShot("recording_refused_too_large");
+    answer(Word::OK());
+    EXPECT_TRUE(bar->dirty);
+    EXPECT_TRUE(recorder->animation()->hasChanges());
+    EXPECT_EQ(Modal::current(), nullptr) << "no question where to save";
+    EXPECT_THAT(test::fakeDesktop().dialogs, testing::IsEmpty());
 }
 
 TEST_F(Recording, OnlyTheSaveThatTheClosePromptStartedClosesTheRecorder) {

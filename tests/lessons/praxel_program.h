@@ -37,8 +37,11 @@ template <class Module = PraxelModule>
 struct PraxelProgram : lm::test::ShellHarness {
     static constexpr Notification ON_LPL_CHOOSER_SELECT{"ON_LPL_CHOOSER_SELECT"};
 
-    PraxelProgram() {
+    /// `beforeStart` runs before the program starts, for what it reads only then, such as the service's address.
+    explicit PraxelProgram(const std::function<void()>& beforeStart = {}) {
         storeSampleResources(*this);
+        if (beforeStart)
+            beforeStart();
         auto info = describe(moduleClass<Module>());
         info->id = "praxel";
         start(info, true);

@@ -2,12 +2,16 @@
 #include "animator/records/slide_data.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
+#include "foundation/globals/path.h"
 #include "lessons/view/main_ui.h"
 #include "lessons/view/player_switch.h"
+#include "model/config/config.h"
+#include "model/monitoring/network_monitor.h"
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/primitives.h"
 #include "platform/runtime/folders.h"
+#include "platform/runtime/settings.h"
 #include "player/bar/player_ui.h"
 #include "player/bar/slides_slot.h"
 #include "player/buttons/player_button.h"
@@ -19,6 +23,12 @@
 #include "services/lang/word.h"
 #include "support/fake_machine.h"
 #include "support/find.h"
+#include "support/local_service.h"
+#include "webapi/current/account_commands.h"
+#include "webapi/current/download_commands.h"
+#include "webapi/current/file_commands.h"
+#include "webapi/legacy/file_commands.h"
+#include "webapi/legacy/session_commands.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -33,6 +43,8 @@ using animator::SlideData;
 /// The atom in the whole program, where a teacher adds slides by the panel's add button, saves the lesson to the
 /// desktop through the save flow and opens it again through the open flow.
 struct SavedWork : PraxelProgram<> {
+    using PraxelProgram::PraxelProgram;
+
     PraxelModule& praxel() { return module<PraxelModule>(); }
     IPlayerRecorderController& player() { return *praxel().mainUI()->player(); }
     player::PlayerUI* bar() {
@@ -363,6 +375,135 @@ TEST_F(SavedWork, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAga
     }
     std::cout << "[ measure ] a take of 500 objects with 1000 slides: saved in " << saved << " ms, opened in "
               << clock.elapsed() << " ms\n";
+}
+
+} // namespace
+} // namespace lm::lessons
+
+namespace lm::lessons {
+namespace {
+
+enum class Api { Current, Legacy };
+
+/// Up before the program, which takes the service's address as it starts.
+struct RunningService {
+    test::LocalService service;
+};
+
+/// The lesson saved to the real service through either of its interfaces, as the file menu's save to the cloud does.
+struct SavedToTheCloud : RunningService, SavedWork, testing::WithParamInterface<Api> {
+    SavedToTheCloud()
+        : SavedWork([this] {
+              runtime::settings().serviceUrl = service.url();
+              Path::setDomainServices(service.url());
+          }) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(waitUntil(NetworkMonitor::available));
+        NetworkMonitor::stop();
+        Config::setApiVersion(isLegacy() ? "0" : "1.0");
+        bool in = false;
+        const Callback<> loggedIn{Owner::none(), [&] { in = true; }};
+        if (isLegacy())
+            make<WSCMDLogin>(test::LocalService::User, test::LocalService::Password, loggedIn, ErrorHandler{})
+                ->execute();
+        else
+            make<CMDUserLogin>(test::LocalService::User, test::LocalService::Password, loggedIn, ErrorHandler{})
+                ->execute();
+        ASSERT_TRUE(waitUntil([&] { return in; }));
+    }
+    static bool isLegacy() { return GetParam() == Api::Legacy; }
+
+    /// Saves over the cloud's file, or as a new one under that name, and tells how it ended.
+    QString saveToCloud(bool asNewFile, const QString& name = {}) {
+        QString outcome;
+        const auto note = [&](const char* what) {
+            return Callback<>{Owner::none(), [&outcome, what] { outcome += what; }};
+        };
+        (asNewFile ? ProjectHandler::saveAs : ProjectHandler::save)(praxel().projectFile(), note("saved"),
+                                                                    note("failed"), note("cancelled"));
+        if (asNewFile || praxel().projectFile()->id <= 0) {
+            advance(500ms);
+            type(name);
+            press(Key::Enter);
+        }
+        EXPECT_TRUE(waitUntil([&] { return !outcome.isEmpty(); }));
+        // Once: a second report would come in the same turn or soon after.
+        advance(1s);
+        return outcome;
+    }
+
+    /// The lessons that the service holds, each with the bytes of its file.
+    std::vector<std::pair<Ref<ProjectFile>, QByteArray>> stored() {
+        ProjectFiles files;
+        bool listed = false;
+        const Callback<ProjectFiles> into{Owner::none(), [&](const ProjectFiles& got) { files = got, listed = true; }};
+        const int type = int(praxel().appInfo()->fileTypeId);
+        if (isLegacy())
+            make<WSCMDGetFiles>(type, "ASC", into, ErrorHandler{})->execute();
+        else
+            make<CMDGetFiles>("", type, "ASC", false, Pagination(), 0, into, ErrorHandler{})->execute();
+        EXPECT_TRUE(waitUntil([&] { return listed; }));
+        std::vector<std::pair<Ref<ProjectFile>, QByteArray>> result;
+        for (const auto& file : files) {
+            std::optional<QByteArray> bytes;
+            make<CMDGetBinary>(file->fileURL,
+                               Callback<QByteArray>{Owner::none(), [&](const QByteArray& got) { bytes = got; }},
+                               ErrorHandler{})
+                ->execute();
+            EXPECT_TRUE(waitUntil([&] { return bytes.has_value(); }));
+            result.emplace_back(file, bytes.value_or(QByteArray()));
+        }
+        return result;
+    }
+
+    QStringList takeAlerts() {
+        QStringList alerts;
+        while (Modal::current() && test::findButton(stage(), "OK") && alerts.size() < 3) {
+            alerts << test::visibleTexts(*Modal::current()).value(0);
+            click(*test::findButton(stage(), "OK"));
+            advance(1s);
+        }
+        return alerts;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, SavedToTheCloud, testing::Values(Api::Current, Api::Legacy),
+                         [](const auto& run) { return run.param == Api::Legacy ? "Legacy" : "Current"; });
+
+/// More slides than a lesson file holds: the user hears so before anything is uploaded, and the lesson, its cloud file
+/// and the project's id and name stay as they were, whether it was saved over that file or as a new one.
+TEST_P(SavedToTheCloud, ALessonTooLargeToOpenAgainIsRefusedBeforeAnythingIsUploaded) {
+    addSlides(10);
+    ASSERT_EQ(saveToCloud(true, "Atoms"), "saved");
+    const auto earlier = stored();
+    ASSERT_EQ(earlier.size(), 1u);
+    ASSERT_FALSE(earlier[0].second.isEmpty());
+    const auto& project = *praxel().projectFile();
+    const int id = project.id;
+    ASSERT_GT(id, 0);
+
+    auto slides = player().slides();
+    for (int index = 10; index < 2000; ++index)
+        slides.push_back(slides[std::size_t(index % 10)]->clone());
+    player().setSlides(slides);
+    player().setDirty(true);
+    for (const bool asNewFile : {false, true}) {
+        SCOPED_TRACE(asNewFile ? "as a new file" : "over its file");
+        const auto named = make<ProjectFile>();
+        named->setName(asNewFile ? "Atoms 2" : "Atoms");
+        EXPECT_EQ(saveToCloud(asNewFile, "Atoms 2"), "failed");
+        EXPECT_FALSE(BusyIndicator::isOpen());
+        EXPECT_EQ(takeAlerts(), QStringList{tooLargeToSave(*named)});
+        EXPECT_EQ(project.id, id);
+        EXPECT_EQ(project.name(), "Atoms");
+        EXPECT_FALSE(project.serialized);
+        EXPECT_TRUE(praxel().needsSaveBeforeExit());
+        const auto now = stored();
+        ASSERT_EQ(now.size(), 1u) << "nothing new in the cloud";
+        EXPECT_EQ(now[0].first->id, id);
+        EXPECT_TRUE(now[0].second == earlier[0].second) << "the cloud's file, byte for byte";
+    }
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "lists/image_preview.h"
 #include "lists/images/lm_image_loader.h"
 #include "model/monitoring/network_monitor.h"
+#include "platform/codec/amf3.h"
 #include "platform/codec/images.h"
 #include "platform/runtime/settings.h"
+#include "projects/flows/save_flow.h"
 #include "projects/pictures/picture_commands.h"
 #include "projects/project_details.h"
 #include "projects/project_fixture.h"
@@ -59,12 +61,13 @@ struct Cloud : ProjectFixture, testing::WithParamInterface<Api> {
         EXPECT_EQ(outcome(), "got");
         return files;
     }
-    QImage picture(const QString& url) {
+    QByteArray download(const QString& url) {
         QByteArray bytes;
         make<CMDGetBinary>(url, into(bytes), failed)->execute();
         EXPECT_EQ(outcome(), "got");
-        return QImage::fromData(bytes, "JPEG");
+        return bytes;
     }
+    QImage picture(const QString& url) { return QImage::fromData(download(url), "JPEG"); }
     void saveNew(const QString& name) {
         ProjectHandler::save(sample().projectFile(), saved, failed);
         enterName(name);
@@ -200,6 +203,39 @@ TEST_P(Cloud, HoweverASaveFailsThereIsOneAlertAndNothingIsLost) {
     ProjectHandler::loadProject(files[0]);
     answer("No");
     EXPECT_EQ(content(), 1);
+}
+
+/// A state that its module writes may still make a file that would not open again, here one longer than a file holds:
+/// the upload finds it before anything is sent, saved over the cloud's file or as a new one, and the user hears why.
+TEST_P(Cloud, AFileThatWouldNotOpenAgainIsNotUploaded) {
+    saveNew("Orbits");
+    const QByteArray earlier = download(listed().at(0)->fileURL);
+    const int id = project().id;
+    sample().onSerialize = [](const Ref<SerializedObject>& state) {
+        state->data = QByteArray(codec::MaxAmf3Length + 1, 'x');
+    };
+    edit(2);
+    for (const bool asNewFile : {false, true}) {
+        SCOPED_TRACE(asNewFile ? "as a new file" : "over its file");
+        const auto named = make<ProjectFile>();
+        named->setName(asNewFile ? "Other" : "Orbits");
+        if (asNewFile) {
+            ProjectHandler::saveAs(sample().projectFile(), saved, failed, cancelled);
+            enterName("Other");
+        } else {
+            ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+        }
+        EXPECT_EQ(outcome(), "failed");
+        EXPECT_THAT(takeAlerts(), ElementsAre(tooLargeToSave(*named)));
+        EXPECT_TRUE(isIdle());
+        EXPECT_TRUE(sample().needsSaveBeforeExit());
+        EXPECT_EQ(project().id, id);
+        EXPECT_EQ(project().name(), "Orbits");
+        EXPECT_FALSE(project().serialized);
+        const auto files = listed();
+        ASSERT_THAT(files, SizeIs(1));
+        EXPECT_TRUE(download(files[0]->fileURL) == earlier) << "the cloud's file, byte for byte";
+    }
 }
 
 TEST_P(Cloud, AFailedDownloadIsAlertedAndReportedWithoutSecrets) {

@@ -9,6 +9,8 @@
 #include "shell/modules/module_commands.h"
 #include "support/files.h"
 
+#include <map>
+
 namespace lm::test {
 namespace {
 
@@ -92,6 +94,64 @@ TEST_F(Saving, AStateThatWouldNotOpenAgainIsNotWrittenAndTheUserHearsWhy) {
         EXPECT_FALSE(project().serialized);
         EXPECT_EQ(runtime::readFile(path), earlier) << "the earlier file, byte for byte";
         EXPECT_THAT(namesIn(runtime::desktopPath()), ElementsAre("orbits.smp"));
+    }
+}
+
+/// A module's state that its module writes may still make a file that opening refuses: a state longer than a file can
+/// hold, or one that fits beside a description, brought from elsewhere, that takes the record past
+/// `ProjectSerializer::MaxRecordSize`. Neither is written, on the desktop or into the store of devices without file
+/// dialogs, and the user hears why.
+TEST_F(Saving, AFileThatWouldNotOpenAgainIsNotWrittenOnTheDesktopNorInTheStore) {
+    struct Project {
+        const char* what;
+        qsizetype state, description;
+    };
+    const Project projects[] = {{"a state longer than a file holds", codec::MaxAmf3Length + 1, 0},
+                                {"a record beyond what a file expands to", codec::MaxAmf3Length - 1024,
+                                 ProjectSerializer::MaxRecordSize - codec::MaxAmf3Length + 2048}};
+    const auto contents = [](const QString& folder) {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : namesIn(folder))
+            files[name] = runtime::readFile(folder + '/' + name);
+        return files;
+    };
+    for (const bool inTheStore : {false, true}) {
+        SCOPED_TRACE(inTheStore ? "in the store" : "on the desktop");
+        Config::setSimulateMobile(inTheStore);
+        sample().onSerialize = [](const auto&) {};
+        QString folder = runtime::desktopPath();
+        if (inTheStore) {
+            folder = storagePath("projects");
+            saveLocal();
+            enterName("Orbits");
+            ASSERT_EQ(outcome(), "saved");
+        } else {
+            saveFile("orbits.smp");
+        }
+        const auto earlier = contents(folder);
+        const QString path = project().localFilePath();
+
+        for (const auto& [what, state, description] : projects) {
+            SCOPED_TRACE(what);
+            sample().onSerialize = [state](const Ref<SerializedObject>& serialized) {
+                serialized->data = QByteArray(state, 'x');
+            };
+            project().setDescription(QString(description, 'd'));
+            edit(2);
+            saveLocal();
+            EXPECT_EQ(outcome(), "failed");
+            advance(1s);
+            EXPECT_THAT(calls, IsEmpty()) << "one report";
+            saveShot("save_refused_too_large");
+            EXPECT_THAT(takeAlerts(), ElementsAre(tooLargeToSave(project())));
+            EXPECT_TRUE(isIdle());
+            EXPECT_TRUE(sample().needsSaveBeforeExit());
+            EXPECT_FALSE(project().serialized);
+            EXPECT_EQ(project().localFilePath(), path);
+            EXPECT_TRUE(contents(folder) == earlier) << "nothing written, the earlier file byte for byte";
+            project().setDescription({});
+        }
+        ProjectHandler::newProject();
     }
 }
 

@@ -8,8 +8,10 @@
 #include "dialogs/modals/modal.h"
 #include "model/records/module_info.h"
 #include "model/records/serialized_object.h"
+#include "platform/codec/byte_stream.h"
 #include "platform/engine/view.h"
 #include "projects/animation_handler.h"
+#include "projects/flows/save_flow.h"
 #include "services/lang/message.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
@@ -259,6 +261,9 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
         if (_overlay)
             _animation->setSpriteData(_overlay->spriteData());
         filled = _animation->encodeToLPL(std::move(payload));
+    } catch (const codec::SizeError& error) {
+        // Beyond what opening a recording admits, found before anything is written.
+        return failSave(error.message(), tooLargeToSave(*make<AnimationFile>()));
     } catch (const Error& error) {
         return failSave(error.message());
     }
@@ -279,10 +284,10 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
     AnimationHandler::save(recording, {this, [this, attempt] { onSaved(attempt); }}, ended, ended);
 }
 
-void SceneAnimationRecorder::failSave(const QString& reason) {
+void SceneAnimationRecorder::failSave(const QString& reason, const QString& message) {
     problems().warn("SceneAnimationRecorder.save()", reason);
     _closingAttempt = 0;
-    Modal::alert(term("RECORDER::SAVE_FAILED"));
+    Modal::alert(message.isEmpty() ? term("RECORDER::SAVE_FAILED") : message);
 }
 
 void SceneAnimationRecorder::onSaved(int attempt) {

@@ -104,7 +104,8 @@ private:
     void onLabelCameraLock(bool locked);
     void saveAs(std::shared_ptr<LPLData> payload, bool closesAfter);
     void onSaved(int attempt);
-    void failSave(const QString& reason);
+    /// Tells the user `message`, or else that the take could not be saved.
+    void failSave(const QString& reason, const QString& message = {});
     void closeRecorder();
 
     Ref<engine::View> _view;

@@ -47,10 +47,7 @@ void CMDSaveLocalProject::execute() {
     try {
         System::isDesktop() ? saveToFile(replaces) : saveToStore(replaces);
     } catch (const codec::SizeError& error) {
-        // Found before a byte is written: the file saved before stays as it was.
-        Log::error("CMDSaveLocalProject.execute()", error.message(), true);
-        Modal::alert(tooLargeToSave(*_project));
-        finish(_onError);
+        refuseAsTooLarge(error.message());
     } catch (const Error& error) {
         fail(error.message());
     }
@@ -77,6 +74,7 @@ void CMDSaveLocalProject::saveToStore(bool replaces) {
     (replaces ? LocalStorageFileHandler::save(_project) : LocalStorageFileHandler::promptNameAndSave(_project))
         ->onSaveComplete({this, &CMDSaveLocalProject::succeed})
         .onSaveError({this, &CMDSaveLocalProject::fail})
+        .onSaveTooLarge({this, &CMDSaveLocalProject::refuseAsTooLarge})
         .onSaveCancel({this, [this] { finish(_onCancel); }});
 }
 
@@ -92,6 +90,13 @@ void CMDSaveLocalProject::succeed() {
 void CMDSaveLocalProject::fail(const QString& cause) {
     Log::error("CMDSaveLocalProject.onError($error)", cause, true);
     Modal::alert(Message::FILE_SAVE_ERROR());
+    finish(_onError);
+}
+
+// The file saved before stays as it was.
+void CMDSaveLocalProject::refuseAsTooLarge(const QString& cause) {
+    Log::error("CMDSaveLocalProject.execute()", cause, true);
+    Modal::alert(tooLargeToSave(*_project));
     finish(_onError);
 }
 

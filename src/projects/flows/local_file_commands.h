@@ -21,6 +21,8 @@ private:
     void saveToStore(bool replaces);
     void succeed();
     void fail(const QString& cause);
+    /// For a file that would not open again, found before a byte of it was written.
+    void refuseAsTooLarge(const QString& cause);
     void finish(const Callback<>& handler);
 
     Ref<ProjectFile> _project;

@@ -31,7 +31,7 @@ QByteArray writeRecord(const Ref<ProjectFile>& record) {
         throw codec::SizeError(QString("ProjectSerializer: the file would hold %1 MiB, more than the %2 MiB that a "
                                        "file may hold")
                                    .arg(amf3.size() >> 20)
-                                   .arg(ProjectSerializer::MaxRecordSize >> 20));
+                                   .arg((ProjectSerializer::MaxRecordSize + 1) >> 20));
     file.writeBytes(codec::compress(codec::compress(amf3, Compression::Deflate), Compression::Zlib));
     return file.bytes();
 }

@@ -5,6 +5,7 @@
 #include "foundation/util/log.h"
 #include "foundation/util/string_util.h"
 #include "lists/choosers/mobile_file_chooser.h"
+#include "platform/codec/byte_stream.h"
 #include "platform/codec/json.h"
 #include "platform/runtime/files.h"
 #include "projects/format/project_serializer.h"
@@ -115,6 +116,9 @@ void LocalStorageFileHandler::startSaving(const Ref<ProjectFile>& project, const
     after(StartDelay, [=, this] {
         try {
             store(*project, name, description, replaces);
+        } catch (const codec::SizeError& error) {
+            BusyIndicator::hide();
+            return finish(hasHandlerForAction(SAVE_TOO_LARGE) ? SAVE_TOO_LARGE : SAVE_ERROR, error.message());
         } catch (const Error& error) {
             BusyIndicator::hide();
             return finish(SAVE_ERROR, error.message());

@@ -10,7 +10,9 @@ namespace lm {
 ///
 ///     LocalStorageFileHandler::save(project)->onSaveComplete({this, &Menu::close}).onSaveError({this, &Menu::warn});
 ///
-/// A save that fails leaves the store and the project as they were.
+/// A save that fails leaves the store and the project as they were. One that would store a file that opening refuses
+/// (`codec::SizeError`) is found before anything is written, and reported as too large; without a slot for that, as
+/// an error.
 class LocalStorageFileHandler final : public AbstractPromise {
 public:
     using ProjectFiles = std::vector<Ref<ProjectFile>>;
@@ -31,6 +33,8 @@ public:
         return with(SAVE_COMPLETE, slot);
     }
     LocalStorageFileHandler& onSaveError(const Callback<QString>& slot) { return with(SAVE_ERROR, slot); }
+    /// Receives the reason, for the log: the user's words are the caller's.
+    LocalStorageFileHandler& onSaveTooLarge(const Callback<QString>& slot) { return with(SAVE_TOO_LARGE, slot); }
     LocalStorageFileHandler& onSaveProgress(const Callback<double>& slot) { return with(SAVE_PROGRESS, slot); }
     LocalStorageFileHandler& onSaveCancel(const Callback<>& slot) { return with(SAVE_CANCEL, slot); }
     LocalStorageFileHandler& onDeleteComplete(const Callback<>& slot) { return with(DELETE_COMPLETE, slot); }
@@ -39,6 +43,7 @@ public:
 private:
     static constexpr Action<Ref<ProjectFile>> SAVE_COMPLETE{"onSaveComplete"};
     static constexpr Action<QString> SAVE_ERROR{"onSaveError"};
+    static constexpr Action<QString> SAVE_TOO_LARGE{"onSaveTooLarge"};
     static constexpr Action<double> SAVE_PROGRESS{"onSaveProgress"};
     static constexpr Action<> SAVE_CANCEL{"onSaveCancel"};
     static constexpr Action<> DELETE_COMPLETE{"onDeleteComplete"};
