@@ -1,11 +1,16 @@
 #pragma once
 
+#include "animator/recorder/scene_animation_recorder.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/controller/app_controller.h"
 #include "lessons/module/praxel_module.h"
 #include "model/events/lpl_event.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/folders.h"
+#include "services/lang/word.h"
+#include "support/fake_machine.h"
+#include "support/find.h"
 #include "support/shell/shell_harness.h"
 
 #include <QDirIterator>
@@ -56,6 +61,19 @@ struct PraxelProgram : lm::test::ShellHarness {
         praxel.offAll(Owner::none());
         // The camera's fit to the new model runs to its end.
         advance(3s);
+    }
+
+    /// Closes the recorder as a teacher does, keeping the take: yes to keeping it, then to the computer, as `fileName`
+    /// on the desktop.
+    void closeRecorderKeepingTheTake(animator::SceneAnimationRecorder& recorder, const QString& fileName) {
+        test::fakeDesktop().choices = {runtime::desktopPath(fileName)};
+        recorder.onCloseRequest();
+        advance(600ms);
+        click(test::findButton(stage(), Word::YES()));
+        advance(600ms);
+        click(test::findButton(stage(), Word::SAVE_LOCAL()));
+        advance(2s);
+        ASSERT_TRUE(test::findAll<animator::SceneAnimationRecorder>(stage()).empty()) << "kept, it closes";
     }
 };
 

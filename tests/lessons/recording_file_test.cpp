@@ -233,14 +233,7 @@ struct PlayingTake : PraxelProgram<> {
             advanceFrames(1);
         }
         bar->callbackStopRecord();
-        test::fakeDesktop().choices = {runtime::desktopPath("take.lpl")};
-        recorder->onCloseRequest();
-        advance(600ms);
-        click(test::findButton(stage(), Word::YES()));
-        advance(600ms);
-        click(test::findButton(stage(), Word::SAVE_LOCAL()));
-        advance(2s);
-        ASSERT_TRUE(test::findAll<SceneAnimationRecorder>(stage()).empty()) << "kept, it closes";
+        ASSERT_NO_FATAL_FAILURE(closeRecorderKeepingTheTake(*recorder, "take.lpl"));
     }
 
     PraxelModule& praxel() { return module<PraxelModule>(); }

@@ -110,14 +110,7 @@ TEST_F(LessonCaption, ChosenAgainAfterATakeTheLessonShowsItsOwnSubtitleAndNotThe
     bar->callbackStartRecord();
     advanceFrames(20);
     bar->callbackStopRecord();
-    test::fakeDesktop().choices = {runtime::desktopPath("take.lpl")};
-    recorder->onCloseRequest();
-    advance(600ms);
-    click(test::findButton(stage(), Word::YES()));
-    advance(600ms);
-    click(test::findButton(stage(), Word::SAVE_LOCAL()));
-    advance(2s);
-    ASSERT_TRUE(test::findAll<animator::SceneAnimationRecorder>(stage()).empty()) << "kept, it closes";
+    ASSERT_NO_FATAL_FAILURE(closeRecorderKeepingTheTake(*recorder, "take.lpl"));
 
     chooseTheAtomAgain();
     bars().updatePlayhead(0, false);
