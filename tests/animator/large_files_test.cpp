@@ -48,15 +48,11 @@ TEST_F(LargeFiles, TheAtomWithAThousandSlidesOfOneViewOpensAgainWhole) {
         recorder.codec->saveFrameState(frame);
     }
     const auto slides = lessonSlides(0, 1000);
-    recorder.codec->data()->slides = slides;
-    LPLData payload;
-    ASSERT_TRUE(recorder.codec->encodeToLPL(payload));
-    const QByteArray file = recordingFile(payload);
+    const QByteArray file = recordingFile(recorder, slides);
     EXPECT_LT(file.size(), 1024 * 1024) << "a thousand pictures of one view are almost nothing";
 
-    const auto opened = AnimationSerializer::deserialize(file);
     Side player;
-    ASSERT_EQ(decode(*player.codec, std::make_shared<LPLData>(opened->serialized->data)), "");
+    ASSERT_EQ(open(player, file), "");
     ASSERT_TRUE(player.codec->data()->slides);
     expectSameSlides(*player.codec->data()->slides, slides);
     EXPECT_EQ(player.codec->totalFrames(), 90u);
@@ -85,14 +81,10 @@ TEST_F(LargeFiles, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAg
         recorder.codec->saveFrameState(frame);
     }
     const auto slides = lessonSlides(500, 500);
-    recorder.codec->data()->slides = slides;
-    LPLData payload;
-    ASSERT_TRUE(recorder.codec->encodeToLPL(payload));
-    const QByteArray file = recordingFile(payload);
+    const QByteArray file = recordingFile(recorder, slides);
 
     Side player;
-    ASSERT_EQ(
-        decode(*player.codec, std::make_shared<LPLData>(AnimationSerializer::deserialize(file)->serialized->data)), "");
+    ASSERT_EQ(open(player, file), "");
     EXPECT_EQ(player.codec->totalFrames(), std::size_t(Frames));
     expectSameSlides(*player.codec->data()->slides, slides);
     // Every frame of every object, as far as the quantised transform keeps it.

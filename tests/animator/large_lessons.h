@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lesson_slides.h"
+#include "recording_file.h"
 
 #include "animator/codec/codec_controller.h"
 #include "animator/project/lpl_project.h"
@@ -48,14 +49,25 @@ public:
         return opened ? LPLProjectSerializer().deserialize(*opened->projectFile->serialized) : nullptr;
     }
 
-    /// The recording file of a payload, as the recorder's save writes it.
-    static QByteArray recordingFile(const LPLData& payload) {
-        auto state = make<SerializedObject>();
-        state->data = payload.getConsolidatedData();
-        state->version = payload.encoder_id;
-        state->moduleName = "praxel";
-        state->isReadyForSaving = true;
-        return AnimationSerializer::serialize(*make<AnimationFile>(state));
+    struct Side {
+        Ref<engine::View> view = make<engine::View>();
+        Ref<scene::SceneDocument> document = make<scene::SceneDocument>(*view);
+        Ref<CodecController> codec = make<CodecController>(document);
+    };
+
+    /// What the recorder captured, with these slides, saved as its save writes it; empty when it could not encode.
+    static QByteArray recordingFile(Side& recorder, const std::vector<Ref<SlideData>>& slides) {
+        recorder.codec->data()->slides = slides;
+        LPLData payload;
+        EXPECT_TRUE(recorder.codec->encodeToLPL(payload));
+        return recordingFileOf(payload);
+    }
+
+    /// Opens a recording file in the player, and answers the decoding's message: empty when it opened.
+    QString open(Side& player, const QByteArray& file) {
+        const auto opened = AnimationSerializer::deserialize(file);
+        EXPECT_TRUE(opened);
+        return opened ? decode(*player.codec, std::make_shared<LPLData>(opened->serialized->data)) : "not a recording";
     }
 
     /// Waits for the one answer of a decoding.
@@ -67,12 +79,6 @@ public:
         EXPECT_TRUE(advanceUntil([&] { return !answers.isEmpty(); }, 60s));
         return answers.value(0, "no answer");
     }
-
-    struct Side {
-        Ref<engine::View> view = make<engine::View>();
-        Ref<scene::SceneDocument> document = make<scene::SceneDocument>(*view);
-        Ref<CodecController> codec = make<CodecController>(document);
-    };
 };
 
 } // namespace lm::animator::test

@@ -1,4 +1,5 @@
 #include "animator/codec/codec_controller.h"
+#include "animator/recording_file.h"
 #include "platform/codec/compression.h"
 #include "platform/engine/primitives.h"
 #include "platform/engine/view.h"
@@ -15,21 +16,6 @@ namespace {
 /// Recordings whose scenes are as large as a hostile maker could make them, in files of the program's own kind. A
 /// folder named by LUMETRAS_RECORDINGS gets a copy of each, to be opened in the real window.
 struct RecordingFiles : test::Harness {
-    /// The lesson module that recordings are made over.
-    static constexpr int LessonModule = 2;
-
-    static QByteArray fileOf(const LPLData& payload) {
-        auto state = make<SerializedObject>();
-        state->data = payload.getConsolidatedData();
-        state->version = payload.encoder_id;
-        state->moduleName = "praxel";
-        state->isReadyForSaving = true;
-        auto recording = make<AnimationFile>(state);
-        recording->fileTypeId = LessonModule;
-        recording->originId = LessonModule;
-        return AnimationSerializer::serialize(*recording);
-    }
-
     /// A recording of one box, whose scene part a test replaces.
     static LPLData recording() {
         const auto view = make<engine::View>();
@@ -61,7 +47,7 @@ TEST_F(RecordingFiles, HostileRecordingsAreSmallFilesThatEndTheirLoadingSoon) {
         SCOPED_TRACE(name);
         LPLData payload(recorded.getConsolidatedData());
         payload.awdData = scene;
-        const QByteArray file = fileOf(payload);
+        const QByteArray file = recordingFileOf(payload);
         EXPECT_LT(file.size(), 1024 * 1024);
         keep(name, file);
 
