@@ -216,7 +216,7 @@ QByteArrayList expressionSeeds() {
 constexpr FuzzTarget Targets[] = {{"amf3", readAmf3, amf3Seeds},
                                   {"project_file", readProjectFile, projectFileSeeds},
                                   {"settings", readSettings, settingsSeeds},
-                                  {"archives", readArchives, archiveSeeds},
+                                  {"archives", readArchives, archiveSeeds, hostileArchives},
                                   {"developer_file", readDeveloperFile, developerFileSeeds},
                                   {"expression", readExpression, expressionSeeds}};
 

@@ -49,6 +49,10 @@ const FuzzCosts& fuzzCosts();
 /// Set by the fuzzer: every input is held to its time bound too.
 inline bool fuzzTimeBounded = false;
 
+/// Archives that once took minutes or GB to refuse: one entry of 255 MiB under forty names, 255 MiB of zeros as
+/// JSON, and twenty languages that name one folder of 250 MB of terms. For each target that reads archives.
+QByteArrayList hostileArchives();
+
 /// Every target: those of targets.cpp, then those that other files of this folder add, in the order of their names.
 std::span<const FuzzTarget> fuzzTargets();
 

@@ -11,6 +11,7 @@
 #include "services/lang/word.h"
 #include "support/files.h"
 #include "support/harness.h"
+#include "support/hostile_archives.h"
 #include "support/test_server.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,52 @@ TEST_F(Languages, ABadArchiveNeitherReplacesAGoodOneNorBreaksTheStart) {
         Language::forAbbreviation("de")->activate();
         EXPECT_EQ(Word::SAVE(), "Speichern");
     }
+}
+
+// Archives of a few hundred KB that once took minutes or GB before they were refused: twenty languages that name one
+// folder whose terms expand to 250 MB, and terms of 255 MB of zeros in an object or a list. What the entries expand
+// to and what their terms become count against one budget, so each is refused at once, and the start goes on with the
+// built-in languages. One of 15 MiB of zeros fits the budget as bytes, but not as values.
+TEST_F(Languages, AnArchiveBeyondItsBudgetIsRefusedAtOnceAndTheBuiltInOneServes) {
+    const QByteArray descriptor = "<l><name>Deutsch</name><abbreviation>de</abbreviation></l>";
+    const auto withTerms = [&](const test::ZipContent& terms, int languages) {
+        std::vector<std::pair<QByteArray, test::ZipContent>> entries;
+        for (int index = 0; index < languages; ++index)
+            entries.emplace_back("x/lang.xml" + QByteArray::number(index), test::storedAsIs(descriptor));
+        entries.emplace_back("x/terms.json", terms);
+        return test::zipOf(entries);
+    };
+    const std::pair<const char*, QByteArray> archives[] = {
+        {"values beyond the budget", withTerms(test::deflatedRepeat(R"({"a":[)", "0,", 15 << 20, "0]}"), 1)},
+        {"twenty languages of one folder", withTerms(test::deflatedRepeat(R"({"k":")", "a", 250'000'000, R"("})"), 20)},
+        {"zeros in an object", withTerms(test::deflatedRepeat(R"({"a":[)", "0,", 255 << 20, "0]}"), 1)},
+        {"zeros in a list", withTerms(test::deflatedRepeat("[", "0,", 255 << 20, "0]"), 1)},
+    };
+    for (const auto& [what, archive] : archives) {
+        ASSERT_LT(archive.size(), 400'000) << what;
+        runtime::writeFile(storagePath("locale/terms.zip"), archive);
+        restart();
+        Language::load();
+        EXPECT_THAT(tags(), ElementsAre("de", "en", "es", "pt-br")) << what;
+        Language::forAbbreviation("de")->activate();
+        EXPECT_EQ(Word::SAVE(), "Speichern") << what;
+    }
+}
+
+// What we ship takes little of the budget: an archive of eight times our languages opens whole.
+TEST_F(Languages, AnArchiveOfManyMoreLanguagesThanOursOpens) {
+    const codec::ZipArchive ours(runtime::readFile(":/lang/terms.zip"));
+    std::vector<std::pair<QString, QByteArray>> entries;
+    for (int copy = 0; copy < 8; ++copy)
+        for (const codec::ZipEntry& entry : ours.entries())
+            if (entry.name != "version.txt")
+                entries.emplace_back(QString("%1/").arg(copy) + entry.name, ours.read(entry));
+    runtime::writeFile(storagePath("locale/terms.zip"), codec::ZipArchive::pack(entries));
+    Language::load();
+    ASSERT_EQ(Language::AVAILABLE_LANGUAGES().size(), 32u);
+    for (const auto& language : Language::AVAILABLE_LANGUAGES())
+        language->activate();
+    EXPECT_EQ(Word::SAVE(), "Salvar");
 }
 
 } // namespace

@@ -11,10 +11,15 @@ import zipfile
 from pathlib import Path
 
 USER_DATA = {"cache", "locale", "log", "modules", "projects", "resources", "settings", "tools"}
+# What the start-up unpacks from one archive at most (ZipAsset::Budget); the language archive takes less.
+LARGEST = 64 << 20
 
 
 def write_archive(output, entries):
     """Writes `entries`, a map from name to bytes. A name that ends in "/" is a folder."""
+    total = sum(len(content.encode() if isinstance(content, str) else content) for content in entries.values())
+    if total > LARGEST:
+        sys.exit(f"{output}: {total} bytes are more than the program unpacks from one archive ({LARGEST})")
     Path(output).parent.mkdir(parents=True, exist_ok=True)
     with zipfile.ZipFile(output, "w") as archive:
         for name, content in entries.items():

@@ -66,6 +66,11 @@ def build(root, output):
         fields = "".join(f"<{name}>{escape(str(value))}</{name}>" for name, value in language.items())
         entries[f"{tag}/lang.xml"] = f"<language>{fields}</language>"
         entries[f"{tag}/terms.json"] = json.dumps(read_terms(root / tag)[0], ensure_ascii=False)
+    # The program reads a language archive under a budget of 16 MiB, which also pays for the values that the terms
+    # become, several times their text; eight times what we ship must still fit (see the language tests).
+    size = sum(len(text.encode()) for text in entries.values())
+    if size > (16 << 20) // 8:
+        sys.exit(f"{output}: the terms take {size} bytes, too many for the program's language archive")
     write_archive(output / "terms.zip", entries)
     (output / "defaults.json").write_text(json.dumps(table_defaults(root), ensure_ascii=False), encoding="utf-8")
 

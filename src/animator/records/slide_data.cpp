@@ -149,7 +149,7 @@ void SlideData::setName(const QString& name) {
 QImage SlideData::bitmapData() const {
     if (_packedBitmap.isEmpty())
         return {};
-    return QImage::fromData(_packedBitmap, "PNG").convertToFormat(QImage::Format_ARGB32);
+    return codec::tryDecodePicture(_packedBitmap, codec::MaxPictureBytes, "PNG").convertToFormat(QImage::Format_ARGB32);
 }
 
 void SlideData::setBitmapData(const QImage& image) {

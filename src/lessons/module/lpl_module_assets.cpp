@@ -2,6 +2,7 @@
 
 #include "foundation/globals/globals.h"
 #include "foundation/util/system.h"
+#include "platform/codec/images.h"
 #include "platform/core/global.h"
 #include "platform/display/texture/texture_atlas.h"
 #include "services/io/resource_queue.h"
@@ -46,7 +47,7 @@ Ref<display::TextureAtlas> LPLModuleAssets::atlas() {
         return _atlas;
     QImage picture = atlasIMGData;
     if (picture.isNull() && !atlasATFData.isEmpty())
-        picture = QImage::fromData(atlasATFData);
+        picture = codec::tryDecodePicture(atlasATFData);
     if (!globals().assets || atlasXML.isEmpty() || picture.isNull()) {
         problems().warn("LPLModuleAssets.atlas()", "The module's atlas cannot be built yet");
         return nullptr;
@@ -110,7 +111,7 @@ LPLModuleInitializer& LPLModuleInitializer::queueAtlasATFResource(const QString&
 }
 
 void LPLModuleInitializer::takeAtlasIMG(const QByteArray& bytes) {
-    const QImage picture = QImage::fromData(bytes);
+    const QImage picture = codec::tryDecodePicture(bytes);
     if (picture.isNull())
         throw Error("LPLModuleInitializer: the module's atlas picture cannot be read.");
     _assets->atlasIMGData = picture;

@@ -1,6 +1,7 @@
 #include "lists/images/lm_image_loader.h"
 
 #include "model/events/list_events.h"
+#include "platform/codec/images.h"
 #include "platform/display/pixels.h"
 #include "webapi/cache/cache_handler.h"
 
@@ -35,7 +36,7 @@ void LMImageLoader::setJpeg(const QByteArray& bytes) {
         return setBitmap({});
     beginLoad().after(0ms, [self = Weak<LMImageLoader>(this), bytes] {
         const auto loader = self.lock();
-        if (const QImage image = QImage::fromData(bytes); loader && !image.isNull())
+        if (const QImage image = codec::tryDecodePicture(bytes); loader && !image.isNull())
             loader->setBitmap(image);
     });
 }

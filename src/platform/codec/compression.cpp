@@ -89,15 +89,15 @@ QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype lim
 }
 
 std::uint64_t lzmaDecoderMemoryLimit(qsizetype limit) {
-    static const std::uint64_t ownStreams = [] {
-        lzma_options_lzma options = ownLzmaOptions();
-        const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-        return lzma_raw_decoder_memusage(filters);
-    }();
     // The largest dictionary that any standard setting of the format uses; a stream that names a larger one would
     // have the decoder take its memory before a byte of it is read.
     constexpr qsizetype LargestStandardDictionary = 64 * 1024 * 1024;
-    return std::max(ownStreams, std::uint64_t(std::clamp<qsizetype>(limit, 0, LargestStandardDictionary)));
+    lzma_options_lzma options = ownLzmaOptions();
+    options.dict_size = std::max<std::uint32_t>(
+        options.dict_size, std::uint32_t(std::clamp<qsizetype>(limit, 0, LargestStandardDictionary)));
+    // What the decoder takes besides its dictionary, counted as the library counts it.
+    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    return lzma_raw_decoder_memusage(filters);
 }
 
 } // namespace lm::codec

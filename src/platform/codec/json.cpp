@@ -136,15 +136,22 @@ char* writeUtf8(char32_t code, char* out) {
     return out;
 }
 
+/// What the values take in memory, roughly as the containers lay them out: a value in its list, with room to grow;
+/// a member, its name, and its place in the map's index; the block that a list or a map shares.
+constexpr qsizetype ValueCost = 2 * qsizetype(sizeof(Value));
+constexpr qsizetype MemberCost = 2 * qsizetype(sizeof(ValueMap::Member)) + 32;
+constexpr qsizetype ContainerCost = qsizetype(sizeof(ValueList)) + 32;
+constexpr qsizetype TextCost = 32;
+
 /// Reads JSON straight into values. Long texts, such as documents, are most of what goes through here: a text is found
 /// by scanning its bytes many at a time, and its runs between escapes are converted straight into the string.
 class Reader {
 public:
     /// From `start` on; with `isLine`, a line break is no blank but the end of the value's line.
-    Reader(QByteArrayView utf8, const QStringList& keptAsUtf8, QByteArray* keptInto, qsizetype start = 0,
-           bool isLine = false)
+    Reader(QByteArrayView utf8, qsizetype& budget, const QStringList& keptAsUtf8, QByteArray* keptInto,
+           qsizetype start = 0, bool isLine = false)
         : _begin(utf8.data()), _at(_begin + start), _end(_begin + utf8.size()), _keptAsUtf8(keptAsUtf8),
-          _keptInto(keptInto), _keptFrom(keptInto ? keptInto->size() : 0), _isLine(isLine) {
+          _keptInto(keptInto), _keptFrom(keptInto ? keptInto->size() : 0), _isLine(isLine), _budget(budget) {
         // A byte order mark may come first.
         if (_end - _at >= 3 && std::memcmp(_at, "\xEF\xBB\xBF", 3) == 0)
             _at += 3;
@@ -164,6 +171,15 @@ public:
 private:
     // The message names the place only: the text may hold a secret.
     [[noreturn]] void fail() const { throw FormatError("JSON: syntax error at byte " + QString::number(_at - _begin)); }
+
+    /// Takes what is about to be built from the budget, before it is.
+    void spend(qsizetype bytes) {
+        if (bytes > _budget)
+            throw SizeError("JSON: the value takes more memory than its reader allows");
+        _budget -= bytes;
+    }
+    /// Gives back what was taken for room that went unused.
+    void refund(qsizetype bytes) { _budget += bytes; }
 
     void skipBlanks() {
         while (_at != _end && (*_at == ' ' || (*_at == '\n' && !_isLine) || *_at == '\r' || *_at == '\t'))
@@ -190,6 +206,7 @@ private:
         skipBlanks();
         if (_at == _end)
             fail();
+        spend(ValueCost);
         switch (*_at) {
         case '{': return readMap(depth, matched);
         case '[': return readList(depth);
@@ -207,6 +224,7 @@ private:
     void open(int depth) {
         if (depth >= MaxDepth)
             throw FormatError("JSON: the value is nested too deeply");
+        spend(ContainerCost);
         ++_at;
     }
 
@@ -219,6 +237,7 @@ private:
             skipBlanks();
             if (_at == _end || *_at != '"')
                 fail();
+            spend(MemberCost);
             const QString name = readText();
             expect(':');
             const bool leadsOn = matched >= 0 && matched < _keptAsUtf8.size() && name == _keptAsUtf8[matched];
@@ -342,9 +361,11 @@ private:
         const std::optional<Quoted> found = scanText();
         const qsizetype room = found ? found->end - found->begin : _end - _at - 1;
         _at = found ? found->begin : _at + 1;
+        spend(TextCost + 2 * room);
         QString text(room, Qt::Uninitialized);
         char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
         char16_t* const out = readQuoted(begin);
+        refund(2 * (room - (out - begin)));
         if (out == begin)
             return QString("");
         text.resize(out - begin);
@@ -400,7 +421,9 @@ private:
         QByteArray& into = _keptInto ? *_keptInto : own;
         into.resize(_keptFrom);
         ++_at;
+        spend(TextCost + (_end - _at));
         const char* const out = readQuoted(makeRoom(into, _keptFrom + (_end - _at)));
+        refund(_end - _at);
         into.resize(out - into.constData());
         if (_keptInto)
             return QByteArray();
@@ -475,6 +498,7 @@ private:
     QByteArray* _keptInto;
     qsizetype _keptFrom;
     bool _isLine;
+    qsizetype& _budget;
 };
 
 /// Lays the text out here and not in the library, whose numbers are not in our shortest form ("1.0").
@@ -559,13 +583,19 @@ private:
 } // namespace
 
 Value parseJson(QByteArrayView utf8, const QStringList& keptAsUtf8) {
-    return Reader(utf8, keptAsUtf8, nullptr).readAll();
+    qsizetype budget = MaxJsonCost;
+    return Reader(utf8, budget, keptAsUtf8, nullptr).readAll();
+}
+
+Value parseJsonWithin(QByteArrayView utf8, qsizetype& budget) {
+    return Reader(utf8, budget, {}, nullptr).readAll();
 }
 
 Value parseJson(QByteArrayView utf8, const QStringList& keptAsUtf8, QByteArray& keptInto) {
     const qsizetype before = keptInto.size();
     try {
-        return Reader(utf8, keptAsUtf8, &keptInto).readAll();
+        qsizetype budget = MaxJsonCost;
+        return Reader(utf8, budget, keptAsUtf8, &keptInto).readAll();
     } catch (const FormatError&) {
         keptInto.resize(before);
         throw;
@@ -575,7 +605,8 @@ Value parseJson(QByteArrayView utf8, const QStringList& keptAsUtf8, QByteArray& 
 Value parseJsonLine(QByteArrayView utf8, qsizetype& position, const QStringList& keptAsUtf8, QByteArray& keptInto) {
     const qsizetype before = keptInto.size();
     try {
-        Reader reader(utf8, keptAsUtf8, &keptInto, position, true);
+        qsizetype budget = MaxJsonCost;
+        Reader reader(utf8, budget, keptAsUtf8, &keptInto, position, true);
         const Value value = reader.readAll();
         position = reader.position();
         return value;

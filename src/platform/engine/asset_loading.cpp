@@ -1,22 +1,18 @@
 #include "platform/engine/asset_loading.h"
 
+#include "platform/codec/images.h"
 #include "platform/core/clock.h"
 #include "platform/core/global.h"
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 
 namespace lm::engine {
 namespace {
 
 Global<std::vector<std::pair<QString, Ref<AssetLibrary>>>> libraries;
-
-/// Pictures beyond this size in either direction are refused before they are decoded.
-constexpr int MAX_PICTURE_SIDE = 8192;
 
 } // namespace
 
@@ -171,13 +167,7 @@ QImage AssetLibrary::decode(const Dependency& dependency) const {
             return {};
         bytes = file.readAll();
     }
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > MAX_PICTURE_SIDE || size.height() > MAX_PICTURE_SIDE ||
-        qsizetype(size.width()) * size.height() * 4 > maxPictureBytes)
-        return {};
-    return reader.read();
+    return codec::tryDecodePicture(bytes, maxPictureBytes);
 }
 
 QString safePathBelow(const QString& folder, const QString& relative) {

@@ -7,6 +7,7 @@
 /// millisecond timers, and announces every object that the parser finishes on the load's token, in the order in which
 /// they are finished. Every load ends with exactly one of `RESOURCE_COMPLETE` and `LOAD_ERROR` on its token.
 
+#include "platform/codec/images.h"
 #include "platform/engine/asset.h"
 
 #include <QImage>
@@ -111,8 +112,9 @@ public:
 
     /// Where external pictures are looked up. Empty refuses every external picture.
     QString picturesFolder;
-    /// The most memory that one decoded picture may take; larger ones are refused before they are decoded.
-    qsizetype maxPictureBytes = qsizetype(8192) * 8192 * 4;
+    /// The most memory that one decoded picture may take, at 32 bits a pixel or more (see `codec::decodePicture`);
+    /// larger ones are refused before they are decoded.
+    qsizetype maxPictureBytes = codec::LargestPictureBytes;
     /// How long one slice of parsing may take, in milliseconds.
     double sliceMilliseconds = 15;
 

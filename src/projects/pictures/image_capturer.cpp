@@ -7,6 +7,7 @@
 #include "foundation/globals/globals.h"
 #include "foundation/layout/box_layout.h"
 #include "foundation/util/bitmap_util.h"
+#include "platform/codec/images.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/display/image.h"
 #include "platform/runtime/media.h"
@@ -16,8 +17,6 @@
 #include "services/lang/word.h"
 #include "theme/textures.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 
 namespace lm {
@@ -28,11 +27,8 @@ constexpr double Margin = 20;
 constexpr Millis CameraStartDelay = 1s;
 
 /// Upright, whichever way the camera was held. Null when the bytes are no picture.
-QImage decode(QByteArray bytes) {
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return reader.read();
+QImage decode(const QByteArray& bytes) {
+    return codec::tryDecodePicture(bytes, codec::LargestPictureBytes);
 }
 
 } // namespace

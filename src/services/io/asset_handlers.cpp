@@ -54,7 +54,7 @@ void GenericAsset::onReadError(const QString& message) {
 
 void ZipAsset::onRead(const QByteArray& bytes) {
     try {
-        _archive = std::make_shared<codec::ZipArchive>(bytes);
+        _archive = std::make_shared<codec::ZipArchive>(bytes, Budget);
     } catch (const Error& error) {
         return onReadError(source() + ": " + error.message());
     }
@@ -101,11 +101,13 @@ ZipAsset::Outcome ZipAsset::extract(const codec::ZipEntry& entry) const {
             throw Error("The entry \"" + entry.name + "\" does not lie inside the target folder.");
         if (entry.size == 0)
             return Outcome::Skipped;
+        // Read once: every read of an entry spends the archive's budget.
+        const QByteArray content = _archive->read(entry);
         // A file that is there already is kept only while it is whole: a cut or emptied one is copied again.
-        if (!forceUpdate && runtime::exists(*path) && isWhole(*path, entry))
+        if (!forceUpdate && runtime::exists(*path) && isWhole(*path, content))
             return Outcome::Skipped;
         try {
-            runtime::writeFile(*path, _archive->read(entry));
+            runtime::writeFile(*path, content);
         } catch (const Error& error) {
             runtime::storageFaults().noteWriteFailure(*path, error.message());
             throw;
@@ -117,14 +119,14 @@ ZipAsset::Outcome ZipAsset::extract(const codec::ZipEntry& entry) const {
     }
 }
 
-// The size settles most cases without reading either copy.
-bool ZipAsset::isWhole(const QString& path, const codec::ZipEntry& entry) const {
-    if (runtime::isDirectory(path) || runtime::fileFacts(path).size != entry.size) {
+// The size settles most cases without reading the copy.
+bool ZipAsset::isWhole(const QString& path, const QByteArray& content) const {
+    if (runtime::isDirectory(path) || runtime::fileFacts(path).size != content.size()) {
         Log::warning("ZipAsset.isWhole()", path + " differs from the installed copy and is copied again");
         return false;
     }
     try {
-        if (codec::sha256(runtime::readFile(path)) == codec::sha256(_archive->read(entry)))
+        if (codec::sha256(runtime::readFile(path)) == codec::sha256(content))
             return true;
     } catch (const Error& error) {
         Log::warning("ZipAsset.isWhole()", error.message());

@@ -64,6 +64,10 @@ private:
 /// and an unreadable archive counts as one.
 class ZipAsset final : public IAssetHandler {
 public:
+    /// What the entries of one archive may expand to together, each read counted; more is an unreadable archive. Ours
+    /// hold the help documents, a few MiB, and the build refuses to pack more than this.
+    static constexpr qsizetype Budget = 64 * 1024 * 1024;
+
     using IAssetHandler::IAssetHandler;
 
     int totalFiles() const { return _totalFiles; }
@@ -80,7 +84,7 @@ private:
     void deleteTopLevelFolders() const;
     void extractSome();
     Outcome extract(const codec::ZipEntry& entry) const;
-    bool isWhole(const QString& path, const codec::ZipEntry& entry) const;
+    bool isWhole(const QString& path, const QByteArray& content) const;
     void count(Outcome outcome);
 
     Ref<codec::ZipArchive> _archive;

@@ -3,6 +3,7 @@
 #include "foundation/globals/path.h"
 #include "foundation/util/log.h"
 #include "foundation/util/string_util.h"
+#include "platform/codec/digests.h"
 #include "platform/codec/json.h"
 #include "platform/codec/xml.h"
 #include "platform/codec/zip_archive.h"
@@ -22,20 +23,51 @@ namespace {
 constexpr const char* StoredArchive = "locale/terms.zip";
 constexpr const char* DownloadedArchive = "locale/terms.zip.new";
 
+/// What reading one language archive may take: what its entries expand to, at every read, and the values that its
+/// terms become. The file itself may be no larger. The four languages that we ship take about 1 MiB of it.
+constexpr qsizetype ArchiveBudget = 16 * 1024 * 1024;
+
+struct Catalogue {
+    std::vector<Ref<Language>> languages;
+    int version = 0;
+    Ref<Language> active;
+    /// The digest of the last stored archive that was checked whole; those bytes are not checked again.
+    QByteArray checkedArchive;
+};
+
+Global<Catalogue> catalogue;
+
 class LanguageArchive {
 public:
-    explicit LanguageArchive(const QString& path) : _zip(runtime::readFile(path)) {}
+    explicit LanguageArchive(QByteArray bytes) : _zip(std::move(bytes), ArchiveBudget) {}
 
-    /// Throws unless the archive offers languages and all of them can be activated.
+    static QByteArray readArchive(const QString& path) {
+        if (runtime::fileFacts(path).size > ArchiveBudget)
+            throw codec::SizeError("Language: the archive is larger than a language archive may be.");
+        return runtime::readFile(path);
+    }
+
+    /// Throws unless the archive offers languages and all of them can be activated. Each folder's terms are read
+    /// once, however many languages name it, and an archive whose bytes passed before is not checked again.
     static LanguageArchive checked(const QString& path) {
-        LanguageArchive archive(path);
+        const QByteArray bytes = readArchive(path);
+        const QByteArray digest = codec::sha256(bytes);
+        if (digest == catalogue->checkedArchive)
+            return LanguageArchive(bytes);
+        const LanguageArchive archive(bytes);
         const auto languages = archive.languages();
         if (languages.empty())
             throw Error("Language: the archive holds no language.");
-        for (const auto& language : languages)
-            archive.termsOf(*language);
+        QSet<QString> folders;
+        for (const auto& language : languages) {
+            if (!folders.contains(language->langFolder))
+                archive.termsOf(*language);
+            folders.insert(language->langFolder);
+        }
         archive.version();
-        return archive;
+        catalogue->checkedArchive = digest;
+        // What the check spent is not taken from the reading that follows.
+        return LanguageArchive(bytes);
     }
 
     static LanguageArchive current() {
@@ -46,7 +78,7 @@ public:
                 Log::warning("Language.load()", "The stored language archive is ignored. " + error.message(), true);
             }
         }
-        return LanguageArchive(":/lang/terms.zip");
+        return LanguageArchive(runtime::readFile(":/lang/terms.zip"));
     }
 
     std::vector<Ref<Language>> languages() const {
@@ -74,7 +106,10 @@ public:
 
     Value termsOf(const Language& language) const {
         const QString name = language.langFolder + "terms.json";
-        const Value terms = codec::parseJson(_zip.read(name));
+        const QByteArray text = _zip.read(name);
+        qsizetype left = _zip.budget();
+        const Value terms = codec::parseJsonWithin(text, left);
+        _zip.spend(_zip.budget() - left);
         if (!terms.isMap())
             throw Error("Language: " + name + " holds no JSON object.");
         return terms;
@@ -83,14 +118,6 @@ public:
 private:
     codec::ZipArchive _zip;
 };
-
-struct Catalogue {
-    std::vector<Ref<Language>> languages;
-    int version = 0;
-    Ref<Language> active;
-};
-
-Global<Catalogue> catalogue;
 
 template <class Predicate>
 Ref<Language> findLanguage(Predicate matches) {

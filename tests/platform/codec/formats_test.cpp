@@ -4,6 +4,7 @@
 #include "platform/codec/stream_decompressor.h"
 #include "platform/codec/xml.h"
 #include "platform/codec/zip_archive.h"
+#include "support/hostile_archives.h"
 
 #include <gmock/gmock.h>
 
@@ -173,6 +174,49 @@ TEST(Json, NumbersKeepTheirKind) {
         EXPECT_THROW(parseJson(text), FormatError) << text;
 }
 
+// What a reading builds is counted as it is built: a text whose values would take gigabytes stops within the budget,
+// whatever their shape, having read a few MiB of it; a document of megabytes, as the program passes on, still opens.
+TEST(Json, ValuesAreCountedAsTheyAreBuiltAndStopAtTheBudget) {
+    const auto repeated = [](const QByteArray& open, const QByteArray& item, qsizetype size, const QByteArray& close) {
+        QByteArray text = open + item.repeated(size / item.size());
+        text.chop(1);
+        return text + close;
+    };
+    constexpr qsizetype Large = 12 << 20;
+    EXPECT_THROW(parseJson(repeated(R"({"a":[)", "0,", Large, "]}")), SizeError);
+
+    QByteArray members = "{";
+    for (int index = 0; members.size() < 200'000; ++index)
+        members += "\"a" + QByteArray::number(index) + "\":0,";
+    members.back() = '}';
+    const std::pair<const char*, QByteArray> shapes[] = {
+        {"zeros", repeated("[", "0,", 100'000, "]")},
+        {"empty texts", repeated("[", R"("",)", 90'000, "]")},
+        {"empty lists", repeated("[", "[],", 30'000, "]")},
+        {"empty objects", repeated("[", "{},", 30'000, "]")},
+        {"members", members},
+        {"a long text", R"([")" + QByteArray(600'000, 'x') + R"("])"},
+    };
+    for (const auto& [what, text] : shapes) {
+        qsizetype budget = 1 << 20;
+        EXPECT_THROW(parseJsonWithin(text, budget), SizeError) << what;
+        budget = 16 << 20;
+        EXPECT_NO_THROW(parseJsonWithin(text, budget)) << what;
+    }
+
+    const QByteArray document = R"({"text":")" + QByteArray(6 << 20, 'x') + R"("})";
+    EXPECT_EQ(parseJson(document)["text"].toString().size(), 6 << 20);
+    EXPECT_EQ(parseJson(document, {"text"})["text"].toBytes().size(), 6 << 20);
+
+    // One budget over several readings: each takes what its values cost.
+    const auto zeros = [](int count) { return "[" + QByteArray("0,").repeated(count) + "0]"; };
+    qsizetype budget = 100'000;
+    parseJsonWithin(zeros(1000), budget);
+    EXPECT_LT(budget, 100'000 - 1000 * qsizetype(sizeof(Value)));
+    EXPECT_GT(budget, 0);
+    EXPECT_THROW(parseJsonWithin(zeros(1000), budget), SizeError);
+}
+
 TEST(Xml, AnEditKeepsWhatItDoesNotKnow) {
     const auto root =
         XmlElement::parse("<c><!--note--><new x='1'/><s id='a'>old</s><s id='b'> ü <![CDATA[<b>]]></s></c>");
@@ -244,6 +288,10 @@ TEST(Compression, AnLzmaDictionaryBeyondTheLimitIsRefusedBeforeItIsAllocated) {
         {"16 MiB under a limit of 32 MiB", naming(16 << 20), 32 << 20, true},
         {"64 MiB under a limit of 1 MiB", naming(64 << 20), 1 << 20, false},
         {"64 MiB under a limit of 16 MiB", naming(64 << 20), 16 << 20, false},
+        {"32 MiB under the largest limit", naming(32 << 20), MaxExpandedSize, true},
+        {"64 MiB under the largest limit", naming(64 << 20), MaxExpandedSize, true},
+        {"64 MiB under a limit of 64 MiB", naming(64 << 20), 64 << 20, true},
+        {"the next larger, 96 MiB, under the largest limit", naming(96 << 20), MaxExpandedSize, false},
         {"4 GiB under the largest limit", naming(0xFFFF'FFFF), MaxExpandedSize, false},
     };
     for (const auto& [what, bytes, limit, opens] : cases) {
@@ -270,6 +318,58 @@ TEST(Zip, ReadsEntriesAndNoticesDamage) {
     EXPECT_THROW(ZipArchive{bytes.left(40)}, FormatError);
     bytes[bytes.indexOf("ä.txt") + 8] ^= 1;
     EXPECT_THROW(ZipArchive(bytes).read("dir/ä.txt"), FormatError);
+}
+
+// Records written by hand, as no writer makes them: one entry's bytes lying inside another's, and three records that
+// name one entry. The sound form of the same entries reads.
+TEST(Zip, EntriesMayNotShareTheirBytes) {
+    const test::ZipContent inner = test::storedAsIs(QByteArray(200, 'b'));
+    const test::ZipContent outer = test::storedAsIs(test::localRecord("b", inner));
+    const QByteArray body = test::localRecord("a", outer);
+    const QByteArray records = test::directoryRecord("a", outer, 0) + test::directoryRecord("b", inner, 31);
+    const QByteArray nested = body + records + test::endRecord(2, records.size(), body.size());
+    const QByteArray named = test::zipOf({{"x", test::storedAsIs("one")}}, {{"x", 0}, {"y", 0}, {"z", 0}});
+
+    for (const QByteArray& bytes : {nested, named})
+        EXPECT_THROW(ZipArchive{bytes}, FormatError);
+    EXPECT_EQ(ZipArchive(test::zipOf({{"a", outer}, {"b", inner}})).read("b"), QByteArray(200, 'b'));
+}
+
+// Forty records that name one entry of 255 MiB: 262 KB that once handed out 10 GB, and is now refused before a byte
+// of it is inflated.
+TEST(Zip, ALargeEntryUnderManyNamesIsRefusedAtOnce) {
+    const test::ZipContent large = test::deflatedRepeat({}, QByteArray(1, '\0'), 255 << 20);
+    std::vector<std::pair<QByteArray, int>> names;
+    for (int index = 0; index < 40; ++index)
+        names.emplace_back("entry" + QByteArray::number(index), 0);
+    const QByteArray bytes = test::zipOf({{"entry0", large}}, names);
+    ASSERT_LT(bytes.size(), 300'000);
+    const auto readEvery = [](const QByteArray& bytes) {
+        const ZipArchive archive(bytes);
+        for (const ZipEntry& entry : archive.entries())
+            archive.read(entry);
+    };
+    EXPECT_THROW(readEvery(bytes), FormatError);
+}
+
+TEST(Zip, WhatTheEntriesExpandToCountsAgainstOneBudgetAtEveryRead) {
+    // The hand-made entries of the hostile tests hold what they claim.
+    const QByteArray expected = "[" + QByteArray("0,").repeated((3 << 20) / 2 + 1).chopped(1) + "]";
+    const auto made = test::deflatedRepeat("[", "0,", expected.size(), "]");
+    EXPECT_LT(made.stored.size(), 10'000);
+    EXPECT_EQ(ZipArchive(test::zipOf({{"a", made}})).read("a"), expected);
+
+    const QByteArray bytes = ZipArchive::pack({{"a", QByteArray(100'000, 'a')}, {"b", QByteArray(100'000, 'b')}});
+    EXPECT_THROW(ZipArchive(bytes, 199'999), SizeError);
+
+    const ZipArchive archive(bytes, 250'000);
+    EXPECT_EQ(archive.read("a").size(), 100'000);
+    EXPECT_EQ(archive.read("b").size(), 100'000);
+    EXPECT_EQ(archive.budget(), 50'000);
+    EXPECT_THROW(archive.read("a"), SizeError);
+    EXPECT_THROW(archive.spend(50'001), SizeError);
+    archive.spend(50'000);
+    EXPECT_EQ(archive.budget(), 0);
 }
 
 TEST(Digests, MatchThePublishedVectors) {

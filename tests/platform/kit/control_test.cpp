@@ -1,3 +1,4 @@
+#include "platform/display/texture/texture.h"
 #include "platform/kit/base/image_loader.h"
 #include "platform/kit/base/styles.h"
 #include "platform/kit/kit_harness.h"
@@ -145,11 +146,20 @@ TEST_F(Controls, AnImageLoaderShowsOnlyItsLatestAddressAndReportsFailures) {
     EXPECT_EQ(loader->actualSize(), QSizeF(40, 20));
     EXPECT_THAT(colorAt({35, 15}), test::IsColor(0xFF0000));
 
+    // One bit a pixel in the file, 128 MiB once shown.
+    QImage wide(5790, 5790, QImage::Format_Mono);
+    wide.fill(0);
+    QBuffer wideFile;
+    wide.save(&wideFile, "PNG");
+    EXPECT_THROW(display::Texture::fromBytes(wideFile.data()), Error);
+
     test::TestServer server;
     server.answer("/picture", {.body = runtime::readFile(storagePath("first.png"))});
     server.answer("/text", {.body = "no picture"});
+    server.answer("/wide", {.body = wideFile.data()});
     const std::pair<QString, QString> outcomes[] = {{server.url("/picture"), "complete"},
                                                     {server.url("/text"), "error"},
+                                                    {server.url("/wide"), "error"},
                                                     {server.url("/missing"), "error"},
                                                     {storagePath("missing.png"), "error"}};
     for (const auto& [address, outcome] : outcomes) {

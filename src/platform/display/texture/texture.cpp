@@ -1,12 +1,11 @@
 #include "platform/display/texture/texture.h"
 
+#include "platform/codec/images.h"
 #include "platform/core/errors.h"
 #include "platform/display/pixels.h"
 
-#include <QBuffer>
 #include <QCache>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -196,12 +195,8 @@ Ref<Texture> Texture::fromSvg(const QByteArray& svg, double scale) {
 }
 
 Ref<Texture> Texture::fromBytes(const QByteArray& bytes, double scale) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
     const bool isMarkup = bytes.left(64).replace("\xEF\xBB\xBF", "").trimmed().startsWith('<');
-    return isMarkup ? fromSvg(bytes, scale) : fromImage(reader.read(), scale);
+    return isMarkup ? fromSvg(bytes, scale) : fromImage(codec::decodePicture(bytes), scale);
 }
 
 Ref<Texture> Texture::fromFile(const QString& path, double scale) {

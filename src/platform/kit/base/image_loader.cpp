@@ -1,5 +1,6 @@
 #include "platform/kit/base/image_loader.h"
 
+#include "platform/codec/images.h"
 #include "platform/core/errors.h"
 #include "platform/core/property_table.h"
 #include "platform/runtime/files.h"
@@ -85,7 +86,7 @@ void ImageLoader::cancelLoad() {
 }
 
 void ImageLoader::decode(const QByteArray& bytes) {
-    const QImage image = QImage::fromData(bytes);
+    const QImage image = codec::tryDecodePicture(bytes);
     if (image.isNull())
         dispatch(FAILED, "ImageLoader: the data is not a picture.");
     else
