@@ -48,6 +48,16 @@ class Checks(unittest.TestCase):
         self.assertEqual(run({"assets/help/a.pdf": "x"}, "archive.py", "assets", "out.zlib").returncode, 0)
         self.assertIn("user's data", run({"assets/projects/a": "x"}, "archive.py", "assets", "out.zlib").stderr)
 
+    def test_no_archive_holds_more_than_the_program_reads_from_it(self):
+        at_most = "x" * (64 << 20)
+        self.assertEqual(run({"assets/help/a.pdf": at_most}, "archive.py", "assets", "out.zlib").returncode, 0)
+        beyond = run({"assets/help/a.pdf": at_most + "x"}, "archive.py", "assets", "out.zlib")
+        self.assertIn("more than the program unpacks from one archive", beyond.stderr)
+
+        index = json.dumps({"version": 1, "languages": [{"abbreviation": "en"}]})
+        terms = {"terms/languages.json": index, "terms/en/a.json": json.dumps({"LONG": "x" * (2 << 20)})}
+        self.assertIn("too many for the program's language archive", run(terms, "terms.py", "build", "terms", "out").stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
