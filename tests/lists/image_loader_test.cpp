@@ -6,6 +6,8 @@
 #include "platform/runtime/http_loader.h"
 #include "webapi/cache/cache_handler.h"
 
+#include <QBuffer>
+
 namespace lm::test {
 namespace {
 
@@ -71,9 +73,14 @@ TEST_F(ImageLoaderTest, EveryNewSourceEndsTheDownloadAndTheDecodeBeforeIt) {
     EXPECT_THAT(calls, IsEmpty());
 }
 
-TEST_F(ImageLoaderTest, BytesThatAreNoPictureLeaveTheOneShown) {
+TEST_F(ImageLoaderTest, BytesThatAreNoPictureOrOneTooLargeToShowLeaveTheOneShown) {
+    // One bit a pixel in the file, 128 MiB once shown.
+    QImage wide(5790, 5790, QImage::Format_Mono);
+    wide.fill(0);
+    QBuffer wideFile;
+    wide.save(&wideFile, "PNG");
     const auto loader = show(make<LMImageLoader>());
-    for (const QByteArray& bytes : {picture(Blue), QByteArray("no picture")}) {
+    for (const QByteArray& bytes : {picture(Blue), QByteArray("no picture"), wideFile.data()}) {
         loader->setJpeg(bytes);
         advanceFrames();
         EXPECT_EQ(colorIn(loader), Blue);
