@@ -6,6 +6,7 @@
 #include "foundation/globals/globals.h"
 #include "lists/images/lm_image_loader.h"
 #include "model/records/lm_file.h"
+#include "platform/codec/images.h"
 #include "platform/display/native_stage.h"
 #include "services/lang/message.h"
 #include "services/lang/term.h"
@@ -36,6 +37,9 @@ void ImagePreview::build() {
     _btnConfirm = addButton(*content, Tone::Yellow, term("SAVE").toUpper() + "...", {this, &ImagePreview::save});
 
     _loader = content->addChild(make<LMImageLoader>(0, -1));
+    // A screenshot is as large as the window was in device pixels, which on the largest screens is more than a
+    // picture among many may take.
+    _loader->setPictureLimit(codec::LargestPictureBytes);
     _loader->on(LMImageLoader::LOAD_PROGRESS, this, [](const LMImageLoader::Progress& progress) {
         BusyIndicator::setProgress(progress.bytesTotal > 0 ? double(progress.bytesLoaded) / double(progress.bytesTotal)
                                                            : Unset);

@@ -2,6 +2,7 @@
 #include "lists/images/small_shadow_image.h"
 #include "lists/list_fixture.h"
 #include "model/events/list_events.h"
+#include "platform/codec/images.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/http_loader.h"
 #include "webapi/cache/cache_handler.h"
@@ -87,6 +88,28 @@ TEST_F(ImageLoaderTest, BytesThatAreNoPictureOrOneTooLargeToShowLeaveTheOneShown
     }
     loader->setJpeg({});
     EXPECT_FALSE(loader->isLoaded());
+}
+
+TEST_F(ImageLoaderTest, APictureShownAloneMayBeAsLargeAsAScreenshotOfTheLargestScreen) {
+    // A screenshot is as large as the window in device pixels: 7680 × 4320 on an 8K screen, 127 MiB once shown.
+    QImage shot(7680, 4320, QImage::Format_Mono);
+    shot.fill(1);
+    QBuffer shotFile;
+    shot.save(&shotFile, "PNG");
+    server.answer("/shot", {.body = shotFile.data()});
+
+    const auto among = show(make<LMImageLoader>(0, -1));
+    bool failed = false;
+    among->on(LMImageLoader::FAILED, among, [&] { failed = true; });
+    among->setSource(server.url("/shot"));
+    EXPECT_TRUE(waitUntil([&] { return failed; }));
+    EXPECT_FALSE(among->isLoaded());
+
+    const auto alone = show(make<LMImageLoader>(0, -1));
+    alone->setPictureLimit(codec::LargestPictureBytes);
+    alone->setSource(server.url("/shot"));
+    ASSERT_TRUE(waitUntil([&] { return alone->isLoaded(); }));
+    EXPECT_EQ(alone->texture()->toImage().size(), shot.size());
 }
 
 TEST_F(ImageLoaderTest, AShadowedImageGivenItsBitmapEarlyShowsItOnTheStage) {

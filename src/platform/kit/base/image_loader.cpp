@@ -12,7 +12,7 @@ namespace lm::kit {
 
 using runtime::HttpLoader;
 
-ImageLoader::ImageLoader(Ref<display::Texture> texture) {
+ImageLoader::ImageLoader(Ref<display::Texture> texture) : _pictureLimit(codec::MaxPictureBytes) {
     setIsQuickHitAreaEnabled(true);
     showTexture(std::move(texture));
 }
@@ -86,7 +86,7 @@ void ImageLoader::cancelLoad() {
 }
 
 void ImageLoader::decode(const QByteArray& bytes) {
-    const QImage image = codec::tryDecodePicture(bytes);
+    const QImage image = codec::tryDecodePicture(bytes, _pictureLimit);
     if (image.isNull())
         dispatch(FAILED, "ImageLoader: the data is not a picture.");
     else

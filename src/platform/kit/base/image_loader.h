@@ -39,6 +39,9 @@ public:
     void setSmoothing(bool smoothing) { update(_smoothing, smoothing, Invalid::Style); }
     /// While true, a picture that arrives is held back; for rows of a list that is scrolling.
     void setDelayTextureCreation(bool delay);
+    /// The most memory that a fetched picture may take decoded (see `codec::decodePicture`); a larger one fails to
+    /// load. A picture shown alone, such as a full screenshot, may take more than one among many in a list.
+    void setPictureLimit(qsizetype bytes) { _pictureLimit = bytes; }
 
     /// Adds color.
     const PropertyTable& properties() const override;
@@ -69,6 +72,7 @@ private:
     Ref<Object> _load;
     QString _address;
     QImage _heldImage;
+    qsizetype _pictureLimit;
     double _textureScale = 1;
     Rgb _color = 0xFFFFFF;
     bool _snapToPixels = true;
