@@ -293,9 +293,12 @@ TEST_F(LessonModules, ASecondProjectWhileTheFirstOpensIsRefused) {
     const auto state = praxel.serialize();
     const auto first = praxel.restoreHandler();
     const auto second = praxel.restoreHandler();
-    QString refusal;
-    second->restore(fileOf(state)).onError({Owner::none(), [&](const QString& message) { refusal = message; }});
-    EXPECT_EQ(refusal, "Another project is still being opened.");
+    QStringList outcome;
+    second->restore(fileOf(state)).onError({Owner::none(), [&](const QString& message) {
+                                                outcome << "error " + message;
+                                            }});
+    EXPECT_EQ(outcome, QStringList{"error "}) << "the module tells the user itself";
+    EXPECT_EQ(takeAlerts(), QStringList{"Another project is still being opened."});
     first->restore(fileOf(state));
     EXPECT_TRUE(advanceUntil([&] { return !praxel.loadingProject(); }));
 }

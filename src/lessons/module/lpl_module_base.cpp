@@ -51,11 +51,13 @@ QString notAvailable(const QString& id) {
     return LPLTerms::LPL_NOT_AVAILABLE() + ": " + id;
 }
 
-/// The answer to a second project while the first is still being opened.
+/// The answer to a second project while the first is still being opened. It tells the user why itself: the shell
+/// takes a restorer's own message for the module's account of a damaged file.
 class RefusedRestorer final : public AbstractProjectFileRestorer {
 public:
     AbstractProjectFileRestorer& restore(const Ref<ProjectFile>&) override {
-        error(term("lpl::PROJECT_STILL_OPENING"));
+        Modal::alert(term("lpl::PROJECT_STILL_OPENING"));
+        error();
         return *this;
     }
 };
