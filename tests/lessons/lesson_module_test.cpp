@@ -11,9 +11,11 @@
 #include "lessons/view/player_switch.h"
 #include "model/config/config.h"
 #include "model/events/lpl_event.h"
+#include "platform/codec/compression.h"
 #include "platform/display/texture/asset_manager.h"
 #include "platform/runtime/files.h"
 #include "praxel_program.h"
+#include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
 #include "sample_files.h"
 #include "services/lang/term.h"
@@ -291,9 +293,12 @@ TEST_F(LessonModules, ASecondProjectWhileTheFirstOpensIsRefused) {
     const auto state = praxel.serialize();
     const auto first = praxel.restoreHandler();
     const auto second = praxel.restoreHandler();
-    QString refusal;
-    second->restore(fileOf(state)).onError({Owner::none(), [&](const QString& message) { refusal = message; }});
-    EXPECT_EQ(refusal, "Another project is still being opened.");
+    QStringList outcome;
+    second->restore(fileOf(state)).onError({Owner::none(), [&](const QString& message) {
+                                                outcome << "error " + message;
+                                            }});
+    EXPECT_EQ(outcome, QStringList{"error "}) << "the module tells the user itself";
+    EXPECT_EQ(takeAlerts(), QStringList{"Another project is still being opened."});
     first->restore(fileOf(state));
     EXPECT_TRUE(advanceUntil([&] { return !praxel.loadingProject(); }));
 }
@@ -383,40 +388,60 @@ TEST_F(LessonModules, AProjectOfAnotherMajorFetchesThatVersionAndANewProjectGoes
     takeUncaughtErrors();
 }
 
-TEST_F(LessonModules, AnUnreadableProjectStateGoesToTheRestorersError) {
+TEST_F(LessonModules, AnUnreadableProjectStateEndsTheRestorerAndIsToldByTheFilesNameOverTheChooser) {
     auto& praxel = begin();
     auto state = make<SerializedObject>();
     state->data = "garbage";
-    QString failure;
-    praxel.restoreHandler()->restore(fileOf(state)).onError({Owner::none(), [&](const QString& message) {
-                                                                 failure = message;
-                                                             }});
-    EXPECT_EQ(failure, animator::LPLProjectSerializer::NoDeserializer);
-    EXPECT_FALSE(praxel.loadingProject());
-}
-
-TEST_F(LessonModules, ARecordingThatDoesNotShowIsAnsweredOverTheChooserThatComesBack) {
-    auto& praxel = begin();
-    // The crystal as a recording whose scene does not read: it passes for a lesson until it is decoded.
-    auto state = AnimationSerializer::deserialize(runtime::readFile(sampleModelFile("praxel.crystal")))->serialized;
-    animator::LPLData payload(state->data);
-    payload.awdData = "no scene at all";
-    state->data = payload.getConsolidatedData();
     auto file = fileOf(state);
-    file->setName("broken");
-    praxel.restoreHandler()->restore(file);
-    ASSERT_TRUE(advanceUntil([] { return LPLModelChooser::current() && !BusyIndicator::isOpen(); }, 20s));
+    file->setName("lesson.smp");
+    QStringList outcome;
+    praxel.restoreHandler()->restore(file).onError(
+        {Owner::none(), [&](const QString& message) { outcome << "error " + message; }});
+    EXPECT_EQ(outcome, QStringList{"error "}) << "the module tells the user itself";
+    EXPECT_FALSE(praxel.loadingProject());
+    ASSERT_TRUE(advanceUntil([] { return bool(LPLModelChooser::current()); }, 5s));
     advance(500ms);
-
     ASSERT_TRUE(Modal::current());
     EXPECT_NE(Modal::current(), LPLModelChooser::current().get()) << "the alert is on top";
-    EXPECT_TRUE(test::visibleTexts(stage()).contains(term("CODEC::DAMAGED")));
-    const auto ok = test::findButton(stage(), "OK");
-    ASSERT_TRUE(ok);
-    click(ok);
-    advance(500ms);
-    EXPECT_EQ(Modal::current(), LPLModelChooser::current().get()) << "answered, it leaves the chooser";
-    EXPECT_TRUE(LPLModelChooser::current()->visible());
+    EXPECT_EQ(takeAlerts().value(0), FileRefusal::damaged("lesson.smp"));
+    EXPECT_TRUE(praxel.restoreHandler()) << "the next project gets a restorer";
+}
+
+/// A recording whose scene or animation does not read passes for a lesson until it is decoded.
+TEST_F(LessonModules, ARecordingThatDoesNotShowIsToldByItsNameOverTheChooserThatComesBack) {
+    auto& praxel = begin();
+    const std::vector<std::pair<const char*, void (*)(animator::LPLData&)>> damages{
+        {"scene", [](animator::LPLData& payload) { payload.awdData = "no scene at all"; }},
+        {"animation",
+         [](animator::LPLData& payload) {
+             payload.aniData = codec::compress("no animation at all", codec::Compression::Lzma);
+         }},
+    };
+    for (const auto& [part, damage] : damages) {
+        SCOPED_TRACE(part);
+        auto state = AnimationSerializer::deserialize(runtime::readFile(sampleModelFile("praxel.crystal")))->serialized;
+        animator::LPLData payload(state->data);
+        damage(payload);
+        state->data = payload.getConsolidatedData();
+        auto file = fileOf(state);
+        file->setName("broken");
+        file->setLocalFilePath("/lessons/broken.lpl");
+        praxel.restoreHandler()->restore(file);
+        ASSERT_TRUE(advanceUntil([] { return LPLModelChooser::current() && !BusyIndicator::isOpen(); }, 20s));
+        advance(500ms);
+
+        ASSERT_TRUE(Modal::current());
+        EXPECT_NE(Modal::current(), LPLModelChooser::current().get()) << "the alert is on top";
+        EXPECT_TRUE(test::visibleTexts(stage()).contains(FileRefusal::damaged("broken.lpl")));
+        const auto ok = test::findButton(stage(), "OK");
+        ASSERT_TRUE(ok);
+        click(ok);
+        advance(500ms);
+        EXPECT_EQ(Modal::current(), LPLModelChooser::current().get()) << "answered, it leaves the chooser";
+        EXPECT_TRUE(LPLModelChooser::current()->visible());
+        LPLModelChooser::close();
+        advance(500ms);
+    }
     takeUncaughtErrors();
 }
 

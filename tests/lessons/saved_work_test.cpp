@@ -1,3 +1,6 @@
+#include "animator/codec/animation_data.h"
+#include "animator/codec/animation_encoder.h"
+#include "animator/data/lpl_data.h"
 #include "animator/recorder/scene_animation_recorder.h"
 #include "animator/records/slide_data.h"
 #include "dialogs/feedback/busy_indicator.h"
@@ -7,6 +10,8 @@
 #include "lessons/view/player_switch.h"
 #include "model/config/config.h"
 #include "model/monitoring/network_monitor.h"
+#include "platform/codec/amf3.h"
+#include "platform/codec/compression.h"
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/primitives.h"
@@ -19,6 +24,7 @@
 #include "praxel_program.h"
 #include "projects/flows/save_flow.h"
 #include "projects/format/file_refusal.h"
+#include "projects/format/project_serializer.h"
 #include "projects/project_handler.h"
 #include "services/lang/word.h"
 #include "support/fake_machine.h"
@@ -255,36 +261,34 @@ TEST_F(SavedRecording, WithAThousandSlidesOfOneViewItOpensAgainWhole) {
               << " ms\n";
 }
 
-/// Given a slide whose picture is larger than any capture, no reader takes the recording back: either the save says
-/// so before it writes, or the file it wrote is refused, by its name, and leaves nothing of itself behind.
+/// A recording of one slide more than a recording holds, which no writer of ours makes: put together from the take
+/// saved before, its animation part written again without the writer's bounds. Opened over the take, which now has
+/// slides and a subtitle of its own, it is refused by its name, after the take was let go: nothing of either stays, so
+/// that a later save cannot write a lesson of a model that no catalogue has.
 TEST_F(SavedRecording, ThatNoReaderTakesBackIsToldByItsNameAndLeavesNothingBehind) {
+    const auto file = AnimationSerializer::deserialize(runtime::readFile(runtime::desktopPath("orbit.lpl")));
+    ASSERT_TRUE(file);
+    animator::LPLData payload(file->serialized->data);
+    const auto record = animator::readAnimationRecord(payload.aniData).asObject<animator::AnimationData>();
+    ASSERT_TRUE(record);
+    record->slides.emplace();
+    for (int slide = 0; slide <= animator::LessonBounds::MaxSlides; ++slide)
+        record->slides->push_back(make<SlideData>());
+    payload.aniData = codec::compress(codec::encodeAmf3(record), codec::Compression::Lzma);
+    file->serialized->data = payload.getConsolidatedData();
+    const QString path = runtime::desktopPath("crowded.lpl");
+    runtime::writeFile(path, AnimationSerializer::serialize(*file));
+
     const auto slide = make<SlideData>();
     slide->setName("Everything at once");
-    QImage huge(8000, 1100, QImage::Format_RGB32);
-    huge.fill(Qt::white);
-    slide->setBitmapData(huge);
     player().setSlides(IPlayerRecorderController::Slides{slide});
     player().setSubtitles({make<animator::Subtitle>("Round it goes", 1, 8)});
-    const QByteArray earlier = runtime::readFile(runtime::desktopPath("orbit.lpl"));
 
-    const QString outcome = saveAs("huge");
-    if (outcome == "failed") {
-        // The writer knows the reader's bounds: nothing is written, and the user hears why.
-        ASSERT_TRUE(Modal::current());
-        EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), tooLargeToSave(*praxel().projectFile()));
-        EXPECT_FALSE(runtime::exists(runtime::desktopPath("huge.lpl")) ||
-                     runtime::exists(runtime::desktopPath("huge.smp")));
-        EXPECT_EQ(runtime::readFile(runtime::desktopPath("orbit.lpl")), earlier);
-        return;
-    }
-    ASSERT_EQ(outcome, "saved");
-    const QString path = savedPath();
     EXPECT_EQ(open(path), QStringList{FileRefusal::tooLarge(path)});
-    EXPECT_TRUE(player().slides().empty()) << "no slide of the refused file stays";
+    EXPECT_TRUE(player().slides().empty()) << "no slide of either stays";
     EXPECT_TRUE(player().subtitles().empty());
     EXPECT_FALSE(praxel().isShowingRecording());
-    const auto current = praxel().currentLPL();
-    EXPECT_TRUE(!current || current->id() != praxel().projectFile()->name());
+    EXPECT_FALSE(praxel().currentLPL());
     EXPECT_FALSE(praxel().needsSaveBeforeExit());
 }
 

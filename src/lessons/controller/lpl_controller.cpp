@@ -8,6 +8,7 @@
 #include "model/events/lpl_event.h"
 #include "platform/codec/byte_stream.h"
 #include "platform/core/global.h"
+#include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
 #include "services/io/resource.h"
 #include "services/lang/term.h"
@@ -77,9 +78,14 @@ int LPLController::FILES_READ() {
     return *filesRead;
 }
 
-// The decoder tells its refusals in the user's words; this is its word for a file beyond its bounds.
-bool LPLController::isTooLargeMessage(const QString& message) {
-    return !message.isEmpty() && message == term("CODEC::TOO_LARGE");
+// The decoder tells its refusals in the user's words, which name no file: a file beyond its bounds, one of another
+// version, and whatever else went wrong, which is damage.
+QString LPLController::refusalOfFile(const QString& fileName, const QString& message) {
+    if (message == term("CODEC::TOO_LARGE"))
+        return FileRefusal::tooLarge(fileName);
+    if (message == term("CODEC::OTHER_VERSION"))
+        return FileRefusal::otherVersion(fileName);
+    return FileRefusal::damaged(fileName);
 }
 
 LPLController::LPLController(Ref<View3DLayer> layer, Ref<display::Container> uiContainer)

@@ -32,8 +32,9 @@ public:
     /// How many model files the controllers have read since the program began: one for each decoding of a model that
     /// comes as a file. For tests; a recording arrives read already and adds none.
     static int FILES_READ();
-    /// Whether a load error tells that the model's file would take more than the program lets a file take.
-    static bool isTooLargeMessage(const QString& message);
+    /// What the user hears of a lesson opened from a file (a recording) whose load failed with `message`: the same
+    /// fault told by the file's name, as any file that cannot be opened is.
+    static QString refusalOfFile(const QString& fileName, const QString& message);
     static constexpr double REMOTE_LPL_LOADING_PROGRESS_FACTOR = 0.4;
     /// In a model's cache: which of its scene's cameras the camera lock shows, counted back from the last when
     /// negative. Unset, it is the first, the camera that the lesson's author animated.

@@ -51,11 +51,13 @@ QString notAvailable(const QString& id) {
     return LPLTerms::LPL_NOT_AVAILABLE() + ": " + id;
 }
 
-/// The answer to a second project while the first is still being opened.
+/// The answer to a second project while the first is still being opened. It tells the user why itself: the shell
+/// takes a restorer's own message for the module's account of a damaged file.
 class RefusedRestorer final : public AbstractProjectFileRestorer {
 public:
     AbstractProjectFileRestorer& restore(const Ref<ProjectFile>&) override {
-        error(term("lpl::PROJECT_STILL_OPENING"));
+        Modal::alert(term("lpl::PROJECT_STILL_OPENING"));
+        error();
         return *this;
     }
 };
@@ -92,10 +94,6 @@ AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectF
     auto* module = _module;
     if (projectFile)
         _fileName = projectFile->fileName().isEmpty() ? projectFile->name() : projectFile->fileName();
-    const auto giveUp = [&] {
-        if (module && module->_restorer.get() == this)
-            module->dropRestorer();
-    };
     try {
         if (!projectFile || !projectFile->serialized)
             throw Error(animator::LPLProjectSerializer::NoDeserializer);
@@ -108,17 +106,22 @@ AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectF
         _project = animator::LPLProjectSerializer().deserialize(*projectFile->serialized);
     } catch (const codec::SizeError& failure) {
         Log::warning("LPLProjectLoaderPromise.restore()", failure.message());
-        refuseAsTooLarge();
-        giveUp();
+        refuse(FileRefusal::tooLarge(_fileName));
         return *this;
     } catch (const Error& failure) {
-        error(failure.message());
-        giveUp();
+        Log::warning("LPLProjectLoaderPromise.restore()", failure.message());
+        refuse(FileRefusal::damaged(_fileName));
         return *this;
     }
     if (module)
         module->loadLPLProject(_project);
     return *this;
+}
+
+void LPLProjectLoaderPromise::refuse(const QString& told) {
+    if (_module && _module->_restorer.get() == this)
+        return _module->refuseState(told);
+    error();
 }
 
 void LPLProjectLoaderPromise::destroy() {
@@ -229,12 +232,16 @@ void LPLModuleBase::watchSlidesPanelMode() {
 }
 
 void LPLModuleBase::startApplication() {
+    const QString refusal = std::exchange(_untoldRefusal, {});
     if (const QString file = ApplicationInvokation::CLICKED_FILE(); !file.isEmpty()) {
         shellHooks().openProjectFile(file);
     } else if (_restorer && _restorer->loadingProject()) {
         loadLPLProject(_restorer->loadingProject());
     } else if (_restorer && _restorer->loadingRecording()) {
         loadRecording(_restorer->loadingRecording());
+    } else if (!refusal.isEmpty()) {
+        BusyIndicator::hide();
+        reportLoadFailure(refusal);
     } else if (!isLoadingProjectFile()) {
         BusyIndicator::hide();
         showChooser();
@@ -399,8 +406,8 @@ void LPLModuleBase::endProjectWithError(const QString& message) {
     if (const auto restorer = _restorer) {
         const auto recording = restorer->loadingRecording();
         // A recording is refused as a project is, naming its file; the module tells it, above the chooser.
-        if (recording && LPLController::isTooLargeMessage(message))
-            told = FileRefusal::tooLarge(restorer->fileName());
+        if (recording && !message.isEmpty())
+            told = LPLController::refusalOfFile(restorer->fileName(), message);
         dropRestorer();
         restorer->error();
         forgetRefused(recording);
@@ -419,6 +426,20 @@ void LPLModuleBase::forgetRefused(const Ref<ILPLAsset>& recording) {
         player->reset();
         player->setDirty(false);
     }
+}
+
+// Nothing of the module has changed yet: the lesson shown stays, with its slides and unsaved work. The shell only
+// clears its open; the module tells the user, as it tells every failure, so that with no model shown the alert comes
+// above the chooser. Before the module has started there is no chooser yet, and its start would cover the alert.
+void LPLModuleBase::refuseState(const QString& told) {
+    const auto restorer = _restorer;
+    dropRestorer();
+    if (restorer)
+        restorer->error();
+    if (_mainUI)
+        reportLoadFailure(told);
+    else
+        _untoldRefusal = told;
 }
 
 void LPLModuleBase::dropRestorer() {

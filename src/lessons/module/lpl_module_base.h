@@ -19,7 +19,8 @@ class LPLModuleBase;
 
 /// Restores a saved project into a lesson module: it reads the state, has the module bring its models to the saved
 /// versions, load the saved model and apply the rest once that model is shown. A file whose state is a lesson itself,
-/// as a saved recording is, is shown as a model of its own. It ends in exactly one of its slots.
+/// as a saved recording is, is shown as a model of its own. It ends in exactly one of its slots; its error carries no
+/// message, since the module tells the user itself why the file was refused.
 class LPLProjectLoaderPromise : public AbstractProjectFileRestorer {
 public:
     explicit LPLProjectLoaderPromise(LPLModuleBase& module) : _module(&module) {}
@@ -33,6 +34,9 @@ public:
     void destroy();
 
 private:
+    /// The state is refused before anything of it was applied: `told` is what the user hears.
+    void refuse(const QString& told);
+
     LPLModuleBase* _module;
     QString _fileName;
     Ref<animator::LPLProject> _project;
@@ -111,6 +115,7 @@ private:
     void applyProject();
     void applyRecording();
     void endProjectWithError(const QString& message = {});
+    void refuseState(const QString& told);
     void forgetRefused(const Ref<ILPLAsset>& recording);
     void checkProjectModels();
     void onChooserSelect(const NotificationEvent& event);
@@ -126,6 +131,8 @@ private:
     Ref<LPLProjectLoaderPromise> _restorer;
     /// The recording last opened; it stays while it is shown.
     Ref<ILPLAsset> _recording;
+    /// A project refused before the module started, told once it starts.
+    QString _untoldRefusal;
     bool _isResetting = false;
     bool _isDestroying = false;
     Ref<LPLModuleAssets> _assets;
