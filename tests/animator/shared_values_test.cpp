@@ -72,8 +72,8 @@ TEST_F(SharedValues, ATimelineSharedByManyTracksIsReadOnceWhateverItsFramesCarry
         for (const QString uid : {"t1", "t100", "t199"}) {
             const auto states = statesOf(uid);
             ASSERT_EQ(states.size(), first.size());
-            EXPECT_EQ(states[0], first[0]) << "one state, shared";
-            EXPECT_EQ(states.back(), first.back());
+            EXPECT_EQ(states[0].get(), first[0].get()) << "one state, shared";
+            EXPECT_EQ(states.back().get(), first.back().get());
         }
     }
 }
