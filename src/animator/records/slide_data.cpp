@@ -142,18 +142,9 @@ SlideData::SlideData() : id(++statics->counter), _name(defaultSlideName + ' ' + 
 
 Ref<SlideData> SlideData::clone() const {
     auto copy = make<SlideData>();
-    // Labels and extra data are plain values that are replaced, never changed in place, so the copy shares them.
-    copy->labelsData = labelsData;
-    copy->_packedBitmap = _packedBitmap;
+    // Every save goes through a copy, so a copy without the modules' data would lose it for good.
+    copy->shareValuesOf(*this);
     copy->defaultSlideName = defaultSlideName;
-    copy->cameraSettings = cameraSettings;
-    copy->elementStates = elementStates;
-    copy->backgroundId = backgroundId;
-    copy->lplModelId = lplModelId;
-    copy->duration = duration;
-    copy->_name = _name;
-    copy->id = id;
-    copy->frame = frame;
     copy->annotation = annotation ? annotation->clone() : nullptr;
     if (notes) {
         copy->notes.emplace();
@@ -162,9 +153,22 @@ Ref<SlideData> SlideData::clone() const {
     } else {
         copy->notes.reset();
     }
-    // Every save goes through a copy, so a copy without the modules' data would lose it for good.
-    copy->_extraData = _extraData;
     return copy;
+}
+
+void SlideData::shareValuesOf(const SlideData& other) {
+    id = other.id;
+    frame = other.frame;
+    cameraSettings = other.cameraSettings;
+    elementStates = other.elementStates;
+    lplModelId = other.lplModelId;
+    backgroundId = other.backgroundId;
+    duration = other.duration;
+    _name = other._name;
+    // Labels and extra data are plain values that are replaced, never changed in place, so copies share them.
+    labelsData = other.labelsData;
+    _extraData = other._extraData;
+    _packedBitmap = other._packedBitmap;
 }
 
 void SlideData::addNote(const Ref<Annotation>& note) {
@@ -387,15 +391,9 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
 
 void SlideData::takeBody(const SlideData& built) {
     countNotes(built.notes ? qsizetype(built.notes->size()) : 0);
-    id = built.id;
-    frame = built.frame;
-    cameraSettings = built.cameraSettings;
+    shareValuesOf(built);
     isDirty = built.isDirty;
-    elementStates = built.elementStates;
-    lplModelId = built.lplModelId;
-    backgroundId = built.backgroundId;
-    duration = built.duration;
-    // What a slide's editors change in place is its own; the values that are only ever replaced are shared.
+    // The notes are changed in place by the slide's editors, so each slide has its own.
     annotation = copyOf(built.annotation);
     notes.reset();
     if (built.notes) {
@@ -403,10 +401,6 @@ void SlideData::takeBody(const SlideData& built) {
         for (const auto& note : *built.notes)
             notes->push_back(copyOf(note));
     }
-    _extraData = built._extraData;
-    _packedBitmap = built._packedBitmap;
-    labelsData = built.labelsData;
-    _name = built._name;
 }
 
 void SlideData::readVersionedBody(const QByteArray& bytes, const QString& version, codec::Amf3Reader& input) {

@@ -123,6 +123,8 @@ private:
     void readBasicFields(codec::Amf3Reader& input, bool elementStatesAsAmf3);
     void readImage(const Value& bounds, const Value& pixels);
     void readVersionedBody(const QByteArray& bytes, const QString& version, codec::Amf3Reader& input);
+    /// Its number, texts and the values that copies share, from `other`; not its notes.
+    void shareValuesOf(const SlideData& other);
     /// The values of a slide read before from the same body.
     void takeBody(const SlideData& built);
     template <class Read>
