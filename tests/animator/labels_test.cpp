@@ -207,6 +207,46 @@ TEST_F(Labels, ADumpComesBackWithItsOpenedStatesAndDropsUnknownBases) {
     EXPECT_FALSE(reader->isVisible());
 }
 
+TEST_F(Labels, ADumpThatMakesTooManyLabelsOfRecordsUsedAgainMakesNone) {
+    const auto listOf = [](std::vector<Ref<LabelData>> records) {
+        auto list = make<ValueList>();
+        list->type = ValueList::Type::ObjectVector;
+        list->elementAlias = "LabelData";
+        list->items.assign(records.begin(), records.end());
+        return Value(list);
+    };
+    const auto record = [](int number) {
+        auto made = make<LabelData>();
+        made->id = "l" + QString::number(number);
+        made->text = "Shared";
+        made->type = "GEOSTATIC";
+        return made;
+    };
+    std::vector<Ref<LabelData>> records;
+    for (int number = 0; number < 200; ++number)
+        records.push_back(record(number));
+    for (int base = 0; base < 60; ++base)
+        box("B" + QString::number(base), base);
+
+    // Each use of a record is a label of its own: one list under 60 bases, one record 10,002 times in one list.
+    const Value sharedList = Value::map();
+    for (int base = 0; base < 60; ++base)
+        sharedList.set("b" + QString::number(base), listOf(records));
+    const Value sharedRecord = Value::map({{"b0", listOf(std::vector(10'002, records[0]))}});
+    for (const auto& dump : {sharedList, sharedRecord}) {
+        const auto reader = make<LabelController>(view);
+        reader->loadLabels(dump, animables);
+        EXPECT_TRUE(reader->labels().empty());
+    }
+
+    const auto reader = make<LabelController>(view);
+    const Value few = Value::map({{"b0", listOf({records[0], records[1]})},
+                                  {"b1", listOf({records[0], records[1]})},
+                                  {"b2", listOf({records[0], records[0]})}});
+    reader->loadLabels(few, animables);
+    EXPECT_EQ(reader->labels().size(), 6u) << "a few uses are each made";
+}
+
 TEST_F(Labels, RemovingAnEntryOfTheControllersOwnListRemovesThatLabel) {
     const auto nucleus = box("Nucleus", 0);
     for (const char* id : {"a", "b", "c"})

@@ -214,7 +214,7 @@ TEST_F(Slides, ACopyHasItsOwnPartsAndKeepsTheModulesData) {
     EXPECT_EQ(copy->name(), "Cells");
     EXPECT_FALSE(copy->isDirty);
     EXPECT_EQ(copy->extraData()["module"].toString(), "data");
-    EXPECT_FALSE(copy->extraData() == slide->extraData()) << "a deep copy";
+    EXPECT_TRUE(copy->extraData() == slide->extraData()) << "shared: it is replaced, never changed in place";
     EXPECT_NE(copy->annotation, slide->annotation);
     EXPECT_EQ(make<SlideData>()->id, 3) << "the copy took a number";
 

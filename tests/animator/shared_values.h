@@ -38,25 +38,37 @@ struct Amf3Bytes {
     static QByteArray objectReference(std::uint32_t index) { return u29(index << 1); }
 };
 
-/// A frame-by-frame timeline of `frames` frames: one state written in full, and every later frame a repeat of it.
-inline QByteArray stillTimeline(int frames) {
+/// A timeline of `frames` frames, the handler's way: frame by frame after its translation range, or as keyframes.
+/// Without extras one state is written in full and every later frame repeats it; with `extras` bytes of text in
+/// each state's extras, every frame is written in full, and read as soon as its timeline is.
+inline QByteArray timelineOf(int frames, int extras = 0, bool keyframes = false) {
     codec::ByteWriter timeline;
-    for (int bound = 0; bound < 6; ++bound)
-        timeline.write<double>(0);
-    timeline.write<std::uint16_t>(1);
-    const QByteArray state = QByteArray(20, '\0') + QByteArray::fromHex("0a0b0101");
-    timeline.write<std::uint32_t>(std::uint32_t(state.size()));
-    timeline.writeBytes(state);
-    for (int frame = 1; frame < frames; ++frame) {
-        timeline.write<std::uint16_t>(0);
-        timeline.write<std::uint16_t>(0);
+    if (!keyframes)
+        for (int bound = 0; bound < 6; ++bound)
+            timeline.write<double>(0);
+    QByteArray state = QByteArray(20, '\0');
+    state += extras ? codec::encodeAmf3(Value::map({{"text", QString(extras, 'e')}})) : QByteArray::fromHex("0a0b0101");
+    for (int frame = 0; frame < frames; ++frame) {
+        if (frame > 0 && !extras) {
+            timeline.write<std::uint16_t>(0);
+            timeline.write<std::uint16_t>(0);
+            continue;
+        }
+        timeline.write<std::uint16_t>(std::uint16_t(frame + 1));
+        timeline.write<std::uint32_t>(std::uint32_t(state.size()));
+        timeline.writeBytes(state);
     }
     return timeline.bytes();
 }
 
+inline QByteArray stillTimeline(int frames) {
+    return timelineOf(frames);
+}
+
 /// A recording whose `tracks` animables all refer to the one timeline of the first; `padding` bytes of description
 /// make it larger without making it hold more.
-inline QByteArray sharedTimelines(int tracks, int frames, int padding = 0) {
+inline QByteArray sharedTimelines(int tracks, int frames, int padding = 0, int extras = 0,
+                                  const QByteArray& handler = "FbF") {
     using A = Amf3Bytes;
     // Objects are numbered as they are met: the record 0, its animables 1, the first animable 2, its timeline 3.
     QByteArray record = A::typed("v001.AnimationData", {"description", "animables"});
@@ -66,11 +78,11 @@ inline QByteArray sharedTimelines(int tracks, int frames, int padding = 0) {
         record += A::text("t" + QByteArray::number(track));
         if (track == 0) {
             record += A::typed("v001.AnimableMesh", {"controller_id", "serializedData"});
-            record += "\x06" + A::text("FbF");
-            record += A::bytes(stillTimeline(frames));
+            record += "\x06" + A::text(handler);
+            record += A::bytes(timelineOf(frames, extras, handler == "KF"));
         } else {
             record += "\x0A" + A::u29(2 << 2 | 0x01); // the traits of the first animable
-            record += "\x06" + A::text("FbF");
+            record += "\x06" + A::text(handler);
             record += "\x0C" + A::objectReference(3);
         }
     }
@@ -78,10 +90,9 @@ inline QByteArray sharedTimelines(int tracks, int frames, int padding = 0) {
     return codec::compress(record, codec::Compression::Lzma);
 }
 
-/// A lesson state whose `slides` slides all refer to the one body of the first, with a picture of the given size.
-inline Ref<SerializedObject> sharedPictures(int slides, int width, int height) {
-    using A = Amf3Bytes;
-    const LPLProjectSerializer registersTheAliases;
+/// The body of a slide as the newest version lays it out, with the given extra data, note, notes and picture.
+inline QByteArray slideBody(const Value& extraData, const Ref<Annotation>& note = nullptr, const Value& notes = nullptr,
+                            int width = 0, int height = 0) {
     codec::Amf3Writer body;
     body.write<std::int32_t>(1);
     body.write<std::int32_t>(0);
@@ -91,18 +102,29 @@ inline Ref<SerializedObject> sharedPictures(int slides, int width, int height) {
     body.writeText("");
     body.write<std::uint32_t>(0xFFFFFFFF);
     body.write<std::int32_t>(3000);
-    for (int field = 0; field < 3; ++field)
+    body.writeValue(note);
+    body.writeValue(extraData);
+    body.writeValue(notes);
+    if (width > 0) {
+        const auto bounds = make<RectangleRecord>();
+        bounds->width = width;
+        bounds->height = height;
+        body.writeValue(bounds);
+        body.writeValue(QByteArray(qsizetype(width) * height * 4, '\x40'));
+    } else {
         body.writeValue(nullptr);
-    const auto bounds = make<RectangleRecord>();
-    bounds->width = width;
-    bounds->height = height;
-    body.writeValue(bounds);
-    body.writeValue(QByteArray(qsizetype(width) * height * 4, '\x40'));
+        body.writeValue(nullptr);
+    }
     body.writeValue(nullptr);
     body.writeText("Shared");
+    return body.bytes();
+}
 
-    // Objects: the state 0, its list of slides 1, the first slide 2, its body 3.
-    QByteArray state = A::typed("LPLProject", {"slides"});
+/// A record of `alias` whose "slides" are `slides` slides that all refer to the one body of the first.
+inline QByteArray sharedBodies(const QByteArray& alias, int slides, const QByteArray& body) {
+    using A = Amf3Bytes;
+    // Objects: the record 0, its list of slides 1, the first slide 2, its body 3.
+    QByteArray state = A::typed(alias, {"slides"});
     state += "\x10" + A::u29(std::uint32_t(slides) << 1 | 1) + '\0' + A::text("AnimationState");
     for (int slide = 0; slide < slides; ++slide) {
         if (slide == 0)
@@ -110,14 +132,25 @@ inline Ref<SerializedObject> sharedPictures(int slides, int width, int height) {
         else
             state += "\x0A" + A::u29(1 << 2 | 0x01);
         state += QByteArray::fromHex("0003") + "2.0";
-        state += slide == 0 ? A::bytes(body.bytes()) : "\x0C" + A::objectReference(3);
+        state += slide == 0 ? A::bytes(body) : "\x0C" + A::objectReference(3);
     }
+    return state;
+}
+
+/// A lesson project's state around the AMF3 of its record.
+inline Ref<SerializedObject> lessonState(const QByteArray& record) {
     codec::Amf3Writer wrapped;
     wrapped.writeText("2.0");
-    wrapped.writeValue(state);
+    wrapped.writeValue(record);
     auto stored = make<SerializedObject>();
     stored->data = wrapped.bytes();
     return stored;
+}
+
+/// A lesson state whose `slides` slides all refer to the one body of the first, with a picture of the given size.
+inline Ref<SerializedObject> sharedPictures(int slides, int width, int height) {
+    const LPLProjectSerializer registersTheAliases;
+    return lessonState(sharedBodies("LPLProject", slides, slideBody(nullptr, nullptr, nullptr, width, height)));
 }
 
 inline std::vector<Ref<engine::Node>> sceneOf(int tracks) {

@@ -53,5 +53,100 @@ TEST_F(SharedValues, APictureSharedByManySlidesIsRefusedWhenNoCaptureIsThatLarge
     EXPECT_TRUE(read->slides->back()->bitmapData() == first);
 }
 
+TEST_F(SharedValues, ATimelineSharedByManyTracksIsReadOnceWhateverItsFramesCarry) {
+    // Each frame carries 4 KB of extras: read again for every track, 200 tracks would build some 3 GB of texts.
+    for (const QByteArray handler : {"FbF", "KF"}) {
+        SCOPED_TRACE(handler.constData());
+        AnimationEncoderV001 encoder;
+        ASSERT_TRUE(encoder.decode(sharedTimelines(200, LessonBounds::MaxTimelineFrames, 0, 4096, handler)));
+        encoder.parseObjects(sceneOf(200));
+        const auto statesOf = [&](const QString& uid) {
+            const auto& track = encoder.data()->animable(uid)->handler();
+            if (const auto frames = as<FrameByFrameAnimationHandler>(track))
+                return frames->timeline();
+            return as<KeyframeAnimationHandler>(track)->keyframes();
+        };
+        const auto first = statesOf("t0");
+        ASSERT_EQ(first.size(), std::size_t(LessonBounds::MaxTimelineFrames));
+        EXPECT_EQ(first.back()->extras["text"].toString().size(), 4096);
+        for (const QString uid : {"t1", "t100", "t199"}) {
+            const auto states = statesOf(uid);
+            ASSERT_EQ(states.size(), first.size());
+            EXPECT_EQ(states[0].get(), first[0].get()) << "one state, shared";
+            EXPECT_EQ(states.back().get(), first.back().get());
+        }
+    }
+}
+
+TEST_F(SharedValues, ABodySharedByManySlidesIsReadOnceAndEachSlideKeepsItsOwnNote) {
+    AnimationEncoderV001::registerClasses();
+    const LPLProjectSerializer lessons;
+    // 256 KiB of text: read again for every slide, 2,500 slides would build 1,250 MiB of it.
+    auto note = make<Annotation>();
+    note->text = QString(64 * 1024, 'n');
+    const QByteArray body = slideBody(Value::map({{"text", QString(256 * 1024, 't')}}), note);
+    const std::pair<const char*, std::function<Ref<AnimationData>(const QByteArray&)>> readers[] = {
+        {"a lesson state",
+         [&](const QByteArray& record) {
+             const auto project = lessons.deserialize(*lessonState(record));
+             auto data = make<AnimationData>();
+             data->slides = project->slides;
+             return data;
+         }},
+        {"a recording",
+         [](const QByteArray& record) {
+             return readAnimationRecord(codec::compress(record, codec::Compression::Lzma)).asObject<AnimationData>();
+         }},
+    };
+    for (const auto& [kind, read] : readers) {
+        SCOPED_TRACE(kind);
+        const QByteArray alias = kind == readers[0].first ? "LPLProject" : "v001.AnimationData";
+        const auto data = read(sharedBodies(alias, LessonBounds::MaxSlides, body));
+        ASSERT_TRUE(data && data->slides);
+        const auto& slides = *data->slides;
+        ASSERT_EQ(slides.size(), std::size_t(LessonBounds::MaxSlides));
+        const QString text = slides[1]->extraData()["text"].toString();
+        EXPECT_EQ(text.size(), 256 * 1024);
+        for (const auto& slide : {slides[2], slides.back()}) {
+            EXPECT_EQ(slide->name(), "Shared");
+            EXPECT_EQ(slide->extraData()["text"].toString().constData(), text.constData()) << "one text, shared";
+            ASSERT_TRUE(slide->annotation);
+            EXPECT_NE(slide->annotation, slides[1]->annotation) << "a note of its own";
+            EXPECT_EQ(slide->annotation->text, note->text);
+        }
+
+        // Notes that each slide would copy again count at each use.
+        const auto notes = make<ValueList>();
+        notes->type = ValueList::Type::ObjectVector;
+        notes->elementAlias = "Annotation";
+        notes->items.assign(100, note);
+        EXPECT_THROW(read(sharedBodies(alias, 1001, slideBody(nullptr, nullptr, Value(notes)))), codec::SizeError);
+        EXPECT_EQ(read(sharedBodies(alias, 1000, slideBody(nullptr, nullptr, Value(notes))))->slides->size(), 1000u);
+    }
+}
+
+TEST_F(SharedValues, AByteArrayUsedManyTimesIsSavedOnceAndACopyOfItsSlideSharesIt) {
+    const LPLProjectSerializer lessons;
+    const QByteArray block(1024 * 1024, 'b');
+    auto project = make<LPLProject>();
+    auto slide = make<SlideData>();
+    slide->setExtraData(Value::list(std::vector<Value>(20'000, block)));
+    project->slides.emplace({slide, slide->clone()});
+
+    const auto saved = lessons.serialize(project);
+    // Each slide lays out its own body, so each writes the array once, and refers to it after that.
+    EXPECT_LT(saved->data.size(), 3 * block.size());
+    const auto read = lessons.deserialize(*saved);
+    ASSERT_TRUE(read && read->slides);
+    ASSERT_EQ(read->slides->size(), 2u);
+    for (const auto& copy : *read->slides) {
+        const auto uses = copy->extraData().items();
+        ASSERT_EQ(uses.size(), 20'000u);
+        EXPECT_EQ(uses.front().toBytes(), block);
+        EXPECT_EQ(uses[1].toBytes().constData(), uses.back().toBytes().constData()) << "one array";
+    }
+    EXPECT_LT(lessons.serialize(read)->data.size(), 5 * block.size()) << "and so is what was read";
+}
+
 } // namespace
 } // namespace lm::animator::test

@@ -2,6 +2,7 @@
 
 #include "dialogs/feedback/busy_indicator.h"
 #include "drawcanvas/p2p/pipe.h"
+#include "platform/codec/amf3.h"
 #include "platform/codec/json.h"
 
 namespace lm::drawcanvas {
@@ -177,6 +178,46 @@ TEST_F(CanvasInput, AStoredRecordingTakesOnlyCommandsAndRefusesWhatDoesNotAddUp)
     EXPECT_FALSE(BusyIndicator::hasLock("recorder"));
     canvas->recorder()->load(recordingWith({}, 0));
     EXPECT_TRUE(canvas->recorder()->actualRecording()->wasRefused());
+}
+
+TEST_F(CanvasInput, AStrokeUsedAgainByReferenceCountsAtEachUse) {
+    // One stroke of 1,000 points, used by every command: each use would be built, shaped and analysed anew.
+    const auto numbers = [](std::size_t count) {
+        auto list = std::make_shared<ValueList>();
+        for (std::size_t i = 0; i < count; ++i)
+            list->items.emplace_back(double(i % 500));
+        return Value(list);
+    };
+    auto points = std::make_shared<ValueList>();
+    for (int i = 0; i < 1000; ++i)
+        points->items.push_back(Value::map({{"x", i % 500}, {"y", i % 300}}));
+    const Value strokes[] = {
+        Value::map({{"type", "DrawVectorMacro"}, {"positions", numbers(2000)}}),
+        Value::map({{"type", "DrawVectorMacro"}, {"points", Value(points)}}),
+        Value::map({{"type", "DrawMacro"}, {"commands", numbers(1000)}}),
+    };
+    const auto recordingOf = [](const Value& stroke, int uses) {
+        auto commands = std::make_shared<ValueList>();
+        auto stamps = std::make_shared<ValueList>();
+        for (int i = 0; i < uses; ++i) {
+            commands->items.push_back(stroke);
+            stamps->items.push_back(Value::map({{"offset", 1}, {"startTime", i}}));
+        }
+        const Value form = Value::map({{"commands", Value(commands)}, {"timeStamps", Value(stamps)}});
+        return codec::decodeAmf3(codec::encodeAmf3(form)); // the stroke written once, and referred to after that
+    };
+    for (const auto& stroke : strokes) {
+        SCOPED_TRACE(stroke["type"].toString().toStdString() + " " + stroke.members()[1].first.toStdString());
+        const Value file = recordingOf(stroke, 20'000);
+        EXPECT_LT(codec::encodeAmf3(file).size(), 256 * 1024);
+        canvas->recorder()->load(file);
+        EXPECT_TRUE(canvas->recorder()->actualRecording()->wasRefused());
+        EXPECT_FALSE(BusyIndicator::hasLock("recorder"));
+
+        canvas->recorder()->load(recordingOf(stroke, 3));
+        EXPECT_FALSE(canvas->recorder()->actualRecording()->wasRefused()) << "a stroke used a few times is drawn";
+        ASSERT_TRUE(advanceUntil([&] { return !canvas->recorder()->actualRecording()->isAnalysing(); }));
+    }
 }
 
 TEST_F(CanvasInput, DisposingARecordingBeingReadLetsGoOfTheBusyIndicator) {

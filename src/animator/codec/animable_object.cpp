@@ -23,9 +23,19 @@ void AnimableObject::setAssetUid(const QString& uid) {
         _target->extra.set(AnimableExtraProperties::UID, uid);
 }
 
-void AnimableObject::initHandler() {
-    if (!_handler)
-        setHandler(controller_id);
+void AnimableObject::initHandler(const IAnimationHandler* readBefore) {
+    if (_handler)
+        return;
+    if (readBefore) {
+        auto handler = AnimationHandlers::createHandler(controller_id);
+        handler->assignTarget(_target, _properties);
+        if (handler->shareTimelineOf(*readBefore)) {
+            serializedData = QByteArray();
+            _handler = std::move(handler);
+            return;
+        }
+    }
+    setHandler(controller_id);
 }
 
 void AnimableObject::setHandler(const QString& id) {

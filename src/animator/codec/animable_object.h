@@ -20,7 +20,9 @@ public:
     void setTarget(Ref<engine::Node> target) { _target = std::move(target); }
 
     const Ref<IAnimationHandler>& handler() const { return _handler; }
-    void initHandler();
+    /// Makes the handler once. `readBefore`, a handler of the same kind that read these very timeline bytes, lends
+    /// its states, so that a timeline shared by many objects is read once.
+    void initHandler(const IAnimationHandler* readBefore = nullptr);
     /// Throws `FormatError` for an id that names no handler, or for timeline bytes that do not read.
     void setHandler(const QString& id = {});
 

@@ -26,6 +26,8 @@ QByteArray writeAnimationRecord(const Ref<AnimationData>& record) {
         throw codec::SizeError(QString("The recording has %1 slides; a recording may hold at most %2")
                                    .arg(count)
                                    .arg(LessonBounds::MaxSlides));
+    if (record->slides)
+        SlideData::refuseTooManyNotes(*record->slides);
     const QByteArray amf3 = codec::encodeAmf3(record);
     if (amf3.size() > LessonBounds::MaxAnimationPartSize)
         throw codec::SizeError(QString("The recording would take %1 MiB; a recording may take at most %2 MiB")
@@ -142,6 +144,8 @@ void AnimationEncoderV001::parseObjects(const std::vector<Ref<engine::Node>>& ob
         return;
     const QString handlerId = defaultHandlerId.isEmpty() ? defaultAnimationHandlerId : defaultHandlerId;
     qsizetype states = 0;
+    // Timelines read so far, by their bytes and handler: objects that share one by reference share its states.
+    QHash<std::pair<std::pair<const char*, qsizetype>, QString>, std::pair<QByteArray, Ref<IAnimationHandler>>> read;
     for (const auto& object : objects) {
         if (!object)
             continue;
@@ -149,9 +153,15 @@ void AnimationEncoderV001::parseObjects(const std::vector<Ref<engine::Node>>& ob
         if (const auto stored = uid.isEmpty() ? nullptr : _data->animable(uid);
             stored && (!stored->getTarget() || stored->getTarget() == object)) {
             stored->setTarget(object);
-            stored->initHandler();
+            const QByteArray block = stored->serializedData;
+            const auto key = std::pair(std::pair(block.constData(), block.size()), stored->controller_id);
+            const auto known = block.isEmpty() || stored->handler() ? read.cend() : read.constFind(key);
+            stored->initHandler(known != read.cend() ? known->second.get() : nullptr);
+            if (known == read.cend() && !block.isEmpty() && stored->handler())
+                read.insert(key,
+                            {block, stored->handler()}); // the bytes held, so that no other block takes their place
             _totalFrames = std::max(_totalFrames, stored->totalFrames());
-            // Each timeline is built anew, so one shared by many objects costs each of them.
+            // Each object keeps its own list of a shared timeline's frames, so the frames count for each of them.
             if ((states += qsizetype(stored->totalFrames())) > LessonBounds::MaxFrameStates)
                 throw codec::SizeError(
                     QString("The recording holds more than %1 frame states").arg(LessonBounds::MaxFrameStates));

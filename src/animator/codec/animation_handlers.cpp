@@ -247,6 +247,27 @@ void FrameByFrameAnimationHandler::setSerializedData(const QByteArray& bytes) {
     _stored = std::move(stored);
 }
 
+bool FrameByFrameAnimationHandler::shareTimelineOf(const IAnimationHandler& other) {
+    const auto* read = dynamic_cast<const FrameByFrameAnimationHandler*>(&other);
+    if (!read)
+        return false;
+    // The states that wait in the block are made for each handler as it shows them: they cost no more than a plain
+    // frame, which the bound on frame states counts at each use.
+    _encoder.boundary = read->_encoder.boundary;
+    _timeline = read->_timeline;
+    _stored = read->_stored;
+    _block = read->_block;
+    return true;
+}
+
+bool KeyframeAnimationHandler::shareTimelineOf(const IAnimationHandler& other) {
+    const auto* read = dynamic_cast<const KeyframeAnimationHandler*>(&other);
+    if (!read)
+        return false;
+    _keyframes = read->_keyframes;
+    return true;
+}
+
 void KeyframeAnimationHandler::saveState(int frame) {
     checkFrame(frame);
     const auto state = capture();

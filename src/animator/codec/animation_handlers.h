@@ -22,6 +22,9 @@ public:
     /// Replaces the timeline. Throws `FormatError` for a block that ends early, names a frame it has not read or
     /// holds a damaged state.
     virtual void setSerializedData(const QByteArray& bytes) = 0;
+    /// Takes the timeline that `other` read, sharing its states, which nobody changes in place; false when `other` is
+    /// of another kind. Several objects may share one stored timeline.
+    virtual bool shareTimelineOf(const IAnimationHandler& other) = 0;
     virtual void clearStates() = 0;
 
 protected:
@@ -56,6 +59,7 @@ public:
     void tweenToFrame(int frame, double seconds, const QString& easing) override;
     QByteArray getSerializedData() const override;
     void setSerializedData(const QByteArray& bytes) override;
+    bool shareTimelineOf(const IAnimationHandler& other) override;
     void clearStates() override;
 
     const std::vector<Ref<AnimableState>>& timeline() const;
@@ -92,6 +96,7 @@ public:
     /// A frame without a keyframe repeats the one before it.
     QByteArray getSerializedData() const override;
     void setSerializedData(const QByteArray& bytes) override;
+    bool shareTimelineOf(const IAnimationHandler& other) override;
     void clearStates() override { _keyframes.clear(); }
 
     const std::vector<Ref<AnimableState>>& keyframes() const { return _keyframes; }

@@ -8,6 +8,7 @@
 #include "animator/structure/element_assets.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/designpatterns/unique_id.h"
+#include "foundation/util/log.h"
 #include "foundation/util/system.h"
 #include "platform/display/container.h"
 #include "platform/engine/camera.h"
@@ -19,6 +20,8 @@
 #include "platform/engine/xray_material.h"
 #include "platform/gestures/recognizers.h"
 #include "viewmanager/gestures/stage_gestures.h"
+
+#include <unordered_set>
 
 namespace lm::animator {
 namespace {
@@ -210,9 +213,29 @@ Value LabelController::dumpLabelsData() const {
     return dump;
 }
 
+namespace {
+
+bool usesRecordsAgainTooOften(const Value& labelsData) {
+    std::unordered_set<const void*> met;
+    std::size_t reused = 0;
+    for (const auto& [uid, value] : labelsData.members())
+        if (const auto list = value.asList())
+            for (const auto& item : list->items)
+                if (const auto record = item.asObject();
+                    record && !met.insert(record.get()).second && ++reused > LabelController::MaxReusedLabels)
+                    return true;
+    return false;
+}
+
+} // namespace
+
 void LabelController::loadLabels(const Value& labelsData,
                                  const std::vector<std::pair<QString, Ref<AnimableObject>>>& animables) {
     clear();
+    if (usesRecordsAgainTooOften(labelsData)) {
+        Log::warning("LabelController", "a label dump that uses its records again too often is left out");
+        return;
+    }
     for (const auto& [uid, value] : labelsData.members()) {
         const auto animable = std::ranges::find(animables, uid, &std::pair<QString, Ref<AnimableObject>>::first);
         const auto records = objectsFrom<LabelData>(value);

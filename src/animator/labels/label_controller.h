@@ -44,6 +44,9 @@ public:
     static inline const QString DEFAULT_LABEL_TYPE = "GEOSTATIC";
     static constexpr double PICKING_MIN_ALPHA = 0.5;
     static constexpr double DEFAULT_TEXTHEIGHT = 40;
+    /// The most labels that a dump may make of records met before in it, by a list or a record used again: each use
+    /// is made as a label of its own. Our dumps file every record once and use none.
+    static constexpr std::size_t MaxReusedLabels = 10'000;
 
     explicit LabelController(Ref<engine::View> view);
 
@@ -75,7 +78,8 @@ public:
     /// A label missing from the map is closed. Takes a dictionary or a map.
     void restoreLabelsVisibility(const Value& hash);
     Value dumpLabelsData() const;
-    /// Replaces every label by those of the dump, each on the target of the animable filed under its base uid.
+    /// Replaces every label by those of the dump, each on the target of the animable filed under its base uid. A dump
+    /// beyond `MaxReusedLabels` makes none.
     void loadLabels(const Value& labelsData, const std::vector<std::pair<QString, Ref<AnimableObject>>>& animables);
 
     void enableEditMode();

@@ -80,6 +80,8 @@ Ref<SerializedObject> LPLProjectSerializer::serialize(const Ref<LPLProject>& pro
     if (const auto count = project->slides ? project->slides->size() : 0; count > LessonBounds::MaxSlides)
         throw codec::SizeError(
             QString("The lesson has %1 slides; a lesson may hold at most %2").arg(count).arg(LessonBounds::MaxSlides));
+    if (project->slides)
+        SlideData::refuseTooManyNotes(*project->slides);
     const auto& newest = *_serializers.front();
     const QByteArray bytes = newest.serialize(project);
     if (bytes.size() > LessonBounds::MaxLessonStateSize - 16)

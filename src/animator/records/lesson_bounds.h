@@ -10,7 +10,7 @@ namespace lm::animator {
 ///
 /// They follow what the structures need, never how well a file compressed: a slide's picture is stored as raw pixels,
 /// and pictures of one view compress to next to nothing, so a small file may rightly hold a large lesson. A value
-/// shared by reference counts each time it is used, since each use is built anew.
+/// shared by reference counts at each use; what its uses may share (a slide's body, a timeline) is built once.
 struct LessonBounds {
     LessonBounds() = delete;
 
@@ -20,6 +20,9 @@ struct LessonBounds {
     /// it holds at most 256 MiB, which is some 1,620 slides with their pictures. A recording keeps its slides in its
     /// animation part, which is compressed, and may hold all `MaxSlides`.
     static constexpr qsizetype MaxLessonStateSize = codec::MaxAmf3Length;
+    /// Notes of older slides, summed over one lesson state or recording. The text controller merges a slide's notes
+    /// into its one annotation, so a slide of ours holds a few at most.
+    static constexpr qsizetype MaxNotes = 100'000;
     /// The largest slide picture: every capture is scaled to the slides panel's thumbnail, 258 × 160 pixels, whatever
     /// the `uiScale`, so no slide of ours holds a larger one. Its 165,120 bytes of pixels make 2,500 slides 413 MB.
     static constexpr int MaxPictureWidth = 258;

@@ -17,9 +17,13 @@ struct SlideStatics {
     bool legacy2 = false;
     bool legacy3 = false;
     int counter = 0;
-    /// Slides read under the innermost `ReadLimit`, and whether one is held.
+    /// Slides and notes read under the innermost `ReadLimit`, and whether one is held.
     int read = 0;
+    qsizetype notes = 0;
     bool limited = false;
+    /// Under a `ReadLimit`: the slide first read of each body met by reference, by the body's bytes and version.
+    /// Every later slide of that body takes its values, so a body shared by many slides is read once.
+    SlideData::ReadLimit::SharedBodies shared;
     /// The pixels of the picture packed last, and what they were packed to: slides of one view share a picture.
     QByteArray lastPixels;
     int lastWidth = 0;
@@ -52,14 +56,32 @@ Value notesValue(const std::optional<std::vector<Ref<Annotation>>>& notes) {
     return list;
 }
 
+void countNotes(qsizetype count) {
+    if (statics->limited && (statics->notes += count) > LessonBounds::MaxNotes)
+        throw codec::SizeError(QString("SlideData: the lesson holds more than %1 notes").arg(LessonBounds::MaxNotes));
+}
+
+/// A list that many slides share by reference is copied for each, so each counts it before it is copied.
 std::optional<std::vector<Ref<Annotation>>> notesFrom(const Value& value) {
-    if (!value.isList())
+    const auto list = value.asList();
+    if (!list)
         return std::nullopt;
+    countNotes(qsizetype(list->items.size()));
     std::vector<Ref<Annotation>> notes;
-    for (const auto& item : value.items())
+    for (const auto& item : list->items)
         if (const auto note = item.asObject<Annotation>())
             notes.push_back(note);
     return notes;
+}
+
+/// A note of its own with every member of the original's.
+Ref<Annotation> copyOf(const Ref<Annotation>& note) {
+    if (!note)
+        return nullptr;
+    auto copy = make<Annotation>();
+    for (const auto& member : note->properties())
+        member.set(*copy, member.get(*note));
+    return copy;
 }
 
 } // namespace
@@ -90,33 +112,39 @@ void SlideData::setCounter(int value) {
     statics->counter = value;
 }
 
-SlideData::ReadLimit::ReadLimit() : _outerCount(statics->read), _outerActive(statics->limited) {
+SlideData::ReadLimit::ReadLimit()
+    : _outerCount(statics->read), _outerNotes(statics->notes), _outerActive(statics->limited),
+      _outerShared(std::make_shared<SharedBodies>(std::exchange(statics->shared, {}))) {
     statics->read = 0;
+    statics->notes = 0;
     statics->limited = true;
 }
 
 SlideData::ReadLimit::~ReadLimit() {
     statics->read = _outerCount;
+    statics->notes = _outerNotes;
     statics->limited = _outerActive;
+    statics->shared = std::move(*_outerShared);
     // What the cache holds belongs to the file that was read.
     statics->lastPixels = statics->lastPacked = {};
+}
+
+void SlideData::refuseTooManyNotes(const std::vector<Ref<SlideData>>& slides) {
+    qsizetype count = 0;
+    for (const auto& slide : slides)
+        count += slide && slide->notes ? qsizetype(slide->notes->size()) : 0;
+    if (count > LessonBounds::MaxNotes)
+        throw codec::SizeError(
+            QString("The slides hold %1 notes; a lesson may hold at most %2").arg(count).arg(LessonBounds::MaxNotes));
 }
 
 SlideData::SlideData() : id(++statics->counter), _name(defaultSlideName + ' ' + QString::number(id)) {}
 
 Ref<SlideData> SlideData::clone() const {
     auto copy = make<SlideData>();
-    copy->labelsData = codec::deepClone(labelsData);
-    copy->_packedBitmap = _packedBitmap;
+    // Every save goes through a copy, so a copy without the modules' data would lose it for good.
+    copy->shareValuesOf(*this);
     copy->defaultSlideName = defaultSlideName;
-    copy->cameraSettings = cameraSettings;
-    copy->elementStates = elementStates;
-    copy->backgroundId = backgroundId;
-    copy->lplModelId = lplModelId;
-    copy->duration = duration;
-    copy->_name = _name;
-    copy->id = id;
-    copy->frame = frame;
     copy->annotation = annotation ? annotation->clone() : nullptr;
     if (notes) {
         copy->notes.emplace();
@@ -125,9 +153,22 @@ Ref<SlideData> SlideData::clone() const {
     } else {
         copy->notes.reset();
     }
-    // Every save goes through a copy, so a copy without the modules' data would lose it for good.
-    copy->_extraData = codec::deepClone(_extraData);
     return copy;
+}
+
+void SlideData::shareValuesOf(const SlideData& other) {
+    id = other.id;
+    frame = other.frame;
+    cameraSettings = other.cameraSettings;
+    elementStates = other.elementStates;
+    lplModelId = other.lplModelId;
+    backgroundId = other.backgroundId;
+    duration = other.duration;
+    _name = other._name;
+    // Labels and extra data are plain values that are replaced, never changed in place, so copies share them.
+    labelsData = other.labelsData;
+    _extraData = other._extraData;
+    _packedBitmap = other._packedBitmap;
 }
 
 void SlideData::addNote(const Ref<Annotation>& note) {
@@ -323,6 +364,7 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
     if (version.isEmpty())
         throw Error(InvalidVersion);
     const Value wrapper = input.readValue();
+    const bool byReference = input.lastWasReference() && statics->limited;
     if (wrapper.kind() != Value::Kind::Bytes) {
         Log::warning("SlideData.readExternal()",
                      "The body of slide " + QString::number(id) + " is no byte array; it keeps its defaults.");
@@ -336,7 +378,33 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
                                                      " is of a later version; the slide keeps its defaults.");
         return;
     }
-    codec::Amf3Reader body(wrapper.toBytes());
+    const QByteArray bytes = wrapper.toBytes();
+    const auto key = std::pair(std::pair(bytes.constData(), bytes.size()), version);
+    if (byReference) {
+        if (const auto known = statics->shared.constFind(key); known != statics->shared.cend())
+            return takeBody(*known->second);
+    }
+    readVersionedBody(bytes, version, input);
+    if (byReference)
+        statics->shared.insert(key, {bytes, ref(this)});
+}
+
+void SlideData::takeBody(const SlideData& built) {
+    countNotes(built.notes ? qsizetype(built.notes->size()) : 0);
+    shareValuesOf(built);
+    isDirty = built.isDirty;
+    // The notes are changed in place by the slide's editors, so each slide has its own.
+    annotation = copyOf(built.annotation);
+    notes.reset();
+    if (built.notes) {
+        notes.emplace();
+        for (const auto& note : *built.notes)
+            notes->push_back(copyOf(note));
+    }
+}
+
+void SlideData::readVersionedBody(const QByteArray& bytes, const QString& version, codec::Amf3Reader& input) {
+    codec::Amf3Reader body(bytes);
     body.refusesUnknownAliases = input.refusesUnknownAliases;
     if (input.memoryLimit > 0)
         body.memoryLimit = 4 * body.remaining() + 64 * 1024;

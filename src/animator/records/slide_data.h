@@ -18,11 +18,16 @@ class SlideData : public Object, public codec::IExternalizable {
 public:
     static inline const QString VERSION = "2.0";
 
-    /// While one lives, the slides read count towards `LessonBounds::MaxSlides`: the one more throws
-    /// `codec::SizeError`. The readers of a lesson state and of a recording hold one around their read; a slide
-    /// read by reference to another counts again, as it is built again.
+    /// While one lives, the slides read count towards `LessonBounds::MaxSlides`, and their notes towards `MaxNotes`:
+    /// the one more throws `codec::SizeError`. The readers of a lesson state and of a recording hold one around their
+    /// read. A slide counts at each use, but a body that many slides share by reference is read once, and the later
+    /// slides share its values (their notes are copies of their own).
     class ReadLimit {
     public:
+        /// By a body's bytes and version: its bytes, and the slide first read of it.
+        using SharedBodies =
+            QHash<std::pair<std::pair<const char*, qsizetype>, QString>, std::pair<QByteArray, Ref<SlideData>>>;
+
         ReadLimit();
         ~ReadLimit();
         ReadLimit(const ReadLimit&) = delete;
@@ -30,7 +35,9 @@ public:
 
     private:
         int _outerCount;
+        qsizetype _outerNotes;
         bool _outerActive;
+        std::shared_ptr<SharedBodies> _outerShared;
     };
 
     /// Read the oldest inline form: no labels and no name.
@@ -47,11 +54,16 @@ public:
     static int counter();
     static void setCounter(int value);
 
+    /// Throws `codec::SizeError` for slides whose notes, summed, pass `LessonBounds::MaxNotes`: their reader would
+    /// refuse them.
+    static void refuseTooManyNotes(const std::vector<Ref<SlideData>>& slides);
+
     /// Takes the next number of the counter as its id and name; so does every slide that a reader makes.
     SlideData();
 
-    /// A copy with its own image, note, notes, labels and extra data; not dirty and without observers. It takes the
-    /// next number of the counter, then the original's id.
+    /// A copy with its own note and notes; not dirty and without observers. It shares the packed image, the labels and
+    /// the extra data, which are replaced, never changed in place. It takes the next number of the counter, then the
+    /// original's id.
     Ref<SlideData> clone() const;
 
     void addNote(const Ref<Annotation>& note);
@@ -110,6 +122,11 @@ private:
     /// Fields 1 to 13 in the given encoding; each AMF3 value through `readValue`.
     void readBasicFields(codec::Amf3Reader& input, bool elementStatesAsAmf3);
     void readImage(const Value& bounds, const Value& pixels);
+    void readVersionedBody(const QByteArray& bytes, const QString& version, codec::Amf3Reader& input);
+    /// Its number, texts and the values that copies share, from `other`; not its notes.
+    void shareValuesOf(const SlideData& other);
+    /// The values of a slide read before from the same body.
+    void takeBody(const SlideData& built);
     template <class Read>
     void readLeniently(Read read);
     void tell(const Callback<Ref<SlideData>>& observer);

@@ -27,6 +27,7 @@
 #include "shell/stage/gpu_stage_handler.h"
 
 #include <cmath>
+#include <unordered_set>
 
 namespace lm::drawcanvas {
 namespace {
@@ -55,6 +56,19 @@ void setHistoryOf(DrawCanvas& root, CanvasHistory* history) {
 void restoreOriginalHistoryOf(DrawCanvas& root) {
     if (recorderHooks->restoreOriginalHistory)
         recorderHooks->restoreOriginalHistory(root);
+}
+
+/// What the form's strokes take by reference to lists met before: a stroke's points or coordinates, or a bitmap
+/// stroke's stamps.
+std::size_t reusedItems(const ValueList& commands) {
+    static const QString listNames[] = {"positions", "points", "commands"};
+    std::unordered_set<const ValueList*> met;
+    std::size_t reused = 0;
+    for (const auto& entry : commands.items)
+        for (const auto& name : listNames)
+            if (const auto list = entry[name].asList(); list && !met.insert(list.get()).second)
+                reused += list->items.size();
+    return reused;
 }
 
 } // namespace
@@ -234,6 +248,8 @@ void Recording::deserialize(const Value& form) {
         return refuse("a stored recording with fewer time stamps than commands");
     if (commands->items.size() > MaxCommands)
         return refuse("a stored recording with too many commands");
+    if (reusedItems(*commands) > MaxReusedItems)
+        return refuse("a stored recording that uses its strokes again too often");
     const QString id = form["id"].toString();
     if (!id.isEmpty())
         _id = id;

@@ -24,6 +24,10 @@ public:
     static constexpr int Version = 1;
     /// The most commands and stamps that a stored form may hold.
     static constexpr std::size_t MaxCommands = 200'000;
+    /// The most points, stamps and coordinates that a form's strokes may take by reference to a stroke met before,
+    /// over all such uses. Each use is built, shaped and analysed as a stroke of its own, so it costs what it expands
+    /// to; our recordings store every stroke once and take none.
+    static constexpr std::size_t MaxReusedItems = 1'000'000;
 
     Recording();
 
@@ -45,8 +49,9 @@ public:
     Callback<> beforeSeek;
 
     Value serialize() override;
-    /// Reads a stored form in steps. A form with too few stamps, without commands, or over the limits is refused, and
-    /// so is every command of a kind that does not belong in a recording, together with its stamp.
+    /// Reads a stored form in steps. A form with too few stamps, without commands, or over the limits (`MaxCommands`,
+    /// `MaxReusedItems`) is refused, and so is every command of a kind that does not belong in a recording, together
+    /// with its stamp.
     void deserialize(const Value& form) override;
     /// Whether the last `deserialize` refused its form.
     bool wasRefused() const { return _wasRefused; }

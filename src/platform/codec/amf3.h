@@ -11,6 +11,8 @@ namespace lm::codec {
 inline constexpr qsizetype MaxAmf3Length = (qsizetype(1) << 28) - 1;
 
 /// Writes AMF3 values between plain bytes. Each outermost value stands alone: it refers to nothing written before it.
+/// Within it, what is shared in memory (a list, map, dictionary or object, and copies of one byte array) is written
+/// once and referred to after that, so a value costs what it holds, however often it uses one thing.
 ///
 /// An object whose class has an alias, and a map that carries one, are written sealed under it. Other objects and maps
 /// are written as anonymous dynamic objects.
@@ -43,11 +45,15 @@ public:
     qsizetype memoryPerByte = 0;
     /// What the values read so far are reckoned to take.
     qsizetype memoryUsed() const { return _memoryUsed; }
+    /// Whether the value read last was a reference to one read before, and so the very value read then. Whoever builds
+    /// something of it may take what was built then, rather than build it again at each use.
+    bool lastWasReference() const { return _lastWasReference; }
 
 private:
     class Decoder;
     Decoder* _decoder = nullptr; ///< Set while a value is being read.
     qsizetype _memoryUsed = 0;
+    bool _lastWasReference = false;
 };
 
 /// For a class that lays out its stored form itself. It needs a class alias.

@@ -27,6 +27,7 @@ public:
         const QScopedValueRollback nested(_depth, _depth + 1);
         reach(_depth);
         charge(2 * sizeof(Value)); // its place in whatever holds it, which grows by doubling
+        _input._lastWasReference = false;
 
         switch (const auto marker = static_cast<Marker>(_input.read<std::uint8_t>())) {
         case Marker::Undefined: return {};
@@ -121,11 +122,13 @@ private:
             if (!known.height && !_input.acceptsCycles)
                 throw FormatError("AMF3: a value contains itself");
             reach(_depth + known.height.value_or(0));
+            _input._lastWasReference = true;
             return known.value;
         }
         const std::size_t index = _objects.size();
         const int deepestOutside = std::exchange(_deepest, _depth);
         readInline(marker, header);
+        _input._lastWasReference = false; // whatever its content referred to
         _objects[index].height = _deepest - _depth;
         reach(deepestOutside);
         if (_objects[index].at >= 0)

@@ -24,7 +24,7 @@ public:
         case Kind::Int:
         case Kind::Double: return writeNumber(value.toNumber());
         case Kind::Text: mark(Marker::String); return writeString(value.toString());
-        case Kind::Bytes: begin(Marker::ByteArray, nullptr); return writeSized(value.toBytes());
+        case Kind::Bytes: return writeBytes(value.toBytes());
         case Kind::Xml: begin(Marker::Xml, nullptr); return writeSized(value.toString().toUtf8());
         case Kind::Date:
             begin(Marker::Date, nullptr);
@@ -59,6 +59,21 @@ private:
     void writeSized(const QByteArray& bytes) {
         writeCount(static_cast<std::size_t>(bytes.size()));
         _output.writeBytes(bytes);
+    }
+
+    /// Copies of one byte array share its memory, so they are one array: written once, and referred to after that.
+    /// A value that uses a large array many times would otherwise be written at its full size each time.
+    void writeBytes(const QByteArray& bytes) {
+        mark(Marker::ByteArray);
+        const std::pair key(bytes.constData(), bytes.size());
+        if (const auto known = _byteIndices.constFind(key); known != _byteIndices.cend())
+            return writeU29(*known << 1);
+        if (!bytes.isEmpty()) {
+            _byteIndices.insert(key, _objects.size());
+            _heldBytes.push_back(bytes); // so that no other array takes its place in memory
+        }
+        _objects.push_back(nullptr); // every array written in full takes a place in the reader's table
+        writeSized(bytes);
     }
 
     void writeNumber(double number) {
@@ -182,6 +197,8 @@ private:
     std::map<std::tuple<std::uint32_t, QString, QStringList>, std::size_t> _traits;
     std::vector<Ref<const void>> _objects; ///< Held, so that a getter's temporary cannot pass its address on.
     QHash<const void*, std::size_t> _objectIndices;
+    QHash<std::pair<const char*, qsizetype>, std::size_t> _byteIndices;
+    std::vector<QByteArray> _heldBytes;
 };
 
 void Amf3Writer::writeValue(const Value& value) {

@@ -106,6 +106,23 @@ TEST(Amf3, ACloneKeepsCyclesAndTellsNullFromEmpty) {
     copy.asMap()->clear();
 }
 
+TEST(Amf3, CopiesOfOneByteArrayAreWrittenOnceAndReadAsOne) {
+    const QByteArray block(4096, 'b');
+    const QByteArray stored = encodeAmf3(Value::list(std::vector<Value>(20'000, block)));
+    EXPECT_LT(stored.size(), block.size() + 3 * 20'000 + 16);
+    const auto read = decodeAmf3(stored).asList();
+    ASSERT_EQ(read->items.size(), 20'000u);
+    EXPECT_EQ(read->items.front().toBytes(), block);
+    EXPECT_EQ(read->items[1].toBytes().constData(), read->items.back().toBytes().constData());
+
+    // Equal arrays that share no memory are arrays of their own, and empty ones are written as they are.
+    EXPECT_EQ(encodeAmf3(Value::list({QByteArray("ab"), QByteArray("ab"), QByteArray(), QByteArray()})).toHex(),
+              hex("09 09 01 0C 05 61 62 0C 05 61 62 0C 01 0C 01").toHex());
+    const QByteArray one("\1");
+    EXPECT_EQ(encodeAmf3(Value::list({one, Value::map(), one})).toHex(),
+              hex("09 07 01 0C 03 01 0A 0B 01 01 0C 02").toHex());
+}
+
 TEST(Amf3, HostileInputGivesAnError) {
     // Shallow as written, but each list holds a reference to the one before it.
     Value previous = nullptr;
