@@ -3,6 +3,7 @@
 #include "platform/codec/byte_stream.h"
 
 #include <QBuffer>
+#include <QImageReader>
 
 namespace lm::codec {
 namespace {
@@ -22,6 +23,14 @@ QByteArray encodeJpeg(const QImage& image, int quality) {
 
 QByteArray encodePng(const QImage& image) {
     return encode(image, "PNG", -1);
+}
+
+QImage decodeImage(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 } // namespace lm::codec

@@ -7,6 +7,7 @@
 #include "foundation/globals/globals.h"
 #include "foundation/layout/box_layout.h"
 #include "foundation/util/bitmap_util.h"
+#include "platform/codec/images.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/display/image.h"
 #include "platform/runtime/media.h"
@@ -16,8 +17,6 @@
 #include "services/lang/word.h"
 #include "theme/textures.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 
 namespace lm {
@@ -26,14 +25,6 @@ namespace {
 /// In design pixels.
 constexpr double Margin = 20;
 constexpr Millis CameraStartDelay = 1s;
-
-/// Upright, whichever way the camera was held. Null when the bytes are no picture.
-QImage decode(QByteArray bytes) {
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
 
 } // namespace
 
@@ -111,7 +102,7 @@ void ImageCapturer::chooseImageFile() {
 }
 
 void ImageCapturer::showImageFile(const Ref<GenericFile>& file) {
-    const QImage image = decode(file->data());
+    const QImage image = codec::decodeImage(file->data());
     if (image.isNull())
         return fail(Message::READ_FILE_ERROR());
     disposeAndClear(_camera);
