@@ -3,7 +3,8 @@
 namespace lm::animator::test {
 namespace {
 
-/// The same at the size of the largest lessons that teachers make: minutes under the sanitizers.
+/// Round trips at the size of the largest lessons and takes that teachers make, which take minutes under the
+/// sanitizers: the release build runs them, and the check build the same paths at a size of seconds.
 using FullSizeFiles = LargeFiles;
 
 TEST_F(FullSizeFiles, ALessonAsLargeAsItsStateHoldsOpensAgainWholeAndALargerOneIsRefusedBeforeSaving) {
