@@ -3,7 +3,11 @@
 namespace lm::animator::test {
 namespace {
 
-TEST_F(LargeFiles, ALessonAsLargeAsItsStateHoldsOpensAgainWholeAndALargerOneIsRefusedBeforeSaving) {
+/// Round trips at the size of the largest lessons and takes that teachers make, which take minutes under the
+/// sanitizers: the release build runs them, and the check build the same paths at a size of seconds.
+using FullSizeFiles = LargeFiles;
+
+TEST_F(FullSizeFiles, ALessonAsLargeAsItsStateHoldsOpensAgainWholeAndALargerOneIsRefusedBeforeSaving) {
     // Half of them slides of one view, whose pictures compress to next to nothing: the file is a small fraction of
     // what it holds. A lesson's state is one AMF3 byte array, which holds some 1,620 slides with their pictures.
     auto lesson = make<LPLProject>();
@@ -18,6 +22,15 @@ TEST_F(LargeFiles, ALessonAsLargeAsItsStateHoldsOpensAgainWholeAndALargerOneIsRe
     while (lesson->slides->size() < 1700)
         lesson->slides->push_back(lesson->slides->back()->clone());
     EXPECT_THROW(LPLProjectSerializer().serialize(lesson), codec::SizeError);
+}
+
+TEST_F(LargeFiles, ALessonOfAsManySlidesAsItHoldsOpensAgainAndOneMoreIsRefusedBothWays) {
+    auto lesson = make<LPLProject>();
+    lesson->currentModelId = "praxel.atom";
+    lesson->slides = lessonSlides(10, 10);
+    const auto read = lessonOf(projectFile(lesson));
+    ASSERT_TRUE(read && read->slides);
+    expectSameSlides(*read->slides, *lesson->slides);
 
     // Slides without pictures take little, but no more of them than a lesson holds are read.
     std::vector<Ref<SlideData>> many;
@@ -37,8 +50,9 @@ TEST_F(LargeFiles, ALessonAsLargeAsItsStateHoldsOpensAgainWholeAndALargerOneIsRe
               std::size_t(LessonBounds::MaxSlides));
 }
 
-TEST_F(LargeFiles, TheAtomWithAThousandSlidesOfOneViewOpensAgainWhole) {
-    Side recorder;
+/// Slides of one view with a short take of the atom: their pictures are almost nothing in the file.
+void expectSlidesOfOneViewOpenAgainWhole(LargeFiles& test, int count) {
+    LargeFiles::Side recorder;
     const auto nucleus = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0xCC3333));
     nucleus->setName("Nucleus");
     recorder.view->scene()->addChild(nucleus);
@@ -47,23 +61,33 @@ TEST_F(LargeFiles, TheAtomWithAThousandSlidesOfOneViewOpensAgainWhole) {
         nucleus->setRotationY(frame * 4);
         recorder.codec->saveFrameState(frame);
     }
-    const auto slides = lessonSlides(0, 1000);
-    const QByteArray file = recordingFile(recorder, slides);
-    EXPECT_LT(file.size(), 1024 * 1024) << "a thousand pictures of one view are almost nothing";
+    const auto slides = lessonSlides(0, count);
+    const QByteArray file = LargeFiles::recordingFile(recorder, slides);
+    EXPECT_LT(file.size(), count * 1024) << "a kilobyte a slide at most";
 
-    Side player;
-    ASSERT_EQ(open(player, file), "");
+    LargeFiles::Side player;
+    ASSERT_EQ(test.open(player, file), "");
     ASSERT_TRUE(player.codec->data()->slides);
     expectSameSlides(*player.codec->data()->slides, slides);
     EXPECT_EQ(player.codec->totalFrames(), 90u);
 }
 
-TEST_F(LargeFiles, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAgainWhole) {
-    // The recorder's own capture: every object's state at every frame of its longest take.
-    Side recorder;
-    constexpr int Objects = 500, Frames = LessonBounds::MaxTimelineFrames;
+TEST_F(LargeFiles, TheAtomWithSlidesOfOneViewOpensAgainWhole) {
+    expectSlidesOfOneViewOpenAgainWhole(*this, 100);
+}
+
+TEST_F(FullSizeFiles, TheAtomWithAThousandSlidesOfOneViewOpensAgainWhole) {
+    expectSlidesOfOneViewOpenAgainWhole(*this, 1000);
+}
+
+/// The recorder's own capture of its longest take, every object's state at every frame, with slides of their own
+/// pictures and of one view, saved and opened again: every frame of every object comes back, as far as the quantised
+/// transform keeps it, and every slide.
+void expectATakeOpensAgainWhole(LargeFiles& test, int objects, int distinctSlides, int slidesOfOneView) {
+    LargeFiles::Side recorder;
+    constexpr int Frames = LessonBounds::MaxTimelineFrames;
     std::vector<Ref<engine::Mesh>> meshes;
-    for (int i = 0; i < Objects; ++i) {
+    for (int i = 0; i < objects; ++i) {
         auto mesh = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0x3366CC));
         mesh->setName("Electron");
         recorder.view->scene()->addChild(mesh);
@@ -76,31 +100,38 @@ TEST_F(LargeFiles, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAg
     };
     recorder.codec->loadSceneObjects();
     for (int frame = 1; frame < Frames; ++frame) {
-        for (int i = 0; i < Objects; ++i)
+        for (int i = 0; i < objects; ++i)
             place(*meshes[std::size_t(i)], i, frame);
         recorder.codec->saveFrameState(frame);
     }
-    const auto slides = lessonSlides(500, 500);
-    const QByteArray file = recordingFile(recorder, slides);
+    const auto slides = lessonSlides(distinctSlides, slidesOfOneView);
+    const QByteArray file = LargeFiles::recordingFile(recorder, slides);
 
-    Side player;
-    ASSERT_EQ(open(player, file), "");
+    LargeFiles::Side player;
+    ASSERT_EQ(test.open(player, file), "");
     EXPECT_EQ(player.codec->totalFrames(), std::size_t(Frames));
     expectSameSlides(*player.codec->data()->slides, slides);
-    // Every frame of every object, as far as the quantised transform keeps it.
     std::vector<Ref<engine::Node>> shown;
-    for (int i = 0; i < Objects; ++i)
+    for (int i = 0; i < objects; ++i)
         shown.push_back(
             player.codec->data()->animable(i ? "Electron" + QString::number(i + 1) : "electron")->getTarget());
     const auto probe = make<engine::Mesh>();
     for (int frame = 1; frame < Frames; ++frame) {
         player.codec->restoreFrameState(frame);
-        for (int i = 0; i < Objects; ++i) {
+        for (int i = 0; i < objects; ++i) {
             place(*probe, i, frame);
             ASSERT_NEAR(shown[std::size_t(i)]->x(), probe->x(), 0.01) << "object " << i << " at frame " << frame;
             ASSERT_NEAR(shown[std::size_t(i)]->y(), probe->y(), 0.01) << "object " << i << " at frame " << frame;
         }
     }
+}
+
+TEST_F(LargeFiles, ALongestTakeOfMovingObjectsWithSlidesOpensAgainWhole) {
+    expectATakeOpensAgainWhole(*this, 12, 10, 10);
+}
+
+TEST_F(FullSizeFiles, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAgainWhole) {
+    expectATakeOpensAgainWhole(*this, 500, 500, 500);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "animator/codec/animation_encoder.h"
 #include "animator/data/lpl_data.h"
 #include "animator/recorder/scene_animation_recorder.h"
+#include "animator/records/lesson_bounds.h"
 #include "animator/records/slide_data.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
@@ -164,23 +165,41 @@ TEST_P(SavedLesson, OpensAgainWholeWithEverySlideAndPicture) {
               << clock.elapsed() << " ms\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Slides, SavedLesson, testing::Values(Size{403, 403}, Size{404, 404}, Size{1600, 40}),
-                         [](const auto& info) { return std::to_string(info.param.slides); });
+const auto bySlides = [](const auto& info) { return std::to_string(info.param.slides); };
+INSTANTIATE_TEST_SUITE_P(Slides, SavedLesson, testing::Values(Size{8, 8}, Size{30, 6}), bySlides);
+/// At the sizes where saved files once began to be refused, and the largest: minutes under the sanitizers.
+INSTANTIATE_TEST_SUITE_P(FullSizeSlides, SavedLesson, testing::Values(Size{403, 403}, Size{404, 404}, Size{1600, 40}),
+                         bySlides);
 
-/// More slides than a lesson file holds: the user hears so before anything is written, and the lesson stays unsaved.
-TEST_F(SavedWork, ALessonOfMoreSlidesThanItsFileHoldsIsRefusedBeforeAnythingIsWritten) {
-    addSlides(10);
-    auto slides = player().slides();
-    for (int index = 10; index < 2000; ++index)
-        slides.push_back(slides[std::size_t(index % 10)]->clone());
-    player().setSlides(slides);
-    player().setDirty(true);
-    EXPECT_EQ(saveAs("lesson-2000"), "failed");
-    ASSERT_TRUE(Modal::current());
-    EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), tooLargeToSave(*praxel().projectFile()));
-    EXPECT_FALSE(QFileInfo::exists(runtime::desktopPath("lesson-2000")));
-    EXPECT_FALSE(QFileInfo::exists(runtime::desktopPath("lesson-2000.smp")));
-    EXPECT_TRUE(praxel().needsSaveBeforeExit());
+/// More slides than a lesson file holds, whether by their count or by what their pictures take: the user hears so
+/// before anything is written, and the lesson stays unsaved.
+struct RefusedLesson : SavedWork {
+    void expectRefused(int count) {
+        addSlides(10);
+        auto slides = player().slides();
+        for (int index = 10; index < count; ++index)
+            slides.push_back(slides[std::size_t(index % 10)]->clone());
+        player().setSlides(slides);
+        player().setDirty(true);
+        const QString name = QString("lesson-%1").arg(count);
+        EXPECT_EQ(saveAs(name), "failed");
+        ASSERT_TRUE(Modal::current());
+        EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), tooLargeToSave(*praxel().projectFile()));
+        EXPECT_FALSE(QFileInfo::exists(runtime::desktopPath(name)));
+        EXPECT_FALSE(QFileInfo::exists(runtime::desktopPath(name + ".smp")));
+        EXPECT_TRUE(praxel().needsSaveBeforeExit());
+    }
+};
+
+TEST_F(RefusedLesson, OneSlideMoreThanALessonHoldsIsRefusedBeforeAnythingIsWritten) {
+    expectRefused(animator::LessonBounds::MaxSlides + 1);
+}
+
+/// Its state past the 256 MiB that it holds: minutes under the sanitizers.
+using FullSizeRefusedLesson = RefusedLesson;
+
+TEST_F(FullSizeRefusedLesson, ALessonOfMoreSlidesThanItsFileHoldsIsRefusedBeforeAnythingIsWritten) {
+    expectRefused(2000);
 }
 
 TEST_F(SavedWork, ALessonThatWouldNotOpenAgainIsNotWrittenAndTheEarlierFileStays) {
@@ -231,34 +250,49 @@ struct SavedRecording : SavedWork {
     }
 };
 
-TEST_F(SavedRecording, WithAThousandSlidesOfOneViewItOpensAgainWhole) {
-    const int frames = player().totalFrames();
-    addSlides(40);
-    auto slides = player().slides();
-    for (int index = 40; index < 1000; ++index)
-        slides.push_back(slides[std::size_t(index % 40)]->clone());
-    player().setSlides(slides);
-    const auto made = pictures();
-    ASSERT_EQ(made.size(), 1000u);
+/// Slides added by the panel and copies of them, saved with the recording and opened again.
+void expectSlidesOpenAgainWhole(SavedRecording& test, int added, int count);
+
+TEST_F(SavedRecording, WithSlidesOfOneViewItOpensAgainWhole) {
+    expectSlidesOpenAgainWhole(*this, 6, 60);
+}
+
+/// A thousand slides: minutes under the sanitizers.
+using FullSizeRecording = SavedRecording;
+
+TEST_F(FullSizeRecording, WithAThousandSlidesOfOneViewItOpensAgainWhole) {
+    expectSlidesOpenAgainWhole(*this, 40, 1000);
+}
+
+void expectSlidesOpenAgainWhole(SavedRecording& test, int added, int count) {
+    auto& player = test.player();
+    const int frames = player.totalFrames();
+    test.addSlides(added);
+    auto slides = player.slides();
+    for (int index = added; index < count; ++index)
+        slides.push_back(slides[std::size_t(index % added)]->clone());
+    player.setSlides(slides);
+    const auto made = test.pictures();
+    ASSERT_EQ(made.size(), std::size_t(count));
     QElapsedTimer clock;
     clock.start();
-    ASSERT_EQ(saveAs("atom-1000"), "saved");
+    ASSERT_EQ(test.saveAs(QString("atom-%1").arg(count)), "saved");
     EXPECT_FALSE(Modal::current());
-    const QString path = savedPath();
+    const QString path = test.savedPath();
     const qint64 saved = clock.restart();
 
-    player().reset();
-    player().setDirty(false);
-    ASSERT_TRUE(player().slides().empty());
-    EXPECT_EQ(open(path), QStringList());
-    EXPECT_TRUE(praxel().isShowingRecording());
-    EXPECT_EQ(player().totalFrames(), frames);
-    const auto opened = pictures();
+    player.reset();
+    player.setDirty(false);
+    ASSERT_TRUE(player.slides().empty());
+    EXPECT_EQ(test.open(path), QStringList());
+    EXPECT_TRUE(test.praxel().isShowingRecording());
+    EXPECT_EQ(player.totalFrames(), frames);
+    const auto opened = test.pictures();
     ASSERT_EQ(opened.size(), made.size());
     for (std::size_t index = 0; index < made.size(); ++index)
         ASSERT_TRUE(opened[index] == made[index]) << "slide " << index + 1;
-    std::cout << "[ measure ] a recording of 1000 slides: saved in " << saved << " ms, opened in " << clock.elapsed()
-              << " ms\n";
+    std::cout << "[ measure ] a recording of " << count << " slides: saved in " << saved << " ms, opened in "
+              << clock.elapsed() << " ms\n";
 }
 
 /// A recording of one slide more than a recording holds, which no writer of ours makes: put together from the take
@@ -298,20 +332,34 @@ TEST_F(SavedRecording, ThatNoReaderTakesBackIsToldByItsNameAndLeavesNothingBehin
 namespace lm::lessons {
 namespace {
 
-/// A full take as the recorder captures one, over the atom with 500 more objects that move every frame, and 1,000
-/// slides in the recorder's bar: the recorder's own capture is called for each frame of its longest take, rather than
-/// the render loop, which would take minutes under the sanitizers. Saved by the recorder's save, opened again through
-/// the open flow.
-TEST_F(SavedWork, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAgainWhole) {
-    constexpr int Objects = 500;
-    addSlides(20);
+/// A take as the recorder captures one, over the atom with more objects that move every frame, and slides in the
+/// recorder's bar, some added by the panel and the rest copies of them: the recorder's own capture is called for each
+/// frame of its longest take, rather than the render loop, which would take minutes under the sanitizers. Saved by the
+/// recorder's save, opened again through the open flow.
+struct SavedTake : SavedWork {
+    void expectATakeOpensAgainWhole(int objects, int addedSlides, int slideCount);
+};
+
+TEST_F(SavedTake, ALongestTakeOfMovingObjectsWithSlidesOpensAgainWhole) {
+    expectATakeOpensAgainWhole(12, 6, 24);
+}
+
+/// The same at the size of the largest takes that teachers make: minutes under the sanitizers.
+using FullSizeTake = SavedTake;
+
+TEST_F(FullSizeTake, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAgainWhole) {
+    expectATakeOpensAgainWhole(500, 20, 1000);
+}
+
+void SavedTake::expectATakeOpensAgainWhole(int objects, int addedSlides, int slideCount) {
+    addSlides(addedSlides);
     auto slides = player().slides();
-    for (int index = 20; index < 1000; ++index)
-        slides.push_back(slides[std::size_t(index % 20)]->clone());
+    for (int index = addedSlides; index < slideCount; ++index)
+        slides.push_back(slides[std::size_t(index % addedSlides)]->clone());
 
     const auto container = praxel().appController()->lplController()->currentAni()->sceneContainer();
     std::vector<Ref<engine::Mesh>> meshes;
-    for (int index = 0; index < Objects; ++index) {
+    for (int index = 0; index < objects; ++index) {
         auto mesh = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0x3366CC));
         mesh->setName("Mover");
         container->addChild(mesh);
@@ -330,7 +378,7 @@ TEST_F(SavedWork, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAga
     const int frames = int(recorder->maxRecordingFrames());
     const auto& codec = recorder->animation()->codec();
     for (int frame = 1; frame < frames; ++frame) {
-        for (int index = 0; index < Objects; ++index)
+        for (int index = 0; index < objects; ++index)
             place(*meshes[std::size_t(index)], index, frame);
         codec->saveFrameState(frame, nullptr);
     }
@@ -366,19 +414,19 @@ TEST_F(SavedWork, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAga
             collect(child);
     };
     collect(praxel().appController()->lplController()->currentAni()->sceneContainer());
-    ASSERT_EQ(int(shown.size()), Objects);
+    ASSERT_EQ(int(shown.size()), objects);
     const auto probe = make<engine::Mesh>();
     for (const int frame : {1, frames / 2, frames - 1}) {
         player().updatePlayhead(frame, false);
         advance(100ms);
-        for (int index = 0; index < Objects; ++index) {
+        for (int index = 0; index < objects; ++index) {
             place(*probe, index, frame);
             ASSERT_NEAR(shown[std::size_t(index)]->x(), probe->x(), 0.05) << "object " << index << ", frame " << frame;
             ASSERT_NEAR(shown[std::size_t(index)]->y(), probe->y(), 0.05) << "object " << index << ", frame " << frame;
         }
     }
-    std::cout << "[ measure ] a take of 500 objects with 1000 slides: saved in " << saved << " ms, opened in "
-              << clock.elapsed() << " ms\n";
+    std::cout << "[ measure ] a take of " << objects << " objects with " << slideCount << " slides: saved in " << saved
+              << " ms, opened in " << clock.elapsed() << " ms\n";
 }
 
 } // namespace
@@ -472,12 +520,31 @@ struct SavedToTheCloud : RunningService, SavedWork, testing::WithParamInterface<
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(, SavedToTheCloud, testing::Values(Api::Current, Api::Legacy),
-                         [](const auto& run) { return run.param == Api::Legacy ? "Legacy" : "Current"; });
+const auto byApi = [](const auto& run) { return run.param == Api::Legacy ? "Legacy" : "Current"; };
 
-/// More slides than a lesson file holds: the user hears so before anything is uploaded, and the lesson, its cloud file
-/// and the project's id and name stay as they were, whether it was saved over that file or as a new one.
-TEST_P(SavedToTheCloud, ALessonTooLargeToOpenAgainIsRefusedBeforeAnythingIsUploaded) {
+/// More slides than a lesson file holds, by their count or by what their pictures take: the user hears so before
+/// anything is uploaded, and the lesson, its cloud file and the project's id and name stay as they were, whether it was
+/// saved over that file or as a new one.
+struct RefusedInTheCloud : SavedToTheCloud {
+    void expectRefused(int count);
+};
+
+TEST_P(RefusedInTheCloud, OneSlideMoreThanALessonHoldsIsRefusedBeforeAnythingIsUploaded) {
+    expectRefused(animator::LessonBounds::MaxSlides + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RefusedInTheCloud, testing::Values(Api::Current, Api::Legacy), byApi);
+
+/// Its state past the 256 MiB that it holds: a minute under the sanitizers.
+using FullSizeRefusedInTheCloud = RefusedInTheCloud;
+
+TEST_P(FullSizeRefusedInTheCloud, ALessonTooLargeToOpenAgainIsRefusedBeforeAnythingIsUploaded) {
+    expectRefused(2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FullSizeRefusedInTheCloud, testing::Values(Api::Current, Api::Legacy), byApi);
+
+void RefusedInTheCloud::expectRefused(int count) {
     addSlides(10);
     ASSERT_EQ(saveToCloud(true, "Atoms"), "saved");
     const auto earlier = stored();
@@ -488,7 +555,7 @@ TEST_P(SavedToTheCloud, ALessonTooLargeToOpenAgainIsRefusedBeforeAnythingIsUploa
     ASSERT_GT(id, 0);
 
     auto slides = player().slides();
-    for (int index = 10; index < 2000; ++index)
+    for (int index = 10; index < count; ++index)
         slides.push_back(slides[std::size_t(index % 10)]->clone());
     player().setSlides(slides);
     player().setDirty(true);

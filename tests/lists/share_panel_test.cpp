@@ -5,8 +5,10 @@
 #include "model/records/lm_file.h"
 #include "platform/core/errors.h"
 #include "platform/core/frames.h"
+#include "platform/display/quad.h"
 #include "platform/runtime/web_view.h"
 #include "services/lang/term.h"
+#include "support/find.h"
 
 namespace lm::test {
 namespace {
@@ -16,6 +18,11 @@ using NC = NotificationCenter;
 
 /// A web view that loads every page at once, or fails them all.
 struct Page final : runtime::WebView {
+    void setIsOnStage(bool isOnStage) override {
+        if (!isOnStage && this->isOnStage() && whenParked)
+            whenParked();
+        WebView::setIsOnStage(isOnStage);
+    }
     void loadUrl(const QString& url) override {
         loaded << url;
         after(0ms, [this] {
@@ -29,6 +36,7 @@ struct Page final : runtime::WebView {
 
     QStringList loaded;
     bool fails = false;
+    std::function<void()> whenParked;
 };
 
 struct Share : DialogFixture {
@@ -65,12 +73,10 @@ TEST_F(Share, SlidesUpLoadsThePageOfTheFilesAndDrawsOneFrameASecondWhileReady) {
     EXPECT_TRUE(page->loaded.front().startsWith("http://127.0.0.1:9/connect/api/"));
     ASSERT_TRUE(advanceUntil([&] { return frames().rate() == 1; }));
 
-    // The page says it is done: the panel freezes, restores the rate a moment later and slides away, once.
+    // The page says it is done: the panel gives the rate back, freezes and slides away, once.
     action("closeConnect");
     action("onRequestEnd");
     EXPECT_TRUE(panel->isClosing());
-    EXPECT_EQ(frames().rate(), 1);
-    advance(SharePanel::RestoreDelay);
     EXPECT_EQ(frames().rate(), 30);
     ASSERT_TRUE(advanceUntil([&] { return SharePanel::instance() == nullptr; }));
     EXPECT_TRUE(panel->isDisposed());
@@ -98,6 +104,38 @@ TEST_F(Share, APageReadyOnlyAfterTheCloseLeavesTheRateAlone) {
     EXPECT_EQ(frames().rate(), 30);
     action("other");
     EXPECT_TRUE(panel->isDisposed());
+}
+
+TEST_F(Share, ThePageGivesWayToItsStillPictureHalfFadedOverBlackInOneFrameDrawnBeforeTheViewLeaves) {
+    SharePanel::show(files({1}));
+    const auto panel = SharePanel::instance();
+    ASSERT_TRUE(advanceUntil([&] { return frames().rate() == 1; }));
+    advanceFrames(2);
+    const auto webview = findAll<Webview>(*panel).front();
+    const auto background = findAll<display::Quad>(*panel).front();
+    ASSERT_TRUE(page->isOnStage());
+
+    // What each frame draws from the close on: the live page over white, or its picture half faded over black.
+    struct Look {
+        bool isFrozen, isBlack, isHalfFaded;
+    };
+    std::vector<Look> drawn;
+    const auto owner = make<Object>();
+    frames().on(Frames::RENDER, owner, [&] {
+        drawn.push_back({webview->freezed(), background->color() == 0x000000, webview->alpha() == 0.5});
+    });
+    std::optional<std::size_t> drawnWhenParked;
+    page->whenParked = [&] { drawnWhenParked = drawn.size(); };
+    action("closeConnect");
+    ASSERT_TRUE(advanceUntil([&] { return drawnWhenParked.has_value(); }, 2s));
+    for (std::size_t frame = 0; frame < drawn.size(); ++frame) {
+        EXPECT_EQ(drawn[frame].isBlack, drawn[frame].isFrozen) << "frame " << frame;
+        EXPECT_EQ(drawn[frame].isHalfFaded, drawn[frame].isFrozen) << "frame " << frame;
+    }
+    ASSERT_GT(*drawnWhenParked, 0u) << "the view left before a frame drew what takes its place";
+    EXPECT_TRUE(drawn[*drawnWhenParked - 1].isFrozen);
+    EXPECT_LE(*drawnWhenParked, 2u) << "the close is drawn within a frame or two at the full rate";
+    owner->dispose();
 }
 
 /// A panel of a subclass, which holds the key that the constructor asks for.
@@ -130,7 +168,7 @@ TEST_F(Share, TheSlideDownAfterAPageAtOneFrameASecondStartsAtTheTop) {
     action("closeConnect");
     // The slide joins the clock between two frames, the last of them a second ago; its first frame moves it by the
     // time since it joined, a frame of 30 at most.
-    advance(SharePanel::RestoreDelay);
+    advance(SharePanel::SlideDelay);
     ASSERT_EQ(frames().rate(), 30);
     ASSERT_EQ(panel->y(), 0);
     advanceFrames();

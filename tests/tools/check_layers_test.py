@@ -60,6 +60,18 @@ class DeclaredUses(unittest.TestCase):
             with open(src / "slides" / "wiring.cpp", "a", encoding="utf-8") as source:
                 source.write("#include <QtCore/QObject>\n#include <QtWidgets>\n#include <QtCore/qtimer.h>\n")
 
+        # Widgets, sockets, threads, devices and web views, whose names follow no one pattern: only the listed
+        # vocabulary passes.
+        outside_the_list = (
+            "QLabel", "QtWidgets/QLabel", "QtWidgets/QPushButton", "QtNetwork/QTcpSocket", "QThread", "QtCore/QThread",
+            "QtWebEngineWidgets/QWebEngineView", "QBuffer", "QFile", "QtGui/QOpenGLContext", "QtCore/QImage",
+            "qstring.h",
+        )
+
+        def not_in_the_list(src, lines):
+            with open(src / "lists" / "share" / "share_panel.cpp", "a", encoding="utf-8") as source:
+                source.writelines(f"#include <{header}>\n" for header in outside_the_list)
+
         def unused_use(src, lines):
             return [line + ";lists" if line.startswith("target|scene_format|") else line for line in lines]
 
@@ -92,6 +104,10 @@ class DeclaredUses(unittest.TestCase):
                     "QtCore/qtimer.h belongs inside platform/",
                 ],
             ),
+            "Qt headers outside the list above the platform": (
+                not_in_the_list,
+                [f"share_panel.cpp: error: {header} belongs inside platform/" for header in outside_the_list],
+            ),
             "a declared use that nothing includes": (
                 unused_use,
                 "scene_format declares lists among its uses but includes none of it",
@@ -116,6 +132,16 @@ class DeclaredUses(unittest.TestCase):
                 self.assertNotEqual(result.returncode, 0, name)
                 for message in [expected] if isinstance(expected, str) else expected:
                     self.assertIn(message, result.stdout + result.stderr)
+
+
+    def test_the_listed_qt_vocabulary_passes_by_name_and_by_module(self):
+        def vocabulary(src, lines):
+            with open(src / "lists" / "share" / "share_panel.cpp", "a", encoding="utf-8") as source:
+                source.write("#include <QtCore/QString>\n#include <QtGui/QPainter>\n#include <QPointF>\n")
+                source.write("#include <QtEndian>\n#include <QtGui/QTextDocumentFragment>\n")
+
+        result = self.planted(vocabulary)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
 
 if __name__ == "__main__":

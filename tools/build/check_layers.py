@@ -17,14 +17,40 @@ import sys
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<](.+?)[">]', re.MULTILINE)
-# What only the platform may include: a class header by its name, with or without its module's folder
-# (<QObject>, <QtCore/QObject>, <QtCore/qobject.h>), a whole module (<QtWidgets>, <QtCore>), and the GL headers.
-PLATFORM_ONLY = re.compile(
-    r"(Qt\w+/)?(Q(Object|Timer|Application|\w*Widget|OpenGL\w*|Network\w*|Process)"
-    r"|q(object|timer|application|\w*widget|opengl\w*|network\w*|process)\.h)$"
-    r"|Qt(Core|Gui|Widgets|OpenGL\w*|Network|Multimedia\w*|WebEngine\w*|WebChannel|WebSockets|Svg\w*|Concurrent)$"
-    r"|GL/"
-)
+# Qt's headers: a class by its name, with or without its module's folder (<QString>, <QtCore/QString>, <qstring.h>),
+# a module's own header (<QtEndian>) or a whole module (<QtCore>).
+QT_HEADER = re.compile(r"(Qt\w+/)?(Q\w+|q\w+\.h)$")
+# The Qt headers that code above platform/ may include, by their name alone or in their module's folder: values,
+# containers, text, geometry, pictures and painting, which are the vocabulary everywhere. Everything else of Qt
+# (objects, timers, threads, files and other devices, widgets, networking, OpenGL, web views, sound) and the GL
+# headers belong inside platform/, which wraps them for the layers above.
+ABOVE_PLATFORM_QT = {
+    "QtCore": {
+        "QByteArray", "QByteArrayList", "QByteArrayView", "QChar", "QDate", "QDateTime", "QDebug", "QDir",
+        "QFileInfo", "QHash", "QLatin1String", "QLineF", "QList", "QLocale", "QMap", "QMargins", "QMarginsF", "QPoint",
+        "QPointF", "QRandomGenerator", "QRect", "QRectF", "QRegularExpression", "QScopeGuard", "QScopedValueRollback",
+        "QSet", "QSize", "QSizeF", "QString", "QStringList", "QStringView", "QTime", "QUrl", "QUuid",
+        "QVersionNumber", "QtDebug", "QtEndian", "QtMath",
+    },
+    "QtGui": {
+        "QBrush", "QColor", "QFont", "QFontMetricsF", "QImage", "QLinearGradient", "QPainter", "QPainterPath", "QPen",
+        "QPolygonF", "QRadialGradient", "QTextDocumentFragment", "QTransform",
+    },
+}
+
+
+def platform_only(header):
+    """Whether a header is one that only the platform may include."""
+    if header.startswith("GL/"):
+        return True
+    if not QT_HEADER.match(header):
+        return False
+    module, _, name = header.rpartition("/")
+    if module:
+        return name not in ABOVE_PLATFORM_QT.get(module, ())
+    return not any(name in names for names in ABOVE_PLATFORM_QT.values())
+
+
 # Every file whose includes count, the included pieces of a source (.inc) among them.
 SOURCE = (".h", ".cpp", ".inc")
 # The drawing canvas's folders, lowest first: a file may include the headers of its own folder and of those below.
@@ -163,7 +189,7 @@ def violations(root, uses_file):
                     yield f"{source}: error: {name} includes {header} but does not declare {used} among its uses"
                 elif is_library and header.startswith("../"):
                     yield f"{source}: error: {header} reaches out of its folder by a relative path"
-                elif is_library and not inside_platform and PLATFORM_ONLY.match(header):
+                elif is_library and not inside_platform and platform_only(header):
                     yield f"{source}: error: {header} belongs inside platform/"
         if is_library:
             for unused in sorted(set(graph[name]) - included):

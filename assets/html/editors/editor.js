@@ -17,7 +17,7 @@
           redo: "Wiederholen", removeFormat: "Formatierung entfernen", placeholder: "Schreiben Sie hier Ihren Text…" },
     es: { bold: "Negrita", italic: "Cursiva", underline: "Subrayado", strikeThrough: "Tachado", h2: "Título",
           p: "Párrafo", insertUnorderedList: "Lista con viñetas", insertOrderedList: "Lista numerada", undo: "Deshacer",
-          redo: "Rehacer", removeFormat: "Borrar formato", placeholder: "Escriba aquí su texto…" }
+          redo: "Rehacer", removeFormat: "Borrar formato", placeholder: "Escribe aquí tu texto…" }
   };
 
   var area = document.getElementById("document");

@@ -6,8 +6,7 @@
 #include "platform/display/texture/texture.h"
 #include "platform/engine/material.h"
 #include "platform/engine/text_sprite.h"
-
-#include <QFile>
+#include "platform/runtime/files.h"
 
 namespace lm::animator {
 namespace {
@@ -19,13 +18,6 @@ struct Shared {
     int iconUsers = 0;
 };
 Global<Shared> shared;
-
-QByteArray embedded(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error("LabelTextAtlas: " + path + " is missing");
-    return file.readAll();
-}
 
 // Large enough for a marker that stands out on a close object; the engine's mipmaps serve the small ones.
 constexpr double MARKER_PIXELS = 64;
@@ -40,8 +32,8 @@ const Ref<engine::AtlasFont>& LabelTextAtlas::getTextAtlas() {
     Ref<engine::AtlasFont>& atlas = shared->textAtlas;
     if (!atlas) {
         QImage page;
-        page.loadFromData(embedded(":/label_font/labels.png"), "PNG");
-        atlas = make<engine::AtlasFont>(page, embedded(":/label_font/labels.fnt"));
+        page.loadFromData(runtime::readFile(":/label_font/labels.png"), "PNG");
+        atlas = make<engine::AtlasFont>(page, runtime::readFile(":/label_font/labels.fnt"));
     }
     return atlas;
 }

@@ -1,8 +1,7 @@
 #include "animator/records/byte_array_helper.h"
 
+#include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
-
-#include <QFile>
 
 namespace lm::animator {
 
@@ -27,10 +26,7 @@ QByteArray ByteArrayHelper::retrieve(codec::ByteReader& source) {
 }
 
 QByteArray ByteArrayHelper::readFromFile(const QString& path) {
-    QFile file(runtime::installationPath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(file.fileName() + ": " + file.errorString());
-    return file.readAll();
+    return runtime::readFile(runtime::installationPath(path));
 }
 
 } // namespace lm::animator

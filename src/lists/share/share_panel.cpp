@@ -120,22 +120,30 @@ void SharePanel::close() {
         return;
     _isClosing = true;
     setTouchable(false);
-    if (_webview) {
-        _webview->setFreezed(true);
-        _webview->setAlpha(0.5);
-    }
-    _background->setColor(0x000000);
     if (_slide)
         _slide->destroy();
-    after(RestoreDelay, [this] {
-        if (const auto rate = std::exchange(_rememberedFrameRate, std::nullopt))
-            frames().setRate(*rate);
-        const auto gone = [this](const Ref<Object>&) {
-            _slide = nullptr;
-            dispose();
-        };
-        _slide = TweenUtil::moveTo(Weak<Object>(this), 0, stelkStage().stageHeight(), SlideSeconds, {this, gone}, 0ms,
-                                   "easeInOut");
+    // The live page gives way to its still picture only in a frame that draws the picture: the native view leaves the
+    // screen as soon as it is frozen, uncovering whatever the window drew last, which at one frame a second is the
+    // white page behind it, for as long as the next frame is away. So the rate comes back at once, and the picture,
+    // the black and the half fade all begin with the next frame, which is drawn before the view goes.
+    if (const auto rate = std::exchange(_rememberedFrameRate, std::nullopt))
+        frames().setRate(*rate);
+    frames().once(Frames::ENTER_FRAME, this, [this] {
+        if (isDisposed())
+            return;
+        if (_webview) {
+            _webview->setFreezed(true);
+            _webview->setAlpha(0.5);
+        }
+        _background->setColor(0x000000);
+        after(SlideDelay, [this] {
+            const auto gone = [this](const Ref<Object>&) {
+                _slide = nullptr;
+                dispose();
+            };
+            _slide = TweenUtil::moveTo(Weak<Object>(this), 0, stelkStage().stageHeight(), SlideSeconds, {this, gone},
+                                       0ms, "easeInOut");
+        });
     });
 }
 

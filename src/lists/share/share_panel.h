@@ -16,6 +16,8 @@ class Quad;
 /// The sharing page of the web service, full screen: it slides up over everything, shows the page for the files to
 /// share, and slides away when the page says it is done ("closeEditor", "closeConnect" or "onRequestEnd") or fails to
 /// load. One at a time; while it shows, the program draws one frame a second, since the web view draws itself.
+/// On closing it gives the frame rate back at once; from the next frame the page stands still, half faded over black,
+/// and `SlideDelay` later it slides away.
 class SharePanel : public display::Sprite {
 public:
     /// What the constructor asks for. Anyone can make one, but the constructor takes only the panel's own, which
@@ -24,7 +26,7 @@ public:
 
     static constexpr double FrameRate = 1;
     static constexpr double SlideSeconds = 0.6;
-    static constexpr Millis RestoreDelay = 100ms;
+    static constexpr Millis SlideDelay = 100ms;
 
     /// Does nothing while a panel is open. The images are taken and not used: no image tile offers sharing.
     static void show(const std::vector<Ref<LMFile>>& files = {}, const std::vector<Ref<LMFile>>& images = {});

@@ -1,5 +1,6 @@
 #include "nembrel/util/display_object_util.h"
 
+#include "platform/codec/images.h"
 #include "platform/core/class_registry.h"
 #include "platform/core/errors.h"
 #include "platform/core/global.h"
@@ -12,7 +13,6 @@
 #include "platform/runtime/desktop.h"
 #include "platform/runtime/files.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 namespace lm::nembrel {
@@ -30,12 +30,11 @@ bool isRegistered(const VectorSprite* sprite) {
     return std::ranges::any_of(*draggables, [&](const auto& entry) { return entry.get() == sprite; });
 }
 
+/// Empty for an empty picture.
 QByteArray encode(const QImage& image, const char* format, int quality) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
+    if (image.isNull())
+        return {};
+    return format == std::string_view("PNG") ? codec::encodePng(image) : codec::encodeJpeg(image, quality);
 }
 
 void offer(const QByteArray& bytes, const QString& fileName, const QString& pattern, Callback<> success,

@@ -1,6 +1,6 @@
 #include "scene_format/writer/scene_bytes.h"
 
-#include <QBuffer>
+#include "platform/codec/images.h"
 
 namespace lm::scene {
 
@@ -164,12 +164,10 @@ std::uint32_t LM_AWDEncoder::encodeMaterial(const MaterialVO& material) {
 }
 
 std::pair<QByteArray, bool> LM_AWDEncoder::_encodeBitmap(const QImage& bitmap) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     const bool transparent = bitmap.hasAlphaChannel();
-    bitmap.save(&buffer, transparent ? "PNG" : "JPEG", transparent ? -1 : 80);
-    return {bytes, transparent};
+    if (bitmap.isNull())
+        return {{}, transparent};
+    return {transparent ? codec::encodePng(bitmap) : codec::encodeJpeg(bitmap, 80), transparent};
 }
 
 QString LM_AWDEncoder::externalPath(const QString& name, const QImage& bitmap, const QString& faceSuffix) {
