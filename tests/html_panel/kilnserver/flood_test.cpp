@@ -115,7 +115,7 @@ struct Flood : test::Harness {
         ASSERT_TRUE(waitUntil([&] { return stranger.isClosed; }));
     }
 
-    Ref<KilnSocketServer> server = make<KilnSocketServer>(test::freePortRange());
+    Ref<KilnSocketServer> server = make<KilnSocketServer>(test::freePortRange(), "editor");
     WebSocketPeer editor{*this};
     QStringList changes;
     int clients = 0;
@@ -157,12 +157,11 @@ TEST_F(Flood, StrangersWithBrokenFramesComeAndGoWhileTheEditorIsServedAndMemoryS
 
 // Connections with the secret that join a channel of their own and begin a message in chunks each, as large as one
 // message may grow, and never end it. LUMETRAS_IDLE_MEBIBYTES sets that largest message, which the program has at
-// 64; the test lowers it, with the budget, so that less has to travel.
+// 64; the test lowers it, so that less has to travel.
 TEST_F(Flood, IdleJoinedConnectionsHoldTogetherNoMoreThanTheServersBudget) {
     const qsizetype mebibyte = 1024 * 1024;
     const int largest = setting("LUMETRAS_IDLE_MEBIBYTES", 6);
     ChunkJoin::maxSize.get() = largest * mebibyte;
-    MessageBudget::limit.get() = 3 * largest * mebibyte;
     const std::size_t before = allocatedBytes();
     const QString piece(512 * 1024, 'x');
     const auto chunk = [&](const QString& channel, int index, int count, const QString& text) {
@@ -180,12 +179,14 @@ TEST_F(Flood, IdleJoinedConnectionsHoldTogetherNoMoreThanTheServersBudget) {
         peer.texts(1);
         // Just under the largest message, so that no connection alone passes its own bound.
         const int pieces = int(ChunkJoin::maxSize.get() / piece.size()) - 1;
-        for (int p = 0; p < pieces; ++p) {
+        for (int p = 0; p < pieces; ++p)
             peer.sendText(chunk(channel, p, pieces + 1, p == 0 ? "[\"" + piece : piece));
-            if (p % 4 == 3)
-                peer.texts(4);
-        }
-        peer.texts(std::size_t(pieces % 4));
+        // Each piece is answered, unless the connection is closed for holding more than it may.
+        std::size_t answers = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            answers += peer.frames().size();
+            return peer.isClosed || answers == std::size_t(pieces);
+        }));
         most = std::max(most, allocatedBytes());
     }
     const double heldMebibytes = double(most - std::min(most, before)) / double(mebibyte);
