@@ -73,7 +73,8 @@ QByteArray changeFrames(const QString& channel) {
 
 void ChangeThroughTheServer(benchmark::State& state) {
     VirtualTime time;
-    const auto server = make<KilnSocketServer>(freePort());
+    // The page holds the channel that the server is for.
+    const auto server = make<KilnSocketServer>(freePort(), "c");
     qsizetype received = 0;
     server->addRemoteMethod("onChange", "c", Owner::none(), [&](const std::vector<Value>& arguments) {
         received += arguments.front().toString().size();

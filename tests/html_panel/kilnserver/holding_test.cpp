@@ -1,8 +1,5 @@
-#include "html_panel/free_port.h"
-#include "html_panel/kilnserver/kiln_socket_server.h"
+#include "html_panel/kilnserver/served_editor.h"
 #include "html_panel/kilnserver/socket_end_point.h"
-#include "html_panel/kilnserver/websocket_peer.h"
-#include "platform/codec/json.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,47 +13,31 @@ using test::WebSocketPeer;
 
 constexpr qsizetype MiB = 1024 * 1024;
 
-QString request(const QString& command, const QString& channel, const Value& data) {
-    return codec::jsonText(Value::map({{"senderId", 7}, {"command", command}, {"channel", channel}, {"data", data}}));
-}
+using test::pageMessage;
+using test::setting;
 
 QString chunk(const QString& channel, int index, int count, const QString& piece) {
-    return request("CHUNK", channel,
-                   Value::map({{"chunk", index}, {"numChunks", count}, {"data", piece}, {"remoteMethod", "onChange"}}));
+    return pageMessage(
+        "CHUNK", channel,
+        Value::map({{"chunk", index}, {"numChunks", count}, {"data", piece}, {"remoteMethod", "onChange"}}));
 }
 
 qsizetype allocated() {
     return qsizetype(__sanitizer_get_current_allocated_bytes());
 }
 
-int setting(const char* name, int fallback) {
-    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
-}
-
 /// The message server of one editor, with the editor's page holding its channel, and strangers that try to make the
 /// server hold what they send. Counts are lowered from those of a real attack but still pass each bound; the
 /// LUMETRAS_STRANGERS variable raises them.
-struct Holding : test::Harness {
+struct Holding : test::ServedEditor {
     void SetUp() override {
-        server->on(KilnSocketServer::CLIENT_ADDED, Owner::none(), [this] { ++clients; });
-        server->on(KilnSocketServer::CLIENT_REMOVED, Owner::none(), [this] { --clients; });
         server->on(KilnSocketServer::MESSAGE_REFUSED, Owner::none(), [this](const ChannelJoin& refused) {
             if (refused.channel == "editor")
                 ++refusals;
         });
-        server->addRemoteMethod("onChange", "editor", Owner::none(), [this](const std::vector<Value>& arguments) {
-            changes << (arguments.empty() ? QString() : arguments[0].toString());
-            return Value();
-        });
-        server->connect();
-        ASSERT_TRUE(waitUntil([&] { return server->usedPort() != 0; }));
-        ASSERT_TRUE(editor.open(server->usedPort(), path()));
-        editor.sendText(request("ADD_TO_CHANNEL", "editor", Value::map()));
-        ASSERT_EQ(editor.texts(1).size(), 1u);
+        ServedEditor::SetUp();
         baseline = allocated();
     }
-
-    QString path() const { return "/" + server->token(); }
 
     /// Serves the loop with the clock standing still, so that nobody is closed for being slow: what a test sees
     /// here comes of what the clients hold.
@@ -128,17 +109,6 @@ struct Holding : test::Harness {
         EXPECT_LT(allocated() - baseline, editorKeeps + 3 * MiB) << "kept after the strangers left";
     }
 
-    /// The editor reports a change and hears a call from the program.
-    void expectTheEditorServed(const QString& text) {
-        editor.sendText(request("REMOTE_CALL", "editor",
-                                Value::map({{"remoteMethod", "onChange"}, {"userData", Value::list({text})}})));
-        ASSERT_EQ(editor.texts(1).size(), 1u);
-        EXPECT_EQ(changes.value(changes.size() - 1), text);
-        server->callRemoteMethod("editor", "setContent", {text});
-        const auto call = editor.texts(1);
-        ASSERT_EQ(call.size(), 1u);
-        EXPECT_EQ(call[0]["data"]["arguments"][0].toString(), text);
-    }
     /// The editor sends a document as the page does, in pieces of 131072 characters, and the program receives it.
     void expectTheDocumentArrivesWhole(const QString& document) {
         const QString payload = codec::jsonText(Value::list({document}));
@@ -154,11 +124,7 @@ struct Holding : test::Harness {
         changes.clear();
     }
 
-    Ref<KilnSocketServer> server = make<KilnSocketServer>(test::freePortRange(), "editor");
-    WebSocketPeer editor{*this};
     std::vector<std::unique_ptr<WebSocketPeer>> strangers;
-    QStringList changes;
-    int clients = 0;
     int refusals = 0;
     qsizetype baseline = 0;
     const int count = setting("LUMETRAS_STRANGERS", 40);
@@ -222,7 +188,7 @@ TEST_F(Holding, StrangersInChannelsOfTheirOwnCannotSpendThePagesRoom) {
     for (int i = 0; i < count; ++i) {
         auto& peer = stranger();
         const QString channel = QString("own %1").arg(i);
-        peer.sendText(request("ADD_TO_CHANNEL", channel, Value::map()));
+        peer.sendText(pageMessage("ADD_TO_CHANNEL", channel, Value::map()));
         for (int p = 0; p < pieces; ++p)
             peer.sendText(chunk(channel, p, pieces + 1, p == 0 ? "[\"" + piece : piece));
     }
@@ -275,9 +241,9 @@ TEST_F(Holding, AClientThatDoesNotJoinThePanelsChannelSoonIsClosed) {
     halfway.send(WebSocketPeer::request(path()).left(30));
     auto& silent = stranger();
     auto& elsewhere = stranger();
-    elsewhere.sendText(request("ADD_TO_CHANNEL", "elsewhere", Value::map()));
+    elsewhere.sendText(pageMessage("ADD_TO_CHANNEL", "elsewhere", Value::map()));
     auto& second = stranger();
-    second.sendText(request("ADD_TO_CHANNEL", "editor", Value::map()));
+    second.sendText(pageMessage("ADD_TO_CHANNEL", "editor", Value::map()));
     ASSERT_EQ(elsewhere.texts(1).size(), 1u);
     ASSERT_EQ(second.texts(1).size(), 1u);
 
@@ -309,7 +275,7 @@ TEST_F(Holding, WithEveryAttackAtOnceTheDocumentOfThePageArrivesWhole) {
         draftStranger().send('\0' + QByteArray(MiB, 'h'));
         stranger().send(frame.left(frame.size() - 1));
         auto& joined = stranger();
-        joined.sendText(request("ADD_TO_CHANNEL", QString("own %1").arg(i), Value::map()));
+        joined.sendText(pageMessage("ADD_TO_CHANNEL", QString("own %1").arg(i), Value::map()));
         joined.sendText(chunk(QString("own %1").arg(i), 0, 3, "[\"" + piece));
         joined.sendText(chunk(QString("own %1").arg(i), 1, 3, piece));
         auto& plain = *strangers.emplace_back(std::make_unique<WebSocketPeer>(*this));
