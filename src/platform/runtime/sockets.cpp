@@ -4,6 +4,7 @@
 #include "platform/runtime/qt_relay.h"
 
 #include <QNetworkInterface>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -290,6 +291,12 @@ void TcpListener::onDispose() {
 
 void TcpListener::accept() {
     const auto self = ref(this);
+    // Woken again at the end of this turn, also when a handler of a connection throws, unless it rests.
+    bool rests = false;
+    const auto rearm = qScopeGuard([&] {
+        if (_server && !rests)
+            _server->notifier.setEnabled(true);
+    });
     for (int turn = 0; turn < AcceptsPerTurn && _server; ++turn) {
         const int fd = ::accept4(_server->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
@@ -302,6 +309,7 @@ void TcpListener::accept() {
             if (spare->fd < 0) {
                 // Not even the spare is left: the connection waits, and the listener with it, rather than be woken
                 // at every turn of the loop.
+                rests = true;
                 after(RestWithoutDescriptors, [this] {
                     if (_server)
                         _server->notifier.setEnabled(true);
@@ -327,8 +335,6 @@ void TcpListener::accept() {
             connection->after(0ms, &TcpConnection::receive);
         dispatch(CONNECTION, connection);
     }
-    if (_server)
-        _server->notifier.setEnabled(true);
 }
 
 struct DatagramSocket::Channel {
