@@ -12,6 +12,10 @@
 #include "platform/runtime/sockets.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
@@ -71,37 +75,89 @@ QByteArray changeFrames(const QString& channel) {
     return frames;
 }
 
-void ChangeThroughTheServer(benchmark::State& state) {
-    VirtualTime time;
-    const auto server = make<KilnSocketServer>(freePort());
-    qsizetype received = 0;
-    server->addRemoteMethod("onChange", "c", Owner::none(), [&](const std::vector<Value>& arguments) {
-        received += arguments.front().toString().size();
-        return Value("ok");
-    });
-    server->connect();
-    time.advance(30ms);
-    serveUntil([&] { return server->usedPort() != 0; });
+/// A server whose page, a connection of this process, holds the channel "c" that the server is for.
+struct ServedPage {
+    ServedPage() {
+        server->addRemoteMethod("onChange", "c", Owner::none(), [this](const std::vector<Value>& arguments) {
+            received += arguments.front().toString().size();
+            return Value("ok");
+        });
+        server->connect();
+        time.advance(30ms);
+        serveUntil([&] { return server->usedPort() != 0; });
+        page->on(runtime::TcpConnection::DATA, Owner::none(), [this](const QByteArray& bytes) { answers += bytes; });
+        page->connectTo(runtime::Loopback, server->usedPort());
+        page->write("GET /" + server->token().toUtf8() +
+                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                    "Sec-WebSocket-Version: 13\r\n\r\n");
+        page->write(masked(R"({"command":"ADD_TO_CHANNEL","channel":"c","data":{}})"));
+        serveUntil([&] { return answers.contains("MESSAGE_RECEIVED"); });
+    }
+    ~ServedPage() { server->dispose(); }
 
-    const auto page = make<runtime::TcpConnection>();
-    QByteArray answers;
-    page->on(runtime::TcpConnection::DATA, Owner::none(), [&](const QByteArray& bytes) { answers += bytes; });
-    page->connectTo(runtime::Loopback, server->usedPort());
-    page->write("GET /" + server->token().toUtf8() +
-                " HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                "Sec-WebSocket-Version: 13\r\n\r\n");
-    page->write(masked(R"({"command":"ADD_TO_CHANNEL","channel":"c","data":{}})"));
-    serveUntil([&] { return answers.contains("MESSAGE_RECEIVED"); });
-
-    const QByteArray frames = changeFrames("c");
-    for (auto _ : state) {
+    /// Sends the change and waits for the handler's answer.
+    void change(const QByteArray& frames) {
         answers.clear();
         received = 0;
         page->write(frames);
         serveUntil([&] { return received > 0 && answers.contains("\"ok\""); });
     }
+
+    // The clock stands still: no client is closed for keeping silent or staying out of the channel.
+    VirtualTime time;
+    Ref<KilnSocketServer> server = make<KilnSocketServer>(freePort(), "c");
+    Ref<runtime::TcpConnection> page = make<runtime::TcpConnection>();
+    QByteArray answers;
+    qsizetype received = 0;
+};
+
+void ChangeThroughTheServer(benchmark::State& state) {
+    ServedPage served;
+    const QByteArray frames = changeFrames("c");
+    for (auto _ : state)
+        served.change(frames);
     state.SetBytesProcessed(state.iterations() * frames.size());
-    server->dispose();
+}
+
+/// In kibibytes, from the system's account of this process.
+double residentMebibytes(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+/// The same change while another process attacks the server with clients of every kind at the sizes of a real
+/// attack (html_panel_attacks.py beside this file), each holding what the server lets it. The counters give this
+/// process's resident memory before the attack, once it is in place, and at its highest, and what the server holds
+/// for the attackers once they have sent all.
+void ChangeAmongAttackers(benchmark::State& state) {
+    ServedPage served;
+    const QByteArray frames = changeFrames("c");
+    const double before = residentMebibytes("VmRSS:");
+    QProcess attacker;
+    attacker.start("python3", {QFileInfo(__FILE__).dir().filePath("html_panel_attacks.py"),
+                               QString::number(served.server->usedPort()), served.server->token()});
+    QByteArray said;
+    serveUntil([&] {
+        said += attacker.readAllStandardOutput();
+        return said.contains('\n') || attacker.state() == QProcess::NotRunning;
+    });
+    const double during = residentMebibytes("VmRSS:");
+    const double strangersHold = double(Allowance::guestsHeld()) / (1024 * 1024);
+    for (auto _ : state)
+        served.change(frames);
+    state.SetBytesProcessed(state.iterations() * frames.size());
+    state.counters["rss_before_MiB"] = before;
+    state.counters["rss_attacked_MiB"] = during;
+    state.counters["rss_peak_MiB"] = residentMebibytes("VmHWM:");
+    state.counters["strangers_hold_MiB"] = strangersHold;
+    state.SetLabel(said.trimmed().toStdString());
+    attacker.closeWriteChannel();
+    attacker.waitForFinished();
 }
 
 void SameBytesThroughABareSocketPair(benchmark::State& state) {
@@ -171,6 +227,7 @@ void TheDocumentDecodedOnceByTheFramework(benchmark::State& state) {
 }
 
 BENCHMARK(ChangeThroughTheServer)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeAmongAttackers)->Unit(benchmark::kMillisecond);
 BENCHMARK(TheChangeReadFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(TheDocumentDecodedOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(TheDocumentDecodedOnceByTheFramework)->Unit(benchmark::kMillisecond);

@@ -22,8 +22,8 @@ quint16& EditorSocketServer::firstPort() {
 }
 
 EditorSocketServer::EditorSocketServer()
-    : _server(make<KilnSocketServer>(firstPort())),
-      _channel("EditorSocketServer" + QString::number(instanceCount.get()++)) {
+    : _channel("EditorSocketServer" + QString::number(instanceCount.get()++)),
+      _server(make<KilnSocketServer>(firstPort(), _channel)) {
     _server->on(KilnSocketServer::CONNECTED, this, [this] {
         if (const auto started = std::exchange(_onStarted, {}))
             started();

@@ -50,8 +50,8 @@ protected:
     void onDispose() override;
 
 private:
-    Ref<kilnserver::KilnSocketServer> _server;
     QString _channel;
+    Ref<kilnserver::KilnSocketServer> _server;
     Callback<> _onStarted;
     ContentCallback _contentAnswer;
     /// The clients that have joined the channel.

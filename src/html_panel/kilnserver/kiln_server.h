@@ -20,6 +20,9 @@ public:
     virtual void writeMessage(const Message& message) = 0;
     virtual void close() = 0;
     virtual bool isConnected() const = 0;
+    /// The client joined the channel that it connects for, and is no longer closed for failing to. `isServed`: it
+    /// holds the panel's channel, and may hold as much as the page's largest message needs.
+    virtual void admit(bool isServed) { (void)isServed; }
 };
 
 /// Accepts connections and hands over one handler for each.
@@ -46,6 +49,11 @@ public:
     /// Once; a second call does nothing.
     void close();
     bool isConnected() const { return _handler && _handler->isConnected(); }
+    /// See `IClientHandler::admit`.
+    void admit(bool isServed) {
+        if (_handler)
+            _handler->admit(isServed);
+    }
 
 protected:
     void onDispose() override;

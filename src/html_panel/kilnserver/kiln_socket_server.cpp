@@ -22,7 +22,8 @@ QString randomToken() {
 
 } // namespace
 
-KilnSocketServer::KilnSocketServer(quint16 firstPort) : _firstPort(firstPort), _token(randomToken()) {}
+KilnSocketServer::KilnSocketServer(quint16 firstPort, QString servedChannel)
+    : _firstPort(firstPort), _servedChannel(std::move(servedChannel)), _token(randomToken()) {}
 
 void KilnSocketServer::connect() {
     _attempt.cancel();
@@ -38,6 +39,7 @@ void KilnSocketServer::tryPort(quint16 port) {
     _server = make<KilnServer>();
     auto factory = std::make_shared<WebSocketClientHandlerFactory>(std::make_shared<JSONSerializer>("\n"),
                                                                    HandshakePolicy{.path = "/" + _token});
+    factory->waits = {.opening = OpeningWait, .joining = _servedChannel.isEmpty() ? 0ms : JoinWait};
     _server->addEndPoint(make<SocketEndPoint>(port, std::move(factory)));
     try {
         _server->start();
@@ -53,6 +55,8 @@ void KilnSocketServer::tryPort(quint16 port) {
     _usedPort = port;
     _server->on(KilnServer::CLIENT_ADDED, this, [this](const Ref<Client>& client) { dispatch(CLIENT_ADDED, client); });
     _server->on(KilnServer::CLIENT_REMOVED, this, [this](const Ref<Client>& client) {
+        if (_holder == client->id())
+            _holder.reset();
         leaveChannels(client->id());
         dispatch(CLIENT_REMOVED, client);
     });
@@ -135,8 +139,14 @@ void KilnSocketServer::handleMessage(const Message& message) {
             found = _channels.insert(_channels.end(), {message.channel, {}});
         if (std::find(found->second.begin(), found->second.end(), message.senderId) == found->second.end())
             found->second.push_back(message.senderId);
-        dispatch(CLIENT_ADDED_TO_CHANNEL,
-                 ChannelJoin{_server ? _server->getClientById(message.senderId) : nullptr, message.channel});
+        const auto client = _server ? _server->getClientById(message.senderId) : nullptr;
+        if (client && !_servedChannel.isEmpty() && message.channel == _servedChannel) {
+            const bool holds = !_holder || _holder == client->id();
+            if (holds)
+                _holder = client->id();
+            client->admit(holds);
+        }
+        dispatch(CLIENT_ADDED_TO_CHANNEL, ChannelJoin{client, message.channel});
         if (isDisposed())
             return;
     }

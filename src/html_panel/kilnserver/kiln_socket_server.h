@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace lm::kilnserver {
 
@@ -20,6 +21,11 @@ struct ChannelJoin {
 /// Only a client that names the server's secret in its request path is answered, and only from a page whose origin is
 /// a file; a client may call the methods of a channel only once it has joined it. Handlers run inside the handling of
 /// the message that called them, so they may dispose the server.
+///
+/// A server made for one page names the channel that the page joins. The first client to join it, while it stays,
+/// holds it: it may hold as much as the page's largest message needs, from a room that no other client can touch.
+/// Every other client is closed unless it joins that channel within `JoinWait`, and holds meanwhile no more than a
+/// small share of what the strangers of the process share (`Allowance`).
 class KilnSocketServer final : public EventDispatcher {
 public:
     /// Each carries the port.
@@ -28,18 +34,27 @@ public:
     static constexpr EventType<Ref<Client>> CLIENT_ADDED{"clientAdded"};
     static constexpr EventType<Ref<Client>> CLIENT_REMOVED{"clientRemoved"};
     static constexpr EventType<ChannelJoin> CLIENT_ADDED_TO_CHANNEL{"clientAddedToChannel"};
-    /// A member of the channel sent a message in chunks that grew past `ChunkJoin::maxSize`, or past the room that
-    /// the server's clients have left together (`MessageBudget`); it was dropped. Once for each such message. A
+    /// A member of the channel sent a message in chunks that grew past `ChunkJoin::maxSize`, or past what its
+    /// connection may hold (`Allowance`); it was dropped. Once for each such message. A
     /// client that sends chunks to a channel it has not joined is closed.
     static constexpr EventType<ChannelJoin> MESSAGE_REFUSED{"messageRefused"};
 
     static constexpr quint16 DefaultFirstPort = 1235;
+    /// How long a connection has to complete its opening request. The page's comes at once with its connection, from
+    /// the browser's own thread; a client that has sent nothing by then, or only part of a request, holds a
+    /// descriptor for nothing.
+    static constexpr Millis OpeningWait = 2s;
+    /// How long a connection has to join the channel of the page that the server is for. The page joins as soon as
+    /// its socket opens, from a worker of its own that nothing else keeps busy, within milliseconds even on a loaded
+    /// machine; what waits longer is no page of ours.
+    static constexpr Millis JoinWait = 5s;
 
     /// Takes the elements of the call's argument list. An undefined result is none at all, apart from null.
     using RemoteMethod = std::function<Value(const std::vector<Value>& arguments)>;
 
-    /// Tests give each server a first port of its own, so that they can run side by side.
-    explicit KilnSocketServer(quint16 firstPort = DefaultFirstPort);
+    /// Tests give each server a first port of its own, so that they can run side by side. Without a `servedChannel`
+    /// no client is served first, and none is closed for failing to join.
+    explicit KilnSocketServer(quint16 firstPort = DefaultFirstPort, QString servedChannel = {});
 
     /// Starts the search for a free port 30 ms later; CONNECTED follows.
     void connect();
@@ -76,6 +91,9 @@ private:
     void sendOk(const Message& request, const Value& result);
 
     quint16 _firstPort;
+    QString _servedChannel;
+    /// The client that holds the served channel.
+    std::optional<quint32> _holder;
     quint16 _usedPort = 0;
     QString _token;
     Ref<KilnServer> _server;

@@ -19,28 +19,58 @@ quint32 toUint32(const Value& value) {
 
 } // namespace
 
-bool MessageBudget::take(qsizetype bytes) {
-    if (bytes > limit.get() - _held)
+Allowance::Allowance() : _guests(guests()) {}
+
+Allowance::~Allowance() {
+    giveBack(_held);
+}
+
+std::shared_ptr<Allowance::Room> Allowance::guests() {
+    static Global<std::shared_ptr<Room>> room{[] { return std::make_shared<Room>(); }};
+    return room.get();
+}
+
+qsizetype Allowance::guestsHeld() {
+    return guests()->held;
+}
+
+bool Allowance::take(qsizetype bytes) {
+    if (_isServed) {
+        if (bytes > servedRoom.get() - _held)
+            return false;
+    } else if (bytes > guestShare.get() - _held || bytes > guestRoom.get() - _guests->held) {
         return false;
+    }
     _held += bytes;
+    if (!_isServed)
+        _guests->held += bytes;
     return true;
 }
 
-bool ChunkJoin::charge() {
-    const qsizetype room = text.capacity();
-    if (budget && room > charged && !budget->take(room - charged))
+void Allowance::giveBack(qsizetype bytes) {
+    _held -= bytes;
+    if (!_isServed)
+        _guests->held -= bytes;
+}
+
+void Allowance::serve() {
+    if (std::exchange(_isServed, true))
+        return;
+    _guests->held -= _held;
+}
+
+bool Charge::set(Allowance* allowance, qsizetype bytes) {
+    if (allowance && bytes > _bytes && !allowance->take(bytes - _bytes))
         return false;
-    if (budget && room < charged)
-        budget->giveBack(charged - room);
-    charged = room;
+    if (allowance && bytes < _bytes)
+        allowance->giveBack(_bytes - bytes);
+    _bytes = bytes;
     return true;
 }
 
 void ChunkJoin::release() {
     text = QByteArray();
-    if (budget)
-        budget->giveBack(charged);
-    charged = 0;
+    charged.set(allowance, 0);
 }
 
 quint32 Message::now() {

@@ -17,36 +17,74 @@ struct Message {
     /// A null text is written as JSON null.
     QString channel;
     Value data = "";
-    /// A piece of a message in chunks that grew past `ChunkJoin::maxSize`, which carries no text: the first such piece
-    /// is `First`, the pieces of the same message after it are `Rest`.
+    /// A piece of a message in chunks that grew past `ChunkJoin::maxSize` or its connection's `Allowance`, which
+    /// carries no text: the first such piece is `First`, the pieces of the same message after it are `Rest`.
     enum class Refusal { None, First, Rest } refusal = Refusal::None;
 
     static quint32 now();
 };
 
-/// What the messages in chunks that the clients of one server are joining hold together, counted by the room their
-/// texts take. Each join takes its share before it grows; a join that finds no room left loses its message, so that
-/// clients that begin messages and never end them cannot together hold more than this.
-class MessageBudget {
+/// What one connection of a message server may hold of what its client has sent and the program has not yet taken:
+/// the bytes of a frame being read, the fragments of a message, a message in chunks being joined, the answers that
+/// its client leaves unread. The page that holds its panel's channel takes from a room kept for it alone, as large as
+/// its largest message needs; every other connection takes a small share of one room that all of them share, over
+/// every server of the process, so that whatever they send, they hold no more than that together, and nothing of the
+/// page's. What a connection holds comes back when it goes.
+class Allowance {
 public:
-    /// Room for the largest message a page sends, at most `ChunkJoin::maxSize` and whatever room its text grew to on
-    /// the way, with as much again to spare. A test may lower it.
-    static inline Global<qsizetype> limit{[] { return qsizetype(3) * 64 * 1024 * 1024; }};
+    /// The page's room: a message in chunks of `ChunkJoin::maxSize` takes up to twice that while its text grows, and
+    /// a message in fragments (8 MiB) and a frame being read (1 MiB) may be on their way beside it.
+    static inline Global<qsizetype> servedRoom{[] { return qsizetype(2 * 64 + 8 + 2) * 1024 * 1024; }};
+    /// What all other connections hold together: a frame of the largest size for each of a few of them. They have a
+    /// few seconds to join the panel's channel and no reason to send much before; later ones are closed when they
+    /// would hold more.
+    static inline Global<qsizetype> guestRoom{[] { return qsizetype(16) * 1024 * 1024; }};
+    /// What each of them holds at most: one frame of the largest size, with a read and an opening request beside it.
+    static inline Global<qsizetype> guestShare{[] { return qsizetype(2) * 1024 * 1024; }};
 
-    /// Takes `bytes` more; takes nothing and answers false when they pass the limit.
+    Allowance();
+    Allowance(const Allowance&) = delete;
+    Allowance& operator=(const Allowance&) = delete;
+    ~Allowance();
+
+    /// Takes `bytes` more; takes nothing and answers false when the connection may not hold that much.
     bool take(qsizetype bytes);
-    void giveBack(qsizetype bytes) { _held -= bytes; }
+    void giveBack(qsizetype bytes);
+    /// From now on the connection takes from the page's room; what it held moves there.
+    void serve();
+    bool isServed() const { return _isServed; }
     qsizetype held() const { return _held; }
+    /// What all connections but the pages' hold now, over the process.
+    static qsizetype guestsHeld();
 
 private:
+    struct Room {
+        qsizetype held = 0;
+    };
+    static std::shared_ptr<Room> guests();
+
+    /// Kept by each connection, so that one that outlives a run gives back to the room it took from.
+    std::shared_ptr<Room> _guests;
     qsizetype _held = 0;
+    bool _isServed = false;
+};
+
+/// One thing that a connection holds, charged to its allowance at the size it has now.
+class Charge {
+public:
+    /// Brings the charge to `bytes`; false, and the charge as it was, when the allowance has no room for the growth.
+    bool set(Allowance* allowance, qsizetype bytes);
+    qsizetype bytes() const { return _bytes; }
+
+private:
+    qsizetype _bytes = 0;
 };
 
 /// The pieces of a message that a client sends in chunks, as they are joined: one for each connection, kept from one
 /// message to the next so that its room is used again.
 struct ChunkJoin {
     ChunkJoin() = default;
-    explicit ChunkJoin(std::shared_ptr<MessageBudget> budget) : budget(std::move(budget)) {}
+    explicit ChunkJoin(Allowance* allowance) : allowance(allowance) {}
     ChunkJoin(const ChunkJoin&) = delete;
     ChunkJoin& operator=(const ChunkJoin&) = delete;
     ~ChunkJoin() { release(); }
@@ -64,15 +102,15 @@ struct ChunkJoin {
     /// The message being joined grew past the bound: its text is gone and its pieces are let pass empty up to the
     /// next message.
     bool isRefused = false;
-    /// Shared by the clients of one server; none for a join on its own.
-    std::shared_ptr<MessageBudget> budget;
-    /// The room that this join holds of the budget.
-    qsizetype charged = 0;
+    /// The connection's, which outlives the join; none for a join on its own.
+    Allowance* allowance = nullptr;
+    /// The room that the text takes of the allowance.
+    Charge charged;
 
-    /// Brings the share of the budget to the room the text takes now; false, when the text grew and the budget has no
-    /// room for it, and then its share stays as it was.
-    bool charge();
-    /// Drops the text and its room, and gives back its share.
+    /// Brings the charge to the room the text takes now; false, when the text grew and the allowance has no room for
+    /// it, and then the charge stays as it was.
+    bool charge() { return charged.set(allowance, text.capacity()); }
+    /// Drops the text and its room, and gives back its charge.
     void release();
 };
 
@@ -89,9 +127,9 @@ public:
     /// UTF-8, unchecked, while it is read. The "CHUNK" of the last piece carries the whole joined text as a bytes value
     /// in its place, to be read, and checked, once; the others carry an empty one. A piece whose index is not the next
     /// one throws `Error` and drops the message being joined, and so does a text that cannot be read. A piece that
-    /// takes the text past `ChunkJoin::maxSize`, or its room past what the budget has left, drops the text and is
-    /// marked as refused, and so are the pieces of the same message after it, whatever their indexes, up to the next
-    /// piece 0.
+    /// takes the text past `ChunkJoin::maxSize`, or its room past what the connection's allowance has left, drops the
+    /// text and is marked as refused, and so are the pieces of the same message after it, whatever their indexes, up to
+    /// the next piece 0.
     std::vector<Message> deserialize(QByteArrayView utf8, ChunkJoin& chunks) const;
     /// The same, the pieces of this text joined among themselves.
     std::vector<Message> deserialize(QByteArrayView utf8) const;

@@ -3,10 +3,23 @@
 #include "platform/core/errors.h"
 #include "platform/runtime/sockets.h"
 
+#include <algorithm>
+
 namespace lm::kilnserver {
+namespace {
+
+/// The connections that the end points of the process have taken and that have not ended yet.
+Global<std::vector<Weak<runtime::TcpConnection>>> openConnections;
+
+} // namespace
+
+int defaultConnectionBound() {
+    return std::clamp(runtime::openFileLimit() / 16, 8, 64);
+}
 
 SocketClientHandler::SocketClientHandler(Ref<runtime::TcpConnection> socket, Ref<JSONSerializer> messageSerializer)
     : messageSerializer(std::move(messageSerializer)), _socket(std::move(socket)) {
+    _socket->limitUnread(ReadSize);
     _socket->on(runtime::TcpConnection::READABLE, this, &SocketClientHandler::receive);
     // Every answer is waited for.
     _socket->sendAtOnce();
@@ -25,15 +38,51 @@ std::optional<Message> SocketClientHandler::readMessage() {
 void SocketClientHandler::close() {
     const auto self = ref(this);
     const bool isFirst = !std::exchange(_isClosed, true);
+    _openingWait.cancel();
+    _joiningWait.cancel();
     if (_socket) {
         _socket->offAll(this);
         _socket->close();
     }
     _socket.reset();
-    socketBytes.clear();
+    socketBytes = QByteArray();
     _readQueue.clear();
+    chargeBuffer();
+    _unsent.set(&_allowance, 0);
     if (isFirst)
         dispatch(CLOSE);
+}
+
+void SocketClientHandler::drop() {
+    if (_socket) {
+        _socket->offAll(this);
+        disposeAndClear(_socket);
+    }
+    close();
+}
+
+void SocketClientHandler::admit(bool isServed) {
+    _isAdmitted = true;
+    _joiningWait.cancel();
+    if (isServed) {
+        _allowance.serve();
+        _unsent.set(&_allowance, 0);
+    }
+}
+
+void SocketClientHandler::expectWithin(const Waits& waits) {
+    if (waits.opening > 0ms)
+        _openingWait = after(waits.opening, [this] { judge(&SocketClientHandler::hasOpened); });
+    if (waits.joining > 0ms)
+        _joiningWait = after(waits.joining, [this] { judge(&SocketClientHandler::isAdmitted); });
+}
+
+void SocketClientHandler::judge(bool (SocketClientHandler::*hasShown)() const) {
+    const auto self = ref(this);
+    if (_socket)
+        _socket->catchUp();
+    if (!_isClosed && !(this->*hasShown)())
+        drop();
 }
 
 bool SocketClientHandler::isConnected() const {
@@ -57,10 +106,19 @@ void SocketClientHandler::receive() {
     if (available <= 0)
         return;
     const auto self = ref(this);
+    // Answers left unread are held for the client as much as what it sent.
+    if (!_allowance.isServed() && !_unsent.set(&_allowance, _socket->bytesToWrite()))
+        return drop();
     const qsizetype size = socketBytes.size();
     const qsizetype room = qMax(size + available, bytesExpected());
-    if (socketBytes.capacity() < room)
-        socketBytes.reserve(room);
+    if (socketBytes.capacity() < room) {
+        // A frame's whole size is known from its head; a text of the old draft grows until its end arrives.
+        const qsizetype wanted = qMax(room, qMin(2 * socketBytes.capacity(), MAX_SOCKET_BYTE_SIZE + ReadSize));
+        if (!_buffered.set(&_allowance, wanted))
+            return drop();
+        socketBytes.reserve(wanted);
+        chargeBuffer();
+    }
     socketBytes.resize(size + available);
     socketBytes.resize(size + _socket->read(socketBytes.data() + size, available));
     if (!firstRequestProcessed)
@@ -75,7 +133,17 @@ void SocketClientHandler::processData() {
     const bool hasDecoded = queueMessagesFromSocketBytes();
     if (!hasDecoded && socketBytes.size() > MAX_SOCKET_BYTE_SIZE)
         socketBytes.clear();
+    // A client that has sent all it had holds nothing until it sends more.
+    if (socketBytes.isEmpty() && socketBytes.capacity() > ReadSize)
+        socketBytes = QByteArray();
+    chargeBuffer();
     announceMessages();
+}
+
+void SocketClientHandler::chargeBuffer() {
+    // The room was taken before the buffer grew. The few bytes that the allocator may add to it are let pass
+    // uncounted where the allowance has no room for them: the charge then stays at what was taken.
+    (void)_buffered.set(&_allowance, socketBytes.capacity());
 }
 
 void SocketClientHandler::announceMessages() {
@@ -84,7 +152,9 @@ void SocketClientHandler::announceMessages() {
 }
 
 Ref<IClientHandler> SocketClientHandlerFactory::createHandler(const Ref<runtime::TcpConnection>& socket) {
-    return make<SocketClientHandler>(socket, messageSerializer);
+    const auto handler = make<SocketClientHandler>(socket, messageSerializer);
+    handler->expectWithin(waits);
+    return handler;
 }
 
 SocketEndPoint::SocketEndPoint(quint16 port, std::shared_ptr<SocketClientHandlerFactory> factory)
@@ -114,6 +184,16 @@ void SocketEndPoint::onDispose() {
 }
 
 void SocketEndPoint::accept(const Ref<runtime::TcpConnection>& connection) {
+    auto& open = openConnections.get();
+    std::erase_if(open, [](const Weak<runtime::TcpConnection>& weak) {
+        const auto held = weak.lock();
+        return !held || !held->isOpen();
+    });
+    if (std::ssize(open) >= connectionBound.get() || !_factory) {
+        connection->dispose();
+        return;
+    }
+    open.push_back(connection);
     const auto handler = _factory->createHandler(connection);
     handler->on(IClientHandler::CLOSE, this, [this, weak = Weak<IClientHandler>(handler)] {
         const auto closed = weak.lock();

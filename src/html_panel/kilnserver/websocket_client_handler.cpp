@@ -124,10 +124,9 @@ Handshake answerHandshake(const QByteArray& request, const HandshakePolicy& poli
 }
 
 WebSocketClientHandler::WebSocketClientHandler(Ref<runtime::TcpConnection> socket,
-                                               Ref<JSONSerializer> messageSerializer, HandshakePolicy policy,
-                                               std::shared_ptr<MessageBudget> budget)
+                                               Ref<JSONSerializer> messageSerializer, HandshakePolicy policy)
     : SocketClientHandler(std::move(socket), std::move(messageSerializer)), _policy(std::move(policy)),
-      _chunks(std::move(budget)) {}
+      _chunks(&_allowance) {}
 
 void WebSocketClientHandler::processFirstRequest() {
     const Handshake handshake = answerHandshake(socketBytes, _policy);
@@ -204,6 +203,7 @@ bool WebSocketClientHandler::decodeFrames() {
             const qsizetype size = _fragments.size() + frame.payload.size();
             if (size > MaxMessageSize) {
                 _fragments.clear();
+                _fragmentsCharge.set(&_allowance, 0);
                 return finish(
                     texts, position, true,
                     {Error(QStringLiteral("Message size of %1 bytes exceeds maximum accepted message size of %2 bytes.")
@@ -211,10 +211,18 @@ bool WebSocketClientHandler::decodeFrames() {
                                .arg(MaxMessageSize)),
                      true});
             }
+            if (_fragments.capacity() < size) {
+                // Taken before it grows, and in steps that double, as the fragments of a long message come one by one.
+                const qsizetype room = qMin(qMax(size, 2 * _fragments.capacity()), MaxMessageSize);
+                if (!_fragmentsCharge.set(&_allowance, room))
+                    return finish(texts, position, true, {.drops = true});
+                _fragments.reserve(room);
+            }
             _fragments.append(frame.payload);
             if (!frame.fin)
                 break;
             joined << std::exchange(_fragments, {});
+            _fragmentsCharge.set(&_allowance, 0);
             texts << QByteArrayView(joined.back());
             _fragmentationOpcode = 0;
             break;
@@ -245,9 +253,17 @@ bool WebSocketClientHandler::finish(const QList<QByteArrayView>& texts, qsizetyp
         }
     }
     socketBytes.remove(0, consumed);
-    if (ending.error || ending.closes || unreadable)
+    // Reading leaves room behind in the join's text: the pieces of a refused message, the texts read in place of
+    // other messages. It is counted as well, and given back where nothing is left in it.
+    if (_chunks.text.isEmpty())
+        _chunks.text = QByteArray();
+    if (!_chunks.charge())
+        ending.drops = true;
+    if (ending.error || ending.closes || ending.drops || unreadable)
         announceMessages();
-    if (ending.closes)
+    if (ending.drops)
+        drop();
+    else if (ending.closes)
         close();
     if (ending.error)
         throw *ending.error;
@@ -288,6 +304,7 @@ void WebSocketClientHandler::send(int opcode, const QByteArray& payload) {
 
 void WebSocketClientHandler::close() {
     _fragments.clear();
+    _fragmentsCharge.set(&_allowance, 0);
     _chunks.release();
     _chunks.next = 0;
     _chunks.isComplete = false;
@@ -301,7 +318,9 @@ WebSocketClientHandlerFactory::WebSocketClientHandlerFactory(Ref<JSONSerializer>
       _policy(std::move(policy)) {}
 
 Ref<IClientHandler> WebSocketClientHandlerFactory::createHandler(const Ref<runtime::TcpConnection>& socket) {
-    return make<WebSocketClientHandler>(socket, messageSerializer, _policy, _budget);
+    const auto handler = make<WebSocketClientHandler>(socket, messageSerializer, _policy);
+    handler->expectWithin(waits);
+    return handler;
 }
 
 } // namespace lm::kilnserver

@@ -34,10 +34,8 @@ public:
     /// The most bytes of an opening request, its headers and key bytes included.
     static constexpr qsizetype MaxRequestSize = 16384;
 
-    /// Handlers of one server share their `budget`; without one, the connection's messages in chunks are bounded
-    /// only one at a time.
     WebSocketClientHandler(Ref<runtime::TcpConnection> socket, Ref<JSONSerializer> messageSerializer,
-                           HandshakePolicy policy = {}, std::shared_ptr<MessageBudget> budget = nullptr);
+                           HandshakePolicy policy = {});
 
     void writeMessage(const Message& message) override;
     void sendUTF(const QString& text);
@@ -57,6 +55,8 @@ private:
     struct Ending {
         std::optional<Error> error;
         bool closes = false;
+        /// The client would hold more than it may: the connection ends without sending what is queued.
+        bool drops = false;
     };
 
     void send(int opcode, const QByteArray& payload);
@@ -71,24 +71,22 @@ private:
     int _protocol = -1;
     /// The fragments of a message so far.
     QByteArray _fragments;
+    Charge _fragmentsCharge;
     int _fragmentationOpcode = 0;
     /// The message that this client sends in chunks.
     ChunkJoin _chunks;
 };
 
-/// Makes WebSocket handlers, all with one serializer and one handshake policy, sharing one budget for their
-/// messages in chunks.
+/// Makes WebSocket handlers, all with one serializer, one handshake policy and the same waits.
 class WebSocketClientHandlerFactory final : public SocketClientHandlerFactory {
 public:
     explicit WebSocketClientHandlerFactory(Ref<JSONSerializer> messageSerializer = nullptr,
                                            HandshakePolicy policy = {});
 
     Ref<IClientHandler> createHandler(const Ref<runtime::TcpConnection>& socket) override;
-    const MessageBudget& budget() const { return *_budget; }
 
 private:
     HandshakePolicy _policy;
-    std::shared_ptr<MessageBudget> _budget = std::make_shared<MessageBudget>();
 };
 
 /// The answer to a WebSocket opening request, or why there is none. Bytes after the request stay in `rest`.

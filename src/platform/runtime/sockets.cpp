@@ -1,13 +1,54 @@
 #include "platform/runtime/sockets.h"
 
+#include "platform/core/global.h"
 #include "platform/runtime/qt_relay.h"
 
 #include <QNetworkInterface>
-#include <QTcpServer>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace lm::runtime {
+namespace {
+
+/// A descriptor kept open for the moment when the process has none left: given up, it lets the listener take the
+/// connection that waits and close it, so that the connection is refused rather than left to wake the loop for ever.
+struct SpareDescriptor {
+    SpareDescriptor() { open(); }
+    ~SpareDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void open() { fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+    int fd = -1;
+};
+
+Global<SpareDescriptor> spare;
+
+/// Accepted at most at one turn of the loop, so that a crowd arriving at once leaves the loop free for the rest.
+constexpr int AcceptsPerTurn = 16;
+/// How long a listener that could not even refuse a connection rests before it tries again.
+constexpr Millis RestWithoutDescriptors = 100ms;
+
+} // namespace
+
+int openFileLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<int>::max();
+    return int(std::min<rlim_t>(files.rlim_cur, rlim_t(std::numeric_limits<int>::max())));
+}
 
 // The relay sits after the socket so that it goes first: nothing of a socket being torn down reaches the program.
 struct TcpConnection::Link {
@@ -75,6 +116,20 @@ void TcpConnection::sendAtOnce() {
 
 qint64 TcpConnection::bytesAvailable() const {
     return _link ? _link->socket->bytesAvailable() : 0;
+}
+
+void TcpConnection::limitUnread(qint64 bytes) {
+    if (_link)
+        _link->socket->setReadBufferSize(bytes);
+}
+
+void TcpConnection::catchUp() {
+    if (!_link || _hasEnded)
+        return;
+    const auto self = ref(this);
+    _link->socket->waitForReadyRead(0);
+    if (_link && !_hasEnded)
+        receive();
 }
 
 qint64 TcpConnection::read(char* into, qint64 size) {
@@ -148,10 +203,14 @@ void TcpConnection::end() {
     letGo();
 }
 
+// The listener is the system's own socket rather than Qt's server, which has no answer to a process out of
+// descriptors: the connection that cannot be taken stays waiting, and its wake-ups take the loop.
 struct TcpListener::Server {
-    explicit Server(TcpListener* owner) : relay(owner) {}
+    Server(TcpListener* owner, int fd) : fd(fd), notifier(fd, QSocketNotifier::Read), relay(owner) {}
+    ~Server() { ::close(fd); }
 
-    QTcpServer server;
+    int fd;
+    QSocketNotifier notifier;
     QtRelay relay;
 };
 
@@ -164,11 +223,38 @@ bool TcpListener::listen(quint16 port, const QString& address) {
     const QHostAddress host(address);
     if (isDisposed() || host.isNull())
         return false;
-    auto server = std::make_unique<Server>(this);
-    if (!server->server.listen(host, port))
+    sockaddr_storage storage{};
+    socklen_t size = 0;
+    if (host.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto& ipv4 = reinterpret_cast<sockaddr_in&>(storage);
+        ipv4.sin_family = AF_INET;
+        ipv4.sin_port = htons(port);
+        ipv4.sin_addr.s_addr = htonl(host.toIPv4Address());
+        size = sizeof ipv4;
+    } else {
+        auto& ipv6 = reinterpret_cast<sockaddr_in6&>(storage);
+        ipv6.sin6_family = AF_INET6;
+        ipv6.sin6_port = htons(port);
+        const Q_IPV6ADDR bytes = host.toIPv6Address();
+        std::memcpy(&ipv6.sin6_addr, &bytes, sizeof bytes);
+        size = sizeof ipv6;
+    }
+    spare.get();
+    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
         return false;
-    _server = std::move(server);
-    _server->relay.connect(&_server->server, &QTcpServer::newConnection, [this] { accept(); });
+    // A port that a closed listener left with connections still ending is free again at once.
+    const int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&storage), size) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        return false;
+    }
+    _server = std::make_unique<Server>(this, fd);
+    _server->relay.connect(&_server->notifier, &QSocketNotifier::activated, [this] { accept(); });
+    // Woken once for each turn, not again while the turn is still on its way.
+    QObject::connect(&_server->notifier, &QSocketNotifier::activated, &_server->notifier,
+                     [notifier = &_server->notifier] { notifier->setEnabled(false); });
     return true;
 }
 
@@ -184,7 +270,14 @@ bool TcpListener::isListening() const {
 }
 
 quint16 TcpListener::port() const {
-    return _server ? _server->server.serverPort() : 0;
+    if (!_server)
+        return 0;
+    sockaddr_storage storage{};
+    socklen_t size = sizeof storage;
+    if (::getsockname(_server->fd, reinterpret_cast<sockaddr*>(&storage), &size) != 0)
+        return 0;
+    return ntohs(storage.ss_family == AF_INET ? reinterpret_cast<sockaddr_in&>(storage).sin_port
+                                              : reinterpret_cast<sockaddr_in6&>(storage).sin6_port);
 }
 
 void TcpListener::close() {
@@ -198,9 +291,43 @@ void TcpListener::onDispose() {
 
 void TcpListener::accept() {
     const auto self = ref(this);
-    while (_server && _server->server.hasPendingConnections()) {
-        std::unique_ptr<QTcpSocket> socket(_server->server.nextPendingConnection());
-        socket->setParent(nullptr);
+    // Woken again at the end of this turn, also when a handler of a connection throws, unless it rests.
+    bool rests = false;
+    const auto rearm = qScopeGuard([&] {
+        if (_server && !rests)
+            _server->notifier.setEnabled(true);
+    });
+    for (int turn = 0; turn < AcceptsPerTurn && _server; ++turn) {
+        const int fd = ::accept4(_server->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EMFILE && errno != ENFILE)
+                break; // Nothing waits; the next connection wakes the listener again.
+            if (spare->fd < 0)
+                spare->open();
+            if (spare->fd < 0) {
+                // Not even the spare is left: the connection waits, and the listener with it, rather than be woken
+                // at every turn of the loop.
+                rests = true;
+                after(RestWithoutDescriptors, [this] {
+                    if (_server)
+                        _server->notifier.setEnabled(true);
+                });
+                return;
+            }
+            ::close(std::exchange(spare->fd, -1));
+            const int refused = ::accept(_server->fd, nullptr, nullptr);
+            if (refused >= 0)
+                ::close(refused);
+            spare->open();
+            continue;
+        }
+        auto socket = std::make_unique<QTcpSocket>();
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            continue;
+        }
         const auto connection = make<TcpConnection>();
         connection->adopt(std::make_unique<TcpConnection::Link>(connection.get(), std::move(socket)));
         // Bytes that came with the connection were announced before the relay listened.

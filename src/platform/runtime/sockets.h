@@ -9,6 +9,9 @@ namespace lm::runtime {
 /// The address that listeners take unless told otherwise: nothing outside this machine can reach them.
 inline const QString Loopback = QStringLiteral("127.0.0.1");
 
+/// How many files, sockets and pipes this process may have open at once: the system's limit, as it stands now.
+int openFileLimit();
+
 /// One TCP connection, made by `connectTo` or handed over by a `TcpListener`. Whoever keeps the reference owns the
 /// connection: dropping or disposing it closes the connection at once, without a further event.
 ///
@@ -34,6 +37,9 @@ public:
     /// from that address of this machine; one it cannot take fails as any connection does.
     void connectTo(const QString& host, quint16 port, const QString& localAddress = {});
     bool isConnected() const;
+    /// From the connection until its end, including while what was queued before a `close` still goes out: the
+    /// connection holds a descriptor of the system all this time.
+    bool isOpen() const { return _link && !_hasEnded; }
 
     /// Queues the bytes; they leave as the peer takes them. Does nothing once the connection is closed.
     void write(const QByteArray& bytes);
@@ -44,6 +50,12 @@ public:
     void sendAtOnce();
     /// What has arrived and waits to be read.
     qint64 bytesAvailable() const;
+    /// Keeps at most this many bytes that have arrived and are not read; the rest wait in the system, and the peer
+    /// slows down to the pace of the reads. 0, as at first, keeps whatever arrives.
+    void limitUnread(qint64 bytes);
+    /// Takes in at once what the system holds for this connection and raises it as an arrival does, before this
+    /// returns: for a reader that must judge what a peer has sent even while the loop was too busy to hear it.
+    void catchUp();
     /// Moves up to `size` waiting bytes to `into`, in order, and answers how many.
     qint64 read(char* into, qint64 size);
     /// Sends what is queued, then ends the connection; CLOSE follows. Until then the connection holds itself, so it
@@ -74,6 +86,10 @@ private:
 
 /// Accepts TCP connections on one port and hands each one over in CONNECTION. Disposing the listener frees the port;
 /// the connections handed over live on with whoever took them.
+///
+/// A connection that arrives while the process has no descriptor left is refused, and the listener goes on: each
+/// costs the peer that one connection, never the program. Connections are taken a few at a time, between the loop's
+/// other work.
 class TcpListener final : public EventDispatcher {
 public:
     /// Nobody keeps the connection unless a listener takes it.

@@ -1,7 +1,4 @@
-#include "html_panel/free_port.h"
-#include "html_panel/kilnserver/kiln_socket_server.h"
-#include "html_panel/kilnserver/websocket_peer.h"
-#include "platform/codec/json.h"
+#include "html_panel/kilnserver/served_editor.h"
 
 #include <random>
 #include <sanitizer/allocator_interface.h>
@@ -11,48 +8,11 @@ namespace {
 
 using test::WebSocketPeer;
 
-QString request(const QString& command, const QString& channel, const Value& data) {
-    return codec::jsonText(Value::map({{"senderId", 7}, {"command", command}, {"channel", channel}, {"data", data}}));
-}
+using test::pageMessage;
+using test::setting;
 
-int setting(const char* name, int fallback) {
-    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
-}
-
-/// The message server with the editor's page connected to its channel, and strangers that come and go with whatever
-/// a broken or hostile page could send.
-struct Flood : test::Harness {
-    void SetUp() override {
-        server->on(KilnSocketServer::CLIENT_ADDED, Owner::none(), [this] { ++clients; });
-        server->on(KilnSocketServer::CLIENT_REMOVED, Owner::none(), [this] { --clients; });
-        server->addRemoteMethod("onChange", "editor", Owner::none(), [this](const std::vector<Value>& arguments) {
-            changes << (arguments.empty() ? QString() : arguments[0].toString());
-            return Value();
-        });
-        server->connect();
-        ASSERT_TRUE(waitUntil([&] { return server->usedPort() != 0; }));
-        ASSERT_TRUE(editor.open(server->usedPort(), path()));
-        editor.sendText(request("ADD_TO_CHANNEL", "editor", Value::map()));
-        ASSERT_EQ(editor.texts(1).size(), 1u);
-    }
-
-    QString path() const { return "/" + server->token(); }
-
-    /// The editor reports a change and hears a call from the program, both as before the flood.
-    void expectTheEditorServed(int round) {
-        const QString text = QString("round %1").arg(round);
-        editor.sendText(request("REMOTE_CALL", "editor",
-                                Value::map({{"remoteMethod", "onChange"}, {"userData", Value::list({text})}})));
-        const auto answer = editor.texts(1);
-        ASSERT_EQ(answer.size(), 1u);
-        EXPECT_EQ(answer[0]["command"].toString(), "MESSAGE_RECEIVED");
-        EXPECT_EQ(changes.value(changes.size() - 1), text);
-        server->callRemoteMethod("editor", "setContent", {text});
-        const auto call = editor.texts(1);
-        ASSERT_EQ(call.size(), 1u);
-        EXPECT_EQ(call[0]["data"]["arguments"][0].toString(), text);
-    }
-
+/// The editor's page on its channel, and strangers that come and go with whatever a broken or hostile page could send.
+struct Flood : test::ServedEditor {
     /// One stranger: it connects, sends something malformed or half of something, and goes.
     void visit(std::mt19937& random) {
         const auto between = [&](int least, int most) { return std::uniform_int_distribution(least, most)(random); };
@@ -60,8 +20,8 @@ struct Flood : test::Harness {
         stranger.connect(server->usedPort());
         const QByteArray handshake = WebSocketPeer::request(path());
         const QByteArray change =
-            request("REMOTE_CALL", "editor",
-                    Value::map({{"remoteMethod", "onChange"}, {"userData", Value::list({"stranger"})}}))
+            pageMessage("REMOTE_CALL", "editor",
+                        Value::map({{"remoteMethod", "onChange"}, {"userData", Value::list({"stranger"})}}))
                 .toUtf8();
         QByteArray bytes;
         switch (between(0, 9)) {
@@ -89,13 +49,13 @@ struct Flood : test::Harness {
             break;
         }
         case 7: // The start of a chunked message in a channel of its own, never finished.
-            bytes =
-                handshake +
-                WebSocketPeer::frame(
-                    request("ADD_TO_CHANNEL", QString("stranger %1").arg(between(0, 1 << 30)), Value::map()).toUtf8()) +
-                WebSocketPeer::frame(
-                    request("CHUNK", "editor", Value::map({{"chunk", 0}, {"numChunks", 3}, {"data", "[\"x"}}))
-                        .toUtf8());
+            bytes = handshake +
+                    WebSocketPeer::frame(
+                        pageMessage("ADD_TO_CHANNEL", QString("stranger %1").arg(between(0, 1 << 30)), Value::map())
+                            .toUtf8()) +
+                    WebSocketPeer::frame(
+                        pageMessage("CHUNK", "editor", Value::map({{"chunk", 0}, {"numChunks", 3}, {"data", "[\"x"}}))
+                            .toUtf8());
             break;
         case 8: // An unfinished fragment, a ping and a close frame cut short.
             bytes = handshake + WebSocketPeer::frame(change.left(10), 1, false) + WebSocketPeer::frame("", 9) +
@@ -114,11 +74,6 @@ struct Flood : test::Harness {
         // The stranger's own end hears the close before it goes.
         ASSERT_TRUE(waitUntil([&] { return stranger.isClosed; }));
     }
-
-    Ref<KilnSocketServer> server = make<KilnSocketServer>(test::freePortRange());
-    WebSocketPeer editor{*this};
-    QStringList changes;
-    int clients = 0;
 };
 
 std::size_t allocatedBytes() {
@@ -136,14 +91,14 @@ TEST_F(Flood, StrangersWithBrokenFramesComeAndGoWhileTheEditorIsServedAndMemoryS
         visit(random);
         takeUncaughtErrors(); // What the strangers send is refused with an error each.
         if (visitor % 50 == 0)
-            expectTheEditorServed(visitor);
+            expectTheEditorServed(QString("round %1").arg(visitor));
         if (visitor == count / 10) {
             ASSERT_TRUE(waitUntil([&] { return clients == 1; }));
             afterFirstTenth = allocatedBytes();
         }
     }
     ASSERT_TRUE(waitUntil([&] { return clients == 1; })) << clients - 1 << " strangers are still held";
-    expectTheEditorServed(count + 1);
+    expectTheEditorServed("after them all");
     takeUncaughtErrors();
     const std::size_t atTheEnd = allocatedBytes();
     const double growth = (double(atTheEnd) - double(afterFirstTenth)) / double(count - count / 10);
@@ -157,16 +112,15 @@ TEST_F(Flood, StrangersWithBrokenFramesComeAndGoWhileTheEditorIsServedAndMemoryS
 
 // Connections with the secret that join a channel of their own and begin a message in chunks each, as large as one
 // message may grow, and never end it. LUMETRAS_IDLE_MEBIBYTES sets that largest message, which the program has at
-// 64; the test lowers it, with the budget, so that less has to travel.
+// 64; the test lowers it, so that less has to travel.
 TEST_F(Flood, IdleJoinedConnectionsHoldTogetherNoMoreThanTheServersBudget) {
     const qsizetype mebibyte = 1024 * 1024;
     const int largest = setting("LUMETRAS_IDLE_MEBIBYTES", 6);
     ChunkJoin::maxSize.get() = largest * mebibyte;
-    MessageBudget::limit.get() = 3 * largest * mebibyte;
     const std::size_t before = allocatedBytes();
     const QString piece(512 * 1024, 'x');
     const auto chunk = [&](const QString& channel, int index, int count, const QString& text) {
-        return request(
+        return pageMessage(
             "CHUNK", channel,
             Value::map({{"chunk", index}, {"numChunks", count}, {"data", text}, {"remoteMethod", "onChange"}}));
     };
@@ -176,16 +130,18 @@ TEST_F(Flood, IdleJoinedConnectionsHoldTogetherNoMoreThanTheServersBudget) {
         auto& peer = *idle.emplace_back(std::make_unique<WebSocketPeer>(*this));
         ASSERT_TRUE(peer.open(server->usedPort(), path()));
         const QString channel = QString("idle %1").arg(i);
-        peer.sendText(request("ADD_TO_CHANNEL", channel, Value::map()));
+        peer.sendText(pageMessage("ADD_TO_CHANNEL", channel, Value::map()));
         peer.texts(1);
         // Just under the largest message, so that no connection alone passes its own bound.
         const int pieces = int(ChunkJoin::maxSize.get() / piece.size()) - 1;
-        for (int p = 0; p < pieces; ++p) {
+        for (int p = 0; p < pieces; ++p)
             peer.sendText(chunk(channel, p, pieces + 1, p == 0 ? "[\"" + piece : piece));
-            if (p % 4 == 3)
-                peer.texts(4);
-        }
-        peer.texts(std::size_t(pieces % 4));
+        // Each piece is answered, unless the connection is closed for holding more than it may.
+        std::size_t answers = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            answers += peer.frames().size();
+            return peer.isClosed || answers == std::size_t(pieces);
+        }));
         most = std::max(most, allocatedBytes());
     }
     const double heldMebibytes = double(most - std::min(most, before)) / double(mebibyte);
@@ -193,7 +149,7 @@ TEST_F(Flood, IdleJoinedConnectionsHoldTogetherNoMoreThanTheServersBudget) {
               << std::endl;
     // Three of the largest messages' room, and the read buffers of the eight, not eight messages.
     EXPECT_LT(heldMebibytes, 3.0 * largest + 8 * 3.0);
-    expectTheEditorServed(1);
+    expectTheEditorServed("among the idle");
 
     // Once they have gone, a page's message of the largest size arrives whole.
     idle.clear();

@@ -47,7 +47,7 @@ struct MessageServer : test::Harness {
         });
     }
 
-    Ref<KilnSocketServer> server = make<KilnSocketServer>(freePort());
+    Ref<KilnSocketServer> server = make<KilnSocketServer>(freePort(), "c");
     WebSocketPeer peer{*this};
     QStringList joins;
     QStringList calls;

@@ -1,6 +1,14 @@
 #include "platform/runtime/sockets.h"
 #include "support/harness.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace lm::runtime {
 namespace {
 
@@ -145,6 +153,49 @@ TEST_F(Sockets, AConnectionLeavesFromTheLocalAddressItWasGiven) {
     EXPECT_THAT(strayHeard, IsEmpty());
     ASSERT_TRUE(waitUntil([&] { return strayHeard.contains("close"); }));
     EXPECT_THAT(strayHeard, ElementsAre("error", "close"));
+}
+
+TEST_F(Sockets, AConnectionThatFindsNoDescriptorLeftIsRefusedAndTheListenerGoesOn) {
+    ASSERT_TRUE(listener->listen(0));
+    pair();
+    int accepted = 0;
+    listener->on(TcpListener::CONNECTION, Owner::none(), [&](const Ref<TcpConnection>&) { ++accepted; });
+    // The connection comes from another process, which tells whether its connection was ended (1) or left waiting
+    // (above 128). Meanwhile this one has no descriptor left, so nothing of the test may need one: the loop is served
+    // by hand, and the sanitizers have met every type on this path in the connection above.
+    QProcess peer;
+    peer.start("bash", {"-c", QString("read go; exec 3<>/dev/tcp/127.0.0.1/%1 || exit 2; read -t 10 -u 3 line; echo $?")
+                                  .arg(listener->port())});
+    ASSERT_TRUE(peer.waitForStarted());
+    peer.write(QByteArray());
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    const rlimit before = files;
+    files.rlim_cur = rlim_t(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size() + 16);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        taken.push_back(fd);
+    peer.write("go\n");
+    const QDeadlineTimer deadline(20000);
+    while (peer.state() != QProcess::NotRunning && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    for (const int fd : taken)
+        ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &before);
+    if (peer.state() != QProcess::NotRunning)
+        peer.waitForFinished();
+    EXPECT_EQ(peer.readAllStandardOutput().trimmed(), "1")
+        << "the connection was ended at once; " << peer.readAllStandardError().toStdString();
+    EXPECT_EQ(accepted, 0);
+
+    // Once descriptors are free again, the next connection is taken as ever.
+    serverHeard.clear();
+    clientHeard.clear();
+    pair();
+    EXPECT_EQ(accepted, 1);
+    client->write("still here");
+    EXPECT_TRUE(waitUntil([&] { return serverHeard.join("").contains("still here"); }));
 }
 
 TEST_F(Sockets, AMulticastGroupHearsWhatIsSentToIt) {
