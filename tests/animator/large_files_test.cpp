@@ -1,4 +1,5 @@
 #include "animator/large_lessons.h"
+#include "animator/large_scenes.h"
 
 namespace lm::animator::test {
 namespace {
@@ -101,6 +102,45 @@ TEST_F(LargeFiles, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAg
             ASSERT_NEAR(shown[std::size_t(i)]->y(), probe->y(), 0.01) << "object " << i << " at frame " << frame;
         }
     }
+}
+
+} // namespace
+} // namespace lm::animator::test
+
+namespace lm::animator::test {
+namespace {
+
+TEST_F(LargeFiles, ATakeOverAGroundOfSevenHundredThousandVerticesOpensAgainWhole) {
+    // A finely divided ground plane: 705,600 vertices that pack into a few hundred kilobytes, and a box that moves.
+    Side recorder;
+    const auto floor = ground(840);
+    recorder.view->scene()->addChild(floor);
+    const auto box = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0x3366CC));
+    box->setName("Box");
+    recorder.view->scene()->addChild(box);
+    recorder.codec->loadSceneObjects();
+    for (int frame = 1; frame < 30; ++frame) {
+        box->setX(frame);
+        recorder.codec->saveFrameState(frame);
+    }
+    const QByteArray file = recordingFile(recorder, {});
+    EXPECT_LT(file.size(), 1024 * 1024);
+
+    Side player;
+    ASSERT_EQ(open(player, file), "");
+    EXPECT_EQ(player.codec->totalFrames(), 30u);
+    Ref<engine::Mesh> shown;
+    for (std::vector<Ref<engine::Node>> open{player.document->container()}; !open.empty() && !shown;) {
+        const auto node = open.back();
+        open.pop_back();
+        if (node->name() == "Ground")
+            shown = as<engine::Mesh>(node);
+        std::ranges::copy(node->children(), std::back_inserter(open));
+    }
+    ASSERT_TRUE(shown);
+    const auto read = corners(*shown), written = corners(*floor);
+    ASSERT_EQ(read.size(), std::size_t(839) * 839 * 6);
+    EXPECT_TRUE(read == written) << "every triangle where it was";
 }
 
 } // namespace

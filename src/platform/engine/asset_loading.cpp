@@ -48,6 +48,12 @@ void Parser::addDependency(Dependency dependency) {
     _pending.push_back(std::move(dependency));
 }
 
+QSize Parser::pictureSize(const Dependency& dependency) const {
+    const Ref<LoaderToken> token = _token.lock();
+    const Ref<AssetLibrary> library = token ? token->_library.lock() : nullptr;
+    return library ? library->pictureSize(dependency) : QSize();
+}
+
 void LoaderToken::start() {
     Clock::post({this, &LoaderToken::runSlice});
 }
@@ -162,22 +168,41 @@ void AssetLibrary::removeNamespace(const QString& assetNamespace, bool dispose) 
     }
 }
 
-QImage AssetLibrary::decode(const Dependency& dependency) const {
-    QByteArray bytes = dependency.data;
-    if (!dependency.path.isNull()) {
-        const QString path = safePathBelow(picturesFolder, dependency.path);
-        QFile file(path);
-        if (path.isNull() || !file.open(QIODevice::ReadOnly))
-            return {};
-        bytes = file.readAll();
-    }
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
+namespace {
+
+/// The bytes of a dependency, read from below the folder when it names a file; null when they cannot be had.
+QByteArray bytesOf(const Dependency& dependency, const QString& folder) {
+    if (dependency.path.isNull())
+        return dependency.data;
+    const QString path = safePathBelow(folder, dependency.path);
+    QFile file(path);
+    if (path.isNull() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QSize decodedSize(QImageReader& reader, qsizetype maxPictureBytes) {
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > MAX_PICTURE_SIDE || size.height() > MAX_PICTURE_SIDE ||
         qsizetype(size.width()) * size.height() * 4 > maxPictureBytes)
         return {};
-    return reader.read();
+    return size;
+}
+
+} // namespace
+
+QImage AssetLibrary::decode(const Dependency& dependency) const {
+    QByteArray bytes = bytesOf(dependency, picturesFolder);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    return decodedSize(reader, maxPictureBytes).isValid() ? reader.read() : QImage();
+}
+
+QSize AssetLibrary::pictureSize(const Dependency& dependency) const {
+    QByteArray bytes = bytesOf(dependency, picturesFolder);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    return decodedSize(reader, maxPictureBytes);
 }
 
 QString safePathBelow(const QString& folder, const QString& relative) {
