@@ -129,18 +129,11 @@ TEST_F(LargeFiles, ATakeOverAGroundOfSevenHundredThousandVerticesOpensAgainWhole
     Side player;
     ASSERT_EQ(open(player, file), "");
     EXPECT_EQ(player.codec->totalFrames(), 30u);
-    Ref<engine::Mesh> shown;
-    for (std::vector<Ref<engine::Node>> open{player.document->container()}; !open.empty() && !shown;) {
-        const auto node = open.back();
-        open.pop_back();
-        if (node->name() == "Ground")
-            shown = as<engine::Mesh>(node);
-        std::ranges::copy(node->children(), std::back_inserter(open));
-    }
+    const auto shown = as<engine::Mesh>(nodeNamed(player.document->container(), "Ground"));
     ASSERT_TRUE(shown);
-    const auto read = corners(*shown), written = corners(*floor);
-    ASSERT_EQ(read.size(), std::size_t(839) * 839 * 6);
-    EXPECT_TRUE(read == written) << "every triangle where it was";
+    const auto [same, corners] = sameTriangles(*shown, *floor);
+    EXPECT_EQ(corners, std::size_t(839) * 839 * 6);
+    EXPECT_TRUE(same) << "every triangle where it was";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../scene_format/grid_geometry.h"
+
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 
@@ -7,39 +9,58 @@
 
 namespace lm::animator::test {
 
-/// A flat ground of `side` × `side` vertices, one unit apart, each with its normal and coordinates.
+/// A mesh named "Ground" over a grid of `side` × `side` vertices.
 inline Ref<engine::Mesh> ground(int side) {
-    std::vector<float> positions, normals, uvs;
-    std::vector<std::uint32_t> indices;
-    for (int row = 0; row < side; ++row) {
-        for (int column = 0; column < side; ++column) {
-            positions.insert(positions.end(), {float(column), 0, float(row)});
-            normals.insert(normals.end(), {0, 1, 0});
-            uvs.insert(uvs.end(), {float(column) / float(side), float(row) / float(side)});
-            if (row + 1 < side && column + 1 < side) {
-                const auto at = std::uint32_t(row * side + column), below = at + std::uint32_t(side);
-                indices.insert(indices.end(), {at, below, below + 1, at, below + 1, at + 1});
-            }
-        }
-    }
-    auto geometry = make<engine::Geometry>();
-    geometry->addSubGeometry(make<engine::SubGeometry>(engine::share(std::move(positions)),
-                                                       engine::share(std::move(normals)), engine::share(std::move(uvs)),
-                                                       engine::share(std::move(indices))));
-    auto mesh = make<engine::Mesh>(geometry, make<engine::ColorMaterial>(0x669933));
+    auto mesh = make<engine::Mesh>(scene::test::gridGeometry(side, side), make<engine::ColorMaterial>(0x669933));
     mesh->setName("Ground");
     return mesh;
 }
 
-/// The corners of every triangle of the mesh, in order, whatever parts its geometry was cut into.
-inline std::vector<engine::Vector3> corners(const engine::Mesh& mesh) {
-    std::vector<engine::Vector3> all;
+/// The first node of that name at or below `root`, or none.
+inline Ref<engine::Node> nodeNamed(const Ref<engine::Node>& root, const QString& name) {
+    for (std::vector<Ref<engine::Node>> open{root}; !open.empty();) {
+        const auto node = open.back();
+        open.pop_back();
+        if (node->name() == name)
+            return node;
+        std::ranges::copy(node->children(), std::back_inserter(open));
+    }
+    return nullptr;
+}
+
+/// Calls `each` with the corners of every triangle of the mesh, in order, whatever parts its geometry was cut into.
+template <class Each>
+void forEachCorner(const engine::Mesh& mesh, Each each) {
     for (const auto& part : mesh.geometry()->subGeometries()) {
         const auto& positions = *part->positions();
         for (const std::uint32_t index : *part->indices())
-            all.emplace_back(positions[index * 3], positions[index * 3 + 1], positions[index * 3 + 2]);
+            each(engine::Vector3(positions[index * 3], positions[index * 3 + 1], positions[index * 3 + 2]));
     }
-    return all;
+}
+
+/// Whether both meshes have the same triangles in the same order, corner for corner; how many corners the first has.
+inline std::pair<bool, std::size_t> sameTriangles(const engine::Mesh& read, const engine::Mesh& written) {
+    std::size_t at = 0;
+    bool same = true;
+    // The written mesh is walked a part at a time, so that neither is copied whole.
+    const auto& parts = written.geometry()->subGeometries();
+    std::size_t part = 0, corner = 0;
+    forEachCorner(read, [&](const engine::Vector3& point) {
+        while (part < parts.size() && corner == parts[part]->indices()->size())
+            ++part, corner = 0;
+        if (part == parts.size()) {
+            same = false;
+        } else {
+            const auto& positions = *parts[part]->positions();
+            const std::uint32_t index = (*parts[part]->indices())[corner++];
+            same = same &&
+                   point == engine::Vector3(positions[index * 3], positions[index * 3 + 1], positions[index * 3 + 2]);
+        }
+        ++at;
+    });
+    while (part < parts.size() && corner == parts[part]->indices()->size())
+        ++part, corner = 0;
+    return {same && part == parts.size(), at};
 }
 
 } // namespace lm::animator::test

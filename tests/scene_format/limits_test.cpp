@@ -1,4 +1,5 @@
 #include "scene_format/encoder.h"
+#include "scene_format/grid_geometry.h"
 #include "scene_format/hostile_scenes.h"
 #include "scene_format/parser_fixture.h"
 #include "scene_format/scene_document.h"
@@ -179,34 +180,13 @@ TEST(Limits, WriteNoSceneThatTheReaderWouldRefuse) {
     }
 }
 
-/// A grid of `columns` × `rows` vertices, each with its position, normal and coordinates, in one sub-geometry.
-Ref<engine::Geometry> grid(int columns, int rows) {
-    std::vector<float> positions, normals, uvs;
-    std::vector<std::uint32_t> indices;
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            positions.insert(positions.end(), {float(column), 0, float(row)});
-            normals.insert(normals.end(), {0, 1, 0});
-            uvs.insert(uvs.end(), {float(column) / float(columns), float(row) / float(rows)});
-            if (row + 1 < rows && column + 1 < columns) {
-                const auto at = std::uint32_t(row * columns + column), below = at + std::uint32_t(columns);
-                indices.insert(indices.end(), {at, below, below + 1, at, below + 1, at + 1});
-            }
-        }
-    }
-    auto geometry = make<engine::Geometry>();
-    geometry->addSubGeometry(make<engine::SubGeometry>(engine::share(std::move(positions)),
-                                                       engine::share(std::move(normals)), engine::share(std::move(uvs)),
-                                                       engine::share(std::move(indices))));
-    return geometry;
-}
-
 TEST(Limits, WriteAsMuchAsTheReaderBuildsAndNotAByteMore) {
     // A little of every kind that counts: blocks, a geometry's arrays, a picture, a primitive, extras and lines.
     auto view = make<engine::View>();
     QImage picture(64, 48, QImage::Format_ARGB32);
     picture.fill(0x80336699);
-    auto ground = make<engine::Mesh>(grid(40, 30), make<engine::TextureMaterial>(make<engine::Texture>(picture)));
+    auto ground =
+        make<engine::Mesh>(gridGeometry(40, 30), make<engine::TextureMaterial>(make<engine::Texture>(picture)));
     ground->extra.set("uid", "ground");
     ground->extra.set("kind", "floor");
     view->scene()->addChild(ground);
