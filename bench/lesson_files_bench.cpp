@@ -8,16 +8,29 @@
 // own share of the peak; each prints the time of its step alone. A lesson is written as the recording writer writes
 // a file (the save flow adds the camera and the user, a few hundred bytes); a recording is opened up to its
 // timelines, which are then played through frame by frame (its scene is read by the scene reader, measured apart).
+//
+// A take over a ground is recorded and saved as the recorder's save writes it, and opened as the player opens it,
+// scene and all; "open" compares every triangle of the ground it read with the one that was recorded and exits with
+// 1 when they differ or the take did not open. "ground-largest" is the largest ground that a scene file may hold,
+// "ground-beyond" the next size, which the save refuses; "find" looks for that size again, by writing grounds
+// uncompressed. The scene cases are scenes written by hand, read as a lesson's scene is.
 
+#include "../tests/animator/large_scenes.h"
 #include "../tests/animator/lesson_slides.h"
 #include "../tests/animator/shared_values.h"
+#include "../tests/scene_format/hostile_scenes.h"
 #include "animator/codec/animation_encoder.h"
+#include "animator/codec/codec_controller.h"
 #include "animator/data/lpl_data.h"
 #include "animator/project/lpl_project.h"
 #include "platform/codec/compression.h"
+#include "platform/core/time_sources.h"
 #include "platform/engine/mesh.h"
+#include "platform/engine/view.h"
 #include "platform/runtime/files.h"
 #include "projects/format/project_serializer.h"
+#include "scene_format/encoder.h"
+#include "scene_format/scene_document.h"
 
 #include <QGuiApplication>
 
@@ -29,8 +42,10 @@ namespace lm::animator::test {
 namespace {
 
 struct Case {
-    enum Kind { Lesson, Recording, AnimationPart, LessonState, ProjectRecord } kind;
+    enum Kind { Lesson, Recording, AnimationPart, LessonState, ProjectRecord, Take, Scene } kind;
     int slidesDistinct = 0, slidesOfOneView = 0, objects = 0, frames = 0;
+    /// The side of a take's ground, in vertices.
+    int ground = 0;
     std::function<QByteArray()> hostile = {};
 };
 
@@ -89,6 +104,13 @@ const std::map<QString, Case>& cases() {
         {"empty-lists-animation-part",
          {.kind = Case::AnimationPart,
           .hostile = [] { return codec::compress(emptyLists(2'000'000), codec::Compression::Lzma); }}},
+        {"ground-840", {.kind = Case::Take, .ground = 840}},
+        {"ground-largest", {.kind = Case::Take, .ground = 1994}},
+        {"ground-beyond", {.kind = Case::Take, .ground = 1995}},
+        {"scene-textures-1000-deflated",
+         {.kind = Case::Scene, .hostile = [] { return scene::test::textureScene(1000, true); }}},
+        {"scene-textures-230", {.kind = Case::Scene, .hostile = [] { return scene::test::textureScene(230, false); }}},
+        {"scene-cubes-40", {.kind = Case::Scene, .hostile = [] { return scene::test::cubeScene(40); }}},
     };
     return all;
 }
@@ -106,9 +128,119 @@ QByteArray fileOf(const Ref<SerializedObject>& state) {
     return AnimationSerializer::serialize(*file);
 }
 
+struct Side {
+    Ref<engine::View> view = make<engine::View>();
+    Ref<scene::SceneDocument> document = make<scene::SceneDocument>(*view);
+    Ref<CodecController> codec = make<CodecController>(document);
+};
+
+QByteArray saveTake(const Case& which) {
+    Side recorder;
+    recorder.view->scene()->addChild(ground(which.ground));
+    recorder.codec->loadSceneObjects();
+    for (int frame = 1; frame < 30; ++frame)
+        recorder.codec->saveFrameState(frame);
+    const auto start = Clock::now();
+    try {
+        LPLData payload;
+        if (!recorder.codec->encodeToLPL(payload)) {
+            report("save", start, "the scene could not be written");
+            return {};
+        }
+        auto state = make<SerializedObject>();
+        state->data = payload.getConsolidatedData();
+        state->version = payload.encoder_id;
+        state->moduleName = "praxel";
+        const QByteArray file = fileOf(state);
+        report("save", start, QString("%1 bytes, the scene %2").arg(file.size()).arg(payload.awdData.size()));
+        return file;
+    } catch (const codec::SizeError& error) {
+        report("save", start, "refused as too large: " + error.message());
+        return {};
+    }
+}
+
+/// The side of the largest ground whose scene the writer takes.
+int largestGround() {
+    const auto taken = [](int side) {
+        Side recorder;
+        recorder.view->scene()->addChild(ground(side));
+        recorder.document->loadSceneToDocument();
+        scene::DocumentModel model(recorder.document->document());
+        model.globalOptions()->compression = "UNCOMPRESSED";
+        QByteArray bytes;
+        try {
+            return make<scene::LM_AWDEncoder>()->encode(model, bytes);
+        } catch (const codec::SizeError&) {
+            return false;
+        }
+    };
+    int low = 840, high = 4096;
+    while (low + 1 < high) {
+        const int middle = (low + high) / 2;
+        (taken(middle) ? low : high) = middle;
+        std::printf("%d to %d\n", low, high);
+    }
+    return low;
+}
+
+/// Runs the virtual clock until `ended`.
+void runUntil(VirtualTime& time, const std::function<bool()>& ended) {
+    for (int step = 0; step < 10'000'000 && !ended(); ++step)
+        time.advance(std::chrono::milliseconds(1));
+}
+
+int openScene(const QByteArray& file) {
+    VirtualTime time;
+    const auto start = Clock::now();
+    Side player;
+    bool ended = false;
+    QString failure;
+    player.document->loadAWD(file, {.loaded = [&] { ended = true; },
+                                    .failed =
+                                        [&](const QString& reason) {
+                                            ended = true;
+                                            failure = reason;
+                                        }});
+    runUntil(time, [&] { return ended; });
+    report("open", start,
+           failure.isEmpty() ? QString("%1 textures made").arg(player.document->document()->textures->size())
+                             : "failed: " + failure);
+    return 0;
+}
+
+int openTake(const Case& which, const QByteArray& file) {
+    VirtualTime time;
+    const auto start = Clock::now();
+    if (file.isEmpty()) {
+        report("open", start, "nothing was saved");
+        return 0;
+    }
+    Side player;
+    QString answer = "no answer";
+    bool answered = false;
+    player.codec->decodeFromLPL(std::make_shared<LPLData>(AnimationSerializer::deserialize(file)->serialized->data),
+                                {Owner::none(), [&](const std::shared_ptr<LPLData>&, const QString& message) {
+                                     answer = message;
+                                     answered = true;
+                                 }});
+    runUntil(time, [&] { return answered; });
+    if (!answer.isEmpty()) {
+        report("open", start, "failed: " + answer);
+        return 1;
+    }
+    report("open", start, QString("%1 frames").arg(player.codec->totalFrames()));
+    const auto shown = as<engine::Mesh>(nodeNamed(player.document->container(), "Ground"));
+    const bool whole = shown && sameTriangles(*shown, *ground(which.ground)).first;
+    std::printf("%s\n", whole ? "every triangle where it was" : "the ground differs");
+    return whole ? 0 : 1;
+}
+
 QByteArray save(const Case& which) {
     if (which.hostile)
         return which.hostile();
+    if (which.kind == Case::Take)
+        return saveTake(which);
     const auto slides = lessonSlides(which.slidesDistinct, which.slidesOfOneView);
     if (which.kind == Case::Lesson) {
         auto lesson = make<LPLProject>();
@@ -169,10 +301,12 @@ std::size_t play(AnimationEncoderV001& encoder, const QByteArray& part) {
     return encoder.totalFrames();
 }
 
-void open(const Case& which, const QByteArray& file) {
+int open(const Case& which, const QByteArray& file) {
     const auto start = Clock::now();
     try {
         switch (which.kind) {
+        case Case::Take: return openTake(which, file);
+        case Case::Scene: return openScene(file);
         case Case::Lesson: {
             const auto opened = ProjectSerializer::deserialize(file);
             const auto lesson = LPLProjectSerializer().deserialize(*opened->projectFile->serialized);
@@ -180,7 +314,7 @@ void open(const Case& which, const QByteArray& file) {
             for (const auto& slide : *lesson->slides)
                 pictures += slide->bitmapBytes() > 0;
             report("open", start, QString("%1 slides, %2 with pictures").arg(lesson->slides->size()).arg(pictures));
-            return;
+            return 0;
         }
         case Case::Recording: {
             const LPLData payload(AnimationSerializer::deserialize(file)->serialized->data);
@@ -191,29 +325,30 @@ void open(const Case& which, const QByteArray& file) {
                        .arg(encoder.data()->slides->size())
                        .arg(encoder.data()->animableList().size())
                        .arg(frames));
-            return;
+            return 0;
         }
         case Case::AnimationPart: {
             AnimationEncoderV001 encoder;
             report("open", start, QString("%1 frames played").arg(play(encoder, file)));
-            return;
+            return 0;
         }
         case Case::LessonState: {
             const auto state = make<SerializedObject>();
             state->data = file;
             const auto lesson = LPLProjectSerializer().deserialize(*state);
             report("open", start, QString("%1 slides").arg(lesson->slides->size()));
-            return;
+            return 0;
         }
         case Case::ProjectRecord:
             report("open", start, ProjectSerializer::deserialize(file) ? "read" : "no record");
-            return;
+            return 0;
         }
     } catch (const codec::SizeError& error) {
         report("open", start, "refused as too large: " + error.message());
     } catch (const Error& error) {
         report("open", start, "refused: " + error.message());
     }
+    return 0;
 }
 
 } // namespace
@@ -224,7 +359,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     if (argc < 3 || !cases().contains(argv[1])) {
-        std::fprintf(stderr, "usage: lesson_files_bench <case> save|open|none [file]\ncases:");
+        std::fprintf(stderr, "usage: lesson_files_bench <case> save|open|none|find [file]\ncases:");
         for (const auto& [name, which] : cases())
             std::fprintf(stderr, " %s", qPrintable(name));
         std::fprintf(stderr, "\n");
@@ -232,9 +367,11 @@ int main(int argc, char** argv) {
     }
     const Case& which = cases().at(argv[1]);
     const QString step = argv[2], path = argc > 3 ? argv[3] : "";
-    if (step == "save")
+    if (step == "find")
+        std::printf("largest ground %d\n", largestGround());
+    else if (step == "save")
         lm::runtime::writeFile(path, save(which));
     else if (step == "open")
-        open(which, lm::runtime::readFile(path));
+        return open(which, lm::runtime::readFile(path));
     return 0;
 }

@@ -10,7 +10,7 @@ BodyReader::BodyReader(QByteArray file) : _file(std::move(file)), _position(HEAD
     if (compression == DEFLATE || compression == LZMA)
         _stream.emplace(_file.mid(HEADER_SIZE),
                         compression == LZMA ? codec::Compression::Lzma : codec::Compression::Zlib,
-                        sceneFormatSettings->expansionLimit(_file.size()));
+                        qsizetype(sceneFormatSettings->maxSceneMemory));
 }
 
 std::pair<QByteArray, qsizetype> BodyReader::next(qsizetype count, bool keep) {

@@ -33,6 +33,7 @@ bool LM_AWDEncoder::encode(const DocumentModel& document, QByteArray& output, bo
     const GlobalOptionsVO& options = *document.globalOptions();
     _body = std::make_unique<SceneBytes>();
     _blockId = 0;
+    _counted = 0;
     _nameSpaceString = options.nameSpace;
     _embedTextures = options.embedTextures || useWebRestriction;
     const std::uint8_t code = options.compression == "DEFLATE" ? DEFLATE : options.compression == "LZMA" ? LZMA : 0;
@@ -282,7 +283,26 @@ void LM_AWDEncoder::beginBlock(std::uint8_t type, std::uint8_t nameSpace) {
     _blockBody = std::make_unique<SceneBytes>();
 }
 
+void LM_AWDEncoder::count(double bytes) {
+    _counted += bytes;
+    const auto budget = double(sceneFormatSettings->maxSceneMemory);
+    if (_counted > budget)
+        throw codec::SizeError(QString("The scene would take more than the %1 MiB that a scene file may build")
+                                   .arg(std::int64_t(budget) >> 20));
+}
+
+void LM_AWDEncoder::countPicture(const QImage& picture) {
+    if (picture.width() > SceneBounds::MaxPictureSide || picture.height() > SceneBounds::MaxPictureSide)
+        throw codec::SizeError(QString("A picture of %1 × %2 pixels is larger than a scene may show, %3 a side")
+                                   .arg(picture.width())
+                                   .arg(picture.height())
+                                   .arg(SceneBounds::MaxPictureSide));
+    count(SceneBounds::pictureCost(picture.size()));
+}
+
 std::uint32_t LM_AWDEncoder::finishBlock() {
+    // The reader counts every block with its bytes as they are before compression.
+    count(SceneBounds::BlockCost + double(_blockBody->bytes.size()));
     const QByteArray data = compressed(_blockBody->bytes, _blockCompress);
     _body->u32(static_cast<std::uint32_t>(data.size()));
     _body->bytes.append(data);

@@ -17,8 +17,9 @@ class SceneBytes;
 class ISceneGraphEncoder {
 public:
     virtual ~ISceneGraphEncoder() = default;
-    /// Appends the whole file to `output` and answers true. Throws when a name or text does not fit its field; the
-    /// output then holds no valid file.
+    /// Appends the whole file to `output` and answers true. Throws when a name or text does not fit its field, and
+    /// `codec::SizeError` for a scene that reading the file would not build whole (see `SceneBounds`); either way
+    /// before anything is appended.
     virtual bool encode(const DocumentModel& document, QByteArray& output, bool useWebRestriction = false) = 0;
     virtual void dispose() = 0;
 };
@@ -74,6 +75,11 @@ private:
     // Frame.
     void beginBlock(std::uint8_t type, std::uint8_t nameSpace = 0);
     std::uint32_t finishBlock();
+    /// Counts what reading the file will build, as its reader counts it or more; throws `codec::SizeError` once the
+    /// count passes the budget of the settings.
+    void count(double bytes);
+    /// The picture's share of the count; throws `codec::SizeError` for one larger than the engine takes.
+    void countPicture(const QImage& picture);
 
     // Scene objects.
     void writeSceneHead(std::uint32_t parent, const ObjectVO& object);
@@ -113,6 +119,7 @@ private:
     std::uint32_t encodeAnimator(const AnimatorVO& animator);
 
     bool _debug = false;
+    double _counted = 0;
     std::unique_ptr<SceneBytes> _body;
     std::unique_ptr<SceneBytes> _blockBody;
     std::unordered_map<const AssetVO*, std::int64_t> _blockCache;

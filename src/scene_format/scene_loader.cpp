@@ -87,7 +87,9 @@ void AWDLoader::loadData(const QByteArray& bytes) {
         return;
     _library->enableParser(&LM_AWD2Parser::supportsData, &LM_AWD2Parser::create);
     _library->picturesFolder = sceneFormatSettings->texturesFolder;
-    _library->maxPictureBytes = std::min(qsizetype(8192) * 8192 * 4, sceneFormatSettings->maxExpandedSize);
+    // The parser counts each picture against the scene's budget before it asks for it.
+    _library->maxPictureBytes =
+        qsizetype(SceneBounds::BytesPerPixel) * SceneBounds::MaxPictureSide * SceneBounds::MaxPictureSide;
     _bytes = bytes;
     _loaderToken = _library->load(bytes, _namespace);
     if (!_loaderToken) {

@@ -1,4 +1,5 @@
 #include "animator/large_lessons.h"
+#include "animator/large_scenes.h"
 
 namespace lm::animator::test {
 namespace {
@@ -132,6 +133,38 @@ TEST_F(LargeFiles, ALongestTakeOfMovingObjectsWithSlidesOpensAgainWhole) {
 
 TEST_F(FullSizeFiles, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpensAgainWhole) {
     expectATakeOpensAgainWhole(*this, 500, 500, 500);
+}
+
+} // namespace
+} // namespace lm::animator::test
+
+namespace lm::animator::test {
+namespace {
+
+TEST_F(LargeFiles, ATakeOverAGroundOfSevenHundredThousandVerticesOpensAgainWhole) {
+    // A finely divided ground plane: 705,600 vertices that pack into a few hundred kilobytes, and a box that moves.
+    Side recorder;
+    const auto floor = ground(840);
+    recorder.view->scene()->addChild(floor);
+    const auto box = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0x3366CC));
+    box->setName("Box");
+    recorder.view->scene()->addChild(box);
+    recorder.codec->loadSceneObjects();
+    for (int frame = 1; frame < 30; ++frame) {
+        box->setX(frame);
+        recorder.codec->saveFrameState(frame);
+    }
+    const QByteArray file = recordingFile(recorder, {});
+    EXPECT_LT(file.size(), 1024 * 1024);
+
+    Side player;
+    ASSERT_EQ(open(player, file), "");
+    EXPECT_EQ(player.codec->totalFrames(), 30u);
+    const auto shown = as<engine::Mesh>(nodeNamed(player.document->container(), "Ground"));
+    ASSERT_TRUE(shown);
+    const auto [same, corners] = sameTriangles(*shown, *floor);
+    EXPECT_EQ(corners, std::size_t(839) * 839 * 6);
+    EXPECT_TRUE(same) << "every triangle where it was";
 }
 
 } // namespace

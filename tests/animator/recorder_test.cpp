@@ -9,6 +9,7 @@
 #include "controls/widgets/serializeable_sprite.h"
 #include "dialogs/modals/modal.h"
 #include "model/records/sprite_data.h"
+#include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/view.h"
 #include "platform/kit/buttons/toggles.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/folders.h"
 #include "projects/flows/save_flow.h"
 #include "projects/format/project_serializer.h"
+#include "scene_format/scene_bounds.h"
 #include "services/lang/message.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
@@ -251,6 +253,29 @@ TEST_F(Recording, ATakeTooLargeToOpenAgainIsToldSoBeforeAnythingIsWritten) {
     EXPECT_TRUE(recorder->animation()->hasChanges());
     EXPECT_EQ(Modal::current(), nullptr) << "no question where to save";
     EXPECT_THAT(test::fakeDesktop().dialogs, testing::IsEmpty());
+}
+
+/// A scene that no scene file may hold, here a picture wider than the engine takes: the user hears that the take
+/// would be too large to open again, and the file saved before keeps its bytes.
+TEST_F(Recording, ATakeOverASceneBeyondTheBoundsIsRefusedAndTheEarlierFileKeepsItsBytes) {
+    bar->callbackStartRecord();
+    ticks(10);
+    bar->callbackStopRecord();
+    bar->callbackSaveFile();
+    saveLocally("boxes.lpl");
+    ASSERT_FALSE(bar->dirty);
+    const QByteArray earlier = runtime::readFile(runtime::desktopPath("boxes.lpl"));
+
+    QImage wide(scene::SceneBounds::MaxPictureSide + 1, 2, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    as<engine::Mesh>(cube(0))->setMaterial(make<engine::TextureMaterial>(make<engine::Texture>(wide)));
+    bar->dirty = true;
+    bar->callbackSaveFile();
+    EXPECT_EQ(dialogText(), tooLargeToSave(*make<AnimationFile>()));
+    answer(Word::OK());
+    EXPECT_TRUE(bar->dirty);
+    EXPECT_EQ(Modal::current(), nullptr) << "no question where to save";
+    EXPECT_EQ(runtime::readFile(runtime::desktopPath("boxes.lpl")), earlier) << "the earlier file, byte for byte";
 }
 
 TEST_F(Recording, OnlyTheSaveThatTheClosePromptStartedClosesTheRecorder) {

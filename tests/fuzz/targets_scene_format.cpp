@@ -18,10 +18,9 @@ namespace {
 using namespace engine;
 using namespace scene;
 
-/// Loads the bytes as a lesson's scene, which runs the parser, the loader and the mirroring of what it made.
-void readSceneFile(const QByteArray& input) {
-    // Small enough that everything a file may make stays far below the fuzzer's memory limit.
-    sceneFormatSettings->maxExpandedSize = 64 * 1024 * 1024;
+/// Loads the bytes as a lesson's scene, which runs the parser, the loader and the mirroring of what it made, with
+/// the program's own bounds.
+void readSceneFileAsTheProgramDoes(const QByteArray& input) {
     VirtualTime time;
     auto document = make<SceneDocument>(*make<View>());
     bool ended = false;
@@ -32,6 +31,12 @@ void readSceneFile(const QByteArray& input) {
         qFatal("A scene file's load neither completed nor failed");
     document->addDocumentToScene();
     document->clear();
+}
+
+/// The same with a budget small enough that everything a file may make stays far below the fuzzer's memory limit.
+void readSceneFile(const QByteArray& input) {
+    sceneFormatSettings->maxSceneMemory = 64 * 1024 * 1024;
+    readSceneFileAsTheProgramDoes(input);
 }
 
 QByteArrayList sceneFileSeeds() {
@@ -81,14 +86,23 @@ QByteArray streamedZeros(int blocks, qsizetype each) {
 QByteArrayList largestSceneFiles() {
     using namespace scene::test;
     // The flat scenes stay at a few thousand objects: letting go of them removes each from its parent's list.
-    return {containerScene(20000, true), containerScene(16000, true), containerScene(4000, false), lightScene(4000),
-            wrappedShadowScene(20000),   zeroScene(64 << 20),         streamedZeros(4000, 1 << 16)};
+    return {containerScene(20000, true),  containerScene(16000, true),
+            containerScene(4000, false),  lightScene(4000),
+            wrappedShadowScene(20000),    zeroScene(64 << 20),
+            streamedZeros(4000, 1 << 16), textureScene(1000, true),
+            textureScene(230, false),     cubeScene(40)};
 }
 
-// No scene file under a megabyte may take more than 256 MB.
+// No scene file under a megabyte may take more than 256 MB under the tight budget; under the program's own, which
+// lets a scene build 512 MiB, none may take more than 640 MB.
 const FuzzTargets SceneTargets{
     "scene_format",
-    {{"scene_file", readSceneFile, sceneFileSeeds, largestSceneFiles, {160.0 * 1024 * 1024, 96, 8, 2e-4}}}};
+    {{"scene_file", readSceneFile, sceneFileSeeds, largestSceneFiles, {160.0 * 1024 * 1024, 96, 8, 2e-4}},
+     {"scene_file_program_bounds",
+      readSceneFileAsTheProgramDoes,
+      sceneFileSeeds,
+      largestSceneFiles,
+      {640.0 * 1024 * 1024, 96, 16, 2e-4}}}};
 
 } // namespace
 } // namespace lm::test

@@ -1,4 +1,5 @@
 #include "animator/lang/locale.h"
+#include "animator/large_scenes.h"
 #include "animator/recorder/scene_animation_recorder.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
@@ -62,15 +63,8 @@ struct RecordingFile : PraxelProgram<> {
     IPlayerRecorderController& player() { return *praxel().mainUI()->player(); }
     /// The recorded part in the lesson shown, at any depth.
     Ref<engine::Node> partShown() {
-        std::vector<Ref<engine::Node>> open{praxel().appController()->lplController()->currentAni()->sceneContainer()};
-        while (!open.empty()) {
-            const auto node = open.back();
-            open.pop_back();
-            if (node->name() == partName)
-                return node;
-            std::ranges::copy(node->children(), std::back_inserter(open));
-        }
-        return nullptr;
+        return animator::test::nodeNamed(praxel().appController()->lplController()->currentAni()->sceneContainer(),
+                                         partName);
     }
     bool opened() {
         return advanceUntil([this] { return shown && !BusyIndicator::isOpen(); }, 20s) && (advance(1s), true);
@@ -239,15 +233,8 @@ struct PlayingTake : PraxelProgram<> {
     PraxelModule& praxel() { return module<PraxelModule>(); }
     IPlayerRecorderController& player() { return *praxel().mainUI()->player(); }
     Ref<engine::Node> named(const QString& name) {
-        std::vector<Ref<engine::Node>> open{praxel().appController()->lplController()->currentAni()->sceneContainer()};
-        while (!open.empty()) {
-            const auto node = open.back();
-            open.pop_back();
-            if (node->name() == name)
-                return node;
-            std::ranges::copy(node->children(), std::back_inserter(open));
-        }
-        return nullptr;
+        return animator::test::nodeNamed(praxel().appController()->lplController()->currentAni()->sceneContainer(),
+                                         name);
     }
     std::vector<engine::Vector3> electrons, cameras;
 };

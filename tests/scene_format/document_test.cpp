@@ -347,7 +347,7 @@ TEST_F(Documents, RefusePicturesLargerThanTheLimit) {
         0,
         {{1, 0, 82, 0, test::Bytes().name("big").u8(1).u32(std::uint32_t(png.size())).raw(png).empty().empty().bytes}});
     for (const qsizetype limit : {qsizetype(1) << 20, qsizetype(32 * 32 * 4 - 1)}) {
-        sceneFormatSettings->maxExpandedSize = limit;
+        sceneFormatSettings->maxSceneMemory = limit;
         const Ref<SceneDocument> document = played(file);
         EXPECT_EQ(document->document()->textures->size(), limit > 32 * 32 * 4 ? 1u : 0u) << limit;
     }

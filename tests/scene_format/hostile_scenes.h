@@ -1,19 +1,63 @@
 #pragma once
 
-/// Scene files of the largest structures a file can hold in few bytes: deep nesting, many thousands of objects and
-/// bodies of nothing but empty blocks. Reading one must end soon, in a scene or a clean error, within bounded memory.
+/// Scene files of the largest structures a file can hold in few bytes: deep nesting, many thousands of objects,
+/// bodies of nothing but empty blocks and pictures that decode into far more than they store. Reading one must end
+/// soon, in a scene or a clean error, within bounded memory.
 
-#include "scene_format/scene_bytes.h"
+#include "scene_bytes.h"
+
+#include <QBuffer>
+#include <QImage>
 
 namespace lm::scene::test {
 
-/// An LZMA-compressed file of version 2.1 with these blocks, as the program writes its scenes.
-inline QByteArray compressedSceneFile(const std::vector<Block>& blocks) {
+/// A file of version 2.1 with these blocks, its body compressed as a whole: LZMA, as the program writes its scenes,
+/// or deflate.
+inline QByteArray compressedSceneFile(const std::vector<Block>& blocks, bool lzma = true) {
     const QByteArray plain = sceneFile(0, blocks);
-    const QByteArray body = codec::compress(plain.mid(12), codec::Compression::Lzma);
+    const QByteArray body = codec::compress(plain.mid(12), lzma ? codec::Compression::Lzma : codec::Compression::Zlib);
     Bytes file;
-    file.raw(plain.left(7)).u8(2).u32(std::uint32_t(body.size())).raw(body);
+    file.raw(plain.left(7)).u8(lzma ? 2 : 1).u32(std::uint32_t(body.size())).raw(body);
     return file.bytes;
+}
+
+/// A one-bit PNG of 5790 × 5790 pixels of one colour: 4 KB that decode into 33.5 million pixels, 134 MB as the
+/// engine draws them.
+inline const QByteArray& largePicture() {
+    static const QByteArray png = [] {
+        QImage picture(5790, 5790, QImage::Format_Mono);
+        picture.fill(0);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    }();
+    return png;
+}
+
+/// `count` texture blocks that each embed `largePicture()`, in a body deflated as a whole or stored.
+inline QByteArray textureScene(int count, bool deflated) {
+    const QByteArray& png = largePicture();
+    std::vector<Block> blocks;
+    for (std::uint32_t id = 1; id <= std::uint32_t(count); ++id)
+        blocks.push_back(
+            {id, 0, 82, 0, Bytes().name("t").u8(1).u32(std::uint32_t(png.size())).raw(png).empty().empty().bytes});
+    return deflated ? compressedSceneFile(blocks, false) : sceneFile(0, blocks);
+}
+
+/// `count` cube textures whose six faces each embed `largePicture()`, stored.
+inline QByteArray cubeScene(int count) {
+    const QByteArray& png = largePicture();
+    std::vector<Block> blocks;
+    for (std::uint32_t id = 1; id <= std::uint32_t(count); ++id) {
+        Bytes cube;
+        cube.u8(1).name("c");
+        for (int face = 0; face < 6; ++face)
+            cube.u32(std::uint32_t(png.size())).raw(png);
+        blocks.push_back({id, 0, 83, 0, cube.empty().empty().bytes});
+    }
+    return sceneFile(0, blocks);
 }
 
 inline QByteArray containerBlock(std::uint32_t parent, const QString& name) {

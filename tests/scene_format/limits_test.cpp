@@ -1,15 +1,19 @@
 #include "scene_format/encoder.h"
+#include "scene_format/grid_geometry.h"
 #include "scene_format/hostile_scenes.h"
 #include "scene_format/parser_fixture.h"
 #include "scene_format/scene_document.h"
 #include "scene_format/settings.h"
 
 #include "platform/engine/light.h"
+#include "platform/engine/line_set.h"
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/methods.h"
 #include "platform/engine/primitives.h"
+#include "platform/engine/sky_box.h"
 #include "platform/engine/view.h"
+#include "platform/engine/wireframes.h"
 
 namespace lm::scene {
 namespace {
@@ -95,27 +99,57 @@ TEST(Limits, EndALoadOfEmptyBlocksOnceItHoldsMoreThanItsSizeAllows) {
     EXPECT_FALSE(scene.completed);
     EXPECT_THAT(scene.error.toStdString(), HasSubstr("more blocks and objects than its size allows"));
     // Each block counts for some kilobytes.
-    const double allowed = sceneFormatSettings->objectsPerExpandedByte *
-                           double(sceneFormatSettings->expansionLimit(zeroScene(8 << 20).size())) / 1024;
+    const double allowed = double(sceneFormatSettings->maxSceneMemory) / 1024;
     EXPECT_LE(double(scene.parser->blocksInOrder().size()), allowed);
 }
 
-TEST(Limits, LetASmallFileGrowOnlyInProportionToItsSize) {
-    // One unknown block of zeros: what matters is only how far the body grows.
-    const auto grownTo = [](qsizetype size) {
+TEST(Limits, LetAFileGrowToWhatASceneMayBuildHoweverSmallItIs) {
+    // One unknown block of zeros, the body deflated: a file of some 40 KB whose block holds 40 MB.
+    const auto grownTo = [](qsizetype size, qsizetype stored) {
         Bytes body;
-        body.u32(1).u8(0).u8(200).u8(0).u32(std::uint32_t(size)).raw(QByteArray(size, '\0'));
+        body.u32(1).u8(0).u8(200).u8(0).u32(std::uint32_t(size)).raw(QByteArray(stored, '\0'));
         const QByteArray packed = codec::compress(body.bytes, codec::Compression::Zlib);
         return Bytes().raw("AWD").u8(2).u8(1).u16(0).u8(1).u32(std::uint32_t(packed.size())).raw(packed).bytes;
     };
-    const qsizetype allowance = sceneFormatSettings->expansionAllowance;
-    EXPECT_TRUE(parse(grownTo(allowance - 64)).completed);
-    const ParsedScene tooLarge = parse(grownTo(allowance + (1 << 20)));
-    EXPECT_FALSE(tooLarge.completed);
-    EXPECT_THAT(tooLarge.error.toStdString(), HasSubstr("limit"));
-    // However large the file, the body never grows beyond the upper limit.
-    sceneFormatSettings->maxExpandedSize = allowance / 2;
-    EXPECT_FALSE(parse(grownTo(allowance - 64)).completed);
+    const QByteArray small = grownTo(40 << 20, 40 << 20);
+    EXPECT_LT(small.size(), 64 * 1024);
+    const ParsedScene grown = parse(small);
+    EXPECT_TRUE(grown.completed) << grown.error.toStdString();
+    // A block that says it holds more than a scene may build ends the load before any of it is read.
+    const ParsedScene claimed = parse(grownTo(qsizetype(SceneBounds::MaxSceneMemory), 16));
+    EXPECT_FALSE(claimed.completed);
+    EXPECT_THAT(claimed.error.toStdString(), HasSubstr("more blocks and objects than its size allows"));
+}
+
+TEST(Limits, CountEveryPictureAtWhatDecodingItMakesBeforeItIsDecoded) {
+    // Each picture stores 4 KB and decodes into 134 MB as the engine draws it: four of them fill what a scene may
+    // build, and a cube of six never fits.
+    for (const auto& [name, file] : {std::pair{"1,000 textures, deflated", textureScene(1000, true)},
+                                     {"230 textures, stored", textureScene(230, false)},
+                                     {"40 cube textures", cubeScene(40)}}) {
+        SCOPED_TRACE(name);
+        const ParsedScene scene = parse(file);
+        // Once the pictures have used the budget, the blocks that follow do not fit it either.
+        EXPECT_TRUE(scene.completed || scene.error.contains("more blocks and objects than its size allows"))
+            << scene.error.toStdString();
+        double decoded = 0;
+        for (const auto& texture : scene.all<engine::Texture>())
+            decoded += 4.0 * texture->image().width() * texture->image().height();
+        for (const auto& cube : scene.all<engine::CubeTexture>())
+            for (int face = 0; face < 6; ++face)
+                decoded += 4.0 * cube->face(face).width() * cube->face(face).height();
+        EXPECT_LE(decoded, double(sceneFormatSettings->maxSceneMemory));
+    }
+    // Those that fit are shown; the next is noted in its block's record, and nothing of it is made.
+    const ParsedScene five = parse(textureScene(5, false));
+    EXPECT_TRUE(five.completed);
+    EXPECT_EQ(five.all<engine::Texture>().size(), 4u);
+    const AWDBlock* last = five.block(5);
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(last->data);
+    EXPECT_TRUE(std::ranges::any_of(last->errorMessages,
+                                    [](const QString& note) { return note.contains("more memory than a scene may"); }));
+    EXPECT_TRUE(parse(cubeScene(1)).all<engine::CubeTexture>().empty());
 }
 
 TEST(Limits, WriteNoSceneThatTheReaderWouldRefuse) {
@@ -144,6 +178,58 @@ TEST(Limits, WriteNoSceneThatTheReaderWouldRefuse) {
         for (Ref<ContainerVO> level = root; level && level->children && !level->children->empty();)
             level = as<ContainerVO>(std::exchange(level->children, nullptr)->front());
     }
+}
+
+TEST(Limits, WriteAsMuchAsTheReaderBuildsAndNotAByteMore) {
+    // A little of every kind that counts: blocks, a geometry's arrays, a picture, a primitive, extras and lines.
+    auto view = make<engine::View>();
+    QImage picture(64, 48, QImage::Format_ARGB32);
+    picture.fill(0x80336699);
+    auto ground =
+        make<engine::Mesh>(gridGeometry(40, 30), make<engine::TextureMaterial>(make<engine::Texture>(picture)));
+    ground->extra.set("uid", "ground");
+    ground->extra.set("kind", "floor");
+    view->scene()->addChild(ground);
+    view->scene()->addChild(make<engine::Mesh>(make<engine::SphereGeometry>(), make<engine::ColorMaterial>(0xFF0000)));
+    auto lines = make<engine::LineSet>();
+    for (int line = 0; line < 20; ++line)
+        lines->addLine({{0, 0, 0}, {1, double(line), 1}});
+    view->scene()->addChild(lines);
+    view->scene()->addChild(make<engine::WireframeSphere>(50, 20, 10));
+    auto source = make<SceneDocument>(*view);
+    source->loadSceneToDocument();
+    DocumentModel model(source->document());
+    model.globalOptions()->compression = "LZMA";
+    const auto written = [&](std::int64_t budget) -> std::optional<QByteArray> {
+        sceneFormatSettings->maxSceneMemory = budget;
+        QByteArray bytes;
+        try {
+            make<LM_AWDEncoder>()->encode(model, bytes);
+        } catch (const codec::SizeError&) {
+            EXPECT_TRUE(bytes.isEmpty()) << "refused before anything is written";
+            return std::nullopt;
+        }
+        return bytes;
+    };
+    // The least budget at which the writer takes the scene.
+    std::int64_t refused = 0, taken = 16 << 20;
+    ASSERT_TRUE(written(taken));
+    while (refused + 1 < taken) {
+        const std::int64_t middle = (refused + taken) / 2;
+        (written(middle) ? taken : refused) = middle;
+    }
+    const QByteArray file = *written(taken);
+    const auto whole = [](const ParsedScene& scene) {
+        return scene.completed && std::ranges::none_of(scene.parser->blocksInOrder(), [](const auto& record) {
+                   return !record->errorMessages.empty();
+               });
+    };
+    const ParsedScene read = parse(file);
+    EXPECT_TRUE(whole(read)) << "the reader builds it all within the same budget";
+    EXPECT_EQ(read.all<engine::Texture>().size(), 1u);
+    EXPECT_EQ(read.all<engine::Mesh>().size(), 2u);
+    sceneFormatSettings->maxSceneMemory = refused;
+    EXPECT_FALSE(whole(parse(file))) << "a byte less, and the reader leaves something out";
 }
 
 TEST(Limits, LoadWhatTheWriterMakesOfThousandsOfBoxes) {

@@ -132,7 +132,7 @@ TEST(Parser, ReadsBlocksThatAreCompressedOnTheirOwn) {
 }
 
 TEST(Parser, RefusesDataThatWouldGrowBeyondTheLimit) {
-    sceneFormatSettings->maxExpandedSize = 1024;
+    sceneFormatSettings->maxSceneMemory = 1024;
     const QByteArray big(4096, 'x');
     const ParsedScene scene = parse(sceneFile(1, {{1, 0, 1, 0x08, codec::compress(big, codec::Compression::Zlib)}}));
     EXPECT_FALSE(scene.completed);

@@ -70,6 +70,8 @@ QByteArray CodecController::encodeAWD() {
         if (!writer.encode(model, bytes, false))
             return {};
         return bytes;
+    } catch (const codec::SizeError&) {
+        throw; // a scene that would not open again: the caller tells the user it is too large
     } catch (const Error& error) {
         problems().warn("CodecController.encodeAWD()", error.message());
         return {};

@@ -44,6 +44,12 @@ void Parser::addDependency(Dependency dependency) {
     _pending.push_back(std::move(dependency));
 }
 
+QSize Parser::pictureSize(const Dependency& dependency) const {
+    const Ref<LoaderToken> token = _token.lock();
+    const Ref<AssetLibrary> library = token ? token->_library.lock() : nullptr;
+    return library ? library->pictureSize(dependency) : QSize();
+}
+
 void LoaderToken::start() {
     Clock::post({this, &LoaderToken::runSlice});
 }
@@ -158,16 +164,31 @@ void AssetLibrary::removeNamespace(const QString& assetNamespace, bool dispose) 
     }
 }
 
+namespace {
+
+/// The bytes of a dependency, read from below the folder when it names a file; null when they cannot be had.
+QByteArray bytesOf(const Dependency& dependency, const QString& folder) {
+    if (dependency.path.isNull())
+        return dependency.data;
+    const QString path = safePathBelow(folder, dependency.path);
+    QFile file(path);
+    if (path.isNull() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
 QImage AssetLibrary::decode(const Dependency& dependency) const {
-    QByteArray bytes = dependency.data;
-    if (!dependency.path.isNull()) {
-        const QString path = safePathBelow(picturesFolder, dependency.path);
-        QFile file(path);
-        if (path.isNull() || !file.open(QIODevice::ReadOnly))
-            return {};
-        bytes = file.readAll();
-    }
-    return codec::tryDecodePicture(bytes, maxPictureBytes);
+    return codec::tryDecodePicture(bytesOf(dependency, picturesFolder), maxPictureBytes);
+}
+
+QSize AssetLibrary::pictureSize(const Dependency& dependency) const {
+    const std::optional<codec::PictureHeader> header = codec::readPictureHeader(bytesOf(dependency, picturesFolder));
+    if (!header || header->size.width() > codec::MaxPictureSide || header->size.height() > codec::MaxPictureSide ||
+        header->decodedBytes() > maxPictureBytes)
+        return {};
+    return header->size;
 }
 
 QString safePathBelow(const QString& folder, const QString& relative) {

@@ -52,6 +52,9 @@ protected:
     /// The parse ends at once with this error, announced as the load's failure.
     void reportError(const QString& message);
     void addDependency(Dependency dependency);
+    /// What decoding the dependency would make, from the picture's header alone, as the library would find it; an
+    /// invalid size when it cannot be had or would not be decoded. For a parser that counts a picture before asking.
+    QSize pictureSize(const Dependency& dependency) const;
     /// Stops the slices until every dependency added so far has been decoded or has failed.
     void pauseForDependencies() { _paused = true; }
     bool isPaused() const { return _paused; }
@@ -124,6 +127,8 @@ public:
 
     /// The picture of a dependency, or a null picture when it cannot be had.
     QImage decode(const Dependency& dependency) const;
+    /// The size `decode` would give, from the picture's header alone; invalid when it would give none.
+    QSize pictureSize(const Dependency& dependency) const;
 
 private:
     friend class LoaderToken;

@@ -24,10 +24,6 @@ namespace {
 
 Global<Weak<LM_AWD2Parser>> currentParser;
 
-/// What a block's record, the object it makes and that object's value object count for, beyond the object's data: about
-/// what an empty one takes, and little enough that a scene of thousands of small objects that the program wrote fits.
-constexpr double BLOCK_COST = 1024;
-
 QByteArray decompressed(QByteArrayView bytes, bool lzma, qsizetype limit) {
     try {
         return codec::decompress(bytes.toByteArray(), lzma ? codec::Compression::Lzma : codec::Compression::Zlib,
@@ -124,7 +120,6 @@ bool LM_AWD2Parser::readHeader() {
         return false;
     }
     _bodyOffset = HEADER_SIZE;
-    _expansionLimit = sceneFormatSettings->expansionLimit(file.size());
     const QByteArrayView rest(file.constData() + HEADER_SIZE, behind);
     switch (header.compression) {
     case UNCOMPRESSED:
@@ -135,7 +130,7 @@ bool LM_AWD2Parser::readHeader() {
     case LZMA:
         _stream = std::make_unique<codec::StreamDecompressor>(
             rest.toByteArray(), header.compression == LZMA ? codec::Compression::Lzma : codec::Compression::Zlib,
-            _expansionLimit);
+            qsizetype(budget()));
         break;
     default: reportError(QString("AWD2 compression %1 is not known").arg(header.compression)); return false;
     }
@@ -162,13 +157,16 @@ void LM_AWD2Parser::parseNextBlock() {
         _ended = true;
         return;
     }
-    // Even an empty block has its record, so the count of blocks is bounded as the bytes of their content are.
-    _built += BLOCK_COST;
-    if (_built > objectLimit()) {
+    // Every block counts for its record and its bytes, even an empty one, so that the count of blocks is bounded as
+    // what they hold is. A compressed block's bytes are counted once they are decompressed, within what is left.
+    const bool compressed = testFlags(flags, BLOCK_COMPRESSED);
+    const double cost = SceneBounds::BlockCost + (compressed ? 0 : double(length));
+    if (_built + cost > budget() || (compressed && double(length) > budget())) {
         reportError("AWD2 file holds more blocks and objects than its size allows");
         _ended = true;
         return;
     }
+    _built += cost;
     const QByteArrayView stored = nextBodyBytes(length);
     if (stored.size() < qsizetype(length)) {
         reportError("AWD2 block length is bigger than the bytes that are available!");
@@ -179,9 +177,9 @@ void LM_AWD2Parser::parseNextBlock() {
     QByteArray content;
     const char* contentData = stored.data();
     qsizetype contentLength = stored.size();
-    if (testFlags(flags, BLOCK_COMPRESSED)) {
-        content = decompressed(stored, testFlags(flags, BLOCK_LZMA), _expansionLimit - _expanded);
-        _expanded += content.size();
+    if (compressed) {
+        content = decompressed(stored, testFlags(flags, BLOCK_LZMA), qsizetype(budget() - _built));
+        _built += double(content.size());
         contentData = content.constData();
         contentLength = content.size();
     }
@@ -278,13 +276,13 @@ std::pair<bool, Ref<engine::Asset>> LM_AWD2Parser::getAssetByID(std::uint32_t id
     }
 }
 
-double LM_AWD2Parser::objectLimit() const {
-    return sceneFormatSettings->objectsPerExpandedByte * double(_expansionLimit);
+double LM_AWD2Parser::budget() const {
+    return double(sceneFormatSettings->maxSceneMemory);
 }
 
 bool LM_AWD2Parser::spend(double bytes) {
     // What is refused is not built, so the blocks that follow still have their share.
-    if (_built + bytes <= objectLimit()) {
+    if (_built + bytes <= budget()) {
         _built += bytes;
         return true;
     }

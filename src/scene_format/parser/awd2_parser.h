@@ -5,9 +5,9 @@
 /// Every reference names an earlier block; what it cannot find stands in as a default (the default texture,
 /// cube texture or material) or as nothing, and the block's record keeps a note of the problem. A bad block never
 /// stops the parse. What does: a header whose body length is wrong, a block longer than the bytes left, a body or block
-/// that cannot be decompressed or would grow beyond the limit of the settings for a file of its size, more blocks than
-/// that limit leaves room for, scene objects or shadow methods nested deeper than the settings allow, and a
-/// compression the reader does not know. Each ends the load with its error.
+/// that cannot be decompressed, blocks whose bytes pass what a scene may build (`SceneBounds`), scene objects or shadow
+/// methods nested deeper than the settings allow, and a compression the reader does not know. Each ends the load with
+/// its error. An object for which the budget has no room is not made, and its block's record says so.
 
 #include "scene_format/parser/value_readers.h"
 
@@ -107,11 +107,12 @@ private:
     std::pair<bool, Ref<engine::Asset>> getAssetByID(std::uint32_t id, std::initializer_list<Kind> kinds);
     AWDBlock& block() { return *_blocks[_cur_block_id]; }
     bool isVersion21() const { return _version21; }
-    /// Counts what the objects of the file will take in memory beyond its bytes: a few bytes can ask for a large
-    /// primitive or many objects. False, with a note in the block's record, once the whole would pass the limit of
-    /// the settings; the block then makes nothing, or a smaller object where it says so.
+    /// Counts what the objects of the file will take in memory, against one budget with its blocks (`SceneBounds`): a
+    /// few bytes can ask for a large primitive, a large picture or many objects. False, with a note in the block's
+    /// record, once the whole would pass the budget of the settings; the block then makes nothing, or a smaller
+    /// object where it says so.
     bool spend(double bytes);
-    double objectLimit() const;
+    double budget() const;
     /// Puts the node under the parent. False, with the load ended, when scene objects would then nest deeper than the
     /// settings allow; false as well, without an error, when the parent lies below the node.
     bool nest(engine::Node& parent, const Ref<engine::Node>& node);
@@ -192,9 +193,6 @@ private:
     Ref<engine::Material> _defaultMaterial;
     std::array<QImage, 6> _cubeTextures;
     std::unordered_map<QString, int> _texture_users;
-    /// What the body may grow to, and has grown to in blocks compressed one by one.
-    qsizetype _expansionLimit = 0;
-    qsizetype _expanded = 0;
     /// The memory that the blocks and objects are counted to take so far.
     double _built = 0;
     /// How many levels lie below each node that has children; never less than there are, as a node that is moved

@@ -1,4 +1,5 @@
 #include "scene_format/parser/awd2_parser.h"
+#include "scene_format/scene_bounds.h"
 
 #include "scene_format/file_format.h"
 #include "scene_format/value_objects/scene_vos.h"
@@ -70,7 +71,7 @@ void LM_AWD2Parser::LM_parseSegmentSet(BlockReader& reader) {
     for (std::uint32_t index = 0; index < count; ++index) {
         // Each segment needs at least its list's length, so the count cannot outrun the block.
         const AWDProperties keys = reader.parseProperties(&types);
-        if (!spend(320))
+        if (!spend(SceneBounds::LineCost))
             return;
         set->addLine({{keys.get(1, 0), keys.get(2, 0), keys.get(3, 0)},
                       {keys.get(4, 0), keys.get(5, 0), keys.get(6, 0)},
@@ -103,16 +104,13 @@ void LM_AWD2Parser::LM_parseWireframe(BlockReader& reader) {
     const AWDProperties keys = reader.parseProperties(&types);
     const auto color = [&](std::uint16_t key) { return toUint32(keys.get(key, 0xFFFFFF)) & 0xFFFFFF; };
     // The lines that the numbers ask for: at most a few per segment of each direction.
-    const auto lines = [&](std::uint16_t first, double firstFallback, std::uint16_t second, double secondFallback) {
-        return (std::clamp(toInt(keys.get(first, firstFallback)), 0, 4096) + 2.0) *
-               (std::clamp(toInt(keys.get(second, secondFallback)), 0, 4096) + 2.0) * 2;
-    };
-    const double estimate = kind == WireframeVO::TYPE_CYLINDER  ? lines(4, 16, 5, 1)
-                            : kind == WireframeVO::TYPE_PLANE   ? lines(3, 10, 4, 10)
-                            : kind == WireframeVO::TYPE_SPHERE  ? lines(2, 16, 3, 12)
-                            : kind == WireframeVO::TYPE_POLYGON ? std::clamp(toInt(keys.get(2, 10)), 0, 4096) + 3.0
-                                                                : 12;
-    if (!spend(320 * estimate))
+    const bool polygon = kind == WireframeVO::TYPE_POLYGON;
+    const std::array<std::uint16_t, 7> firstKey{0, 0, 4, 3, 2, 2, 0};
+    const std::array<double, 7> firstFallback{0, 0, 16, 10, 10, 16, 0}, secondFallback{0, 0, 1, 10, 0, 12, 0};
+    const std::size_t at = kind < firstKey.size() ? kind : 0;
+    const double first = keys.get(firstKey[at], firstFallback[at]);
+    const double second = polygon ? 0 : keys.get(std::uint16_t(firstKey[at] + 1), secondFallback[at]);
+    if (!spend(SceneBounds::wireframeCost(kind, first, second)))
         return;
     const auto count = [&](std::uint16_t key, double fallback) {
         return std::clamp(toInt(keys.get(key, fallback)), 0, 4096);

@@ -1,6 +1,7 @@
 #include "scene_format/parser/awd2_parser.h"
 
 #include "scene_format/file_format.h"
+#include "scene_format/scene_bounds.h"
 
 #include "platform/engine/animation_data.h"
 #include "platform/engine/light.h"
@@ -36,7 +37,7 @@ int countOf(double value, int least = 0) {
 } // namespace
 
 void LM_AWD2Parser::setExtras(Asset& asset, std::optional<ValueMap> attributes) {
-    if (attributes && !spend(128.0 * double(attributes->size())))
+    if (attributes && !spend(SceneBounds::ExtraCost * double(attributes->size())))
         attributes.reset();
     asset.extra = attributes ? std::move(*attributes) : ValueMap();
 }
@@ -79,6 +80,11 @@ void LM_AWD2Parser::parseTriangleGeometrieBlock(BlockReader& reader) {
             const std::uint32_t length = part.u32();
             BlockReader stream = part.sub(length);
             part.skip(length);
+            // Each stream's numbers, and each index, are held as 32 bits, whatever their width in the file.
+            const bool known = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 7;
+            const std::size_t values = stream.remaining() / std::size_t(type == 2 || type == 6 ? 2 : width);
+            if (known && !spend(SceneBounds::BytesPerNumber * double(values)))
+                return;
             const auto numbers = [&](std::vector<float>& into) {
                 into.reserve(std::size_t(length) / std::size_t(width));
                 while (stream.remaining() >= width)
@@ -144,19 +150,12 @@ void LM_AWD2Parser::parsePrimitves(BlockReader& reader) {
     const AWDProperties keys = reader.parseProperties(&types);
     const auto flag = [&](std::uint16_t key, bool fallback) { return keys.get(key, fallback ? 1 : 0) != 0; };
     // About as many vertices as the segments ask for, each with its position, normal, coordinates and indices.
-    const auto grid = [&](std::uint16_t across, double acrossFallback, std::uint16_t down, double downFallback) {
-        return (countOf(keys.get(across, acrossFallback)) + 2.0) * (countOf(keys.get(down, downFallback)) + 2.0);
-    };
-    const std::array<double, 8> vertices{
-        0,
-        2 * grid(301, 1, 302, 1),
-        6 * std::max({grid(301, 1, 302, 1), grid(301, 1, 303, 1), grid(302, 1, 303, 1)}),
-        grid(301, 16, 302, 12),
-        grid(301, 16, 302, 1) * 3,
-        grid(301, 16, 302, 1) * 2,
-        grid(301, 16, 302, 12),
-        grid(301, 16, 302, 8)};
-    const bool affordable = spend(64 * (kind < vertices.size() ? vertices[kind] : 0));
+    const auto segments = [&](std::uint16_t key, double fallback) { return keys.get(key, fallback); };
+    const std::array<std::array<double, 3>, 8> fallbacks{
+        {{}, {1, 1, 1}, {1, 1, 1}, {16, 12, 0}, {16, 1, 0}, {16, 1, 0}, {16, 12, 0}, {16, 8, 0}}};
+    const auto& fallback = fallbacks[kind < fallbacks.size() ? kind : 0];
+    const bool affordable = spend(SceneBounds::primitiveCost(kind, segments(301, fallback[0]),
+                                                             segments(302, fallback[1]), segments(303, fallback[2])));
     Ref<Geometry> geometry;
     switch (affordable ? kind : 0) {
     case PLANE:
@@ -241,7 +240,7 @@ void LM_AWD2Parser::parseMeshInstance(BlockReader& reader) {
         materials.push_back(as<Material>(material));
     }
     // Every mesh has a sub-mesh of its own for each part of its geometry, which other meshes may share.
-    if (!spend(256.0 * double(geometry->subGeometries().size() + 1)))
+    if (!spend(SceneBounds::SubMeshCost * double(geometry->subGeometries().size() + 1)))
         return;
     auto mesh = make<Mesh>(geometry);
     mesh->setTransform(transform);

@@ -1,6 +1,7 @@
 #include "scene_format/parser/awd2_parser.h"
 
 #include "scene_format/file_format.h"
+#include "scene_format/scene_bounds.h"
 
 #include "platform/engine/animation_data.h"
 #include "platform/engine/light.h"
@@ -251,9 +252,13 @@ void LM_AWD2Parser::parseTexture(BlockReader& reader) {
         dependency.path = QUrl::fromPercentEncoding(bytes); // the writer stores a space as "%20"
     else
         dependency.data = bytes;
-    addDependency(std::move(dependency));
     reader.parseProperties(nullptr);
     block().extras = reader.parseUserAttributes();
+    // What decoding makes of the picture counts before it is decoded; one the engine would not take fails anyway.
+    const QSize size = pictureSize(dependency);
+    if (!SceneBounds::takesPicture(size) || !spend(SceneBounds::pictureCost(size)))
+        return;
+    addDependency(std::move(dependency));
     pauseForDependencies();
 }
 
@@ -264,6 +269,8 @@ void LM_AWD2Parser::parseCubeTexture(BlockReader& reader) {
     const std::uint8_t storage = reader.u8();
     block().name = reader.parseVarStr();
     std::vector<engine::Dependency> faces;
+    double cost = 0;
+    bool taken = true;
     for (int face = 0; face < 6; ++face) {
         const std::uint32_t length = reader.u32();
         const QByteArray bytes = reader.bytes(length);
@@ -272,10 +279,16 @@ void LM_AWD2Parser::parseCubeTexture(BlockReader& reader) {
             dependency.path = QUrl::fromPercentEncoding(bytes); // the writer stores a space as "%20"
         else
             dependency.data = bytes;
+        const QSize size = pictureSize(dependency);
+        taken = taken && SceneBounds::takesPicture(size);
+        cost += SceneBounds::pictureCost(size);
         faces.push_back(std::move(dependency));
     }
     reader.parseProperties(nullptr);
     block().extras = reader.parseUserAttributes();
+    // A cube is made of all six faces or none, so all six count before any is decoded.
+    if (!taken || !spend(cost))
+        return;
     for (engine::Dependency& face : faces)
         addDependency(std::move(face));
     pauseForDependencies();
@@ -465,7 +478,7 @@ void LM_AWD2Parser::parseSkeleton(BlockReader& reader) {
     const std::uint16_t count = reader.u16();
     reader.parseProperties(nullptr);
     auto skeleton = make<Skeleton>();
-    if (!spend(256.0 * count))
+    if (!spend(SceneBounds::JointCost * count))
         return;
     for (std::uint16_t index = 0; index < count; ++index) {
         auto joint = std::make_shared<SkeletonJoint>();
@@ -487,7 +500,7 @@ void LM_AWD2Parser::parseSkeletonPose(BlockReader& reader) {
     const QString name = reader.parseVarStr();
     const std::uint16_t count = reader.u16();
     reader.parseProperties(nullptr);
-    if (!spend(96.0 * count))
+    if (!spend(SceneBounds::JointPoseCost * count))
         return;
     auto pose = make<SkeletonPose>();
     for (std::uint16_t index = 0; index < count; ++index) {
@@ -571,13 +584,17 @@ void LM_AWD2Parser::parseMeshPoseAnimation(BlockReader& reader, bool poseOnly) {
     const int width = _accuracyGeo ? 8 : 4;
     for (std::uint16_t frame = 0; frame < frames; ++frame) {
         const std::uint16_t duration = reader.u16();
-        if (!spend(256.0 * (parts + 1)))
+        if (!spend(SceneBounds::PosePartCost * (parts + 1)))
             return;
         auto pose = make<Geometry>();
         for (std::uint16_t part = 0; part < parts; ++part) {
             const std::uint32_t length = reader.u32();
             BlockReader element = reader.sub(length);
             reader.skip(length);
+            // The positions, and as many numbers again for the normals made from them over the target's triangles.
+            const double values = double(element.remaining() / std::size_t(width));
+            if (!spend(SceneBounds::BytesPerNumber * values * (part < target->subGeometries().size() ? 2 : 1)))
+                return;
             std::vector<float> positions;
             positions.reserve(length / std::uint32_t(width));
             while (element.remaining() >= width)

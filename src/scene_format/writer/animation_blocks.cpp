@@ -8,6 +8,7 @@ using namespace awd;
 
 std::uint32_t LM_AWDEncoder::encodeSkeleton(const SkeletonVO& skeleton) {
     const std::size_t count = skeleton.joints ? std::min<std::size_t>(skeleton.joints->size(), 0xFFFF) : 0;
+    this->count(SceneBounds::JointCost * double(count));
     beginBlock(SKELETON);
     _blockBody->shortString(skeleton.name);
     _blockBody->u16(static_cast<unsigned>(count));
@@ -28,6 +29,7 @@ std::uint32_t LM_AWDEncoder::encodeSkeleton(const SkeletonVO& skeleton) {
 
 std::uint32_t LM_AWDEncoder::encodeSkeletonPose(const SkeletonPoseVO& pose) {
     const std::size_t count = std::min<std::size_t>(pose.jointTransforms->size(), 0xFFFF);
+    this->count(SceneBounds::JointPoseCost * double(count));
     beginBlock(SKELETON_POSE);
     _blockBody->shortString(pose.name);
     _blockBody->u16(static_cast<unsigned>(count));
@@ -90,10 +92,13 @@ std::uint32_t LM_AWDEncoder::encodeAnimation(const AnimationNodeVO& node) {
     for (std::size_t frame = 0; frame < frames; ++frame) {
         _blockBody->u16(duration(frame));
         const Ref<engine::Geometry> pose = frameGeometry(frame);
+        this->count(SceneBounds::PosePartCost * double(parts + 1));
         for (std::size_t part = 0; part < parts; ++part) {
             _blockBody->begin();
             if (pose && part < pose->subGeometries().size()) {
                 if (const engine::Floats& positions = pose->subGeometries()[part]->positions()) {
+                    // The positions, and the normals that the reader makes from them.
+                    this->count(SceneBounds::BytesPerNumber * 2 * double(positions->size()));
                     for (const float value : *positions)
                         _blockBody->number(_geometryPrecision, value);
                 }

@@ -102,7 +102,9 @@ std::uint32_t LM_AWDEncoder::encodeTriangleGeometry(const GeometryVO& geometry) 
         const SubGeometryVO& sub = *source;
         const std::size_t vertexCount = part->whole ? vertexCountOf(sub) : part->vertices.size();
         const auto original = [&](std::size_t vertex) { return part->whole ? vertex : part->vertices[vertex]; };
-        const auto stream = [&](std::uint8_t type, std::uint8_t dataType, auto writeValues) {
+        // Each stream counts for its numbers as the reader holds them, before they are written.
+        const auto stream = [&](std::uint8_t type, std::uint8_t dataType, std::size_t values, auto writeValues) {
+            count(SceneBounds::BytesPerNumber * double(values));
             _blockBody->u8(type);
             _blockBody->u8(dataType);
             _blockBody->begin();
@@ -129,30 +131,31 @@ std::uint32_t LM_AWDEncoder::encodeTriangleGeometry(const GeometryVO& geometry) 
                 properties.reals(2, {sub.scaleV}, _geometryPrecision);
         }
         if (sub.vertexData)
-            stream(1, numberType, [&] { perVertex(sub.vertexData, sub.vertexOffset, sub.vertexStride, 3, 3, same); });
+            stream(1, numberType, vertexCount * 3,
+                   [&] { perVertex(sub.vertexData, sub.vertexOffset, sub.vertexStride, 3, 3, same); });
         if (sub.indexData) {
-            stream(2, UINT16, [&] {
-                const std::vector<std::uint32_t>& indices = part->whole ? *sub.indexData : part->indices;
+            const std::vector<std::uint32_t>& indices = part->whole ? *sub.indexData : part->indices;
+            stream(2, UINT16, indices.size(), [&] {
                 for (const std::uint32_t index : indices)
                     _blockBody->u16(index);
             });
         }
         if (sub.UVData) {
             const double u = 1 / orOne(sub.scaleU), v = 1 / orOne(sub.scaleV);
-            stream(3, numberType, [&] {
+            stream(3, numberType, vertexCount * 2, [&] {
                 perVertex(sub.UVData, sub.UVOffset, sub.UVStride, 2, 2,
                           [&](std::size_t axis, double value) { return value * (axis == 0 ? u : v); });
             });
         }
         if (sub.vertexNormalData && !sub.autoDerivedNormals) {
-            stream(4, numberType, [&] {
+            stream(4, numberType, vertexCount * 3, [&] {
                 perVertex(sub.vertexNormalData, sub.vertexNormalOffset, sub.vertexNormalStride, 3, 3, same);
             });
         }
         const std::size_t joints =
             sub.jointWeightsData && vertexCountOf(sub) > 0 ? sub.jointWeightsData->size() / vertexCountOf(sub) : 0;
         if (sub.jointIndexData && joints > 0) {
-            stream(6, numberType, [&] {
+            stream(6, numberType, vertexCount * joints, [&] {
                 for (std::size_t vertex = 0; vertex < vertexCount; ++vertex) {
                     for (std::size_t joint = 0; joint < joints; ++joint)
                         _blockBody->u16(static_cast<unsigned>(std::clamp(
@@ -161,7 +164,7 @@ std::uint32_t LM_AWDEncoder::encodeTriangleGeometry(const GeometryVO& geometry) 
             });
         }
         if (sub.jointWeightsData && joints > 0) {
-            stream(7, numberType, [&] {
+            stream(7, numberType, vertexCount * joints, [&] {
                 for (std::size_t vertex = 0; vertex < vertexCount; ++vertex) {
                     for (std::size_t joint = 0; joint < joints; ++joint)
                         _blockBody->number(_geometryPrecision,
@@ -242,6 +245,16 @@ std::uint32_t LM_AWDEncoder::encodePrimitive(const GeometryVO& geometry) {
     const auto kind = std::ranges::find_if(kinds, [&](const auto& each) { return geometry.type == each.first; });
     if (kind == kinds.end())
         return 0; // an unknown primitive would leave the block unreadable; no block refers to nothing
+    // What the reader builds of it, from the segments as it reads them: the file's, or its own for one left out.
+    const auto segments = [](double count, double fallback) { return isSet(count) ? count : fallback; };
+    const double across = kind->second == PLANE || kind->second == BOX ? segments(geometry.segmentsW, 1)
+                                                                       : segments(geometry.segmentsR, 16);
+    const double along = kind->second == SPHERE    ? segments(geometry.segmentsSH, 12)
+                         : kind->second == CAPSULE ? segments(geometry.segmentsC, 12)
+                         : kind->second == TORUS   ? segments(geometry.segmentsT, 8)
+                                                   : segments(geometry.segmentsH, 1);
+    count(SceneBounds::primitiveCost(kind->second, kind->second == SPHERE ? segments(geometry.segmentsSW, 16) : across,
+                                     along, segments(geometry.segmentsD, 1)));
     beginBlock(PRIMITIVE_GEOMETRY);
     _blockBody->shortString(geometry.name);
     _blockBody->u8(kind->second);

@@ -101,6 +101,7 @@ void LM_AWDEncoder::writePivotProperties(const ObjectVO& object, std::uint16_t f
 void LM_AWDEncoder::writeExtras(const ObjectVO& object) {
     _blockBody->begin();
     if (object.extras) {
+        count(SceneBounds::ExtraCost * double(object.extras->size()));
         for (const Ref<ExtraItemVO>& extra : *object.extras) {
             const QString text = extra->value.isNull() ? QString("") : extra->value;
             _blockBody->u8(DOCUMENT_NAMESPACE_ID);
@@ -144,6 +145,13 @@ std::uint32_t LM_AWDEncoder::encodeMesh(const MeshVO& mesh, std::uint32_t parent
             materials.insert(materials.end(), copies, material);
         }
     }
+    // Each part of its geometry is a sub-mesh of its own.
+    std::size_t parts = mesh.geometry && mesh.geometry->type != GeometryVO::PLAIN ? 1 : 0;
+    if (mesh.geometry && mesh.geometry->type == GeometryVO::PLAIN && mesh.geometry->subGeometries) {
+        for (const Ref<SubGeometryVO>& sub : *mesh.geometry->subGeometries)
+            parts += partsOf(*sub).size();
+    }
+    count(SceneBounds::SubMeshCost * double(parts + 1));
     if (materials.size() > 0xFFFF)
         throw Error("A mesh of more than 65535 parts does not fit a scene file");
     beginBlock(MESH);
@@ -318,6 +326,7 @@ void LM_AWDEncoder::writeOwnTail(const ObjectVO& object, std::uint32_t parent) {
 std::uint32_t LM_AWDEncoder::encodeSegmentSet(const SegmentSetVO& set, std::uint32_t parent) {
     if (!set.lineSegments)
         throw Error("A segment set without its segment list cannot be written");
+    count(SceneBounds::LineCost * double(set.lineSegments->size()));
     beginBlock(SEGMENT_SET, LM_NAMESPACE_ID);
     _blockBody->u32(static_cast<std::uint32_t>(set.lineSegments->size()));
     for (const Ref<LineSegmentVO>& segment : *set.lineSegments) {
@@ -337,6 +346,9 @@ std::uint32_t LM_AWDEncoder::encodeSegmentSet(const SegmentSetVO& set, std::uint
 }
 
 std::uint32_t LM_AWDEncoder::encodeWireframe(const WireframeVO& wireframe, std::uint32_t parent) {
+    const bool sided = wireframe.type == WireframeVO::TYPE_POLYGON;
+    count(SceneBounds::wireframeCost(int(wireframe.type), sided ? wireframe.sides : wireframe.segmentsW,
+                                     wireframe.segmentsH));
     beginBlock(WIREFRAME, LM_NAMESPACE_ID);
     _blockBody->u16(wireframe.type);
     {

@@ -5,6 +5,7 @@
 
 #include "scene_format/encoder.h"
 #include "scene_format/file_format.h"
+#include "scene_format/scene_bounds.h"
 
 #include "platform/core/errors.h"
 

@@ -183,6 +183,7 @@ QString LM_AWDEncoder::externalPath(const QString& name, const QImage& bitmap, c
 
 std::uint32_t LM_AWDEncoder::encodeTexture(const TextureVO& texture) {
     beginBlock(TEXTURE);
+    countPicture(texture.bitmapData);
     _blockBody->shortString(texture.name);
     _blockBody->u8(_embedTextures ? 1 : 0);
     _blockBody->longString(_embedTextures ? _encodeBitmap(texture.bitmapData).first
@@ -198,6 +199,8 @@ std::uint32_t LM_AWDEncoder::encodeCubeTexture(const CubeTextureVO& texture) {
     _blockBody->u8(_embedTextures ? 1 : 0);
     _blockBody->shortString(texture.name);
     const auto faces = texture.faces();
+    for (const auto& face : faces)
+        countPicture(*face);
     for (std::size_t face = 0; face < faces.size(); ++face) {
         _blockBody->longString(_embedTextures ? _encodeBitmap(*faces[face]).first
                                               : externalPath(texture.name, *faces[face], suffixes[face]).toUtf8());
