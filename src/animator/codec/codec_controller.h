@@ -38,8 +38,9 @@ public:
     QString getFrameSubtitle(int frame) const;
 
     /// Fills the payload's id, scene and animation parts, its labels and its asset count. False when the scene could
-    /// not be written; the payload is then not complete.
-    bool encodeToLPL(LPLData& payload, const Value& labels = {});
+    /// not be written; the payload is then not complete. Unless `packsRecord`, the animation part is the record's AMF3,
+    /// left for `UnpackedLPL::pack` to compress.
+    bool encodeToLPL(LPLData& payload, const Value& labels = {}, bool packsRecord = true);
     /// Null when the scene writer fails.
     QByteArray encodeAWD();
 

@@ -20,6 +20,7 @@
 #include "platform/display/texture/asset_manager.h"
 #include "platform/display/texture/texture_atlas.h"
 #include "platform/engine/line_set.h"
+#include "platform/runtime/background_work.h"
 #include "platform/runtime/device.h"
 #include "projects/format/file_refusal.h"
 #include "services/lang/language.h"
@@ -283,13 +284,25 @@ Ref<SerializedObject> LPLModuleBase::serialize() {
             animation->setSubtitles(player->subtitles());
             animation->setSlides(player->slides());
         }
-        const auto payload = animation->encodeToLPL();
-        if (!payload)
+        const auto unpacked = animation->encodeUnpacked();
+        if (!unpacked)
             throw Error("LPLModuleBase.serialize(): the recording could not be written");
         auto state = make<SerializedObject>();
-        state->data = payload->getConsolidatedData();
         state->moduleName = animation->moduleName();
         state->version = animation->encoderVersion();
+        // The save waits for the record to be compressed, which takes seconds for a long take, on a worker.
+        state->isReadyForSaving = false;
+        runtime::BackgroundWork::start([unpacked = *unpacked](const auto& progress) { return unpacked.pack(progress); },
+                                       {state, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+                                       {state, [state = state.get()](const runtime::BackgroundWork::Outcome& outcome) {
+                                            try {
+                                                state->data = outcome();
+                                            } catch (const std::exception& error) {
+                                                Log::error("LPLModuleBase.serialize()", error.what());
+                                                state->hasFailed = true;
+                                            }
+                                            state->isReadyForSaving = true;
+                                        }});
         return state;
     }
     auto project = make<LPLProject>();

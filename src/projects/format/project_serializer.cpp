@@ -20,8 +20,8 @@ using codec::Compression;
 
 constexpr auto FormatVersion = "0.1.0";
 
-/// Signs the record as the user's work, and makes a file of it.
-QByteArray writeRecord(const Ref<ProjectFile>& record) {
+/// Makes a file of the record, but for its compression.
+UnpackedProjectFile writeRecord(const Ref<ProjectFile>& record) {
     codec::ByteWriter file;
     file.writeText(record->extension());
     file.writeText(FormatVersion);
@@ -32,11 +32,11 @@ QByteArray writeRecord(const Ref<ProjectFile>& record) {
                                        "file may hold")
                                    .arg(amf3.size() >> 20)
                                    .arg((ProjectSerializer::MaxRecordSize + 1) >> 20));
-    file.writeBytes(codec::compress(codec::compress(amf3, Compression::Deflate), Compression::Zlib));
-    return file.bytes();
+    return {file.bytes(), amf3};
 }
 
-QByteArray writeFile(const Ref<ProjectFile>& record) {
+/// Signs the record as the user's work, and makes a file of it, but for its compression.
+UnpackedProjectFile writeFile(const Ref<ProjectFile>& record) {
     const auto modifier = make<Author>();
     modifier->parse(User::getInstance());
     record->addModifier(modifier);
@@ -98,7 +98,24 @@ void copyContent(const ProjectFile& record, ProjectFile& target) {
 
 } // namespace
 
+QByteArray UnpackedProjectFile::pack(const std::function<void(double)>& progress) const {
+    // The inner layer takes nearly all of the time.
+    const auto inner = [&](double fraction) {
+        if (progress)
+            progress(fraction * 0.9);
+    };
+    const auto outer = [&](double fraction) {
+        if (progress)
+            progress(0.9 + fraction * 0.1);
+    };
+    return head + codec::compress(codec::compress(record, Compression::Deflate, inner), Compression::Zlib, outer);
+}
+
 QByteArray ProjectSerializer::serialize(const ProjectFile& project) {
+    return serializeUnpacked(project).pack();
+}
+
+UnpackedProjectFile ProjectSerializer::serializeUnpacked(const ProjectFile& project) {
     if (!project.serialized)
         throw Error("ProjectSerializer.serialize(): SerializedObject in project file is null. Nothing to serialize.");
     const auto record = project.clone();
@@ -151,10 +168,14 @@ QByteArray ProjectSerializer::withDescription(const QByteArray& bytes, const QSt
     if (!record)
         throw Error(Message::READ_FILE_ERROR());
     record->setDescription(description);
-    return writeFile(record);
+    return writeFile(record).pack();
 }
 
 QByteArray AnimationSerializer::serialize(const AnimationFile& recording) {
+    return serializeUnpacked(recording).pack();
+}
+
+UnpackedProjectFile AnimationSerializer::serializeUnpacked(const AnimationFile& recording) {
     return writeRecord(recording.clone());
 }
 
