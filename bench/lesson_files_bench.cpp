@@ -215,13 +215,14 @@ void frames(const Case& which, bool here) {
     std::function<UnpackedLPL()> encodeTake;
     std::function<QByteArray()> encodeLesson;
     AnimationEncoderV001 encoder;
+    const auto slides = lessonSlides(which.slidesDistinct, which.slidesOfOneView);
     if (which.kind == Case::Lesson) {
         auto lesson = make<LPLProject>();
-        lesson->slides = lessonSlides(which.slidesDistinct, which.slidesOfOneView);
+        lesson->slides = slides;
         encodeLesson = [lesson] { return LPLProjectSerializer().serialize(lesson)->data; };
     } else {
         record(which, encoder);
-        encoder.data()->slides = lessonSlides(which.slidesDistinct, which.slidesOfOneView);
+        encoder.data()->slides = slides;
         encodeTake = [&encoder] {
             LPLData payload;
             payload.encoder_id = encoder.version();
@@ -263,23 +264,30 @@ void frames(const Case& which, bool here) {
         file->fileTypeId = 2;
         const auto begun = Clock::now();
         const UnpackedProjectFile unpacked = AnimationSerializer::serializeUnpacked(*file);
-        report("the file's record, here", begun, QString("%1 bytes").arg(unpacked.record.size()));
+        report("the file's record, here", begun, QString("%1 bytes").arg(unpacked.record.size() + unpacked.rest.size()));
         away([unpacked](const auto& progress) { return unpacked.pack(progress); },
              [&](const QByteArray& bytes) {
                  written = bytes.size();
                  seconds = std::chrono::duration<double>(Clock::now() - *start).count();
              });
     };
-    QTimer::singleShot(500, [&] {
-        start = Clock::now();
+    const auto encode = [&] {
+        const auto begun = Clock::now();
         if (encodeLesson) {
             const QByteArray lesson = encodeLesson();
-            report("the lesson's state, here", *start, QString("%1 bytes").arg(lesson.size()));
+            report("the lesson's state, here", begun, QString("%1 bytes").arg(lesson.size()));
             return writeFile(lesson);
         }
         const UnpackedLPL take = encodeTake();
-        report("the take's record, here", *start, QString("%1 bytes").arg(take.record.size()));
+        report("the take's record, here", begun, QString("%1 bytes").arg(take.record.size()));
         away([take](const auto& progress) { return take.pack(progress); }, writeFile);
+    };
+    QTimer::singleShot(500, [&] {
+        start = Clock::now();
+        if (here)
+            return encode();
+        // As the save flow and the recorder do: the slides' pictures first, on a worker.
+        SlideData::prepareStoredPictures(slides, {Owner::none(), encode});
     });
     beat.start(33);
     loop.exec();

@@ -4,6 +4,7 @@
 #include "animator/data/lpl_data.h"
 #include "animator/labels/label_assets.h"
 #include "animator/labels/label_controller.h"
+#include "animator/records/slide_data.h"
 #include "controls/widgets/serializeable_sprite.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
@@ -257,6 +258,20 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
     _closingAttempt = closesAfter ? attempt : 0;
     BusyIndicator::setTitle(term("SAVING_PROJECT"));
     BusyIndicator::show();
+    // The slides' pictures are made ready on a worker, then the take is written here, and compressed on a worker
+    // again: the window goes on meanwhile. An exit meanwhile waits for this save, as for the rest of it.
+    _isPacking = true;
+    _savingAttempt = attempt;
+    SlideData::prepareStoredPictures(_bar ? _bar->slides() : std::vector<Ref<SlideData>>(),
+                                     {this, [this, payload, attempt] { pack(payload, attempt); }});
+}
+
+void SceneAnimationRecorder::pack(const std::shared_ptr<LPLData>& payload, int attempt) {
+    const auto fail = [this](const QString& reason, const QString& message = {}) {
+        _isPacking = false;
+        _savingAttempt = 0;
+        failSave(reason, message);
+    };
     std::optional<UnpackedLPL> unpacked;
     try {
         if (_bar) {
@@ -268,27 +283,25 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
         unpacked = _animation->encodeUnpacked();
     } catch (const codec::SizeError& error) {
         // Beyond what opening a recording admits, found before anything is written.
-        return failSave(error.message(), tooLargeToSave(*make<AnimationFile>()));
+        return fail(error.message(), tooLargeToSave(*make<AnimationFile>()));
     } catch (const Error& error) {
-        return failSave(error.message());
+        return fail(error.message());
     }
     if (!unpacked)
-        return failSave("the scene could not be written");
-    // What the take will be is taken now, as plain bytes: compressing them takes seconds for a long take, and the
-    // window goes on meanwhile. An exit meanwhile waits for this save, as for the rest of it.
-    _isPacking = true;
-    _savingAttempt = attempt;
-    runtime::BackgroundWork::start([unpacked = *unpacked](const auto& progress) { return unpacked.pack(progress); },
-                                   {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
-                                   {this, [this, attempt, payload](const runtime::BackgroundWork::Outcome& outcome) {
-                                        _isPacking = false;
-                                        try {
-                                            hand(outcome(), payload, attempt);
-                                        } catch (const std::exception& error) {
-                                            _savingAttempt = 0;
-                                            failSave(error.what());
-                                        }
-                                    }});
+        return fail("the scene could not be written");
+    runtime::BackgroundWork::start(
+        [unpacked = *unpacked](const auto& progress) { return unpacked.pack(progress); },
+        {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+        {this, [this, attempt, payload, fail](const runtime::BackgroundWork::Outcome& outcome) {
+             QByteArray data;
+             try {
+                 data = outcome();
+             } catch (const std::exception& error) {
+                 return fail(error.what());
+             }
+             _isPacking = false;
+             hand(data, payload, attempt);
+         }});
 }
 
 void SceneAnimationRecorder::hand(const QByteArray& data, const std::shared_ptr<LPLData>& payload, int attempt) {

@@ -103,6 +103,8 @@ private:
     void onControllerStatus();
     void onLabelCameraLock(bool locked);
     void saveAs(std::shared_ptr<LPLData> payload, bool closesAfter);
+    /// Writes the take, and has it compressed.
+    void pack(const std::shared_ptr<LPLData>& payload, int attempt);
     /// Saves the packed take through the shell, asking where.
     void hand(const QByteArray& data, const std::shared_ptr<LPLData>& payload, int attempt);
     void onSaved(int attempt);

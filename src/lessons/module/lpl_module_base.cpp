@@ -3,6 +3,7 @@
 #include "animator/codec/encoders.h"
 #include "animator/lang/locale.h"
 #include "animator/records/class_aliases.h"
+#include "animator/records/slide_data.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
@@ -324,6 +325,11 @@ Ref<SerializedObject> LPLModuleBase::serialize() {
     project->backgroundId = static_cast<std::uint32_t>(std::max(view->currentBackground(), 0));
     project->versionData = getVersionData();
     return animator::LPLProjectSerializer().serialize(project);
+}
+
+void LPLModuleBase::prepareForSaving(const Callback<>& ready) {
+    const auto player = _mainUI ? _mainUI->player() : nullptr;
+    animator::SlideData::prepareStoredPictures(player ? player->slides() : IPlayerRecorderController::Slides(), ready);
 }
 
 Ref<AbstractProjectFileRestorer> LPLModuleBase::restoreHandler() {

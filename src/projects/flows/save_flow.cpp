@@ -92,7 +92,14 @@ void SaveFlow::takeModuleState(const QByteArray& thumbnail) {
     // goes to a worker.
     BusyIndicator::setTitle(term("SAVING_PROJECT"));
     BusyIndicator::show();
-    after(OverlayDelay, [this, thumbnail] { attempt([&] { encodeModuleState(thumbnail); }); });
+    after(OverlayDelay, [this, thumbnail] {
+        attempt([&] {
+            if (_project->serialized)
+                return encodeModuleState(thumbnail);
+            runningModule().prepareForSaving(
+                {this, [this, thumbnail] { attempt([&] { encodeModuleState(thumbnail); }); }});
+        });
+    });
 }
 
 void SaveFlow::encodeModuleState(const QByteArray& thumbnail) {

@@ -20,7 +20,12 @@ struct ProjectModelData {
 /// A project file whose record is written but not yet compressed: plain bytes, so that a worker may finish it while
 /// the window goes on.
 struct UnpackedProjectFile {
-    QByteArray head, record;
+    /// The file's texts, before its record.
+    QByteArray head;
+    /// The record's AMF3. When it `splits`, the module's state, the record's one large value, goes between its two
+    /// parts as a byte array: the main thread never copies it.
+    QByteArray record, state, rest;
+    bool splits = false;
 
     /// The file, as `ProjectSerializer::serialize` would have given it; `progress` hears how far it has come.
     QByteArray pack(const std::function<void(double)>& progress = {}) const;
