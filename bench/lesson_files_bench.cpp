@@ -264,7 +264,8 @@ void frames(const Case& which, bool here) {
         file->fileTypeId = 2;
         const auto begun = Clock::now();
         const UnpackedProjectFile unpacked = AnimationSerializer::serializeUnpacked(*file);
-        report("the file's record, here", begun, QString("%1 bytes").arg(unpacked.record.size() + unpacked.rest.size()));
+        report("the file's record, here", begun,
+               QString("%1 bytes").arg(unpacked.record.size() + unpacked.rest.size()));
         away([unpacked](const auto& progress) { return unpacked.pack(progress); },
              [&](const QByteArray& bytes) {
                  written = bytes.size();
