@@ -25,8 +25,8 @@ struct Background : test::Harness {
     QByteArrayList outcomes;
 };
 
-// The window goes on while the work is done elsewhere; what it reports reaches the main thread, in order, and what it
-// throws is thrown where its outcome is taken.
+// The window goes on while the work is done elsewhere; what a work reports reaches the main thread in order, and what
+// it throws is thrown where its outcome is taken.
 TEST_F(Background, AWorkIsDoneOnAWorkerAndItsProgressAndOutcomeComeBackHere) {
     BackgroundWork::setModeForTests(BackgroundWork::Mode::Away);
     const auto owner = make<Object>();
@@ -40,7 +40,8 @@ TEST_F(Background, AWorkIsDoneOnAWorkerAndItsProgressAndOutcomeComeBackHere) {
     start([](const auto&) -> QByteArray { throw codec::SizeError("too large"); }, owner);
     EXPECT_TRUE(outcomes.isEmpty()) << "nothing comes back inside the call";
     ASSERT_TRUE(waitUntil([&] { return outcomes.size() == 2; }));
-    EXPECT_THAT(outcomes, ElementsAre("away", "refused: too large"));
+    // Each work has a worker of its own: either may end first.
+    EXPECT_THAT(outcomes, UnorderedElementsAre("away", "refused: too large"));
     EXPECT_THAT(heard, ElementsAre(0.25, 0.5, 1.0));
 }
 
