@@ -5,9 +5,13 @@
 //   /usr/bin/time -v build/release/bin/lesson_files_bench lesson-404 open /tmp/lesson-404
 //
 // "save" builds the case and writes its file, "open" reads that file whole, "none" only starts, for the program's
-// own share of the peak; each prints the time of its step alone. A lesson is written as the recording writer writes
-// a file (the save flow adds the camera and the user, a few hundred bytes); a recording is opened up to its
-// timelines, which are then played through frame by frame (its scene is read by the scene reader, measured apart).
+// own share of the peak; each prints the time of its step alone. "settings" compresses a take's animation record at
+// each LZMA preset, with and without the extreme flag, and opens each stream again with the program's own reader.
+// "frames" saves the case as the program does while a timer beats 30 times a second, and gives the longest gap
+// between two beats; "frames-here" does the same with every step on the main thread, as a save once did. A lesson is
+// written as the recording writer writes a file (the save flow adds the camera and the user, a few hundred bytes); a
+// recording is opened up to its timelines, which are then played through frame by frame (its scene is read by the
+// scene reader, measured apart).
 //
 // A take over a ground is recorded and saved as the recorder's save writes it, and opened as the player opens it,
 // scene and all; "open" compares every triangle of the ground it read with the one that was recorded and exits with
@@ -27,12 +31,16 @@
 #include "platform/core/time_sources.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/view.h"
+#include "platform/runtime/background_work.h"
 #include "platform/runtime/files.h"
 #include "projects/format/project_serializer.h"
 #include "scene_format/encoder.h"
 #include "scene_format/scene_document.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
+#include <lzma.h>
 
 #include <chrono>
 #include <cstdio>
@@ -236,6 +244,26 @@ int openTake(const Case& which, const QByteArray& file) {
     return whole ? 0 : 1;
 }
 
+/// Records the take of a recording case into `encoder`, frame by frame, as the recorder does.
+void record(const Case& which, AnimationEncoderV001& encoder) {
+    std::vector<Ref<engine::Node>> nodes;
+    for (int i = 0; i < which.objects; ++i) {
+        auto mesh = make<engine::Mesh>();
+        mesh->setName("Electron");
+        nodes.push_back(mesh);
+    }
+    encoder.parseObjects(nodes);
+    const auto recordStart = Clock::now();
+    for (int frame = 1; frame < which.frames; ++frame) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            nodes[i]->setX(std::sin(double(i) + frame * 0.01) * 5);
+            nodes[i]->setRotationZ(frame % 360);
+        }
+        encoder.saveFrameState(frame);
+    }
+    report("record", recordStart, QString("%1 frames of %2 objects").arg(which.frames).arg(which.objects));
+}
+
 QByteArray save(const Case& which) {
     if (which.hostile)
         return which.hostile();
@@ -256,22 +284,7 @@ QByteArray save(const Case& which) {
         }
     }
     AnimationEncoderV001 encoder;
-    std::vector<Ref<engine::Node>> nodes;
-    for (int i = 0; i < which.objects; ++i) {
-        auto mesh = make<engine::Mesh>();
-        mesh->setName("Electron");
-        nodes.push_back(mesh);
-    }
-    encoder.parseObjects(nodes);
-    const auto recordStart = Clock::now();
-    for (int frame = 1; frame < which.frames; ++frame) {
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            nodes[i]->setX(std::sin(double(i) + frame * 0.01) * 5);
-            nodes[i]->setRotationZ(frame % 360);
-        }
-        encoder.saveFrameState(frame);
-    }
-    report("record", recordStart, QString("%1 frames of %2 objects").arg(which.frames).arg(which.objects));
+    record(which, encoder);
     encoder.data()->slides = slides;
     const auto start = Clock::now();
     LPLData payload;
@@ -283,6 +296,134 @@ QByteArray save(const Case& which) {
     const QByteArray file = fileOf(state);
     report("save", start, QString("%1 bytes").arg(file.size()));
     return file;
+}
+
+/// The animation record of a recording case as the recorder writes it, before it is compressed.
+QByteArray takeRecord(const Case& which) {
+    AnimationEncoderV001 encoder;
+    record(which, encoder);
+    encoder.data()->slides = lessonSlides(which.slidesDistinct, which.slidesOfOneView);
+    return encoder.encodeRecord();
+}
+
+/// Each LZMA setting over the case's record: its time, its size, and whether the program's reader gives the record
+/// back.
+void settings(const Case& which) {
+    const QByteArray amf3 = takeRecord(which);
+    std::printf("record %lld bytes\n", static_cast<long long>(amf3.size()));
+    for (const bool extreme : {false, true})
+        for (std::uint32_t preset = 0; preset <= 6; ++preset) {
+            lzma_options_lzma options;
+            lzma_lzma_preset(&options, preset | (extreme ? LZMA_PRESET_EXTREME : 0));
+            lzma_stream stream = LZMA_STREAM_INIT;
+            if (lzma_alone_encoder(&stream, &options) != LZMA_OK)
+                return;
+            QByteArray packed(qsizetype(lzma_stream_buffer_bound(amf3.size())), Qt::Uninitialized);
+            stream.next_in = reinterpret_cast<const std::uint8_t*>(amf3.constData());
+            stream.avail_in = std::size_t(amf3.size());
+            stream.next_out = reinterpret_cast<std::uint8_t*>(packed.data());
+            stream.avail_out = std::size_t(packed.size());
+            const auto start = Clock::now();
+            while (lzma_code(&stream, LZMA_FINISH) == LZMA_OK) {
+            }
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            packed.truncate(qsizetype(stream.total_out));
+            lzma_end(&stream);
+            bool opens = false;
+            try {
+                opens = readAnimationRecord(packed).asObject<AnimationData>() != nullptr &&
+                        codec::decompress(packed, codec::Compression::Lzma, LessonBounds::MaxAnimationPartSize) == amf3;
+            } catch (const Error&) {
+            }
+            std::printf("preset %u%s: %.2f s, %lld bytes, %s\n", preset, extreme ? "e" : " ", seconds,
+                        static_cast<long long>(packed.size()), opens ? "opens" : "DOES NOT OPEN");
+        }
+}
+
+/// Saves the case as the program saves it, its byte work on workers unless `here`, while a timer beats as frames do;
+/// prints the longest gap between two beats while it saves.
+void frames(const Case& which, bool here) {
+    Ref<SerializedObject> state = make<SerializedObject>();
+    std::function<UnpackedLPL()> encodeTake;
+    std::function<QByteArray()> encodeLesson;
+    AnimationEncoderV001 encoder;
+    const auto slides = lessonSlides(which.slidesDistinct, which.slidesOfOneView);
+    if (which.kind == Case::Lesson) {
+        auto lesson = make<LPLProject>();
+        lesson->slides = slides;
+        encodeLesson = [lesson] { return LPLProjectSerializer().serialize(lesson)->data; };
+    } else {
+        record(which, encoder);
+        encoder.data()->slides = slides;
+        encodeTake = [&encoder] {
+            LPLData payload;
+            payload.encoder_id = encoder.version();
+            payload.aniData = encoder.encodeRecord();
+            return payload.unpacked();
+        };
+    }
+    const auto away = [here](runtime::BackgroundWork::Work work, std::function<void(QByteArray)> next) {
+        if (here)
+            return next(work([](double) {}));
+        runtime::BackgroundWork::start(
+            std::move(work), {},
+            {Owner::none(), [next](const runtime::BackgroundWork::Outcome& outcome) { next(outcome()); }});
+    };
+
+    QEventLoop loop;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    std::optional<Clock::time_point> start, last;
+    double longest = 0;
+    qsizetype written = 0;
+    std::optional<double> seconds;
+    beat.callOnTimeout([&] {
+        const auto now = Clock::now();
+        if (last && start)
+            longest = std::max(longest, std::chrono::duration<double>(now - *last).count());
+        last = now;
+        // The first beat after the save, which ends the gap that the save's last step made.
+        if (seconds) {
+            std::printf("save %.3f s: %lld bytes, longest gap between beats %.0f ms\n", *seconds,
+                        static_cast<long long>(written), longest * 1000);
+            loop.quit();
+        }
+    });
+    const auto writeFile = [&](const QByteArray& record) {
+        state->data = record;
+        state->version = encoder.version();
+        auto file = make<AnimationFile>(state);
+        file->fileTypeId = 2;
+        const auto begun = Clock::now();
+        const UnpackedProjectFile unpacked = AnimationSerializer::serializeUnpacked(*file);
+        report("the file's record, here", begun,
+               QString("%1 bytes").arg(unpacked.record.size() + unpacked.rest.size()));
+        away([unpacked](const auto& progress) { return unpacked.pack(progress); },
+             [&](const QByteArray& bytes) {
+                 written = bytes.size();
+                 seconds = std::chrono::duration<double>(Clock::now() - *start).count();
+             });
+    };
+    const auto encode = [&] {
+        const auto begun = Clock::now();
+        if (encodeLesson) {
+            const QByteArray lesson = encodeLesson();
+            report("the lesson's state, here", begun, QString("%1 bytes").arg(lesson.size()));
+            return writeFile(lesson);
+        }
+        const UnpackedLPL take = encodeTake();
+        report("the take's record, here", begun, QString("%1 bytes").arg(take.record.size()));
+        away([take](const auto& progress) { return take.pack(progress); }, writeFile);
+    };
+    QTimer::singleShot(500, [&] {
+        start = Clock::now();
+        if (here)
+            return encode();
+        // As the save flow and the recorder do: the slides' pictures first, on a worker.
+        SlideData::prepareStoredPictures(slides, {Owner::none(), encode});
+    });
+    beat.start(33);
+    loop.exec();
 }
 
 /// Reads the animation part and plays every frame; the number of frames.
@@ -359,7 +500,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     if (argc < 3 || !cases().contains(argv[1])) {
-        std::fprintf(stderr, "usage: lesson_files_bench <case> save|open|none|find [file]\ncases:");
+        std::fprintf(stderr,
+                     "usage: lesson_files_bench <case> save|open|none|find|settings|frames|frames-here [file]\ncases:");
         for (const auto& [name, which] : cases())
             std::fprintf(stderr, " %s", qPrintable(name));
         std::fprintf(stderr, "\n");
@@ -373,5 +515,9 @@ int main(int argc, char** argv) {
         lm::runtime::writeFile(path, save(which));
     else if (step == "open")
         return open(which, lm::runtime::readFile(path));
+    else if (step == "settings")
+        settings(which);
+    else if (step == "frames" || step == "frames-here")
+        frames(which, step == "frames-here");
     return 0;
 }

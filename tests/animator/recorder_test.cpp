@@ -401,6 +401,7 @@ TEST_F(Recording, TheOverlaySavesAFramePerRecordedTickAndShowsEachFramePlayedOrS
     overlay->setSpriteData(state);
     const auto payload = std::make_shared<LPLData>();
     own->save(payload);
+    ASSERT_TRUE(advanceUntil([&] { return payload->hasData(); })) << "the take is packed";
     EXPECT_EQ(own->animation()->aniData()->spriteData.asObject<SpriteData>(), state);
     EXPECT_FALSE(readAnimationRecord(payload->aniData).asObject<AnimationData>()->spriteData.isNull());
     own->dispose();

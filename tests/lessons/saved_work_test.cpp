@@ -16,19 +16,24 @@
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/primitives.h"
+#include "platform/runtime/background_work.h"
 #include "platform/runtime/folders.h"
 #include "platform/runtime/settings.h"
 #include "player/bar/player_ui.h"
 #include "player/bar/slides_slot.h"
 #include "player/buttons/player_button.h"
+#include "player/panels/recorder/recorder_button.h"
 #include "player/recorder/lpl_recorder_controller.h"
+#include "player/recorder/recorder_ui.h"
 #include "praxel_program.h"
 #include "projects/flows/save_flow.h"
 #include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
 #include "projects/project_handler.h"
+#include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "support/fake_machine.h"
+#include "support/files.h"
 #include "support/find.h"
 #include "support/local_service.h"
 #include "webapi/current/account_commands.h"
@@ -46,6 +51,7 @@ namespace lm::lessons {
 namespace {
 
 using animator::SlideData;
+using testing::IsEmpty;
 
 /// The atom in the whole program, where a teacher adds slides by the panel's add button, saves the lesson to the
 /// desktop through the save flow and opens it again through the open flow.
@@ -224,6 +230,92 @@ TEST_F(SavedWork, ALessonThatWouldNotOpenAgainIsNotWrittenAndTheEarlierFileStays
     EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), tooLargeToSave(*praxel().projectFile()));
     EXPECT_EQ(runtime::readFile(path), earlier) << "the earlier file, byte for byte";
     EXPECT_TRUE(praxel().needsSaveBeforeExit());
+}
+
+/// A teacher saves while the byte work of the save is still to do (tests decide when it ends): the overlay is up from
+/// the first moment, the window goes on drawing under it, and it takes the presses, so that nothing the save has
+/// taken changes meanwhile; once the work is done, the save goes on to its file.
+struct SavingWork : SavedWork {
+    void SetUp() override { runtime::BackgroundWork::setModeForTests(runtime::BackgroundWork::Mode::Held); }
+
+    /// That the window draws the overlay's dots going round, with the saving title, while the work waits.
+    void expectTheWindowGoesOn() {
+        ASSERT_TRUE(BusyIndicator::isOpen());
+        EXPECT_EQ(runtime::BackgroundWork::heldCount(), 1);
+        EXPECT_TRUE(test::visibleTexts(stage()).contains(term("SAVING_PROJECT")));
+        advanceFrames(2);
+        const QImage earlier = capture();
+        advanceFrames(10);
+        EXPECT_TRUE(capture() != earlier) << "the frames go on";
+    }
+};
+
+TEST_F(SavingWork, TheRecordersOwnSaveShowsTheOverlayAtThePressAndPacksTheTakeAwayFromTheWindow) {
+    praxel().startRecordModus();
+    advance(600ms);
+    const auto recorder = test::findAll<animator::SceneAnimationRecorder>(stage()).front();
+    auto* bar = dynamic_cast<player::LPLRecorderController*>(recorder->uiController().get());
+    ASSERT_TRUE(bar);
+    bar->callbackStartRecord();
+    for (int tick = 0; tick < 10; ++tick)
+        praxel().pre_tick();
+    bar->callbackStopRecord();
+    advance(1s);
+    const int frames = bar->totalFrames();
+
+    click(*bar->ui()->btnSave());
+    EXPECT_TRUE(BusyIndicator::isOpen()) << "from the press";
+    expectTheWindowGoesOn();
+    const unsigned status = recorder->status();
+    click(centreOf(*bar->ui()->btnPlay()));
+    advanceFrames(5);
+    EXPECT_EQ(recorder->status(), status) << "the overlay takes the press";
+    EXPECT_FALSE(test::findButton(stage(), Word::SAVE_LOCAL())) << "asked where only once the take is packed";
+
+    runtime::BackgroundWork::runHeld();
+    advance(600ms);
+    test::fakeDesktop().choices = {runtime::desktopPath("take.lpl")};
+    click(test::findButton(stage(), Word::SAVE_LOCAL()));
+    ASSERT_TRUE(advanceUntil([] { return runtime::BackgroundWork::heldCount() == 1; }, 10s)) << "the file's own";
+    EXPECT_TRUE(BusyIndicator::isOpen());
+    EXPECT_FALSE(runtime::exists(runtime::desktopPath("take.lpl")));
+    runtime::BackgroundWork::runHeld();
+    ASSERT_TRUE(advanceUntil([] { return runtime::exists(runtime::desktopPath("take.lpl")); }, 10s));
+    advance(1s);
+    EXPECT_FALSE(Modal::current());
+    EXPECT_FALSE(BusyIndicator::isOpen());
+    recorder->onCloseRequest();
+    advance(2s);
+    EXPECT_TRUE(test::findAll<animator::SceneAnimationRecorder>(stage()).empty()) << "saved, it closes unasked";
+
+    EXPECT_EQ(open(runtime::desktopPath("take.lpl")), QStringList());
+    ASSERT_TRUE(praxel().isShowingRecording());
+    EXPECT_EQ(player().totalFrames(), frames + 1);
+}
+
+TEST_F(SavingWork, ALessonsFileIsCompressedAwayFromTheWindowAndItsSlidesStayAsTheyWereTaken) {
+    addSlides(3);
+    test::fakeDesktop().choices = {runtime::desktopPath("lesson")};
+    QString outcome;
+    ProjectHandler::saveLocalAs(praxel().projectFile(), {Owner::none(), [&] { outcome = "saved"; }},
+                                {Owner::none(), [&] { outcome = "failed"; }},
+                                {Owner::none(), [&] { outcome = "cancelled"; }});
+    ASSERT_TRUE(advanceUntil([] { return runtime::BackgroundWork::heldCount() == 1; }, 10s));
+    expectTheWindowGoesOn();
+    click(centreOf(*bar()->btnAddSlide()));
+    advanceFrames(5);
+    EXPECT_EQ(slideCount(), 3) << "the overlay takes the press";
+    EXPECT_THAT(test::namesIn(runtime::desktopPath()), IsEmpty());
+
+    runtime::BackgroundWork::runHeld();
+    ASSERT_TRUE(advanceUntil([&] { return !outcome.isEmpty(); }, 10s));
+    EXPECT_EQ(outcome, "saved");
+    advance(1s);
+    EXPECT_FALSE(BusyIndicator::isOpen());
+    player().reset();
+    player().setDirty(false);
+    EXPECT_EQ(open(savedPath()), QStringList());
+    EXPECT_EQ(player().slides().size(), 3u);
 }
 
 /// A short take of the atom, saved by the recorder's own save and opened again from its file.

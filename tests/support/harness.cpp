@@ -3,6 +3,7 @@
 #include "platform/core/frames.h"
 #include "platform/core/global.h"
 #include "platform/display/texture/asset_manager.h"
+#include "platform/runtime/background_work.h"
 #include "platform/runtime/folders.h"
 #include "support/fake_machine.h"
 
@@ -64,6 +65,8 @@ void Harness::beginRun() {
     runtime::folders().documents = _home.filePath("Documents");
     runtime::Window::keepOffScreen(_pixelRatio);
     window().setBounds({0, 0, 1280, 720});
+    // Byte work ends as time is advanced, on this thread, and not whenever a worker happens to finish.
+    runtime::BackgroundWork::setModeForTests(runtime::BackgroundWork::Mode::ByTheClock);
 }
 
 void Harness::endRun() {

@@ -33,7 +33,15 @@ QByteArray writeAnimationRecord(const Ref<AnimationData>& record) {
         throw codec::SizeError(QString("The recording would take %1 MiB; a recording may take at most %2 MiB")
                                    .arg(amf3.size() >> 20)
                                    .arg(LessonBounds::MaxAnimationPartSize >> 20));
-    return codec::compress(amf3, codec::Compression::Lzma);
+    return amf3;
+}
+
+QByteArray packAnimationRecord(const QByteArray& amf3, const std::function<void(double)>& progress) {
+    return codec::compress(amf3, codec::Compression::Lzma, progress);
+}
+
+QByteArray IAnimationEncoder::encode() {
+    return packAnimationRecord(encodeRecord());
 }
 
 AnimationEncoderV001::AnimationEncoderV001() : _data(make<AnimationData>()) {
@@ -95,7 +103,7 @@ bool AnimationEncoderV001::success() const {
     throw Error("AnimationEncoder_v001.success(): not implemented yet");
 }
 
-QByteArray AnimationEncoderV001::encode() {
+QByteArray AnimationEncoderV001::encodeRecord() {
     qsizetype states = 0;
     for (const auto& [uid, animable] : _data->animableList())
         states += qsizetype(animable->totalFrames());
@@ -187,7 +195,7 @@ WhiteboardEncoderV001::WhiteboardEncoderV001() : _data(make<WhiteboardData>()) {
     registerClassAlias<AudioAsset>("lpl.AudioAsset");
 }
 
-QByteArray WhiteboardEncoderV001::encode() {
+QByteArray WhiteboardEncoderV001::encodeRecord() {
     return writeAnimationRecord(_data);
 }
 

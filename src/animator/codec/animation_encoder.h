@@ -20,7 +20,10 @@ public:
     virtual void tweenToFrame(int, double, const QString&) {}
     virtual bool success() const { return false; }
     /// Throws `codec::SizeError`, and makes nothing, for a record that would not open again (see `LessonBounds`).
-    virtual QByteArray encode() = 0;
+    QByteArray encode();
+    /// The record as `encode` writes it before it is compressed (`packAnimationRecord`), refused as `encode` refuses
+    /// it. This part reads the record's objects, so it runs on the main thread; the rest may run on a worker.
+    virtual QByteArray encodeRecord() = 0;
     /// False when the bytes hold no record of this encoder's kind; throws `FormatError` when they do not read at all,
     /// and `codec::SizeError` when they hold more than `LessonBounds` admits.
     virtual bool decode(const QByteArray& bytes) = 0;
@@ -53,7 +56,7 @@ public:
     void tweenToFrame(int frame, double seconds, const QString& easing) override;
     /// Throws: nothing answers it.
     bool success() const override;
-    QByteArray encode() override;
+    QByteArray encodeRecord() override;
     bool decode(const QByteArray& bytes) override;
     /// Throws `FormatError` when a stored timeline does not read, and `codec::SizeError` when the timelines hold more
     /// frame states than `LessonBounds::MaxFrameStates`; a timeline shared by several objects counts for each.
@@ -87,7 +90,7 @@ public:
     QString version() const override { return VERSION; }
     Ref<AnimationData> data() const override { return _data; }
     Ref<WhiteboardData> whiteboard() const { return _data; }
-    QByteArray encode() override;
+    QByteArray encodeRecord() override;
     bool decode(const QByteArray& bytes) override;
 
 private:
@@ -97,7 +100,10 @@ private:
 /// Reads one record from compressed animation bytes as they are inflated, refusing classes that nobody registered
 /// and whatever passes `LessonBounds` (with `codec::SizeError`).
 Value readAnimationRecord(const QByteArray& compressed);
-/// The compressed record; throws `codec::SizeError`, having made nothing, where it would pass `LessonBounds`.
+/// The record's AMF3; throws `codec::SizeError`, having made nothing, where it would pass `LessonBounds`.
 QByteArray writeAnimationRecord(const Ref<AnimationData>& record);
+/// Compresses what `writeAnimationRecord` wrote. Plain bytes in and out: any thread may, and `progress` hears how far
+/// it has come.
+QByteArray packAnimationRecord(const QByteArray& amf3, const std::function<void(double)>& progress = {});
 
 } // namespace lm::animator

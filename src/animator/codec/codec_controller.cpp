@@ -78,14 +78,14 @@ QByteArray CodecController::encodeAWD() {
     }
 }
 
-bool CodecController::encodeToLPL(LPLData& payload, const Value& labels) {
+bool CodecController::encodeToLPL(LPLData& payload, const Value& labels, bool packsRecord) {
     if (!_encoder)
         return false;
     payload.encoder_id = _encoder->version();
     payload.awdData = encodeAWD();
     if (payload.awdData.isNull())
         return false;
-    payload.aniData = _encoder->encode();
+    payload.aniData = packsRecord ? _encoder->encode() : _encoder->encodeRecord();
     payload.addExtraData(LPLData::EXTRAS_LABELS_KEY, labels.isUndefined() ? Value(nullptr) : labels);
     payload.addExtraData(LPLData::EXTRAS_ASSETSCOUNT_KEY, static_cast<int>(_document->assets()->totalAssets()));
     return true;

@@ -145,6 +145,13 @@ std::shared_ptr<LPLData> SceneAnimation::encodeToLPL(std::shared_ptr<LPLData> pa
     return _codec->encodeToLPL(*payload, _labels->dumpLabelsData()) ? payload : nullptr;
 }
 
+std::optional<UnpackedLPL> SceneAnimation::encodeUnpacked() {
+    LPLData payload;
+    if (!_codec->encodeToLPL(payload, _labels->dumpLabelsData(), false))
+        return {};
+    return payload.unpacked();
+}
+
 void SceneAnimation::decodeFromLPL(const std::shared_ptr<LPLData>& payload, Callback<QString> onDecoded,
                                    Callback<double> onProgress,
                                    std::function<void(const Ref<engine::Mesh>&)> onMeshLoaded) {

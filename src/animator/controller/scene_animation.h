@@ -4,9 +4,12 @@
 #include "animator/controller/label_edit_picking.h"
 #include "animator/controller/lesson_words.h"
 #include "animator/controller/scene_animation_controller.h"
+#include "animator/data/lpl_data.h"
 #include "animator/structure/scene_element_controller.h"
 
 #include <QImage>
+
+#include <optional>
 
 namespace lm {
 class SpriteData;
@@ -85,6 +88,9 @@ public:
 
     /// Null when the scene could not be written.
     std::shared_ptr<LPLData> encodeToLPL(std::shared_ptr<LPLData> payload = nullptr);
+    /// The same payload with its animation record still to be compressed, which may then be done on a worker; none
+    /// when the scene could not be written. Throws `codec::SizeError` as `encodeToLPL` does.
+    std::optional<UnpackedLPL> encodeUnpacked();
     QByteArray encodeAWD() { return _codec->encodeAWD(); }
     /// Ends in one call of `onDecoded`: "" once the scene, its words, structure and icons are in place, else the
     /// reason. A bad icon atlas costs only the icons.

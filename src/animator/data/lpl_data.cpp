@@ -1,5 +1,6 @@
 #include "animator/data/lpl_data.h"
 
+#include "animator/codec/animation_encoder.h"
 #include "animator/records/byte_array_helper.h"
 #include "animator/records/class_aliases.h"
 #include "platform/codec/amf3.h"
@@ -38,14 +39,43 @@ bool LPLData::parse(const QByteArray& bytes) {
     return true;
 }
 
-QByteArray LPLData::getConsolidatedData() const {
+QByteArray LPLData::head() const {
     codec::ByteWriter output;
     output.writeText(encoder_id.isEmpty() ? QString("NONE") : encoder_id);
-    for (const QByteArray* part : {&awdData, &aniData, &appData})
-        ByteArrayHelper::append(output, *part);
+    ByteArrayHelper::append(output, awdData);
+    return output.bytes();
+}
+
+QByteArray LPLData::tail() const {
+    codec::ByteWriter output;
+    ByteArrayHelper::append(output, appData);
     ByteArrayHelper::append(output, codec::encodeAmf3(_extras.isNull() ? Value(nullptr) : _extras));
     ByteArrayHelper::append(output, assetData);
     return output.bytes();
+}
+
+namespace {
+
+QByteArray joined(const QByteArray& head, const QByteArray& animation, const QByteArray& tail) {
+    QByteArray payload;
+    payload.reserve(head.size() + 4 + animation.size() + tail.size());
+    payload += head;
+    ByteArrayHelper::append(payload, animation);
+    return payload += tail;
+}
+
+} // namespace
+
+QByteArray LPLData::getConsolidatedData() const {
+    return joined(head(), aniData, tail());
+}
+
+UnpackedLPL LPLData::unpacked() const {
+    return {head(), tail(), aniData};
+}
+
+QByteArray UnpackedLPL::pack(const std::function<void(double)>& progress) const {
+    return joined(head, packAnimationRecord(record, progress), tail);
 }
 
 Value LPLData::getExtraData(const QString& key) const {

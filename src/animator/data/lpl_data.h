@@ -2,7 +2,21 @@
 
 #include "platform/core/value.h"
 
+#include <functional>
+
 namespace lm::animator {
+
+/// A payload whose animation part is still to be compressed: plain bytes only, taken on the main thread, so that a
+/// worker may finish it while the window goes on.
+struct UnpackedLPL {
+    /// The encoder's id and the scene part; the application part, the extras and the asset part.
+    QByteArray head, tail;
+    /// The animation record's AMF3, as `IAnimationEncoder::encodeRecord` gives it.
+    QByteArray record;
+
+    /// The payload, as `LPLData::getConsolidatedData` would give it once the record were compressed.
+    QByteArray pack(const std::function<void(double)>& progress = {}) const;
+};
 
 /// The byte container of a lesson: the id of the encoder that wrote the animation, then five parts, each a 32-bit
 /// big-endian length and its bytes: the scene, the animation, an application part, the extras (one AMF3 object) and an
@@ -28,6 +42,8 @@ public:
     bool parse(const QByteArray& bytes);
     /// The payload; an absent id is written as "NONE", absent extras as AMF3 null.
     QByteArray getConsolidatedData() const;
+    /// The same, but with `aniData` taken as the animation record's AMF3, which is left to be compressed.
+    UnpackedLPL unpacked() const;
 
     /// Null when the extras are absent or lack the key.
     Value getExtraData(const QString& key) const;
@@ -45,6 +61,9 @@ public:
     QByteArray assetData;
 
 private:
+    QByteArray head() const;
+    QByteArray tail() const;
+
     bool _hasData = false;
     Value _extras = Value::map();
 };

@@ -4,12 +4,15 @@
 #include "animator/data/lpl_data.h"
 #include "animator/labels/label_assets.h"
 #include "animator/labels/label_controller.h"
+#include "animator/records/slide_data.h"
 #include "controls/widgets/serializeable_sprite.h"
+#include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
 #include "model/records/module_info.h"
 #include "model/records/serialized_object.h"
 #include "platform/codec/byte_stream.h"
 #include "platform/engine/view.h"
+#include "platform/runtime/background_work.h"
 #include "projects/animation_handler.h"
 #include "projects/flows/save_flow.h"
 #include "services/lang/message.h"
@@ -247,12 +250,29 @@ void SceneAnimationRecorder::save(std::shared_ptr<LPLData> payload) {
 }
 
 void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool closesAfter) {
-    if (!_animation)
+    // The take is being packed: the overlay holds the presses, and a second save would write the same.
+    if (!_animation || _isPacking)
         return;
     const int attempt = ++_saveAttempt;
     // Only the save that the close prompt starts may close the recorder; any other forgets an earlier one's close.
     _closingAttempt = closesAfter ? attempt : 0;
-    std::shared_ptr<LPLData> filled;
+    BusyIndicator::setTitle(term("SAVING_PROJECT"));
+    BusyIndicator::show();
+    // The slides' pictures are made ready on a worker, then the take is written here, and compressed on a worker
+    // again: the window goes on meanwhile. An exit meanwhile waits for this save, as for the rest of it.
+    _isPacking = true;
+    _savingAttempt = attempt;
+    SlideData::prepareStoredPictures(_bar ? _bar->slides() : std::vector<Ref<SlideData>>(),
+                                     {this, [this, payload, attempt] { pack(payload, attempt); }});
+}
+
+void SceneAnimationRecorder::pack(const std::shared_ptr<LPLData>& payload, int attempt) {
+    const auto fail = [this](const QString& reason, const QString& message = {}) {
+        _isPacking = false;
+        _savingAttempt = 0;
+        failSave(reason, message);
+    };
+    std::optional<UnpackedLPL> unpacked;
     try {
         if (_bar) {
             _animation->setSubtitles(_bar->subtitles());
@@ -260,21 +280,39 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
         }
         if (_overlay)
             _animation->setSpriteData(_overlay->spriteData());
-        filled = _animation->encodeToLPL(std::move(payload));
+        unpacked = _animation->encodeUnpacked();
     } catch (const codec::SizeError& error) {
         // Beyond what opening a recording admits, found before anything is written.
-        return failSave(error.message(), tooLargeToSave(*make<AnimationFile>()));
+        return fail(error.message(), tooLargeToSave(*make<AnimationFile>()));
     } catch (const Error& error) {
-        return failSave(error.message());
+        return fail(error.message());
     }
-    if (!filled)
-        return failSave("the scene could not be written");
+    if (!unpacked)
+        return fail("the scene could not be written");
+    runtime::BackgroundWork::start(
+        [unpacked = *unpacked](const auto& progress) { return unpacked.pack(progress); },
+        {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+        {this, [this, attempt, payload, fail](const runtime::BackgroundWork::Outcome& outcome) {
+             QByteArray data;
+             try {
+                 data = outcome();
+             } catch (const std::exception& error) {
+                 return fail(error.what());
+             }
+             _isPacking = false;
+             hand(data, payload, attempt);
+         }});
+}
+
+void SceneAnimationRecorder::hand(const QByteArray& data, const std::shared_ptr<LPLData>& payload, int attempt) {
+    BusyIndicator::hide();
+    if (payload)
+        payload->parse(data);
     const auto recording = make<SerializedObject>();
-    recording->data = filled->getConsolidatedData();
+    recording->data = data;
     recording->moduleName = _animation->moduleName();
     recording->version = _animation->encoderVersion();
-    // From here until the save has ended, an exit waits for it rather than asking to save what is being saved.
-    _savingAttempt = attempt;
+    // Until the save has ended, an exit waits for it rather than asking to save what is being saved.
     const Callback<> ended(this, [this, attempt] {
         if (_savingAttempt == attempt)
             _savingAttempt = 0;
@@ -285,6 +323,7 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
 }
 
 void SceneAnimationRecorder::failSave(const QString& reason, const QString& message) {
+    BusyIndicator::hide();
     problems().warn("SceneAnimationRecorder.save()", reason);
     _closingAttempt = 0;
     Modal::alert(message.isEmpty() ? term("RECORDER::SAVE_FAILED") : message);
@@ -371,6 +410,9 @@ void SceneAnimationRecorder::destroy() {
 }
 
 void SceneAnimationRecorder::onDispose() {
+    // A take still being packed is dropped, and its overlay with it.
+    if (std::exchange(_isPacking, false))
+        BusyIndicator::hide();
     destroy();
     ISceneRecorder::onDispose();
 }

@@ -103,6 +103,10 @@ private:
     void onControllerStatus();
     void onLabelCameraLock(bool locked);
     void saveAs(std::shared_ptr<LPLData> payload, bool closesAfter);
+    /// Writes the take, and has it compressed.
+    void pack(const std::shared_ptr<LPLData>& payload, int attempt);
+    /// Saves the packed take through the shell, asking where.
+    void hand(const QByteArray& data, const std::shared_ptr<LPLData>& payload, int attempt);
     void onSaved(int attempt);
     /// Tells the user `message`, or else that the take could not be saved.
     void failSave(const QString& reason, const QString& message = {});
@@ -124,6 +128,8 @@ private:
     int _closingAttempt = 0;
     /// The save that has not yet ended, or 0.
     int _savingAttempt = 0;
+    /// While the take is compressed, before the shell is asked where to save it.
+    bool _isPacking = false;
 };
 
 } // namespace lm::animator

@@ -5,7 +5,10 @@
 #include "platform/codec/images.h"
 #include "platform/core/global.h"
 #include "platform/core/property_table.h"
+#include "platform/runtime/background_work.h"
 
+#include <QScopeGuard>
+#include <QSet>
 #include <QVersionNumber>
 #include <QtEndian>
 
@@ -30,6 +33,20 @@ struct SlideStatics {
     QByteArray lastPacked;
 };
 Global<SlideStatics> statics;
+
+/// A thumbnail's stored form made ahead for a save, and the packed bytes that it was made from, held meanwhile.
+struct LentPicture {
+    QByteArray packed;
+    SlideData::StoredPicture picture;
+};
+Global<std::map<const char*, LentPicture>> lent;
+
+SlideData::StoredPicture lentPicture(const QByteArray& packed) {
+    const auto found = lent->find(packed.constData());
+    if (found != lent->end() && found->second.packed.size() == packed.size())
+        return found->second.picture;
+    return SlideData::storedPicture(packed);
+}
 
 bool exceedsPicture(double width, double height) {
     return width > LessonBounds::MaxPictureWidth || height > LessonBounds::MaxPictureHeight;
@@ -193,6 +210,49 @@ QImage SlideData::bitmapData() const {
     return codec::tryDecodePicture(_packedBitmap, codec::MaxPictureBytes, "PNG").convertToFormat(QImage::Format_ARGB32);
 }
 
+SlideData::StoredPicture SlideData::storedPicture(const QByteArray& packed) {
+    const QImage bitmap =
+        packed.isEmpty() ? QImage() : QImage::fromData(packed, "PNG").convertToFormat(QImage::Format_ARGB32);
+    if (bitmap.isNull())
+        return {};
+    QByteArray pixels(qsizetype(bitmap.width()) * bitmap.height() * 4, Qt::Uninitialized);
+    char* target = pixels.data();
+    for (int row = 0; row < bitmap.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(row));
+        for (int column = 0; column < bitmap.width(); ++column, target += 4)
+            qToBigEndian<std::uint32_t>(line[column], target);
+    }
+    return {bitmap.width(), bitmap.height(), pixels};
+}
+
+void SlideData::prepareStoredPictures(const std::vector<Ref<SlideData>>& slides, Callback<> then) {
+    // Slides of one view share their packed thumbnail: each is made once.
+    auto packed = std::make_shared<std::vector<QByteArray>>();
+    QSet<const char*> seen;
+    for (const auto& slide : slides)
+        if (slide && !slide->_packedBitmap.isEmpty() && !seen.contains(slide->_packedBitmap.constData())) {
+            seen.insert(slide->_packedBitmap.constData());
+            packed->push_back(slide->_packedBitmap);
+        }
+    auto made = std::make_shared<std::vector<StoredPicture>>();
+    const Owner owner = then.owner();
+    runtime::BackgroundWork::start(
+        [packed, made](const runtime::BackgroundWork::Progress&) {
+            made->reserve(packed->size());
+            for (const QByteArray& picture : *packed)
+                made->push_back(storedPicture(picture));
+            return QByteArray();
+        },
+        {}, {owner, [packed, made, then](const runtime::BackgroundWork::Outcome& outcome) {
+                 outcome();
+                 // The packed bytes are held meanwhile, so no other picture can come to lie where one of them lies.
+                 for (std::size_t index = 0; index < packed->size(); ++index)
+                     lent->emplace((*packed)[index].constData(), LentPicture{(*packed)[index], (*made)[index]});
+                 const auto giveBack = qScopeGuard([] { lent->clear(); });
+                 then();
+             }});
+}
+
 void SlideData::setBitmapData(const QImage& image) {
     if (!image.isNull())
         packBitmap(image);
@@ -272,24 +332,17 @@ void SlideData::writeBody(codec::Amf3Writer& body, bool isVersion2) const {
     body.writeValue(annotation);
     body.writeValue(_extraData.isUndefined() ? Value(nullptr) : _extraData);
     body.writeValue(notesValue(notes));
-    if (const QImage bitmap = bitmapData(); bitmap.isNull()) {
+    if (const StoredPicture picture = lentPicture(_packedBitmap); picture.pixels.isNull()) {
         body.writeValue(nullptr);
         body.writeValue(nullptr);
     } else {
-        if (exceedsPicture(bitmap.width(), bitmap.height()))
-            refusePicture(bitmap.width(), bitmap.height());
+        if (exceedsPicture(picture.width, picture.height))
+            refusePicture(picture.width, picture.height);
         const auto bounds = make<RectangleRecord>();
-        bounds->width = bitmap.width();
-        bounds->height = bitmap.height();
+        bounds->width = picture.width;
+        bounds->height = picture.height;
         body.writeValue(bounds);
-        QByteArray pixels(qsizetype(bitmap.width()) * bitmap.height() * 4, Qt::Uninitialized);
-        char* target = pixels.data();
-        for (int row = 0; row < bitmap.height(); ++row) {
-            const auto* line = reinterpret_cast<const QRgb*>(bitmap.constScanLine(row));
-            for (int column = 0; column < bitmap.width(); ++column, target += 4)
-                qToBigEndian<std::uint32_t>(line[column], target);
-        }
-        body.writeValue(pixels);
+        body.writeValue(picture.pixels);
     }
     body.writeValue(labelsData.isUndefined() ? Value(nullptr) : labelsData);
     body.writeText(_name);

@@ -78,6 +78,18 @@ public:
     QImage bitmapData() const;
     /// The memory that the packed thumbnail takes.
     qsizetype bitmapBytes() const { return _packedBitmap.size(); }
+
+    /// A thumbnail as a slide's stored form holds it: its size and its pixels, big-endian ARGB.
+    struct StoredPicture {
+        int width = 0, height = 0;
+        QByteArray pixels;
+    };
+    /// The stored form of a packed thumbnail, null pixels for none. Plain bytes in and out: any thread may.
+    static StoredPicture storedPicture(const QByteArray& packed);
+    /// Makes the stored form of the slides' thumbnails on a worker, which is most of what writing many slides costs,
+    /// and then calls `then` on this thread. Slides written inside that call copy those pictures rather than make them
+    /// again; one whose thumbnail has changed meanwhile makes its own.
+    static void prepareStoredPictures(const std::vector<Ref<SlideData>>& slides, Callback<> then);
     /// A null image keeps the current one; the observer is told either way.
     void setBitmapData(const QImage& image);
     /// Builds the image from stored pixels: 4 bytes each, alpha, red, green, blue, rows from the top. Pixels that do

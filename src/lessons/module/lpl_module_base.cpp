@@ -3,6 +3,7 @@
 #include "animator/codec/encoders.h"
 #include "animator/lang/locale.h"
 #include "animator/records/class_aliases.h"
+#include "animator/records/slide_data.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
@@ -20,6 +21,7 @@
 #include "platform/display/texture/asset_manager.h"
 #include "platform/display/texture/texture_atlas.h"
 #include "platform/engine/line_set.h"
+#include "platform/runtime/background_work.h"
 #include "platform/runtime/device.h"
 #include "projects/format/file_refusal.h"
 #include "services/lang/language.h"
@@ -290,13 +292,25 @@ Ref<SerializedObject> LPLModuleBase::serialize() {
             animation->setSubtitles(player->subtitles());
             animation->setSlides(player->slides());
         }
-        const auto payload = animation->encodeToLPL();
-        if (!payload)
+        const auto unpacked = animation->encodeUnpacked();
+        if (!unpacked)
             throw Error("LPLModuleBase.serialize(): the recording could not be written");
         auto state = make<SerializedObject>();
-        state->data = payload->getConsolidatedData();
         state->moduleName = animation->moduleName();
         state->version = animation->encoderVersion();
+        // The save waits for the record to be compressed, which takes seconds for a long take, on a worker.
+        state->isReadyForSaving = false;
+        runtime::BackgroundWork::start([unpacked = *unpacked](const auto& progress) { return unpacked.pack(progress); },
+                                       {state, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+                                       {state, [state = state.get()](const runtime::BackgroundWork::Outcome& outcome) {
+                                            try {
+                                                state->data = outcome();
+                                            } catch (const std::exception& error) {
+                                                Log::error("LPLModuleBase.serialize()", error.what());
+                                                state->hasFailed = true;
+                                            }
+                                            state->isReadyForSaving = true;
+                                        }});
         return state;
     }
     auto project = make<LPLProject>();
@@ -318,6 +332,11 @@ Ref<SerializedObject> LPLModuleBase::serialize() {
     project->backgroundId = static_cast<std::uint32_t>(std::max(view->currentBackground(), 0));
     project->versionData = getVersionData();
     return animator::LPLProjectSerializer().serialize(project);
+}
+
+void LPLModuleBase::prepareForSaving(const Callback<>& ready) {
+    const auto player = _mainUI ? _mainUI->player() : nullptr;
+    animator::SlideData::prepareStoredPictures(player ? player->slides() : IPlayerRecorderController::Slides(), ready);
 }
 
 Ref<AbstractProjectFileRestorer> LPLModuleBase::restoreHandler() {

@@ -80,6 +80,8 @@ public:
     void tick() override;
     void resize(double, double) override {}
     Ref<SerializedObject> serialize() override;
+    /// Makes the slides' pictures ready on a worker.
+    void prepareForSaving(const Callback<>& ready) override;
     void deserialize(const Ref<SerializedObject>&) override {}
     Ref<AbstractProjectFileRestorer> restoreHandler() override;
     bool needsSaveBeforeExit() const override;

@@ -22,6 +22,8 @@ public:
     QString moduleName;
     /// False while the module is still filling `data`; saving waits for it.
     bool isReadyForSaving = true;
+    /// Set, with `isReadyForSaving`, when the module could not finish `data`: saving gives up. Not stored.
+    bool hasFailed = false;
     QByteArray data = "";
 };
 

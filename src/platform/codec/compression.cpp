@@ -10,16 +10,26 @@ namespace {
 
 enum class Direction { Compress, Expand };
 enum class Progress { Continuing, Finished, Failed, TooLarge };
+using Heard = std::function<void(double)>;
 
+/// The setting that streams were written with before, whose dictionary is the largest that one of ours names.
 lzma_options_lzma ownLzmaOptions() {
     lzma_options_lzma options;
     lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT);
     return options;
 }
 
+/// The setting that streams are written with: over the largest take, ten times as fast as the default one, for a
+/// file some 5 % larger. The stream keeps its form, so the same reader opens both.
+lzma_options_lzma writtenLzmaOptions() {
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 0);
+    return options;
+}
+
 /// Runs a zlib or LZMA stream, whose buffer members have the same names, over the whole input.
 template <class Stream, class Step>
-QByteArray pump(Stream& stream, const QByteArray& input, qsizetype limit, Step step) {
+QByteArray pump(Stream& stream, const QByteArray& input, qsizetype limit, const Heard& heard, Step step) {
     if (!std::in_range<unsigned>(input.size()))
         throw SizeError("Compression: the data is too large");
     stream.next_in = reinterpret_cast<const std::uint8_t*>(input.constData());
@@ -39,11 +49,14 @@ QByteArray pump(Stream& stream, const QByteArray& input, qsizetype limit, Step s
         if (produced > limit - output.size())
             throw SizeError("Compression: the data expands beyond the limit");
         output.append(reinterpret_cast<const char*>(chunk.data()), produced);
+        if (heard && !input.isEmpty())
+            heard(double(input.size() - stream.avail_in) / double(input.size()));
     }
     return output;
 }
 
-QByteArray runZlib(const QByteArray& input, Compression method, Direction direction, qsizetype limit) {
+QByteArray runZlib(const QByteArray& input, Compression method, Direction direction, qsizetype limit,
+                   const Heard& progress) {
     const bool expands = direction == Direction::Expand;
     const int windowBits = method == Compression::Zlib ? MAX_WBITS : -MAX_WBITS;
     z_stream stream{};
@@ -51,20 +64,20 @@ QByteArray runZlib(const QByteArray& input, Compression method, Direction direct
                  : deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY)) != Z_OK)
         throw std::bad_alloc();
     const auto cleanUp = qScopeGuard([&] { expands ? inflateEnd(&stream) : deflateEnd(&stream); });
-    return pump(stream, input, limit, [&] {
+    return pump(stream, input, limit, progress, [&] {
         const int status = expands ? inflate(&stream, Z_NO_FLUSH) : deflate(&stream, Z_FINISH);
         return status == Z_OK ? Progress::Continuing : status == Z_STREAM_END ? Progress::Finished : Progress::Failed;
     });
 }
 
-QByteArray runLzma(const QByteArray& input, Direction direction, qsizetype limit) {
-    const lzma_options_lzma options = ownLzmaOptions();
+QByteArray runLzma(const QByteArray& input, Direction direction, qsizetype limit, const Heard& progress) {
+    const lzma_options_lzma options = writtenLzmaOptions();
     lzma_stream stream = LZMA_STREAM_INIT;
     if ((direction == Direction::Expand ? lzma_alone_decoder(&stream, lzmaDecoderMemoryLimit(limit))
                                         : lzma_alone_encoder(&stream, &options)) != LZMA_OK)
         throw std::bad_alloc();
     const auto cleanUp = qScopeGuard([&] { lzma_end(&stream); });
-    return pump(stream, input, limit, [&] {
+    return pump(stream, input, limit, progress, [&] {
         switch (lzma_code(&stream, LZMA_FINISH)) {
         case LZMA_OK: return Progress::Continuing;
         case LZMA_STREAM_END: return Progress::Finished;
@@ -74,14 +87,16 @@ QByteArray runLzma(const QByteArray& input, Direction direction, qsizetype limit
     });
 }
 
-QByteArray run(const QByteArray& input, Compression method, Direction direction, qsizetype limit) {
-    return method == Compression::Lzma ? runLzma(input, direction, limit) : runZlib(input, method, direction, limit);
+QByteArray run(const QByteArray& input, Compression method, Direction direction, qsizetype limit,
+               const Heard& progress = {}) {
+    return method == Compression::Lzma ? runLzma(input, direction, limit, progress)
+                                       : runZlib(input, method, direction, limit, progress);
 }
 
 } // namespace
 
-QByteArray compress(const QByteArray& bytes, Compression method) {
-    return run(bytes, method, Direction::Compress, std::numeric_limits<qsizetype>::max());
+QByteArray compress(const QByteArray& bytes, Compression method, const std::function<void(double)>& progress) {
+    return run(bytes, method, Direction::Compress, std::numeric_limits<qsizetype>::max(), progress);
 }
 
 QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype limit) {

@@ -2,6 +2,8 @@
 
 #include "platform/codec/byte_stream.h"
 
+#include <functional>
+
 namespace lm::codec {
 
 enum class Compression {
@@ -10,7 +12,9 @@ enum class Compression {
     Lzma     ///< The "alone" container: 5 bytes of properties, 8 of length, then the stream.
 };
 
-QByteArray compress(const QByteArray& bytes, Compression method);
+/// `progress`, when given, hears the share of the input consumed so far, now and then.
+QByteArray compress(const QByteArray& bytes, Compression method,
+                    const std::function<void(double fraction)>& progress = {});
 /// Throws `FormatError` for a damaged or truncated stream, and `SizeError` for one that expands beyond the limit or
 /// names a larger dictionary than `lzmaDecoderMemoryLimit` allows. Bytes after the
 /// stream's end are ignored.

@@ -17,19 +17,18 @@ void forgetThumbnail(const ProjectFile& project) {
     CacheHandler::remove(CacheHandler::imageKey(project.thumbPath));
 }
 
-URLRequestBuilder::Variables fileParts(const ProjectFile& project, const QString& fileName,
+URLRequestBuilder::Variables fileParts(const ProjectFile& project, const QByteArray& file, const QString& fileName,
                                        const QByteArray& screenshot) {
-    return {{"file", URLFileVariable{ProjectSerializer::serialize(project), fileName}},
-            {"thumb", URLFileVariable{screenshot, project.name() + ".jpg"}}};
+    return {{"file", URLFileVariable{file, fileName}}, {"thumb", URLFileVariable{screenshot, project.name() + ".jpg"}}};
 }
 
 } // namespace
 
-CMDSaveProject::CMDSaveProject(const Ref<ProjectFile>& project, const QByteArray& screenshot, Callback<QString> success,
-                               ErrorHandler error)
+CMDSaveProject::CMDSaveProject(const Ref<ProjectFile>& project, const QByteArray& file, const QByteArray& screenshot,
+                               Callback<QString> success, ErrorHandler error)
     : CMDProjectForm("POST", project->id > 0 ? "/api/files/" + project->fileHash : "/api/files", project,
                      std::move(success), std::move(error)) {
-    setForm(fileParts(*project, project->name() + '.' + project->extension(), screenshot));
+    setForm(fileParts(*project, file, project->name() + '.' + project->extension(), screenshot));
     forgetThumbnail(*project);
 }
 
@@ -41,8 +40,9 @@ Callback<> CMDSaveProject::accept(const Value& answer) {
     return CMDProjectForm::accept(answer);
 }
 
-WSCMDSaveProjectOnCloud::WSCMDSaveProjectOnCloud(Ref<ProjectFile> project, const QByteArray& screenshot,
-                                                 Callback<QString> success, ErrorHandler error)
+WSCMDSaveProjectOnCloud::WSCMDSaveProjectOnCloud(Ref<ProjectFile> project, const QByteArray& file,
+                                                 const QByteArray& screenshot, Callback<QString> success,
+                                                 ErrorHandler error)
     : CMDWebService("/Files/save", std::move(error)), _project(std::move(project)), _success(std::move(success)) {
     addVariable("id", _project->id);
     addVariable("extensionId", _project->fileTypeId);
@@ -50,7 +50,7 @@ WSCMDSaveProjectOnCloud::WSCMDSaveProjectOnCloud(Ref<ProjectFile> project, const
     addVariable("description", _project->description());
     addVariable("name", _project->name());
     addVariable("origin", _project->originId);
-    setForm(fileParts(*_project, _project->name(), screenshot));
+    setForm(fileParts(*_project, file, _project->name(), screenshot));
     showsBusyIndicator = true;
     unreadableMessage = Message::FILE_SAVE_ERROR();
 }

@@ -12,12 +12,12 @@ namespace lm {
 /// Receives a decoded project and the module that opens it, which is null when none is registered.
 using ProjectLoaded = Callback<Ref<ProjectFile>, Ref<ModuleInfo>>;
 
-/// Uploads a project with its thumbnail: over its cloud file when it has one, else as a new file. The constructor
-/// encodes the project, and throws when that fails.
+/// Uploads a project's file (`ProjectSerializer`'s) with its thumbnail: over its cloud file when it has one, else as a
+/// new file.
 class CMDSaveProject final : public CMDProjectForm {
 public:
-    CMDSaveProject(const Ref<ProjectFile>& project, const QByteArray& screenshot, Callback<QString> success,
-                   ErrorHandler error);
+    CMDSaveProject(const Ref<ProjectFile>& project, const QByteArray& file, const QByteArray& screenshot,
+                   Callback<QString> success, ErrorHandler error);
 
 private:
     Callback<> accept(const Value& answer) override;
@@ -26,8 +26,8 @@ private:
 /// The same for the legacy service.
 class WSCMDSaveProjectOnCloud final : public CMDWebService {
 public:
-    WSCMDSaveProjectOnCloud(Ref<ProjectFile> project, const QByteArray& screenshot, Callback<QString> success,
-                            ErrorHandler error);
+    WSCMDSaveProjectOnCloud(Ref<ProjectFile> project, const QByteArray& file, const QByteArray& screenshot,
+                            Callback<QString> success, ErrorHandler error);
 
 private:
     bool isSuccess(const Value& answer) const override;

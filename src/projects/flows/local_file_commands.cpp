@@ -5,6 +5,7 @@
 #include "foundation/util/log.h"
 #include "foundation/util/system.h"
 #include "platform/codec/byte_stream.h"
+#include "platform/runtime/background_work.h"
 #include "projects/flows/save_flow.h"
 #include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
@@ -54,14 +55,31 @@ void CMDSaveLocalProject::execute() {
 }
 
 void CMDSaveLocalProject::saveToFile(bool replaces) {
-    const QByteArray bytes = ProjectSerializer::serialize(*_project);
+    // What opening would refuse is refused here, before anything is written.
+    const UnpackedProjectFile file = ProjectSerializer::serializeUnpacked(*_project);
+    BusyIndicator::setTitle(term("SAVING_PROJECT"));
+    BusyIndicator::show();
+    // The compression takes seconds for a large lesson or take; the window goes on drawing meanwhile, under the
+    // overlay, which takes the presses.
+    runtime::BackgroundWork::start([file](const auto& progress) { return file.pack(progress); },
+                                   {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+                                   {this, [this, replaces](const runtime::BackgroundWork::Outcome& outcome) {
+                                        try {
+                                            write(replaces, outcome());
+                                        } catch (const std::exception& error) {
+                                            fail(error.what());
+                                        }
+                                    }});
+}
+
+void CMDSaveLocalProject::write(bool replaces, const QByteArray& bytes) {
+    BusyIndicator::setProgress(std::numeric_limits<double>::quiet_NaN());
     const FileHandler::Saved written{this, [this](const QString& fileName, const QString& path) {
                                          _project->setLocalFilePath(path);
                                          _project->setName(fileName);
                                          succeed();
                                      }};
     const FileHandler::Failed failed{this, &CMDSaveLocalProject::fail};
-    BusyIndicator::show();
     if (replaces)
         return FileHandler::saveAt(_project->localFilePath(), bytes, written, failed);
 

@@ -18,6 +18,7 @@ public:
 
 private:
     void saveToFile(bool replaces);
+    void write(bool replaces, const QByteArray& bytes);
     void saveToStore(bool replaces);
     void succeed();
     void fail(const QString& cause);

@@ -6,8 +6,10 @@
 #include "foundation/util/log.h"
 #include "model/config/config.h"
 #include "platform/codec/byte_stream.h"
+#include "platform/runtime/background_work.h"
 #include "projects/flows/local_file_commands.h"
 #include "projects/format/file_refusal.h"
+#include "projects/format/project_serializer.h"
 #include "projects/pictures/picture_commands.h"
 #include "services/lang/message.h"
 #include "services/lang/term.h"
@@ -86,9 +88,18 @@ void SaveFlow::takeThumbnail() {
 }
 
 void SaveFlow::takeModuleState(const QByteArray& thumbnail) {
-    // A lesson of many slides, or a long take, is encoded for seconds on this thread.
+    // A lesson of many slides, or a long take, takes a moment to encode on this thread, before the rest of the work
+    // goes to a worker.
+    BusyIndicator::setTitle(term("SAVING_PROJECT"));
     BusyIndicator::show();
-    after(OverlayDelay, [this, thumbnail] { attempt([&] { encodeModuleState(thumbnail); }); });
+    after(OverlayDelay, [this, thumbnail] {
+        attempt([&] {
+            if (_project->serialized)
+                return encodeModuleState(thumbnail);
+            runningModule().prepareForSaving(
+                {this, [this, thumbnail] { attempt([&] { encodeModuleState(thumbnail); }); }});
+        });
+    });
 }
 
 void SaveFlow::encodeModuleState(const QByteArray& thumbnail) {
@@ -105,7 +116,7 @@ void SaveFlow::encodeModuleState(const QByteArray& thumbnail) {
 
 void SaveFlow::writeWhenReady() {
     // A module that has ended will never finish its state.
-    if (!_project->serialized || !ApplicationModule::instance())
+    if (!_project->serialized || !ApplicationModule::instance() || _project->serialized->hasFailed)
         throw Error("SaveFlow: the module gave no state");
     if (!_project->serialized->isReadyForSaving)
         after(ReadinessInterval, [this] { attempt([this] { writeWhenReady(); }); });
@@ -119,12 +130,22 @@ void SaveFlow::writeWhenReady() {
 }
 
 void SaveFlow::upload() {
+    // Refused before anything is sent; the compression goes to a worker.
+    const UnpackedProjectFile file = ProjectSerializer::serializeUnpacked(*_project);
+    runtime::BackgroundWork::start(
+        [file](const auto& progress) { return file.pack(progress); },
+        {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+        {this, [this](const runtime::BackgroundWork::Outcome& outcome) { attempt([&] { send(outcome()); }); }});
+}
+
+void SaveFlow::send(const QByteArray& file) {
+    BusyIndicator::setProgress(std::numeric_limits<double>::quiet_NaN());
     const Callback<QString> saved{this, &SaveFlow::succeed}, failed{this, &SaveFlow::fail};
     Ref<WebCommand> command;
     if (Config::USES_NEW_API())
-        command = make<CMDSaveProject>(_project, _project->jpgThumb, saved, failed);
+        command = make<CMDSaveProject>(_project, file, _project->jpgThumb, saved, failed);
     else
-        command = make<WSCMDSaveProjectOnCloud>(_project, _project->jpgThumb, saved, failed);
+        command = make<WSCMDSaveProjectOnCloud>(_project, file, _project->jpgThumb, saved, failed);
     command->onOffline = {this, [this] { giveUp(_handlers.failed); }};
     command->execute();
 }

@@ -22,6 +22,7 @@ private:
     void encodeModuleState(const QByteArray& thumbnail);
     void writeWhenReady();
     void upload();
+    void send(const QByteArray& file);
     /// Runs a step, and fails the save when it throws.
     void attempt(const std::function<void()>& step);
 

@@ -13,6 +13,8 @@
 #include "viewmanager/view_3d_manager.h"
 #include "webapi/web_command.h"
 
+#include <QScopeGuard>
+
 namespace lm {
 namespace {
 
@@ -20,27 +22,83 @@ using codec::Compression;
 
 constexpr auto FormatVersion = "0.1.0";
 
-/// Signs the record as the user's work, and makes a file of it.
-QByteArray writeRecord(const Ref<ProjectFile>& record) {
+/// Stands in a record for the module's state: bytes that no text holds, and that nothing else in a record holds.
+const QByteArray StateMark = QByteArray::fromHex("ff4c6dfe5374ff61fe7465ff4d61fe72");
+
+/// The head of an AMF3 byte array of that length: its marker, and the length as a variable-length integer.
+QByteArray byteArrayHead(qsizetype length) {
+    const auto value = static_cast<std::uint32_t>(length) << 1 | 1;
+    QByteArray head(1, char(0x0C));
+    if (value >= 0x200000) {
+        head += char(value >> 22 | 0x80);
+        head += char((value >> 15 & 0x7F) | 0x80);
+        head += char((value >> 8 & 0x7F) | 0x80);
+        return head += char(value & 0xFF);
+    }
+    if (value >= 0x4000)
+        head += char(value >> 14 | 0x80);
+    if (value >= 0x80)
+        head += char((value >> 7 & 0x7F) | 0x80);
+    return head += char(value & 0x7F);
+}
+
+/// The project, cloned with `standIn` for its state, which a clone would copy twice over.
+Ref<ProjectFile> cloneAround(const ProjectFile& project, const Ref<SerializedObject>& standIn) {
+    auto& original = const_cast<ProjectFile&>(project);
+    const auto state = std::exchange(original.serialized, standIn);
+    const auto giveBack = qScopeGuard([&] { original.serialized = state; });
+    return project.clone();
+}
+
+/// A clone of the project whose state is a mark, the state's bytes set aside in `state`; a plain clone for a project
+/// whose state is empty.
+Ref<ProjectFile> cloneWithoutState(const ProjectFile& project, QByteArray& state) {
+    const auto& serialized = project.serialized;
+    if (!serialized || serialized->data.isEmpty())
+        return project.clone();
+    const auto standIn = make<SerializedObject>();
+    standIn->version = serialized->version;
+    standIn->moduleName = serialized->moduleName;
+    standIn->isReadyForSaving = serialized->isReadyForSaving;
+    standIn->data = StateMark;
+    state = serialized->data;
+    return cloneAround(project, standIn);
+}
+
+/// Makes a file of the record, but for its compression. A record whose state was set aside (`cloneWithoutState`)
+/// has its mark taken out, and the state goes there when it is packed.
+UnpackedProjectFile writeRecord(const Ref<ProjectFile>& record, const QByteArray& state = {}) {
     codec::ByteWriter file;
     file.writeText(record->extension());
     file.writeText(FormatVersion);
     file.writeText(DateUtil::toShortDateTimeString(Clock::date()));
-    const QByteArray amf3 = codec::encodeAmf3(record);
-    if (amf3.size() > ProjectSerializer::MaxRecordSize)
+    UnpackedProjectFile unpacked{file.bytes(), codec::encodeAmf3(record)};
+    qsizetype size = unpacked.record.size();
+    if (!state.isEmpty()) {
+        const QByteArray mark = byteArrayHead(StateMark.size()) + StateMark;
+        const qsizetype at = unpacked.record.indexOf(mark);
+        if (at < 0 || unpacked.record.indexOf(mark, at + 1) >= 0)
+            throw Error("ProjectSerializer: the state's place in the record is not clear");
+        unpacked.rest = unpacked.record.mid(at + mark.size());
+        unpacked.record.truncate(at);
+        unpacked.state = state;
+        unpacked.splits = true;
+        size = unpacked.record.size() + byteArrayHead(state.size()).size() + state.size() + unpacked.rest.size();
+    }
+    if (size > ProjectSerializer::MaxRecordSize || state.size() > codec::MaxAmf3Length)
         throw codec::SizeError(QString("ProjectSerializer: the file would hold %1 MiB, more than the %2 MiB that a "
                                        "file may hold")
-                                   .arg(amf3.size() >> 20)
+                                   .arg(size >> 20)
                                    .arg((ProjectSerializer::MaxRecordSize + 1) >> 20));
-    file.writeBytes(codec::compress(codec::compress(amf3, Compression::Deflate), Compression::Zlib));
-    return file.bytes();
+    return unpacked;
 }
 
-QByteArray writeFile(const Ref<ProjectFile>& record) {
+/// Signs the record as the user's work, and makes a file of it, but for its compression.
+UnpackedProjectFile writeFile(const Ref<ProjectFile>& record, const QByteArray& state = {}) {
     const auto modifier = make<Author>();
     modifier->parse(User::getInstance());
     record->addModifier(modifier);
-    return writeRecord(record);
+    return writeRecord(record, state);
 }
 
 Ref<ProjectFile> readPayload(const QByteArray& payload) {
@@ -98,10 +156,29 @@ void copyContent(const ProjectFile& record, ProjectFile& target) {
 
 } // namespace
 
+QByteArray UnpackedProjectFile::pack(const std::function<void(double)>& progress) const {
+    // The inner layer takes nearly all of the time.
+    const auto inner = [&](double fraction) {
+        if (progress)
+            progress(fraction * 0.9);
+    };
+    const auto outer = [&](double fraction) {
+        if (progress)
+            progress(0.9 + fraction * 0.1);
+    };
+    const QByteArray whole = splits ? record + byteArrayHead(state.size()) + state + rest : record;
+    return head + codec::compress(codec::compress(whole, Compression::Deflate, inner), Compression::Zlib, outer);
+}
+
 QByteArray ProjectSerializer::serialize(const ProjectFile& project) {
+    return serializeUnpacked(project).pack();
+}
+
+UnpackedProjectFile ProjectSerializer::serializeUnpacked(const ProjectFile& project) {
     if (!project.serialized)
         throw Error("ProjectSerializer.serialize(): SerializedObject in project file is null. Nothing to serialize.");
-    const auto record = project.clone();
+    QByteArray state;
+    const auto record = cloneWithoutState(project, state);
     record->isEditable = project.saveAsEditableProject;
     record->setData({});
     // Files are passed around, and the service's addresses may carry the key to their owner's other files.
@@ -110,7 +187,7 @@ QByteArray ProjectSerializer::serialize(const ProjectFile& project) {
     record->cameraSettings = View3DManager::rootLayer()->controller()->serialize();
     if (const auto* module = ApplicationModule::instance(); module && record->version.isEmpty())
         record->version = module->version();
-    return writeFile(record);
+    return writeFile(record, state);
 }
 
 std::optional<ProjectModelData> ProjectSerializer::deserialize(const QByteArray& bytes, Ref<ProjectFile> project) {
@@ -151,11 +228,17 @@ QByteArray ProjectSerializer::withDescription(const QByteArray& bytes, const QSt
     if (!record)
         throw Error(Message::READ_FILE_ERROR());
     record->setDescription(description);
-    return writeFile(record);
+    return writeFile(record).pack();
 }
 
 QByteArray AnimationSerializer::serialize(const AnimationFile& recording) {
-    return writeRecord(recording.clone());
+    return serializeUnpacked(recording).pack();
+}
+
+UnpackedProjectFile AnimationSerializer::serializeUnpacked(const AnimationFile& recording) {
+    QByteArray state;
+    const auto record = cloneWithoutState(recording, state);
+    return writeRecord(record, state);
 }
 
 Ref<AnimationFile> AnimationSerializer::deserialize(const QByteArray& bytes) {

@@ -7,12 +7,28 @@
 #include "model/records/project_file.h"
 #include "platform/codec/amf3.h"
 
+#include <functional>
+
 namespace lm {
 
 struct ProjectModelData {
     /// Null when no registered module has the project's file type.
     Ref<ModuleInfo> moduleInfo;
     Ref<ProjectFile> projectFile;
+};
+
+/// A project file whose record is written but not yet compressed: plain bytes, so that a worker may finish it while
+/// the window goes on.
+struct UnpackedProjectFile {
+    /// The file's texts, before its record.
+    QByteArray head;
+    /// The record's AMF3. When it `splits`, the module's state, the record's one large value, goes between its two
+    /// parts as a byte array: the main thread never copies it.
+    QByteArray record, state, rest;
+    bool splits = false;
+
+    /// The file, as `ProjectSerializer::serialize` would have given it; `progress` hears how far it has come.
+    QByteArray pack(const std::function<void(double)>& progress = {}) const;
 };
 
 struct ProjectSerializer {
@@ -37,6 +53,8 @@ struct ProjectSerializer {
     /// Every file written here opens again: a record beyond `MaxRecordSize` throws `codec::SizeError` before any
     /// byte is made, so that the caller keeps the file it had and can tell the user that the work is too large.
     static QByteArray serialize(const ProjectFile& project);
+    /// The same, refused in the same way, but with the compression, which takes the longest, left to `pack`.
+    static UnpackedProjectFile serializeUnpacked(const ProjectFile& project);
     /// Reads a file into `project`, or into a new one. Nothing for a file without a record; throws for a damaged one.
     /// Either way `project` then stays as it was. A file that would take more than its bounds allow (a record beyond
     /// `MaxRecordSize`, a stream that goes on past its record, values that take more memory than their bytes could
@@ -58,6 +76,8 @@ struct AnimationSerializer {
     /// The file of a recording as it stands, for content made outside a running program: no modifier and no camera
     /// are added. Throws `codec::SizeError`, having written nothing, for a record beyond `MaxRecordSize`.
     static QByteArray serialize(const AnimationFile& recording);
+    /// The same, but for its compression.
+    static UnpackedProjectFile serializeUnpacked(const AnimationFile& recording);
 };
 
 } // namespace lm

@@ -7,6 +7,7 @@
 #include "lists/choosers/mobile_file_chooser.h"
 #include "platform/codec/byte_stream.h"
 #include "platform/codec/json.h"
+#include "platform/runtime/background_work.h"
 #include "platform/runtime/files.h"
 #include "projects/format/project_serializer.h"
 #include "projects/project_handler.h"
@@ -114,59 +115,83 @@ void LocalStorageFileHandler::startSaving(const Ref<ProjectFile>& project, const
                                           const QString& description, bool replaces) {
     BusyIndicator::show();
     after(StartDelay, [=, this] {
+        const auto fail = [this](const std::exception& error) {
+            BusyIndicator::hide();
+            const QString message = QString::fromUtf8(error.what());
+            if (dynamic_cast<const codec::SizeError*>(&error))
+                return finish(hasHandlerForAction(SAVE_TOO_LARGE) ? SAVE_TOO_LARGE : SAVE_ERROR, message);
+            finish(SAVE_ERROR, message);
+        };
+        std::shared_ptr<const Stored> stored;
         try {
-            store(*project, name, description, replaces);
-        } catch (const codec::SizeError& error) {
-            BusyIndicator::hide();
-            return finish(hasHandlerForAction(SAVE_TOO_LARGE) ? SAVE_TOO_LARGE : SAVE_ERROR, error.message());
+            stored = std::make_shared<const Stored>(prepare(*project, name, description));
         } catch (const Error& error) {
-            BusyIndicator::hide();
-            return finish(SAVE_ERROR, error.message());
+            return fail(error);
         }
-        BusyIndicator::hide();
-        guarded([this] { execCommand(SAVE_PROGRESS, 1); });
-        finish(SAVE_COMPLETE, project);
+        // The compression takes seconds for a large project; the window goes on meanwhile, under the overlay.
+        runtime::BackgroundWork::start([stored](const auto& progress) { return stored->file.pack(progress); },
+                                       {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+                                       {this, [=, this](const runtime::BackgroundWork::Outcome& outcome) {
+                                            try {
+                                                store(*project, *stored, outcome(), replaces);
+                                            } catch (const std::exception& error) {
+                                                return fail(error);
+                                            }
+                                            BusyIndicator::hide();
+                                            guarded([this] { execCommand(SAVE_PROGRESS, 1); });
+                                            finish(SAVE_COMPLETE, project);
+                                        }});
     });
 }
 
-// The new files first, then one write of the index, and only then the old files: a failure at any point loses nothing.
-void LocalStorageFileHandler::store(ProjectFile& project, const QString& name, const QString& description,
-                                    bool replaces) {
+LocalStorageFileHandler::Stored LocalStorageFileHandler::prepare(const ProjectFile& project, const QString& name,
+                                                                 const QString& description) {
     const QString extension = extensionOrRunning({});
     const qint64 stamp = Clock::date().toMSecsSinceEpoch();
     const QString base = baseName(name, stamp);
-    const Value entry = Value::map({{"name", name},
-                                    {"description", description.isEmpty() ? Value(nullptr) : description},
-                                    {"filePathName", base + '.' + extension},
-                                    {"thumbPathName", base + ".jpg"},
-                                    {"extension", extension},
-                                    {"timeStamp", stamp}});
-    const auto stored = make<LocalStorageFile>(entry);
-    if (stored->file().isEmpty() || runtime::exists(stored->file()))
-        throw Error("The project cannot be stored as " + stored->filePathName());
-    const auto describe = [&](ProjectFile& descriptor) {
-        descriptor.setName(name);
-        descriptor.setDescription(description.isEmpty() ? "" : description);
-        descriptor.setLocalFilePath(stored->file());
-    };
+    Stored stored;
+    stored.extension = extension;
+    stored.name = name;
+    stored.description = description;
+    stored.entry = Value::map({{"name", name},
+                               {"description", description.isEmpty() ? Value(nullptr) : description},
+                               {"filePathName", base + '.' + extension},
+                               {"thumbPathName", base + ".jpg"},
+                               {"extension", extension},
+                               {"timeStamp", stamp}});
+    stored.place = make<LocalStorageFile>(stored.entry);
+    if (stored.place->file().isEmpty() || runtime::exists(stored.place->file()))
+        throw Error("The project cannot be stored as " + stored.place->filePathName());
+    const auto copy = project.clone();
+    describe(*copy, stored);
+    stored.file = ProjectSerializer::serializeUnpacked(*copy);
+    return stored;
+}
 
+void LocalStorageFileHandler::describe(ProjectFile& project, const Stored& stored) {
+    project.setName(stored.name);
+    project.setDescription(stored.description.isEmpty() ? "" : stored.description);
+    project.setLocalFilePath(stored.place->file());
+}
+
+// The new files first, then one write of the index, and only then the old files: a failure at any point loses nothing.
+// The index is read and written within this one turn, so changes cannot overtake each other.
+void LocalStorageFileHandler::store(ProjectFile& project, const Stored& stored, const QByteArray& file, bool replaces) {
     Index index;
     if (replaces)
         index.remove(project);
-    index.add(extension, entry);
-    const auto copy = project.clone();
-    describe(*copy);
+    index.add(stored.extension, stored.entry);
     try {
-        runtime::writeFile(stored->file(), ProjectSerializer::serialize(*copy));
+        runtime::writeFile(stored.place->file(), file);
         if (!project.jpgThumb.isEmpty())
-            BinaryFileHandler::writeContent(stored->thumb(), project.jpgThumb);
+            BinaryFileHandler::writeContent(stored.place->thumb(), project.jpgThumb);
         index.write();
     } catch (const Error&) {
-        runtime::tryRemovePath(stored->file());
-        runtime::tryRemovePath(stored->thumb());
+        runtime::tryRemovePath(stored.place->file());
+        runtime::tryRemovePath(stored.place->thumb());
         throw;
     }
-    describe(project);
+    describe(project, stored);
     if (project.id <= 0)
         project.id = ProjectFile::LocalId;
 }

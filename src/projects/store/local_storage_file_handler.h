@@ -2,6 +2,7 @@
 
 #include "foundation/react/abstract_promise.h"
 #include "model/records/local_storage_file.h"
+#include "projects/format/project_serializer.h"
 
 namespace lm {
 
@@ -58,8 +59,19 @@ private:
     void finish(const Action<Args...>& outcome, std::type_identity_t<Args>... arguments);
 
     void construct() override;
+    /// A save between taking the project and writing its file.
+    struct Stored {
+        QString extension, name, description;
+        Value entry;
+        Ref<LocalStorageFile> place;
+        UnpackedProjectFile file;
+    };
+
     void startSaving(const Ref<ProjectFile>& project, const QString& name, const QString& description, bool replaces);
-    void store(ProjectFile& project, const QString& name, const QString& description, bool replaces);
+    /// Throws `codec::SizeError` for a file that would not open again, before anything is written.
+    static Stored prepare(const ProjectFile& project, const QString& name, const QString& description);
+    static void describe(ProjectFile& project, const Stored& stored);
+    void store(ProjectFile& project, const Stored& stored, const QByteArray& file, bool replaces);
 };
 
 } // namespace lm

@@ -80,6 +80,9 @@ public:
     /// Neither handler is called when there is nothing to save, or when the project is someone else's and not editable.
     virtual void saveProject(Callback<> saveHandler = {}, Callback<> saveErrorHandler = {});
     virtual Ref<SerializedObject> serialize();
+    /// Before a save calls `serialize`: a module may do here, on a worker, what its state's encoding would otherwise
+    /// do on this thread for long, and calls `ready` once it is done; `serialize` must be called inside that call.
+    virtual void prepareForSaving(const Callback<>& ready) { ready(); }
     virtual void deserialize(const Ref<SerializedObject>& /*state*/) {}
     /// For a module that restores a project itself, in place of `deserialize`.
     virtual Ref<AbstractProjectFileRestorer> restoreHandler() { return nullptr; }
