@@ -15,7 +15,7 @@ namespace lm::scene {
 /// opens again whole, and a file that it could never have written stops before it costs what it claims.
 ///
 /// The bounds follow what the structures take in memory, never how well a file compressed: a finely divided ground
-/// plane of 705,600 vertices packs into a few hundred kilobytes and is a sound scene. Everything that reading a file
+/// plane of 705,600 vertices packs into a megabyte or two and is a sound scene. Everything that reading a file
 /// makes is counted against one budget, at each use: every block with its bytes as they stand after decompressing,
 /// the arrays of every geometry and vertex pose at four bytes a number, every picture at four bytes a pixel of what
 /// decoding it makes (taken from its header, before it is decoded), and the objects. The reader spends as it goes;

@@ -142,7 +142,8 @@ namespace lm::animator::test {
 namespace {
 
 TEST_F(LargeFiles, ATakeOverAGroundOfSevenHundredThousandVerticesOpensAgainWhole) {
-    // A finely divided ground plane: 705,600 vertices that pack into a few hundred kilobytes, and a box that moves.
+    // A finely divided ground plane: 705,600 vertices, some 40 MB as the engine holds them, that pack into a megabyte
+    // and a half at the fastest compression, and a box that moves.
     Side recorder;
     const auto floor = ground(840);
     recorder.view->scene()->addChild(floor);
@@ -155,7 +156,7 @@ TEST_F(LargeFiles, ATakeOverAGroundOfSevenHundredThousandVerticesOpensAgainWhole
         recorder.codec->saveFrameState(frame);
     }
     const QByteArray file = recordingFile(recorder, {});
-    EXPECT_LT(file.size(), 1024 * 1024);
+    EXPECT_LT(file.size(), 2 * 1024 * 1024);
 
     Side player;
     ASSERT_EQ(open(player, file), "");
