@@ -8,6 +8,8 @@
 #include "whiteboard/record_controller.h"
 #include "whiteboard/whiteboard_state.h"
 
+#include <QtEndian>
+
 namespace lm::whiteboard {
 namespace {
 
@@ -303,6 +305,34 @@ TEST(PeerWire, AnnouncementsAndGreetingsReadBackAndStrangersAreIgnored) {
     QByteArray tooLong(4, '\xff');
     reader.append(tooLong);
     EXPECT_THROW(reader.next(), codec::FormatError);
+}
+
+TEST(PeerWire, AFrameIsBoundedByWhatItsValuesTakeAndNoFrameIsSentThatThePeerWouldRefuse) {
+    // A list of as many empty objects as a frame holds, three bytes each once the first has given their traits: some
+    // 5.6 million objects, which would take a gigabyte as values.
+    const qsizetype count = (Frames::MaxFrameSize - 16) / 3;
+    // The list's length in the four bytes of a long AMF3 integer: seven bits, seven, seven and eight.
+    const quint32 header = quint32(count) << 1 | 1;
+    QByteArray body("\x09");
+    for (const int shift : {22, 15, 8})
+        body += char((header >> shift & 0x7F) | 0x80);
+    body += char(header & 0xFF);
+    body += QByteArray("\x01\x0a\x0b\x01\x01") + QByteArray("\x0a\x01\x01", 3).repeated(count - 1);
+    ASSERT_LE(body.size(), Frames::MaxFrameSize);
+    QByteArray frame(4, '\0');
+    qToBigEndian(quint32(body.size()), frame.data());
+    FrameReader crowded;
+    crowded.append(frame + body);
+    EXPECT_THROW(crowded.next(), codec::SizeError);
+
+    // A frame of numbers as long as a frame may be is read whole.
+    std::vector<Value> points(Frames::MaxFrameSize / 9 - 16, Value(0.25));
+    FrameReader numbers;
+    numbers.append(Frames::encode(Value::list(points)));
+    ASSERT_TRUE(numbers.next());
+
+    points.resize(points.size() + 32, Value(0.25));
+    EXPECT_THROW(Frames::encode(Value::list(std::move(points))), codec::SizeError);
 }
 
 TEST(PeerTypes, NameTheirValuesAndCodesAreFourDigits) {

@@ -10,6 +10,8 @@ namespace lm::whiteboard::p2p {
 
 QByteArray Frames::encode(const Value& value) {
     QByteArray frame = codec::encodeAmf3(value);
+    if (frame.size() > MaxFrameSize)
+        throw codec::SizeError(QString("A peer frame of %1 bytes would be too long.").arg(frame.size()));
     const auto length = static_cast<quint32>(frame.size());
     frame.prepend(4, '\0');
     qToBigEndian(length, frame.data());
@@ -75,6 +77,7 @@ std::optional<Value> FrameReader::next() {
     // Read in place; the bytes go only once the value is out.
     codec::Amf3Reader reader(QByteArray::fromRawData(_buffer.constData() + 4, length));
     reader.refusesUnknownAliases = true;
+    reader.memoryLimit = Frames::MaxFrameMemory;
     Value value;
     try {
         value = reader.readValue();

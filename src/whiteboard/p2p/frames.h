@@ -12,7 +12,13 @@ namespace lm::whiteboard::p2p {
 struct Frames {
     /// The largest frame either side accepts.
     static constexpr qsizetype MaxFrameSize = 16 * 1024 * 1024;
+    /// What the values of one frame may take once read. A frame of numbers, such as a stroke's points, takes some four
+    /// times its bytes, and a text twice them; a frame of thousands of empty objects would take a hundred times, and
+    /// is refused once it passes this.
+    static constexpr qsizetype MaxFrameMemory = 8 * MaxFrameSize;
 
+    /// Throws `codec::SizeError`, having sent nothing, for a value whose frame would be longer than the other side
+    /// accepts.
     static QByteArray encode(const Value& value);
     static QByteArray encode(const PeerMessage& message);
     /// Nothing when the value is no list that starts with a handler's name.
