@@ -111,18 +111,19 @@ void HTMLEditor::onConnectedClient() {
 void HTMLEditor::onDisconnectedClient() {
     _hasJoined = false;
     // The page that was asked is gone: what the program holds is the best answer left.
-    if (!_contentRequests.empty())
-        answerContentRequests(_content);
+    answerWithoutPage();
 }
 
 void HTMLEditor::setContent(const QString& html) {
     _content = html;
     _selectedContent = QString();
+    noteSentChange();
     if (_server && _server->hasClients() && _hasJoined)
         _server->setContent(html);
 }
 
 void HTMLEditor::insertContent(const QString& html) {
+    noteSentChange();
     if (_hasJoined)
         _server->insertContent(html);
     else
@@ -134,20 +135,47 @@ void HTMLEditor::getEditorsContent(ContentCallback callback) {
         callback(_content);
         return;
     }
-    _contentRequests.push_back(std::move(callback));
-    if (_contentRequests.size() > 1)
-        return;
+    _contentRequests.push_back({std::move(callback), _sentChanges, _content});
+    if (!_askedAfter)
+        askPage();
+}
+
+void HTMLEditor::askPage() {
+    _askedAfter = _sentChanges;
     _server->getContent({this, &HTMLEditor::answerContentRequests});
-    _contentTimeout = after(ContentTimeout, [this] { answerContentRequests(_content); });
+    _contentTimeout = after(ContentTimeout, &HTMLEditor::answerWithoutPage);
 }
 
 void HTMLEditor::answerContentRequests(const QString& content) {
     _contentTimeout.cancel();
-    _content = content;
-    _selectedContent = QString();
+    const int askedAfter = _askedAfter.value_or(_sentChanges);
+    _askedAfter.reset();
+    // The page answers in the order it was asked: a document set after the question does not show in the answer, and
+    // a request made after that document was set waits for a question of its own.
+    if (askedAfter == _sentChanges) {
+        _content = content;
+        _selectedContent = QString();
+    }
+    std::vector<ContentRequest> answered;
+    std::erase_if(_contentRequests, [&](ContentRequest& request) {
+        if (request.sentChanges > askedAfter)
+            return false;
+        answered.push_back(std::move(request));
+        return true;
+    });
     const auto self = ref(this);
-    for (const ContentCallback& callback : std::exchange(_contentRequests, {}))
-        callback(content);
+    if (!_contentRequests.empty() && _hasJoined && _server && _server->hasClients())
+        askPage();
+    for (const ContentRequest& request : answered)
+        request.callback(content);
+}
+
+void HTMLEditor::answerWithoutPage() {
+    _contentTimeout.cancel();
+    _askedAfter.reset();
+    const auto self = ref(this);
+    for (const ContentRequest& request : std::exchange(_contentRequests, {}))
+        request.callback(request.stored);
 }
 
 void HTMLEditor::onContentChange(const QString& html) {
@@ -160,8 +188,7 @@ void HTMLEditor::onContentChange(const QString& html) {
 void HTMLEditor::onContentRefused() {
     const auto self = ref(this);
     // A request for the document gets the one kept here rather than waiting for an answer that cannot come.
-    if (!_contentRequests.empty())
-        answerContentRequests(_content);
+    answerWithoutPage();
     dispatch(CONTENT_REFUSED);
     if (std::exchange(_hasToldRefusal, true) || isDisposed())
         return;
@@ -177,6 +204,7 @@ void HTMLEditor::onSelectionChange(const QString& html) {
 void HTMLEditor::clear() {
     _content = QString();
     _selectedContent = QString();
+    noteSentChange();
     if (_hasJoined)
         _server->setContent("");
     updateContent();
@@ -215,8 +243,7 @@ void HTMLEditor::executeAction(const QString& location) {
 void HTMLEditor::onDispose() {
     _editorDrain.cancel();
     // Whoever waits for the document gets the one kept here rather than no answer ever.
-    if (!_contentRequests.empty())
-        answerContentRequests(_content);
+    answerWithoutPage();
     _editorQueue.clear();
     _pendingInserts.clear();
     disposeAndClear(_server);

@@ -3,6 +3,8 @@
 #include "html_panel/webview.h"
 #include "platform/core/callback.h"
 
+#include <optional>
+
 namespace lm {
 
 class EditorSocketServer;
@@ -34,7 +36,8 @@ public:
     const QString& getSelectedContent() const { return _selectedContent; }
     /// Calls back with the page's document, at once with the stored one while no page is connected. Every request
     /// that waits is answered, at the latest after `ContentTimeout`, when the page goes away or when the editor is
-    /// disposed.
+    /// disposed; without the page's answer, with the document stored when it was made. A request gets the document
+    /// as the page held it then: never one that the page sent before a later `setContent`, nor one set after it.
     void getEditorsContent(ContentCallback callback);
     void getContentAsync(ContentCallback callback) { getEditorsContent(std::move(callback)); }
     /// Inserts at the page's caret; waits for the page to join when it has not yet.
@@ -76,7 +79,18 @@ protected:
 private:
     void onServerStarted();
     void drainEditorQueue();
+    /// A request for the document, with the changes sent to the page before it and what to answer without the page.
+    struct ContentRequest {
+        ContentCallback callback;
+        int sentChanges;
+        QString stored;
+    };
+
+    /// Counts a change of the document that the program makes and sends the page.
+    void noteSentChange() { ++_sentChanges; }
+    void askPage();
     void answerContentRequests(const QString& content);
+    void answerWithoutPage();
 
     QString _editorType;
     QString _editorUrl;
@@ -87,7 +101,11 @@ private:
     bool _hasJoined = false;
     bool _hasToldRefusal = false;
     std::deque<std::pair<QString, std::vector<Value>>> _editorQueue;
-    std::vector<ContentCallback> _contentRequests;
+    std::vector<ContentRequest> _contentRequests;
+    /// The changes of the document that the program has sent the page, and how many of them the answer on its way
+    /// follows; none while no answer is on its way.
+    int _sentChanges = 0;
+    std::optional<int> _askedAfter;
     std::vector<QString> _pendingInserts;
     Ref<EditorSocketServer> _server;
     Timer _editorDrain;

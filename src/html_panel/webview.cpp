@@ -82,6 +82,10 @@ void Webview::construct() {
             executeAction(arguments.front().toString());
     });
     _view = runtime::createWebView();
+    // The program's file commands and its screenshot: no page of ours has a use for them, and a page busy with a large
+    // document would hold them for as long as it is busy.
+    constexpr Modifiers Control{.control = true};
+    _view->setWindowKeys({{Key::S, Control}, {Key::O, Control}, {Key::N, Control}, {Key::P, Control}});
     _view->on(runtime::WebView::COMPLETE, this, &Webview::onComplete);
     _view->on(runtime::WebView::LOAD_ERROR, this, [this](const QString& error) {
         logger("webview", {"[ERROR]", error});

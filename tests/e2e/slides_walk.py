@@ -352,6 +352,11 @@ class Slides(lesson_walk.Lessons):
         self.save_as(path)
         self.see("the project with texts saved", lambda picture: path.exists() and self.thumbnails(picture) == 2)
         self.open_again(path, slides=2)
+        # Ctrl+S saves right after the open, with nothing changed and the text panel in front.
+        self.press("ctrl+s")
+        self.see("the save question after opening", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
+        self.press("Escape")
+        self.see("the question gone", lambda picture: not picture.patch(lesson_walk.AMBER, 3000))
         self.tap(self.thumbnail(1))
         self.see("the second slide's text after opening", is_like(second_text))
         self.tap(self.thumbnail(0))

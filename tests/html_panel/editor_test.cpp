@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QUrl>
 #include <QWidget>
 
@@ -69,6 +70,22 @@ struct Editor : test::Harness {
         EXPECT_TRUE(waitUntil([&] { return editor->hasJoined; }));
         return editor;
     }
+    /// From now on the page carries out the program's calls without saying so, and its worker, which answers a request
+    /// for the document only once the page has carried out the calls before it, holds every request.
+    void deafen(const Ref<ProbedEditor>& editor) {
+        editor->runScript("Worker.prototype.postMessage = (function (post) { return function (order) {"
+                          "  if (order.settled) { document.title = 'held'; return; } post.call(this, order); }; })"
+                          "(Worker.prototype.postMessage); document.title = 'deaf';");
+        ASSERT_TRUE(waitUntil([&] { return editor->title() == "deaf"; }));
+        holdRequests(editor);
+    }
+    /// Once deaf, a call that changes nothing leaves the worker waiting for the page.
+    void holdRequests(const Ref<ProbedEditor>& editor) {
+        editor->runScript("document.title = 'asking';");
+        ASSERT_TRUE(waitUntil([&] { return editor->title() == "asking"; }));
+        editor->setContent(editor->getContent());
+        ASSERT_TRUE(waitUntil([&] { return editor->title() == "held"; }));
+    }
     QString pageContent(const Ref<ProbedEditor>& editor) {
         QString answer = "(none)";
         editor->getEditorsContent({Owner::none(), [&](const QString& content) { answer = content; }});
@@ -118,27 +135,15 @@ TEST_F(Editor, ARequestThePageLeavesUnansweredEndsWithTheStoredDocument) {
     const QString stored = pageContent(editor);
     EXPECT_THAT(stored.toStdString(), HasSubstr("more"));
 
-    // From now on the page takes every call and sends nothing back.
-    // The script and the requests reach the page by different ways: ask only once the script has run, or the page
-    // may answer the first request itself.
-    // The page's socket lives in a worker, which the page hands everything it sends.
-    editor->runScript("Worker.prototype.postMessage = function (order) {"
-                      "  if (JSON.stringify(order).indexOf('onLoadedContent') >= 0) document.title = 'held'; };"
-                      "document.title = 'deaf';");
-    ASSERT_TRUE(waitUntil([&] { return editor->title() == "deaf"; }));
+    deafen(editor);
     QStringList answers;
     const auto ask = [&](const QString& name) {
         editor->getEditorsContent(
             {Owner::none(), [&answers, name](const QString& content) { answers << name + ":" + content; }});
     };
-    Millis asked = time.now();
     ask("1");
     ask("2");
-    ASSERT_TRUE(waitUntil([&] { return editor->title() == "held"; }));
-    Millis waited = time.now() - asked;
-    ASSERT_LT(waited, HTMLEditor::ContentTimeout) << "the page took too long to receive the request";
-    EXPECT_THAT(answers, IsEmpty());
-    advance(HTMLEditor::ContentTimeout - waited - 1ms);
+    advance(HTMLEditor::ContentTimeout - 1ms);
     EXPECT_THAT(answers, IsEmpty());
     advance(1ms);
     EXPECT_THAT(answers, ElementsAre("1:" + stored, "2:" + stored));
@@ -147,18 +152,92 @@ TEST_F(Editor, ARequestThePageLeavesUnansweredEndsWithTheStoredDocument) {
 
     // The page goes away while a request waits: it is answered then, once.
     answers.clear();
-    editor->runScript("document.title = 'asking';");
-    ASSERT_TRUE(waitUntil([&] { return editor->title() == "asking"; }));
-    asked = time.now();
+    holdRequests(editor);
+    const Millis asked = time.now();
     ask("3");
-    ASSERT_TRUE(waitUntil([&] { return editor->title() == "held"; }));
     editor->loadString("<html><body>elsewhere</body></html>", "text/html");
     ASSERT_TRUE(waitUntil([&] { return !answers.isEmpty(); }));
-    waited = time.now() - asked;
-    EXPECT_LT(waited, HTMLEditor::ContentTimeout) << "answered by the time-out, not by the page leaving";
+    EXPECT_LT(time.now() - asked, HTMLEditor::ContentTimeout) << "answered by the time-out, not by the page leaving";
     EXPECT_THAT(answers, ElementsAre("3:" + stored));
     advance(HTMLEditor::ContentTimeout);
     EXPECT_EQ(answers.size(), 1);
+}
+
+TEST_F(Editor, ARequestGetsTheDocumentAsThePageHeldItWhenAsked) {
+    const auto editor = open("<p>Slide 2</p>");
+    QStringList answers;
+    const auto ask = [&](const QString& name) {
+        editor->getEditorsContent(
+            {Owner::none(), [&answers, name](const QString& content) { answers << name + ":" + content; }});
+    };
+    // Asked, then another document is shown and asked for before the first answer is in: each gets its own.
+    ask("before");
+    editor->setContent("<p>Slide 3</p>");
+    ask("after");
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+    EXPECT_THAT(answers, ElementsAre("before:<p>Slide 2</p>", "after:<p>Slide 3</p>"));
+    EXPECT_EQ(editor->getContent(), "<p>Slide 3</p>");
+
+    // Without the page's answer, each gets the document kept when it asked.
+    answers.clear();
+    deafen(editor);
+    ask("before");
+    editor->setContent("<p>Slide 4</p>");
+    ask("after");
+    advance(HTMLEditor::ContentTimeout);
+    EXPECT_THAT(answers, ElementsAre("before:<p>Slide 3</p>", "after:<p>Slide 4</p>"));
+    EXPECT_EQ(editor->getContent(), "<p>Slide 4</p>");
+}
+
+TEST_F(Editor, ABusyPageHoldsNeitherItsDocumentNorTheWindowsKeys) {
+    const auto editor = open("<p>Ferro</p>");
+    editor->setFocus();
+    QWidget& window = this->window().overlayParent();
+    ASSERT_TRUE(waitUntil([&] {
+        const QWidget* focus = window.focusWidget();
+        return focus && focus != &window && window.isAncestorOf(focus);
+    }));
+    editor->runScript("document.execCommand('insertText', false, 'Água ');");
+    ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty() && changes.last().contains("Água"); }));
+    const QString typed = changes.last();
+
+    // The page's thread is busy, as it is for minutes laying out a document of megabytes after a key press.
+    bool isBusy = false;
+    editor->addCallback("busy", Owner::none(), [&](const auto&) { isBusy = true; });
+    editor->runScript("console.info('" + bridgeMessage("busy") +
+                      "'); for (var t = Date.now(); Date.now() - t < 20000;) {}");
+    ASSERT_TRUE(waitUntil([&] { return isBusy; }));
+
+    QString answer = "(none)";
+    const Millis asked = time.now();
+    editor->getEditorsContent({Owner::none(), [&](const QString& content) { answer = content; }});
+    ASSERT_TRUE(waitUntil([&] { return answer != "(none)"; }, 8s));
+    EXPECT_LT(time.now() - asked, HTMLEditor::ContentTimeout) << "answered by the time-out, not by the page";
+    EXPECT_EQ(answer, typed);
+
+    // What reaches the window's own widget, which hands it to the stage.
+    struct KeyWitness final : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress) {
+                const auto& key = static_cast<const QKeyEvent&>(*event);
+                keys << QKeySequence(key.keyCombination()).toString();
+            }
+            return false;
+        }
+        QStringList keys;
+    } witness;
+    window.installEventFilter(&witness);
+    const QStringList& keys = witness.keys;
+    QWidget* page = window.focusWidget();
+    for (const auto& [key, text] : {std::pair{Qt::Key_B, "\x02"}, std::pair{Qt::Key_S, "\x13"}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
+        QCoreApplication::sendEvent(page, &press);
+        QCoreApplication::sendEvent(page, &release);
+    }
+    // Ctrl+B is the page's, and waits for it; Ctrl+S is the window's, at once.
+    EXPECT_TRUE(waitUntil([&] { return !keys.isEmpty(); }, 8s)) << "the window's key waited for the page";
+    EXPECT_THAT(keys, ElementsAre("Ctrl+S"));
 }
 
 TEST_F(Editor, NoScriptOfADocumentRunsAndNoLinkOfOneReachesTheBridge) {
@@ -243,10 +322,9 @@ TEST_F(Editor, KeysGoToTheDocumentWhenTheKeyboardWasAskedForBeforeThePageShowed)
 
 TEST_F(Editor, AContentRequestStillWaitingWhenTheEditorGoesIsAnsweredWithTheStoredDocument) {
     const auto editor = open("<p>kept</p>");
-    editor->runScript("Worker.prototype.postMessage = function () { document.title = 'held'; };");
+    deafen(editor);
     QStringList answers;
     editor->getEditorsContent({Owner::none(), [&answers](const QString& content) { answers << content; }});
-    ASSERT_TRUE(waitUntil([&] { return editor->title() == "held"; }));
     EXPECT_THAT(answers, IsEmpty());
     editor->dispose();
     EXPECT_THAT(answers, ElementsAre("<p>kept</p>"));

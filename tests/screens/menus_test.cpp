@@ -99,6 +99,28 @@ TEST_F(Menus, AnUnsavedRecordingLeavesOnlyItsOwnSave) {
     openFileMenu();
     choose("Save animation...");
     EXPECT_EQ(recorder->saves, 1);
+    press(Key::S, {.control = true});
+    EXPECT_EQ(recorder->saves, 2) << "Ctrl+S saves the take as the menu does";
+}
+
+TEST_F(Menus, CtrlSSavesWheneverTheMenuOffersToAlsoWithoutChanges) {
+    // The module has no changes to save: the menu still offers to save it, and so does the key.
+    auto& running = startModule();
+    const struct {
+        bool isForeign, createsProjects;
+        bool asks;
+    } cases[] = {{false, true, true}, {true, true, false}, {false, false, false}};
+    for (const auto& [isForeign, createsProjects, asks] : cases) {
+        running.appInfo()->createsProjects = createsProjects;
+        running.setProjectFile(make<ProjectFile>());
+        running.projectFile()->setAuthor(isForeign ? stranger() : nullptr);
+        press(Key::S, {.control = true});
+        settle();
+        EXPECT_EQ(find<PromptAskWhereToSave>(stage()) != nullptr, asks) << isForeign << createsProjects;
+        if (asks)
+            press(Key::Escape);
+        settle();
+    }
 }
 
 TEST_F(Menus, AModuleHidesAndAddsEntriesButCannotSaveOverAProtectedProject) {

@@ -131,18 +131,20 @@ TEST_F(Module, KeysBecomeCommands) {
     press(Key::O, Control);
     EXPECT_THAT(heard(), ElementsAre("F2", "open"));
 
+    // Ctrl+S saves as the menus' "save" does, with changes and without.
     press(Key::S, Control);
-    EXPECT_THAT(saves, IsEmpty());
+    EXPECT_THAT(saves, ElementsAre(Field(&Save::overwrite, false)));
     click(witness.button);
     press(Key::Space);
     EXPECT_EQ(witness.count, 2);
     press(Key::S, Control);
-    EXPECT_THAT(saves, ElementsAre(Field(&Save::overwrite, false)));
+    press(Key::S, {.control = true, .shift = true});
+    EXPECT_THAT(saves, SizeIs(2));
 
     Modal::blockAlert("Locked");
     press(Key::S, Control);
     press(Key::O, Control);
-    EXPECT_THAT(saves, SizeIs(1));
+    EXPECT_THAT(saves, SizeIs(2));
     EXPECT_THAT(heard(), IsEmpty());
 }
 

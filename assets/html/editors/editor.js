@@ -66,13 +66,45 @@
     if (href && !editor.editing) post("__link__", [href]);
   }, true);
 
-  // The channel. The socket lives in a worker of its own: the page's thread may be busy for seconds laying out a
-  // large document, and a socket of that thread sends nothing meanwhile. The worker also makes the texts and the
-  // chunks of what goes out. Where no worker can be made, the page's thread does all of it.
+  // The channel. The socket lives in a worker of its own: the page's thread may be busy for seconds, or minutes, laying
+  // out a large document after a key press, and a socket of that thread sends nothing meanwhile. The worker also reads
+  // what comes in and makes the texts and the chunks of what goes out. Where no worker can be made, the page's thread
+  // does all of it.
+  //
+  // The worker answers the program's requests for the document itself, with the last one that the page handed it:
+  // the page hands over every change as it is made, before the layout that follows it, so the program has its answer
+  // at once however long the page is busy. An answer waits only for the program's own calls that came before the
+  // request, until the page has carried them out.
   function channelWorker(scope, deliver) {
     var socket = null;
     var channel = null;
     var outbox = [];
+    var documentHtml = "";
+    // The program's calls handed to the page, those it has carried out, and the requests with the number of calls
+    // that came before each.
+    var delivered = 0;
+    var settled = 0;
+    var asked = [];
+
+    function answer() {
+      while (asked.length > 0 && asked[0].after <= settled) call(asked.shift().method, [documentHtml]);
+    }
+
+    function receive(text) {
+      var lines = text.split("\n");
+      for (var i = 0; i < lines.length; ++i) {
+        if (!lines[i]) continue;
+        var message = JSON.parse(lines[i]);
+        if (message.command !== "REMOTE_CALL" || !message.data) continue;
+        if (message.data.remoteMethod === "getContent") {
+          asked.push({ method: String((message.data.arguments || [])[0]), after: delivered });
+          answer();
+        } else {
+          ++delivered;
+          deliver({ call: message.data });
+        }
+      }
+    }
 
     function send(message) {
       if (socket && socket.readyState === 1) socket.send(JSON.stringify(message));
@@ -111,9 +143,14 @@
           for (var i = 0; i < waiting.length; ++i) send(waiting[i]);
           deliver({ open: true });
         };
-        socket.onmessage = function (message) { deliver({ text: String(message.data) }); };
-      } else if (order.call) {
-        call(order.call.method, order.call.args);
+        socket.onmessage = function (message) { receive(String(message.data)); };
+        return;
+      }
+      if (order.document !== undefined) documentHtml = order.document;
+      if (order.call) call(order.call.method, order.call.args);
+      if (order.settled) {
+        ++settled;
+        answer();
       }
     };
   }
@@ -144,38 +181,33 @@
 
   function heard(news) {
     if (news.open) channelOpen = true;
-    if (news.text !== undefined) receive(news.text);
+    if (!news.call) return;
+    var method = remoteMethods[news.call.remoteMethod];
+    try {
+      if (method) method.apply(null, news.call.arguments || []);
+    } finally {
+      channelPort.postMessage({ settled: true });
+    }
   }
 
   var remoteMethods = {
     setContent: function (html) {
       area.innerHTML = sanitize(html);
       lastSent = area.innerHTML;
+      channelPort.postMessage({ document: lastSent });
     },
     insertContent: function (html) {
       area.focus();
       document.execCommand("insertHTML", false, sanitize(html));
       changed();
-    },
-    getContent: function (method) { callChannel(String(method), [area.innerHTML]); }
-  };
-
-  function receive(text) {
-    var lines = text.split("\n");
-    for (var i = 0; i < lines.length; ++i) {
-      if (!lines[i]) continue;
-      var message = JSON.parse(lines[i]);
-      if (message.command !== "REMOTE_CALL" || !message.data) continue;
-      var method = remoteMethods[message.data.remoteMethod];
-      if (method) method.apply(null, message.data.arguments || []);
     }
-  }
+  };
 
   function changed() {
     var html = area.innerHTML;
     if (html === lastSent) return;
     lastSent = html;
-    callChannel(callbackName, [html]);
+    channelPort.postMessage({ call: { method: callbackName, args: [html] }, document: html });
   }
 
   function selectedHtml() {

@@ -5,6 +5,7 @@
 #include "platform/runtime/paths.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/qt_relay.h"
+#include "platform/runtime/window/window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +27,9 @@ public:
     OpenDialog(QDialog* dialog, std::function<void()> onClosed) : _dialog(dialog) {
         _relay.connect(dialog, &QDialog::finished, [this, onClosed] {
             letGo();
+            // The keyboard goes back to the program's window: where no window manager gives it back, the keys typed
+            // next, such as Ctrl+S right after a file was opened, would reach no window at all.
+            mainWindow().activate();
             onClosed();
         });
         dialog->open();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/event_dispatcher.h"
+#include "platform/runtime/window/keys.h"
 
 #include <QImage>
 #include <QRectF>
@@ -56,6 +57,17 @@ public:
 
     /// Gives the page the keyboard, entering from "top", "bottom" or "none".
     virtual void assignFocus(const QString& /*direction*/) {}
+
+    /// A key that belongs to the window even while the page has the keyboard: a letter or a digit.
+    struct WindowKey {
+        Key key;
+        Modifiers modifiers;
+    };
+    /// These keys, pressed with exactly these modifiers, go to the window at once and never reach the page. Every other
+    /// key reaches the window only once the page has let it pass, and a page whose script is busy lets nothing pass
+    /// until it has done.
+    void setWindowKeys(std::vector<WindowKey> keys) { _windowKeys = std::move(keys); }
+    const std::vector<WindowKey>& windowKeys() const { return _windowKeys; }
     /// What the view shows, in the view port's size: while it is not seen, the last picture taken while it was; null
     /// before.
     virtual QImage snapshot() const { return {}; }
@@ -81,6 +93,7 @@ private:
     }
 
     QRectF _viewPort;
+    std::vector<WindowKey> _windowKeys;
     bool _isOnStage = false;
 };
 

@@ -25,22 +25,13 @@ namespace {
 
 Global<Weak<kit::Callout>> openCallout;
 
-bool canSave(const ApplicationModule& module, bool isPlayer) {
-    const auto& project = module.projectFile();
-    if (module.isRecording() || !project || !project->loggedUserIsOwner())
-        return false;
-    if (isPlayer)
-        return project->allowSaving() && project->isExistentFile();
-    return !project->isTemplate && module.appInfo()->createsProjects;
-}
-
 std::vector<FileMenuItemData> standardEntries(const ApplicationModule& module) {
     const ModuleInfo& info = *module.appInfo();
     const auto& project = module.projectFile();
     const bool isPlayer = info.fileTypeId == AppsHandler::PLAYER_ID();
     const bool isIdle = !module.isRecording() && !module.hasUnsavedRecording();
     const bool isStored = project && info.createsProjects && project->isExistentFile();
-    const bool saves = canSave(module, isPlayer);
+    const bool saves = module.offersSave();
     const bool savesAs = isIdle && project && (project->isTemplate || (isStored && project->allowSaving()));
     const bool opens = isIdle && (saves || savesAs);
 

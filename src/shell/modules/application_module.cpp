@@ -198,6 +198,14 @@ void ApplicationModule::setAppInfo(Ref<ModuleInfo> info) {
         _projectFile->originId = _appInfo->fileTypeId;
 }
 
+bool ApplicationModule::offersSave() const {
+    if (isRecording() || !_projectFile || !_projectFile->loggedUserIsOwner() || !_appInfo)
+        return false;
+    if (_appInfo->fileTypeId == AppsHandler::PLAYER_ID())
+        return _projectFile->allowSaving() && _projectFile->isExistentFile();
+    return !_projectFile->isTemplate && _appInfo->createsProjects;
+}
+
 bool ApplicationModule::isProjectEditable() const {
     return _projectFile && _projectFile->isEditable;
 }

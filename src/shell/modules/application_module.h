@@ -155,6 +155,9 @@ public:
     virtual void saveRecording();
     bool isRecording() const { return _isRecording; }
     bool hasUnsavedRecording() const;
+    /// The menus offer to save the project over its file: the user owns it, no take is being recorded, and either it
+    /// is a stored lesson that may be saved, or, for another module, one that makes projects and is no template.
+    bool offersSave() const;
 
     // For the shell and the project flows; modules neither call nor override these.
 
@@ -250,7 +253,9 @@ protected:
     virtual void onKeyboardPrintScreenCommand(KeyEvent = nullptr, int = -1) { shellHooks().makeScreenShot(); }
     virtual void onKeyboardOpenCommand(KeyEvent = nullptr, int = -1) { shellHooks().openFileChooser(); }
     virtual void onKeyboardNewCommand(KeyEvent = nullptr, int = -1) {}
-    virtual void onKeyboardSaveCommand(KeyEvent = nullptr, int = -1) { saveProject(); }
+    /// Saves whenever the menus offer to, also a project without changes, which `saveProject` leaves alone; with a
+    /// take not yet saved, saves the take, as the menus do.
+    virtual void onKeyboardSaveCommand(KeyEvent = nullptr, int = -1);
 
     /// The mouse buttons on the 3D view (see `View3DMouseHandler`).
     virtual void on3DLeftMouseButtonClick(const display::MouseEvent&) {}

@@ -78,6 +78,14 @@ void ApplicationModule::onKeyEvent(const display::KeyboardEvent& event) {
         keyboardInputCache.clear();
 }
 
+void ApplicationModule::onKeyboardSaveCommand(KeyEvent, int) {
+    // As the menus' "save": also a project without changes, such as one just opened, which `saveProject` leaves.
+    if (!isRecording() && hasUnsavedRecording())
+        saveRecording();
+    else if (_appInfo && _appInfo->createsProjects && (needsSaveBeforeExit() || offersSave()))
+        runSaveFlow(false, {});
+}
+
 void ApplicationModule::onKeyUp(const display::KeyboardEvent& event) {
     keyModifier = bitsOf(event.modifiers) & ~bitOf(event.key);
 }

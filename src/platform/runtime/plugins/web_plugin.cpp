@@ -3,6 +3,7 @@
 #include "platform/runtime/qt_relay.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -43,9 +44,59 @@ private:
     std::function<void(const QString&)> _onMessage;
 };
 
+/// Takes the view's window keys before the page: the engine hands a key to the page's thread first and passes it on
+/// only once that has answered, so a page busy laying out a large document would hold the window's shortcuts for as
+/// long as it is busy.
+class WindowKeys final : public QObject {
+public:
+    WindowKeys(const WebView& owner, const QPointer<QWebEngineView>& view) : _owner(owner), _view(view) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        const auto type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        // Only the view and the part of it that takes the keyboard: the engine's own objects, which take keys too
+        // and which this program knows nothing of, are only compared.
+        if (!_view || !_view->parentWidget() || (receiver != _view.data() && receiver != _view->focusProxy()))
+            return false;
+        auto& key = static_cast<QKeyEvent&>(*event);
+        const quint32 scanCode = key.nativeScanCode();
+        if (type == QEvent::KeyPress && isWindowKey(key))
+            _held.insert(scanCode);
+        else if (type == QEvent::ShortcutOverride)
+            return isWindowKey(key);
+        else if (!_held.contains(scanCode))
+            return false;
+        if (type == QEvent::KeyRelease && !key.isAutoRepeat())
+            _held.remove(scanCode);
+        QKeyEvent copy(type, key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                       key.nativeModifiers(), key.text(), key.isAutoRepeat(), ushort(key.count()));
+        QCoreApplication::sendEvent(_view->parentWidget(), &copy);
+        return true;
+    }
+
+private:
+    bool isWindowKey(const QKeyEvent& event) const {
+        const auto held = event.modifiers();
+        const Modifiers modifiers{held.testFlag(Qt::ControlModifier), held.testFlag(Qt::ShiftModifier),
+                                  held.testFlag(Qt::AltModifier)};
+        // The keys of letters and digits have Qt's numbers.
+        return std::ranges::any_of(_owner.windowKeys(), [&](const WebView::WindowKey& windowKey) {
+            return int(windowKey.key) == event.key() && windowKey.modifiers == modifiers;
+        });
+    }
+
+    const WebView& _owner;
+    QPointer<QWebEngineView> _view;
+    QSet<quint32> _held;
+};
+
 class EngineView final : public WebView {
 public:
-    explicit EngineView(QWidget* parent) : _view(new QWebEngineView(parent)) {
+    explicit EngineView(QWidget* parent) : _view(new QWebEngineView(parent)), _windowKeys(*this, _view) {
         _view->hide();
         _view->setPage(new Page(_profile.get(), _view, [this](const QString& message) {
             // The engine is in the middle of its own work: the message waits for the next turn of the loop.
@@ -188,6 +239,7 @@ private:
     Ref<QWebEngineProfile> _profile = sharedProfile;
     QPointer<QWebEngineView> _view; ///< Its parent may take it along.
     QtRelay _relay{this};
+    WindowKeys _windowKeys;
     QString _focusDirection = "none";
     mutable QImage _lastFrame;
     bool _hasFocus = false;
