@@ -2,6 +2,7 @@
 #include "html_panel/editor_socket_server.h"
 #include "html_panel/free_port.h"
 #include "html_panel/html_editor.h"
+#include "html_panel/kilnserver/socket_end_point.h"
 #include "html_panel/kilnserver/websocket_peer.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
@@ -95,6 +96,23 @@ struct Editor : test::Harness {
 
     QStringList changes;
 };
+
+TEST_F(Editor, APageTurnedAwayWhileTheServerIsFullJoinsOnceThereIsRoom) {
+    // The server's only place goes to a connection that says nothing, before the page's; the server closes that one
+    // once it has waited for its request long enough, and the page, turned away at first, tries again.
+    kilnserver::SocketEndPoint::connectionBound.get() = 1;
+    const auto editor = make<ProbedEditor>();
+    editor->setSize(600, 400);
+    ASSERT_TRUE(waitUntil([&] { return editor->port() != 0; }));
+    test::WebSocketPeer silent{*this};
+    silent.connect(editor->port());
+    show(editor);
+    ASSERT_TRUE(waitUntil([&] { return editor->hasJoined; }, 30s));
+    EXPECT_TRUE(silent.isClosed);
+    EXPECT_EQ(editor->joins, 1);
+    editor->setContent("<p>Neon</p>");
+    EXPECT_EQ(pageContent(editor), "<p>Neon</p>");
+}
 
 TEST_F(Editor, TheDocumentGoesToThePageAndComesBack) {
     const auto editor = open("<p>Ferro <b>26</b></p>");

@@ -106,6 +106,30 @@
       }
     }
 
+    // A connection that the server turned away, as it does while it is full, or that was lost, is made again: soon at
+    // first, then at most every two seconds. The server keeps a stranger's place only a few seconds.
+    var address = null;
+    var pause = 0;
+    function open() {
+      var opened = new WebSocket(address);
+      socket = opened;
+      opened.onopen = function () {
+        pause = 0;
+        opened.send(JSON.stringify({ command: "ADD_TO_CHANNEL", channel: channel, data: {} }));
+        var waiting = outbox;
+        outbox = [];
+        for (var i = 0; i < waiting.length; ++i) send(waiting[i]);
+        deliver({ open: true });
+      };
+      opened.onmessage = function (message) { receive(String(message.data)); };
+      opened.onclose = function () {
+        if (socket !== opened) return;
+        socket = null;
+        pause = Math.min(pause ? pause * 2 : 100, 2000);
+        setTimeout(open, pause);
+      };
+    }
+
     function send(message) {
       if (socket && socket.readyState === 1) socket.send(JSON.stringify(message));
       else outbox.push(message);
@@ -135,15 +159,8 @@
       var order = event.data;
       if (order.connect) {
         channel = order.connect.channel;
-        socket = new WebSocket(order.connect.address);
-        socket.onopen = function () {
-          socket.send(JSON.stringify({ command: "ADD_TO_CHANNEL", channel: channel, data: {} }));
-          var waiting = outbox;
-          outbox = [];
-          for (var i = 0; i < waiting.length; ++i) send(waiting[i]);
-          deliver({ open: true });
-        };
-        socket.onmessage = function (message) { receive(String(message.data)); };
+        address = order.connect.address;
+        open();
         return;
       }
       if (order.document !== undefined) documentHtml = order.document;
