@@ -358,8 +358,9 @@ void frames(const Case& which, bool here) {
         encodeTake = [&encoder] {
             LPLData payload;
             payload.encoder_id = encoder.version();
-            payload.aniData = encoder.encodeRecord();
-            return payload.unpacked();
+            UnpackedLPL unpacked = payload.unpacked();
+            unpacked.record = encoder.encodeRecordSpliced();
+            return unpacked;
         };
     }
     const auto away = [here](runtime::BackgroundWork::Work work, std::function<void(QByteArray)> next) {

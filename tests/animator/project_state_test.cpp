@@ -1,4 +1,5 @@
 #include "animator/codec/animation_encoder.h"
+#include "animator/lesson_slides.h"
 #include "animator/project/lpl_project.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/class_aliases.h"
@@ -33,7 +34,7 @@ public:
     int form = 3;
 };
 
-struct ProjectStates : test::Harness {
+struct ProjectStates : lm::test::Harness {
     ProjectStates() { AnimationEncoderV001::registerClasses(); }
 
     static Ref<LPLProject> project() {
@@ -104,6 +105,28 @@ TEST_F(ProjectStates, AStateComesBackAsItWasSaved) {
     EXPECT_EQ(back->subtitles->at(0)->frameEnd(), 60);
     EXPECT_TRUE(back->labels["praxel.a"]["showingLabels"].toBool());
     EXPECT_FALSE(anyFlag());
+}
+
+TEST_F(ProjectStates, ALessonAndATakeWithTheirPicturesHeldApartAreTheBytesThatAPlainWriterMakes) {
+    // Slides with pictures of their own and slides of one view, which share theirs.
+    const auto slides = test::lessonSlides(3, 4);
+    auto lesson = project();
+    lesson->slides = slides;
+    const LPLProjectSerializer serializer;
+    codec::Amf3Writer plain;
+    plain.writeText(serializer.serializers().front()->version());
+    plain.writeValue(codec::encodeAmf3(lesson));
+    const codec::SplicedBytes state = serializer.serializeSpliced(lesson);
+    EXPECT_EQ(state.pieces.size(), slides.size()) << "each slide's picture is held, not copied";
+    EXPECT_TRUE(state.joined() == plain.bytes());
+    EXPECT_TRUE(serializer.serialize(lesson)->data == plain.bytes());
+
+    AnimationEncoderV001 take;
+    take.data()->slides = slides;
+    const QByteArray record = take.encodeRecord();
+    const codec::SplicedBytes held = take.encodeRecordSpliced();
+    EXPECT_EQ(held.pieces.size(), slides.size());
+    EXPECT_TRUE(held.joined() == record);
 }
 
 TEST_F(ProjectStates, EveryStoredVersionReads) {

@@ -21,19 +21,32 @@ Value readAnimationRecord(const QByteArray& compressed) {
     return record;
 }
 
-QByteArray writeAnimationRecord(const Ref<AnimationData>& record) {
+namespace {
+
+codec::SplicedBytes writeRecordOf(const Ref<AnimationData>& record, bool holdsLargeArrays) {
     if (const auto count = record->slides ? record->slides->size() : 0; count > LessonBounds::MaxSlides)
         throw codec::SizeError(QString("The recording has %1 slides; a recording may hold at most %2")
                                    .arg(count)
                                    .arg(LessonBounds::MaxSlides));
     if (record->slides)
         SlideData::refuseTooManyNotes(*record->slides);
-    const QByteArray amf3 = codec::encodeAmf3(record);
+    codec::SplicedBytes amf3 =
+        holdsLargeArrays ? codec::encodeAmf3Spliced(record) : codec::SplicedBytes{codec::encodeAmf3(record)};
     if (amf3.size() > LessonBounds::MaxAnimationPartSize)
         throw codec::SizeError(QString("The recording would take %1 MiB; a recording may take at most %2 MiB")
                                    .arg(amf3.size() >> 20)
                                    .arg(LessonBounds::MaxAnimationPartSize >> 20));
     return amf3;
+}
+
+} // namespace
+
+QByteArray writeAnimationRecord(const Ref<AnimationData>& record) {
+    return writeRecordOf(record, false).plain;
+}
+
+codec::SplicedBytes writeAnimationRecordSpliced(const Ref<AnimationData>& record) {
+    return writeRecordOf(record, true);
 }
 
 QByteArray packAnimationRecord(const QByteArray& amf3, const std::function<void(double)>& progress) {
@@ -103,7 +116,7 @@ bool AnimationEncoderV001::success() const {
     throw Error("AnimationEncoder_v001.success(): not implemented yet");
 }
 
-QByteArray AnimationEncoderV001::encodeRecord() {
+codec::SplicedBytes AnimationEncoderV001::writeRecord(bool holdsLargeArrays) {
     qsizetype states = 0;
     for (const auto& [uid, animable] : _data->animableList())
         states += qsizetype(animable->totalFrames());
@@ -112,9 +125,9 @@ QByteArray AnimationEncoderV001::encodeRecord() {
                                    .arg(states)
                                    .arg(LessonBounds::MaxFrameStates));
     _data->encode();
-    QByteArray bytes;
+    codec::SplicedBytes bytes;
     try {
-        bytes = writeAnimationRecord(_data);
+        bytes = writeRecordOf(_data, holdsLargeArrays);
     } catch (...) {
         _data->wipeSerializedData();
         throw;
@@ -195,8 +208,8 @@ WhiteboardEncoderV001::WhiteboardEncoderV001() : _data(make<WhiteboardData>()) {
     registerClassAlias<AudioAsset>("lpl.AudioAsset");
 }
 
-QByteArray WhiteboardEncoderV001::encodeRecord() {
-    return writeAnimationRecord(_data);
+codec::SplicedBytes WhiteboardEncoderV001::writeRecord(bool holdsLargeArrays) {
+    return writeRecordOf(_data, holdsLargeArrays);
 }
 
 bool WhiteboardEncoderV001::decode(const QByteArray& bytes) {

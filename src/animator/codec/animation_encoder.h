@@ -23,13 +23,19 @@ public:
     QByteArray encode();
     /// The record as `encode` writes it before it is compressed (`packAnimationRecord`), refused as `encode` refuses
     /// it. This part reads the record's objects, so it runs on the main thread; the rest may run on a worker.
-    virtual QByteArray encodeRecord() = 0;
+    QByteArray encodeRecord() { return writeRecord(false).joined(); }
+    /// The same bytes, its large arrays (the slides' pictures) held apart for a worker to join: the main thread then
+    /// copies none of them.
+    codec::SplicedBytes encodeRecordSpliced() { return writeRecord(true); }
     /// False when the bytes hold no record of this encoder's kind; throws `FormatError` when they do not read at all,
     /// and `codec::SizeError` when they hold more than `LessonBounds` admits.
     virtual bool decode(const QByteArray& bytes) = 0;
     /// Matches the scene's animable objects, in the scene document's order, to the stored animables by their "uid"
     /// extra, and gives every other one a new animable with frame 0.
     virtual void parseObjects(const std::vector<Ref<engine::Node>>&, const QString& = {}) {}
+
+protected:
+    virtual codec::SplicedBytes writeRecord(bool holdsLargeArrays) = 0;
 };
 
 /// The encoder of recorded 3D scenes: one animable per object, stored as AMF3 compressed with LZMA.
@@ -56,8 +62,8 @@ public:
     void tweenToFrame(int frame, double seconds, const QString& easing) override;
     /// Throws: nothing answers it.
     bool success() const override;
-    QByteArray encodeRecord() override;
     bool decode(const QByteArray& bytes) override;
+    codec::SplicedBytes writeRecord(bool holdsLargeArrays) override;
     /// Throws `FormatError` when a stored timeline does not read, and `codec::SizeError` when the timelines hold more
     /// frame states than `LessonBounds::MaxFrameStates`; a timeline shared by several objects counts for each.
     void parseObjects(const std::vector<Ref<engine::Node>>& objects, const QString& defaultHandlerId = {}) override;
@@ -90,8 +96,10 @@ public:
     QString version() const override { return VERSION; }
     Ref<AnimationData> data() const override { return _data; }
     Ref<WhiteboardData> whiteboard() const { return _data; }
-    QByteArray encodeRecord() override;
     bool decode(const QByteArray& bytes) override;
+
+protected:
+    codec::SplicedBytes writeRecord(bool holdsLargeArrays) override;
 
 private:
     Ref<WhiteboardData> _data;
@@ -102,6 +110,8 @@ private:
 Value readAnimationRecord(const QByteArray& compressed);
 /// The record's AMF3; throws `codec::SizeError`, having made nothing, where it would pass `LessonBounds`.
 QByteArray writeAnimationRecord(const Ref<AnimationData>& record);
+/// The same bytes, its large arrays held apart (see `codec::encodeAmf3Spliced`).
+codec::SplicedBytes writeAnimationRecordSpliced(const Ref<AnimationData>& record);
 /// Compresses what `writeAnimationRecord` wrote. Plain bytes in and out: any thread may, and `progress` hears how far
 /// it has come.
 QByteArray packAnimationRecord(const QByteArray& amf3, const std::function<void(double)>& progress = {});

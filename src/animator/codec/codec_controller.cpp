@@ -78,14 +78,17 @@ QByteArray CodecController::encodeAWD() {
     }
 }
 
-bool CodecController::encodeToLPL(LPLData& payload, const Value& labels, bool packsRecord) {
+bool CodecController::encodeToLPL(LPLData& payload, const Value& labels, codec::SplicedBytes* record) {
     if (!_encoder)
         return false;
     payload.encoder_id = _encoder->version();
     payload.awdData = encodeAWD();
     if (payload.awdData.isNull())
         return false;
-    payload.aniData = packsRecord ? _encoder->encode() : _encoder->encodeRecord();
+    if (record)
+        *record = _encoder->encodeRecordSpliced();
+    else
+        payload.aniData = _encoder->encode();
     payload.addExtraData(LPLData::EXTRAS_LABELS_KEY, labels.isUndefined() ? Value(nullptr) : labels);
     payload.addExtraData(LPLData::EXTRAS_ASSETSCOUNT_KEY, static_cast<int>(_document->assets()->totalAssets()));
     return true;

@@ -38,10 +38,10 @@ public:
     QString getFrameSubtitle(int frame) const;
 
     /// Fills the payload's id, scene and animation parts, its labels and its asset count. False when the scene could
-    /// not be written; the payload is then not complete. Unless `packsRecord`, the animation part is the record's AMF3,
-    /// left for `UnpackedLPL::pack` to compress. Throws `codec::SizeError`, having filled nothing, for a scene or
-    /// record that would not open again.
-    bool encodeToLPL(LPLData& payload, const Value& labels = {}, bool packsRecord = true);
+    /// not be written; the payload is then not complete. Given `record`, the record's AMF3 goes there instead of into
+    /// the animation part, its pictures held apart, left for `UnpackedLPL::pack` to join and compress. Throws
+    /// `codec::SizeError`, having filled nothing, for a scene or record that would not open again.
+    bool encodeToLPL(LPLData& payload, const Value& labels = {}, codec::SplicedBytes* record = nullptr);
     /// Null when the scene writer fails; throws `codec::SizeError` for a scene beyond what a scene file may build.
     QByteArray encodeAWD();
 

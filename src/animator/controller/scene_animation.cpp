@@ -147,9 +147,12 @@ std::shared_ptr<LPLData> SceneAnimation::encodeToLPL(std::shared_ptr<LPLData> pa
 
 std::optional<UnpackedLPL> SceneAnimation::encodeUnpacked() {
     LPLData payload;
-    if (!_codec->encodeToLPL(payload, _labels->dumpLabelsData(), false))
+    codec::SplicedBytes record;
+    if (!_codec->encodeToLPL(payload, _labels->dumpLabelsData(), &record))
         return {};
-    return payload.unpacked();
+    UnpackedLPL unpacked = payload.unpacked();
+    unpacked.record = std::move(record);
+    return unpacked;
 }
 
 void SceneAnimation::decodeFromLPL(const std::shared_ptr<LPLData>& payload, Callback<QString> onDecoded,

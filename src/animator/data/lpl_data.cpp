@@ -71,11 +71,11 @@ QByteArray LPLData::getConsolidatedData() const {
 }
 
 UnpackedLPL LPLData::unpacked() const {
-    return {head(), tail(), aniData};
+    return {head(), tail(), {aniData}};
 }
 
 QByteArray UnpackedLPL::pack(const std::function<void(double)>& progress) const {
-    return joined(head, packAnimationRecord(record, progress), tail);
+    return joined(head, packAnimationRecord(record.joined(), progress), tail);
 }
 
 Value LPLData::getExtraData(const QString& key) const {

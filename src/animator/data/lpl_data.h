@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/codec/byte_stream.h"
 #include "platform/core/value.h"
 
 #include <functional>
@@ -11,8 +12,8 @@ namespace lm::animator {
 struct UnpackedLPL {
     /// The encoder's id and the scene part; the application part, the extras and the asset part.
     QByteArray head, tail;
-    /// The animation record's AMF3, as `IAnimationEncoder::encodeRecord` gives it.
-    QByteArray record;
+    /// The animation record's AMF3, as `IAnimationEncoder::encodeRecordSpliced` gives it.
+    codec::SplicedBytes record;
 
     /// The payload, as `LPLData::getConsolidatedData` would give it once the record were compressed.
     QByteArray pack(const std::function<void(double)>& progress = {}) const;

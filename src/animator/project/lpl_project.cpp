@@ -53,6 +53,10 @@ QByteArray ILPLProjectSerializer::serialize(const Ref<LPLProject>& project) cons
     return codec::encodeAmf3(project);
 }
 
+codec::SplicedBytes ILPLProjectSerializer::serializeSpliced(const Ref<LPLProject>& project) const {
+    return codec::encodeAmf3Spliced(project);
+}
+
 Ref<LPLProject> ILPLProjectSerializer::deserialize(const QByteArray& bytes) const {
     SlideData::disableLegacyVersions();
     const auto clearFlags = qScopeGuard([] { SlideData::disableLegacyVersions(); });
@@ -76,24 +80,29 @@ LPLProjectSerializer::LPLProjectSerializer() {
     _serializers.push_back(std::make_unique<Serializer>("legacy 1", &SlideData::LEGACY_BYTE_VERSION_1));
 }
 
-Ref<SerializedObject> LPLProjectSerializer::serialize(const Ref<LPLProject>& project) const {
+codec::SplicedBytes LPLProjectSerializer::serializeSpliced(const Ref<LPLProject>& project) const {
     if (const auto count = project->slides ? project->slides->size() : 0; count > LessonBounds::MaxSlides)
         throw codec::SizeError(
             QString("The lesson has %1 slides; a lesson may hold at most %2").arg(count).arg(LessonBounds::MaxSlides));
     if (project->slides)
         SlideData::refuseTooManyNotes(*project->slides);
     const auto& newest = *_serializers.front();
-    const QByteArray bytes = newest.serialize(project);
+    const codec::SplicedBytes bytes = newest.serializeSpliced(project);
     if (bytes.size() > LessonBounds::MaxLessonStateSize - 16)
         throw codec::SizeError(QString("The lesson would take %1 MiB; a lesson may take at most %2 MiB, some 1,600 "
                                        "slides with their pictures")
                                    .arg(bytes.size() >> 20)
                                    .arg((LessonBounds::MaxLessonStateSize + 1) >> 20));
     codec::Amf3Writer output;
+    output.holdsLargeArrays = true;
     output.writeText(newest.version());
-    output.writeValue(bytes);
+    output.writeByteArray(bytes);
+    return output.spliced();
+}
+
+Ref<SerializedObject> LPLProjectSerializer::serialize(const Ref<LPLProject>& project) const {
     auto state = make<SerializedObject>();
-    state->data = output.bytes();
+    state->data = serializeSpliced(project).joined();
     state->version = QString();
     state->moduleName = QString();
     return state;

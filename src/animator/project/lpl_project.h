@@ -37,6 +37,8 @@ public:
     virtual QString version() const = 0;
     /// The state as one AMF3 value.
     QByteArray serialize(const Ref<LPLProject>& project) const;
+    /// The same bytes, its pictures held apart (see `codec::encodeAmf3Spliced`).
+    codec::SplicedBytes serializeSpliced(const Ref<LPLProject>& project) const;
     /// Null when the bytes hold something other than a state; throws `FormatError` when they do not read. The slide
     /// flags are clear again afterwards either way.
     Ref<LPLProject> deserialize(const QByteArray& bytes) const;
@@ -58,6 +60,9 @@ public:
     /// again: more slides than `LessonBounds::MaxSlides`, a state beyond `LessonBounds::MaxLessonStateSize` (some
     /// 1,620 slides with pictures), or a slide picture beyond the largest.
     Ref<SerializedObject> serialize(const Ref<LPLProject>& project) const;
+    /// The bytes of that state, refused in the same way, its pictures held apart for a worker to join: the main thread
+    /// then copies none of them.
+    codec::SplicedBytes serializeSpliced(const Ref<LPLProject>& project) const;
     /// Throws `Error` with `NoDeserializer` when no version reads it, and `codec::SizeError` (from whichever version
     /// meets it) for a state beyond `LessonBounds`: too large is not "no deserializer".
     Ref<LPLProject> deserialize(const SerializedObject& state) const;

@@ -313,8 +313,9 @@ QString SlideData::toString() const {
 void SlideData::writeExternal(codec::Amf3Writer& output) const {
     output.writeText(VERSION);
     codec::Amf3Writer body;
+    body.holdsLargeArrays = output.holdsLargeArrays; // so that the pictures are copied once, if at all
     writeBody(body, true);
-    output.writeValue(body.bytes());
+    output.writeByteArray(body.spliced());
 }
 
 void SlideData::writeBody(codec::Amf3Writer& body, bool isVersion2) const {

@@ -19,9 +19,14 @@ inline constexpr qsizetype MaxAmf3Length = (qsizetype(1) << 28) - 1;
 class Amf3Writer : public ByteWriter {
 public:
     void writeValue(const Value& value);
+    /// A byte array of what another writer made, as `writeValue` would write it joined. Nothing refers to it after.
+    void writeByteArray(const SplicedBytes& bytes);
 
 private:
     class Encoder;
+    /// The step with the encoder of the outermost value, made for it when this is the outermost.
+    template <class Step>
+    void withEncoder(const Step& step);
     Encoder* _encoder = nullptr; ///< Set while a value is being written.
 };
 
@@ -65,6 +70,8 @@ public:
 };
 
 QByteArray encodeAmf3(const Value& value);
+/// The same bytes, but its large byte arrays (pictures, say) held apart, to be joined later, on any thread.
+SplicedBytes encodeAmf3Spliced(const Value& value);
 /// Decodes the first value; bytes after it are ignored.
 Value decodeAmf3(const QByteArray& bytes);
 

@@ -40,6 +40,14 @@ public:
         }
     }
 
+    /// A byte array that nothing else shares: what another writer made.
+    void writeBytes(const SplicedBytes& bytes) {
+        mark(Marker::ByteArray);
+        _objects.push_back(nullptr); // it takes a place in the reader's table all the same
+        writeCount(static_cast<std::size_t>(bytes.size()));
+        _output.writeSpliced(bytes);
+    }
+
 private:
     void mark(Marker marker) { _output.write<std::uint8_t>(static_cast<std::uint8_t>(marker)); }
 
@@ -58,7 +66,7 @@ private:
 
     void writeSized(const QByteArray& bytes) {
         writeCount(static_cast<std::size_t>(bytes.size()));
-        _output.writeBytes(bytes);
+        _output.writeArray(bytes);
     }
 
     /// Copies of one byte array share its memory, so they are one array: written once, and referred to after that.
@@ -201,12 +209,28 @@ private:
     std::vector<QByteArray> _heldBytes;
 };
 
-void Amf3Writer::writeValue(const Value& value) {
+template <class Step>
+void Amf3Writer::withEncoder(const Step& step) {
     if (_encoder)
-        return _encoder->write(value);
+        return step(*_encoder);
     Encoder encoder(*this);
     const QScopedValueRollback<Encoder*> outermost(_encoder, &encoder);
-    encoder.write(value);
+    step(encoder);
+}
+
+void Amf3Writer::writeValue(const Value& value) {
+    withEncoder([&](Encoder& encoder) { encoder.write(value); });
+}
+
+void Amf3Writer::writeByteArray(const SplicedBytes& bytes) {
+    withEncoder([&](Encoder& encoder) { encoder.writeBytes(bytes); });
+}
+
+SplicedBytes encodeAmf3Spliced(const Value& value) {
+    Amf3Writer writer;
+    writer.holdsLargeArrays = true;
+    writer.writeValue(value);
+    return writer.spliced();
 }
 
 QByteArray encodeAmf3(const Value& value) {

@@ -19,6 +19,51 @@ QByteArray sliceOf(const QByteArray& whole, qsizetype at, qsizetype count) {
 
 } // namespace
 
+qsizetype SplicedBytes::size() const {
+    qsizetype size = plain.size();
+    for (const auto& piece : pieces)
+        size += piece.second.size();
+    return size;
+}
+
+QByteArray SplicedBytes::joined() const {
+    if (pieces.empty())
+        return plain;
+    QByteArray whole(size(), Qt::Uninitialized);
+    char* target = whole.data();
+    qsizetype from = 0;
+    for (const auto& [at, piece] : pieces) {
+        target = std::copy(plain.constData() + from, plain.constData() + at, target);
+        target = std::copy(piece.constData(), piece.constData() + piece.size(), target);
+        from = at;
+    }
+    std::copy(plain.constData() + from, plain.constData() + plain.size(), target);
+    return whole;
+}
+
+void ByteWriter::writeArray(const QByteArray& bytes) {
+    if (!holdsLargeArrays || bytes.size() < HeldArray)
+        return writeBytes(bytes);
+    _pieces.emplace_back(_bytes.size(), bytes);
+    _held += bytes.size();
+}
+
+void ByteWriter::writeSpliced(const SplicedBytes& bytes) {
+    qsizetype from = 0;
+    for (const auto& [at, piece] : bytes.pieces) {
+        writeBytes(QByteArrayView(bytes.plain).sliced(from, at - from));
+        writeArray(piece);
+        from = at;
+    }
+    writeBytes(QByteArrayView(bytes.plain).sliced(from));
+}
+
+const QByteArray& ByteWriter::bytes() const {
+    if (!_pieces.empty())
+        throw Error("ByteWriter: the bytes hold arrays apart, and are taken whole only when joined");
+    return _bytes;
+}
+
 void ByteWriter::writeText(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     if (!std::in_range<std::uint16_t>(utf8.size()))

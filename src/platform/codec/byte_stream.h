@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <functional>
+#include <vector>
 
 namespace lm::codec {
 
@@ -25,9 +26,26 @@ public:
 inline constexpr int MaxDepth = 256;
 inline constexpr qsizetype MaxExpandedSize = 256 * 1024 * 1024;
 
+/// Bytes laid out in order, whose large arrays are held where they go rather than copied in: whoever joins them pays
+/// for the copy, on whatever thread. The arrays are implicitly shared and nobody writes to them in place, so a holder
+/// on another thread sees them as they were when they were held.
+struct SplicedBytes {
+    /// Everything but the held arrays.
+    QByteArray plain;
+    /// Each array goes in at its place in `plain`, in order; two may share a place.
+    std::vector<std::pair<qsizetype, QByteArray>> pieces;
+
+    qsizetype size() const;
+    /// The bytes in one piece; without held arrays, `plain` itself.
+    QByteArray joined() const;
+};
+
 /// Builds a byte sequence; numbers are big-endian.
 class ByteWriter {
 public:
+    /// The smallest array that `holdsLargeArrays` holds rather than copies.
+    static constexpr qsizetype HeldArray = 64 * 1024;
+
     /// Name the width at the call: `write<std::uint16_t>(count)`.
     template <class T>
     requires std::is_arithmetic_v<T>
@@ -37,13 +55,27 @@ public:
         _bytes.append(buffer, sizeof(T));
     }
     void writeBytes(QByteArrayView bytes) { _bytes.append(bytes); }
+    /// The same, but a writer that `holdsLargeArrays` keeps a large array, not a copy of it.
+    void writeArray(const QByteArray& bytes);
+    /// What another writer made, its held arrays held here too when this writer holds them.
+    void writeSpliced(const SplicedBytes& bytes);
     /// A two-byte length, then UTF-8. Throws when the text does not fit.
     void writeText(const QString& text);
 
-    const QByteArray& bytes() const { return _bytes; }
+    /// Only for a writer that holds no arrays: throws otherwise.
+    const QByteArray& bytes() const;
+    /// What was written, its held arrays apart.
+    SplicedBytes spliced() const { return {_bytes, _pieces}; }
+    /// How many bytes were written, held arrays included.
+    qsizetype size() const { return _bytes.size() + _held; }
+
+    /// Set before writing: large arrays are then held (see `SplicedBytes`) and the bytes are taken with `spliced`.
+    bool holdsLargeArrays = false;
 
 private:
     QByteArray _bytes;
+    std::vector<std::pair<qsizetype, QByteArray>> _pieces;
+    qsizetype _held = 0;
 };
 
 /// Reads what `ByteWriter` writes. Reading past the end throws.

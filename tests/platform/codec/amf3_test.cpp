@@ -123,6 +123,67 @@ TEST(Amf3, CopiesOfOneByteArrayAreWrittenOnceAndReadAsOne) {
               hex("09 07 01 0C 03 01 0A 0B 01 01 0C 02").toHex());
 }
 
+/// Writes its content in a writer of its own, and that writer's bytes as one byte array, as a slide writes its body:
+/// held apart when the writer holds them, and else as a plain byte array value.
+struct Wrapped : Object, IExternalizable {
+    void writeExternal(Amf3Writer& output) const override {
+        Amf3Writer inner;
+        inner.holdsLargeArrays = output.holdsLargeArrays;
+        inner.writeValue(content);
+        if (output.holdsLargeArrays)
+            output.writeByteArray(inner.spliced());
+        else
+            output.writeValue(inner.bytes());
+    }
+    void readExternal(Amf3Reader& input) override { content = decodeAmf3(input.readValue().toBytes()); }
+    Value content;
+};
+
+TEST(Amf3, AWriterThatHoldsLargeArraysMakesTheSameBytesAndCopiesNoneOfThem) {
+    registerClassAlias<Wrapped>("W");
+    const auto large = [](int seed, qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype at = 0; at < size; ++at)
+            bytes[at] = char(at * 31 + seed);
+        return bytes;
+    };
+    const QByteArray shared = large(1, 300'000), atTheBound = large(2, ByteWriter::HeldArray);
+    const QByteArray below = large(3, ByteWriter::HeldArray - 1);
+    auto nested = make<Wrapped>();
+    nested->content = Value::list({shared, large(4, 200'000), below, shared, Value::map({{"n", 7}})});
+    auto empty = make<Wrapped>();
+    empty->content = QByteArray();
+    // Large arrays beside each other, shared in and out of a nested writer, below and at the bound, and texts and
+    // numbers between them.
+    const Value value = Value::list({shared, shared, atTheBound, large(5, 100'000), large(6, 100'000), below, "text",
+                                     nested, Value(nested), empty, 3.5, atTheBound, large(7, 70'000)});
+
+    const QByteArray plain = encodeAmf3(value);
+    const SplicedBytes spliced = encodeAmf3Spliced(value);
+    EXPECT_EQ(spliced.size(), plain.size());
+    EXPECT_TRUE(spliced.joined() == plain);
+    // Each large array is held once where it is written in full (the shared one also inside the nested writer, whose
+    // tables are its own), the very array and not a copy; the small ones are copied in.
+    std::vector<const char*> held;
+    for (const auto& piece : spliced.pieces)
+        held.push_back(piece.second.constData());
+    EXPECT_EQ(held.size(), 7u);
+    EXPECT_EQ(std::ranges::count(held, shared.constData()), 2);
+    EXPECT_EQ(std::ranges::count(held, atTheBound.constData()), 1);
+    EXPECT_EQ(std::ranges::count(held, below.constData()), 0);
+    EXPECT_LT(spliced.plain.size(), 3 * below.size() + 1000);
+
+    // A plain writer's bytes read back whole; one that holds arrays gives its bytes only joined.
+    const auto read = decodeAmf3(spliced.joined()).asList();
+    ASSERT_EQ(read->items.size(), 13u);
+    EXPECT_EQ(read->items[7].asObject<Wrapped>()->content.asList()->items[1].toBytes(), large(4, 200'000));
+    Amf3Writer holding;
+    holding.holdsLargeArrays = true;
+    holding.writeValue(shared);
+    EXPECT_THROW(holding.bytes(), Error);
+    EXPECT_TRUE(encodeAmf3Spliced(Value::list({"a", below})).pieces.empty());
+}
+
 TEST(Amf3, HostileInputGivesAnError) {
     // Shallow as written, but each list holds a reference to the one before it.
     Value previous = nullptr;
