@@ -33,6 +33,12 @@ struct Page final : runtime::WebView {
         });
     }
     void loadString(const QString&, const QString&) override {}
+    /// What the engine reports when the page goes somewhere of its own.
+    void navigate(const QString& url) {
+        runtime::LocationChangingEvent event(LOCATION_CHANGING, runtime::LocationChangingEvent::Cause::Page);
+        event.setPayload(url);
+        dispatchEvent(event);
+    }
 
     QStringList loaded;
     bool fails = false;
@@ -136,6 +142,30 @@ TEST_F(Share, ThePageGivesWayToItsStillPictureHalfFadedOverBlackInOneFrameDrawnB
     EXPECT_TRUE(drawn[*drawnWhenParked - 1].isFrozen);
     EXPECT_LE(*drawnWhenParked, 2u) << "the close is drawn within a frame or two at the full rate";
     owner->dispose();
+}
+
+// The engine lowers the letters of the host, where the action's name stands, when the page's script goes there.
+TEST_F(Share, ThePagesCloseClosesItWhateverTheCaseOfItsLetters) {
+    const struct {
+        const char* address;
+        bool closes;
+    } cases[] = {
+        {"http://event$closeConnect", true},   {"http://event$closeconnect", true},
+        {"https://event$onrequestend", true},  {"http://event$CLOSEEDITOR", true},
+        {"http://event$closeconnects", false}, {"http://closeconnect/", false},
+    };
+    runtime::webViewFactory() = [this] { return page = make<Page>(); };
+    for (const auto& [address, closes] : cases) {
+        SharePanel::show(files({1}));
+        const auto panel = SharePanel::instance();
+        ASSERT_TRUE(advanceUntil([&] { return frames().rate() == 1; })) << address;
+        page->navigate(address);
+        advance(10ms);
+        EXPECT_EQ(panel->isClosing(), closes) << address;
+        if (!closes)
+            action("closeConnect");
+        ASSERT_TRUE(advanceUntil([&] { return SharePanel::instance() == nullptr; })) << address;
+    }
 }
 
 /// A panel of a subclass, which holds the key that the constructor asks for.

@@ -17,6 +17,8 @@
 #include "platform/display/quad.h"
 #include "services/lang/term.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lm {
@@ -24,6 +26,7 @@ namespace {
 
 Global<Weak<SharePanel>> openPanel;
 constexpr SharePanel::Lock key;
+constexpr std::array ClosingActions{"closeEditor", "closeConnect", "onRequestEnd"};
 
 } // namespace
 
@@ -110,8 +113,13 @@ void SharePanel::onLoadError() {
 }
 
 void SharePanel::onAction(const NotificationEvent& event) {
+    // A page's script that goes to a closing action reaches us with the name in lower case: the engine keeps the host,
+    // where the name stands, only so.
     const QString* action = event.data<QString>();
-    if (action && (*action == "closeEditor" || *action == "closeConnect" || *action == "onRequestEnd"))
+    const auto isAction = [action](const char* name) {
+        return action->compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (action && std::ranges::any_of(ClosingActions, isAction))
         close();
 }
 

@@ -31,6 +31,10 @@ public:
     static constexpr EventType<QString> LOAD_ERROR{"error"};
     /// Carries the address that the view is about to go to, be it asked by the page or by `loadUrl`; redirects are not
     /// announced. Preventing the default keeps the view where it is.
+    /// An address whose host the engine keeps only escaped, such as "http://event$done", is no place the view can go:
+    /// it is announced and the view stays whatever the listener says. A followed link gives it as the page wrote it;
+    /// the page's script, as the engine holds it, with the host unescaped and in lower case, and without the lone "/"
+    /// of an empty path.
     /// The event is a `LocationChangingEvent`.
     static constexpr EventType<QString> LOCATION_CHANGING{"locationChanging"};
     /// Carries what the page's script writes with `console.info`: how our own pages talk to the program, since

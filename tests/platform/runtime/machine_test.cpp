@@ -224,6 +224,62 @@ TEST_F(Machine, AWebViewShowsAPageAndCanRefuseALink) {
     view->dispose();
 }
 
+// A host such as "event$close" is no host to Qt: the engine holds it escaped, and Qt's address of it is empty.
+TEST_F(Machine, AnAddressThatQtCannotHoldIsStillAnnouncedAndGoesNowhere) {
+    test::TestServer server;
+    server.answer("/page", {.body = "<title>Links</title>"
+                                    "<a id=close href=\"http://event$closeConnect\">Close</a>"
+                                    "<a id=upper href=\"HTTPS://Event$Done?x=%41\">Done</a>"
+                                    "<a id=kept href=\"http://event$kept\" onclick=\"return false\">Kept</a>"
+                                    "<a id=plain href=\"/plain\">Plain</a>",
+                            .contentType = "text/html"});
+    window().setVisible(true);
+    const auto view = createWebView();
+    QStringList announced;
+    view->on(WebView::LOCATION_CHANGING, Owner::none(), [&](const QString& url, Event& event) {
+        const auto cause = static_cast<const LocationChangingEvent&>(event).cause;
+        if (cause == LocationChangingEvent::Cause::Program)
+            return;
+        announced << (cause == LocationChangingEvent::Cause::Link ? "link " : "page ") + url;
+        event.preventDefault();
+    });
+    view->on(WebView::LOAD_ERROR, Owner::none(), [this] { events << "error"; });
+    view->on(WebView::COMPLETE, Owner::none(), [this] { events << "complete"; });
+    view->setViewPort({10, 20, 300, 200});
+    view->setIsOnStage(true);
+    constexpr Millis EngineLimit = 60s;
+    view->loadUrl(server.url("/page"));
+    ASSERT_TRUE(waitUntil([&] { return events.contains("complete"); }, EngineLimit));
+    events.clear();
+
+    // A followed link is handed over as the page wrote it; the engine keeps only a lower-case host of a script's
+    // address, so that comes as the engine holds it, unescaped. A link that the page itself stops is not announced.
+    const struct {
+        const char* script;
+        QString expected;
+    } cases[] = {
+        {"document.getElementById('close').click()", "link http://event$closeConnect"},
+        {"document.getElementById('upper').click()", "link HTTPS://Event$Done?x=%41"},
+        {"document.getElementById('kept').click(); document.getElementById('close').click()",
+         "link http://event$closeConnect"},
+        {"location = 'http://event$closeConnect'", "page http://event$closeconnect"},
+        {"location.href = 'https://event$a/b?c#d'", "page https://event$a/b?c#d"},
+        {"document.getElementById('plain').click()", "link " + server.url("/plain")},
+    };
+    for (const auto& [script, expected] : cases) {
+        announced.clear();
+        view->runScript(script);
+        EXPECT_TRUE(waitUntil([&] { return !announced.isEmpty(); }, EngineLimit)) << script;
+        EXPECT_THAT(announced, ElementsAre(expected)) << script;
+    }
+    // Nothing was loaded in the meantime, nor failed to load.
+    view->runScript("document.title = 'still'");
+    ASSERT_TRUE(waitUntil([&] { return view->title() == "still"; }, EngineLimit));
+    EXPECT_EQ(view->location(), server.url("/page"));
+    EXPECT_THAT(events, IsEmpty());
+    view->dispose();
+}
+
 } // namespace
 } // namespace lm::runtime
 

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -23,25 +26,78 @@ namespace {
 /// Shared by all views, and kept in memory only.
 Global<Ref<QWebEngineProfile>> sharedProfile{[] { return std::make_shared<QWebEngineProfile>(); }};
 
-/// Hands the page's console lines of the level "info" over.
+/// Starts the lines of the address script below. It is new in every run, and that script's world is closed to the
+/// page, so no page can write one.
+Global<QString> addressMark{
+    [] { return "\x01" + QString::number(QRandomGenerator::system()->generate64(), 36) + ":"; }};
+
+/// A host such as "event$done" is one that the engine keeps only escaped ("event%24done"), and Qt holds no address
+/// for it: a navigation to it would be reported with an empty address. This script, in a world of its own that the
+/// page cannot see, stops such navigations in the page and writes their address instead, marked "L" for a followed
+/// link, as the page wrote it, or "P" for the page's own, as the engine holds it with its host unescaped (the engine
+/// has by then lowered the host's letters). Links that the page stops itself are left alone.
+QString addressScript() {
+    return QStringLiteral(R"((function () {
+  var mark = "%1";
+  function isUnheld(url) { return url.hostname.indexOf("%") >= 0; }
+  addEventListener("click", function (event) {
+    var link = event.target.closest ? event.target.closest("a[href], area[href]") : null;
+    if (!link || event.defaultPrevented) return;
+    var written = link.getAttribute("href");
+    try { if (!isUnheld(new URL(written, document.baseURI))) return; } catch (error) { return; }
+    event.preventDefault();
+    console.info(mark + "L" + written);
+  });
+  if (!window.navigation) return;
+  navigation.addEventListener("navigate", function (event) {
+    var url = new URL(event.destination.url);
+    if (!event.cancelable || !isUnheld(url)) return;
+    event.preventDefault();
+    var host = url.host;
+    try { host = decodeURIComponent(host); } catch (error) {}
+    var rest = url.pathname === "/" && !url.search && !url.hash ? "" : url.pathname + url.search + url.hash;
+    console.info(mark + "P" + url.protocol + "//" + host + rest);
+  });
+})();)")
+        .arg(addressMark.get());
+}
+
+/// Hands the page's console lines of the level "info" over, and the addresses of the script above apart.
 class Page final : public QWebEnginePage {
 public:
-    Page(QWebEngineProfile* profile, QObject* parent, std::function<void(const QString&)> onMessage)
-        : QWebEnginePage(profile, parent), _onMessage(std::move(onMessage)) {
+    using OnAddress = std::function<void(LocationChangingEvent::Cause, const QString&)>;
+
+    Page(QWebEngineProfile* profile, QObject* parent, std::function<void(const QString&)> onMessage,
+         OnAddress onAddress)
+        : QWebEnginePage(profile, parent), _onMessage(std::move(onMessage)), _onAddress(std::move(onAddress)) {
         // Pages that come from files, such as documents that the user edits, read no other files.
         settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        QWebEngineScript script;
+        script.setSourceCode(addressScript());
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(false);
+        scripts().insert(script);
     }
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int,
                                   const QString&) override {
-        if (level == InfoMessageLevel)
-            _onMessage(message);
+        if (level != InfoMessageLevel)
+            return;
+        const QString& mark = addressMark.get();
+        if (!message.startsWith(mark))
+            return _onMessage(message);
+        using Cause = LocationChangingEvent::Cause;
+        const QStringView rest = QStringView(message).mid(mark.size());
+        if (!rest.isEmpty())
+            _onAddress(rest.front() == u'L' ? Cause::Link : Cause::Page, rest.mid(1).toString());
     }
 
 private:
     std::function<void(const QString&)> _onMessage;
+    OnAddress _onAddress;
 };
 
 /// Takes the view's window keys before the page: the engine hands a key to the page's thread first and passes it on
@@ -98,10 +154,14 @@ class EngineView final : public WebView {
 public:
     explicit EngineView(QWidget* parent) : _view(new QWebEngineView(parent)), _windowKeys(*this, _view) {
         _view->hide();
-        _view->setPage(new Page(_profile.get(), _view, [this](const QString& message) {
-            // The engine is in the middle of its own work: the message waits for the next turn of the loop.
+        // The engine is in the middle of its own work: what the page says waits for the next turn of the loop.
+        const auto onMessage = [this](const QString& message) {
             Clock::post({this, [this, message] { dispatch(SCRIPT_MESSAGE, message); }});
-        }));
+        };
+        const auto onAddress = [this](LocationChangingEvent::Cause cause, const QString& address) {
+            Clock::post({this, [this, cause, address] { announce(address, cause); }});
+        };
+        _view->setPage(new Page(_profile.get(), _view, onMessage, onAddress));
         _view->setContextMenuPolicy(Qt::NoContextMenu);
         watchNavigation();
         watchFocus();
@@ -197,13 +257,14 @@ private:
         // A listener may drop the view, which must not be destroyed while the engine is calling it.
         Clock::post({Owner::none(), [self = ref(this)] {}});
         bool isAllowed = false;
-        guarded([&] {
-            const QString address = url.toString(QUrl::FullyEncoded);
-            LocationChangingEvent event(LOCATION_CHANGING, cause);
-            event.setPayload(address);
-            isAllowed = dispatchEvent(event);
-        });
+        guarded([&] { isAllowed = announce(url.toString(QUrl::FullyEncoded), cause); });
         return isAllowed;
+    }
+
+    bool announce(const QString& address, LocationChangingEvent::Cause cause) {
+        LocationChangingEvent event(LOCATION_CHANGING, cause);
+        event.setPayload(address);
+        return dispatchEvent(event);
     }
 
     void takeFocus() {
