@@ -218,6 +218,46 @@ TEST_F(Payloads, AnAnimationPartThatWouldTakeTooMuchIsRefusedBeforeItDoes) {
     EXPECT_EQ(reader.data()->animableList().size(), 20000u);
 }
 
+TEST_F(Payloads, ATakeWhoseFramesCarryMoreThanAFileMayReadIsRefusedBeforeItIsWritten) {
+    // Module code that records a list of 20,000 numbers with every frame: a take of a dozen frames carries as much as
+    // a file may.
+    PropertiesControllerStrategy::registerStrategy(
+        "test.numbers", "numbers",
+        [](const Value& extras, const Ref<engine::Node>& node) {
+            static const Value numbers = Value::list(std::vector<Value>(20'000, Value(0.5)));
+            extras.set("numbers", numbers);
+            extras.set("x", node->x());
+        },
+        [](const Ref<engine::Node>&, const Value&) {});
+    const auto take = [&](int frames) {
+        auto writer = make<AnimationEncoderV001>();
+        const auto nodes = scene({"Board"});
+        nodes[0]->extra.set("controllers", "test.numbers");
+        writer->parseObjects(nodes);
+        record(*writer, nodes, frames);
+        return std::pair(writer, nodes);
+    };
+    const auto readBack = [](const QByteArray& bytes, const std::vector<Ref<engine::Node>>& nodes) {
+        AnimationEncoderV001 reader;
+        EXPECT_TRUE(reader.decode(bytes));
+        reader.parseObjects(nodes);
+        return reader.data()->animable("board")->handler();
+    };
+
+    const auto [within, shown] = take(10);
+    const auto timeline = as<FrameByFrameAnimationHandler>(readBack(within->encode(), shown))->timeline();
+    ASSERT_EQ(timeline.size(), 10u);
+    EXPECT_EQ(timeline.back()->extras["numbers"].items().size(), 20'000u);
+
+    const auto [beyond, nodes] = take(16);
+    EXPECT_THROW(beyond->encode(), codec::SizeError);
+    EXPECT_TRUE(beyond->data()->animable("board")->serializedData.isNull()) << "nothing made";
+    // Written past the check, the take is refused when it is read.
+    beyond->data()->encode();
+    const QByteArray forced = writeAnimationRecord(beyond->data());
+    EXPECT_THROW(readBack(forced, nodes), codec::SizeError);
+}
+
 TEST_F(Payloads, AWhiteboardRecordingCarriesItsCanvasAndVoice) {
     WhiteboardEncoderV001 encoder;
     encoder.whiteboard()->canvasData = Value::map({{"strokes", Value::list({1, 2})}});

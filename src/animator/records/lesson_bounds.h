@@ -38,6 +38,13 @@ struct LessonBounds {
     /// What the part's AMF3 values may take, as it is read: its objects are small, its timelines and slides bytes.
     static constexpr qsizetype AnimationMemoryBase = 4 * 1024 * 1024;
     static constexpr qsizetype AnimationMemoryPerByte = 16;
+    /// What the extras of a file's frame states may take once read, summed over every frame record of every timeline
+    /// read from it (a timeline that several objects share is read once). Our recorder stores none: the kinds of
+    /// object it records name no further properties and the program registers no code that records its own, so its
+    /// takes read no extras at all. The bound leaves a module's own code room for some 15,000 states of a few values
+    /// each (a state's extras are read on their own, so each pays for its names again); the recorder refuses to save
+    /// more.
+    static constexpr qsizetype MaxFrameExtrasMemory = 16 * 1024 * 1024;
     /// What may follow the part's record in its stream: our writer leaves nothing there.
     static constexpr qsizetype MaxTrailingBytes = 1024 * 1024;
 };
