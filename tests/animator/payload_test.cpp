@@ -1,5 +1,8 @@
 #include "animator/codec/encoders.h"
 #include "animator/data/lpl_data.h"
+#include "animator/records/class_aliases.h"
+#include "animator/records/lesson_bounds.h"
+#include "animator/records/object_vectors.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
 #include "platform/engine/mesh.h"
@@ -57,6 +60,50 @@ TEST_F(Payloads, APayloadMayEndAfterAnyWholeField) {
     LPLData empty;
     EXPECT_FALSE(empty.parse({}));
     EXPECT_FALSE(empty.hasData());
+}
+
+TEST_F(Payloads, ExtrasAreBoundedByWhatTheyBuildWhateverThePartsSize) {
+    // A label dump of 2,000 labels, whose small records build many times their bytes, opens again.
+    registerAnimatorClassAliases();
+    auto dump = Value::map();
+    for (int base = 0; base < 20; ++base) {
+        std::vector<Ref<LabelData>> records;
+        for (int i = 0; i < 100; ++i) {
+            auto record = make<LabelData>();
+            record->id = QString("label%1_%2").arg(base).arg(i);
+            record->base_uid = "base" + QString::number(base);
+            record->text = "Label";
+            record->size = 2;
+            record->origin = {i, 0, 0};
+            record->position = {0, 1, 0};
+            record->surfaceNormal = engine::Vector3(0, 0, 1);
+            record->type = "GEOSTATIC";
+            records.push_back(record);
+        }
+        dump.set("base" + QString::number(base), objectVector(std::optional(records)));
+    }
+    LPLData labelled;
+    labelled.setLabelsData(dump);
+    const LPLData read(labelled.getConsolidatedData());
+    EXPECT_EQ(read.getLabelsData()["base19"].items().size(), 100u);
+
+    // 6 MB of padding, then 200,000 empty lists, which build some 70 MiB: refused by the reader and the writer.
+    const auto lists = "\x09" + QByteArray::fromHex("98b501") + "\x01" + QByteArray("\x09\x01\x01").repeated(200'000);
+    QByteArray extras = QByteArray("\x0A\x0B\x01\x03p\x0C") + QByteArray::fromHex("83808001") +
+                        QByteArray(6 * 1024 * 1024, 'p') + "\x03o" + lists + "\x01";
+    codec::ByteWriter hostile;
+    hostile.writeText("SA_0.01");
+    for (int part = 0; part < 3; ++part)
+        hostile.write<std::uint32_t>(0);
+    hostile.write<std::uint32_t>(std::uint32_t(extras.size()));
+    hostile.writeBytes(extras);
+    hostile.write<std::uint32_t>(0);
+    EXPECT_THROW(LPLData{hostile.bytes()}, codec::SizeError);
+    LPLData writer;
+    writer.addExtraData("o", Value::list(std::vector<Value>(200'000, nullptr)));
+    for (auto& item : writer.getExtraData("o").asList()->items)
+        item = Value::list({});
+    EXPECT_THROW(writer.getConsolidatedData(), codec::SizeError);
 }
 
 TEST_F(Payloads, ATruncatedOrForeignPayloadIsRefused) {

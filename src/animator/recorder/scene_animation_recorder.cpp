@@ -253,6 +253,7 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
     // Only the save that the close prompt starts may close the recorder; any other forgets an earlier one's close.
     _closingAttempt = closesAfter ? attempt : 0;
     std::shared_ptr<LPLData> filled;
+    const auto recording = make<SerializedObject>();
     try {
         if (_bar) {
             _animation->setSubtitles(_bar->subtitles());
@@ -261,6 +262,8 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
         if (_overlay)
             _animation->setSpriteData(_overlay->spriteData());
         filled = _animation->encodeToLPL(std::move(payload));
+        if (filled)
+            recording->data = filled->getConsolidatedData();
     } catch (const codec::SizeError& error) {
         // Beyond what opening a recording admits, found before anything is written.
         return failSave(error.message(), tooLargeToSave(*make<AnimationFile>()));
@@ -269,8 +272,6 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
     }
     if (!filled)
         return failSave("the scene could not be written");
-    const auto recording = make<SerializedObject>();
-    recording->data = filled->getConsolidatedData();
     recording->moduleName = _animation->moduleName();
     recording->version = _animation->encoderVersion();
     // From here until the save has ended, an exit waits for it rather than asking to save what is being saved.
