@@ -47,8 +47,8 @@ struct LessonBounds {
     static constexpr qsizetype MaxFrameExtrasMemory = 16 * 1024 * 1024;
     /// What the extras part of a payload may take once read. Our writers put there a lesson model's structure and
     /// words (XML of some kilobytes), its icon atlases (two pictures of a few megabytes at most, which cost about their
-    /// bytes) and the label dump, whose records are small but each costs some two kilobytes once read: 10,000 labels,
-    /// the most that a dump makes of records it uses again, take some 20 MiB. The payload's writer refuses more.
+    /// bytes) and the label dump, whose records are some 60 bytes but each costs nearly 4 KB once read: 10,000 labels,
+    /// the most that a dump makes of records it uses again, take some 37 MiB. The payload's writer refuses more.
     static constexpr qsizetype MaxPayloadExtrasMemory = 64 * 1024 * 1024;
     /// What may follow the part's record in its stream: our writer leaves nothing there.
     static constexpr qsizetype MaxTrailingBytes = 1024 * 1024;
