@@ -1,5 +1,8 @@
 #include "animator/codec/encoders.h"
 #include "animator/data/lpl_data.h"
+#include "animator/records/class_aliases.h"
+#include "animator/records/lesson_bounds.h"
+#include "animator/records/object_vectors.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
 #include "platform/engine/mesh.h"
@@ -57,6 +60,50 @@ TEST_F(Payloads, APayloadMayEndAfterAnyWholeField) {
     LPLData empty;
     EXPECT_FALSE(empty.parse({}));
     EXPECT_FALSE(empty.hasData());
+}
+
+TEST_F(Payloads, ExtrasAreBoundedByWhatTheyBuildWhateverThePartsSize) {
+    // A label dump of 2,000 labels, whose small records build many times their bytes, opens again.
+    registerAnimatorClassAliases();
+    auto dump = Value::map();
+    for (int base = 0; base < 20; ++base) {
+        std::vector<Ref<LabelData>> records;
+        for (int i = 0; i < 100; ++i) {
+            auto record = make<LabelData>();
+            record->id = QString("label%1_%2").arg(base).arg(i);
+            record->base_uid = "base" + QString::number(base);
+            record->text = "Label";
+            record->size = 2;
+            record->origin = {i, 0, 0};
+            record->position = {0, 1, 0};
+            record->surfaceNormal = engine::Vector3(0, 0, 1);
+            record->type = "GEOSTATIC";
+            records.push_back(record);
+        }
+        dump.set("base" + QString::number(base), objectVector(std::optional(records)));
+    }
+    LPLData labelled;
+    labelled.setLabelsData(dump);
+    const LPLData read(labelled.getConsolidatedData());
+    EXPECT_EQ(read.getLabelsData()["base19"].items().size(), 100u);
+
+    // 6 MB of padding, then 200,000 empty lists, which build some 70 MiB: refused by the reader and the writer.
+    const auto lists = "\x09" + QByteArray::fromHex("98b501") + "\x01" + QByteArray("\x09\x01\x01").repeated(200'000);
+    QByteArray extras = QByteArray("\x0A\x0B\x01\x03p\x0C") + QByteArray::fromHex("83808001") +
+                        QByteArray(6 * 1024 * 1024, 'p') + "\x03o" + lists + "\x01";
+    codec::ByteWriter hostile;
+    hostile.writeText("SA_0.01");
+    for (int part = 0; part < 3; ++part)
+        hostile.write<std::uint32_t>(0);
+    hostile.write<std::uint32_t>(std::uint32_t(extras.size()));
+    hostile.writeBytes(extras);
+    hostile.write<std::uint32_t>(0);
+    EXPECT_THROW(LPLData{hostile.bytes()}, codec::SizeError);
+    LPLData writer;
+    writer.addExtraData("o", Value::list(std::vector<Value>(200'000, nullptr)));
+    for (auto& item : writer.getExtraData("o").asList()->items)
+        item = Value::list({});
+    EXPECT_THROW(writer.getConsolidatedData(), codec::SizeError);
 }
 
 TEST_F(Payloads, ATruncatedOrForeignPayloadIsRefused) {
@@ -216,6 +263,46 @@ TEST_F(Payloads, AnAnimationPartThatWouldTakeTooMuchIsRefusedBeforeItDoes) {
     AnimationEncoderV001 reader;
     EXPECT_TRUE(reader.decode(large));
     EXPECT_EQ(reader.data()->animableList().size(), 20000u);
+}
+
+TEST_F(Payloads, ATakeWhoseFramesCarryMoreThanAFileMayReadIsRefusedBeforeItIsWritten) {
+    // Module code that records a list of 20,000 numbers with every frame: a take of a dozen frames carries as much as
+    // a file may.
+    PropertiesControllerStrategy::registerStrategy(
+        "test.numbers", "numbers",
+        [](const Value& extras, const Ref<engine::Node>& node) {
+            static const Value numbers = Value::list(std::vector<Value>(20'000, Value(0.5)));
+            extras.set("numbers", numbers);
+            extras.set("x", node->x());
+        },
+        [](const Ref<engine::Node>&, const Value&) {});
+    const auto take = [&](int frames) {
+        auto writer = make<AnimationEncoderV001>();
+        const auto nodes = scene({"Board"});
+        nodes[0]->extra.set("controllers", "test.numbers");
+        writer->parseObjects(nodes);
+        record(*writer, nodes, frames);
+        return std::pair(writer, nodes);
+    };
+    const auto readBack = [](const QByteArray& bytes, const std::vector<Ref<engine::Node>>& nodes) {
+        AnimationEncoderV001 reader;
+        EXPECT_TRUE(reader.decode(bytes));
+        reader.parseObjects(nodes);
+        return reader.data()->animable("board")->handler();
+    };
+
+    const auto [within, shown] = take(10);
+    const auto timeline = as<FrameByFrameAnimationHandler>(readBack(within->encode(), shown))->timeline();
+    ASSERT_EQ(timeline.size(), 10u);
+    EXPECT_EQ(timeline.back()->extras["numbers"].items().size(), 20'000u);
+
+    const auto [beyond, nodes] = take(16);
+    EXPECT_THROW(beyond->encode(), codec::SizeError);
+    EXPECT_TRUE(beyond->data()->animable("board")->serializedData.isNull()) << "nothing made";
+    // Written past the check, the take is refused when it is read.
+    beyond->data()->encode();
+    const QByteArray forced = writeAnimationRecord(beyond->data());
+    EXPECT_THROW(readBack(forced, nodes), codec::SizeError);
 }
 
 TEST_F(Payloads, AWhiteboardRecordingCarriesItsCanvasAndVoice) {

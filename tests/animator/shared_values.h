@@ -90,6 +90,53 @@ inline QByteArray sharedTimelines(int tracks, int frames, int padding = 0, int e
     return codec::compress(record, codec::Compression::Lzma);
 }
 
+/// A still frame record whose extras are `extras`, AMF3 written by hand.
+inline QByteArray frameRecord(const QByteArray& extras) {
+    return QByteArray(20, '\0') + extras;
+}
+
+/// Extras of `count` numbers, four bytes each, that build sixteen times their bytes.
+inline QByteArray numberExtras(int count) {
+    using A = Amf3Bytes;
+    return QByteArray("\x0A\x0B\x01") + A::text("n") + "\x09" + A::u29(std::uint32_t(count) << 1 | 1) + '\x01' +
+           ("\x04" + A::u29(20'000)).repeated(count) + '\x01';
+}
+
+/// Extras of `count` empty objects, each three bytes and a container once read, after `padding` bytes that build
+/// next to nothing.
+inline QByteArray paddedObjectExtras(int count, int padding) {
+    using A = Amf3Bytes;
+    QByteArray objects = "\x09" + A::u29(std::uint32_t(count) << 1 | 1) + '\x01' + "\x0A\x0B\x01\x01";
+    objects += QByteArray("\x0A\x01\x01").repeated(count - 1);
+    return QByteArray("\x0A\x0B\x01") + A::text("p") + A::bytes(QByteArray(padding, 'p')) + A::text("o") + objects +
+           '\x01';
+}
+
+/// A recording of `tracks` animables, each with a timeline of its own, of `frames` copies of `record` each written in
+/// full, the handler's way.
+inline QByteArray timelinesOf(int tracks, int frames, const QByteArray& record, const QByteArray& handler = "FbF") {
+    using A = Amf3Bytes;
+    codec::ByteWriter timeline;
+    if (handler == "FbF")
+        for (int bound = 0; bound < 6; ++bound)
+            timeline.write<double>(0);
+    for (int frame = 0; frame < frames; ++frame) {
+        timeline.write<std::uint16_t>(std::uint16_t(frame + 1));
+        timeline.write<std::uint32_t>(std::uint32_t(record.size()));
+        timeline.writeBytes(record);
+    }
+    // Objects are numbered as they are met: the record 0, its animables 1, then each animable and its own block.
+    QByteArray data = A::typed("v001.AnimationData", {"animables"}) + "\x0A\x0B\x01";
+    for (int track = 0; track < tracks; ++track) {
+        data += A::text("t" + QByteArray::number(track));
+        data += track == 0 ? A::typed("v001.AnimableMesh", {"controller_id", "serializedData"})
+                           : "\x0A" + A::u29(2 << 2 | 0x01); // the traits of the first animable
+        data += "\x06" + A::text(handler) + A::bytes(timeline.bytes());
+    }
+    data += "\x01";
+    return codec::compress(data, codec::Compression::Lzma);
+}
+
 /// The body of a slide as the newest version lays it out, with the given extra data, note, notes and picture.
 inline QByteArray slideBody(const Value& extraData, const Ref<Annotation>& note = nullptr, const Value& notes = nullptr,
                             int width = 0, int height = 0) {

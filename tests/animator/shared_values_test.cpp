@@ -78,6 +78,36 @@ TEST_F(SharedValues, ATimelineSharedByManyTracksIsReadOnceWhateverItsFramesCarry
     }
 }
 
+TEST_F(SharedValues, WhatTheFramesOfAFileCarryCountsAgainstOneBudgetThatNoPaddingRaises) {
+    // Each frame's extras build no more than a record of their size might alone, yet the files, a few kilobytes each,
+    // would build far more than a file may: several timelines of numbers, or one whose records are mostly padding.
+    const struct {
+        const char* kind;
+        int tracks;
+        QByteArray record;
+    } files[] = {
+        {"2 timelines whose frames carry 120 numbers each", 2, frameRecord(numberExtras(120))},
+        {"a timeline whose frames carry 30 objects after 1.5 KB of padding", 1,
+         frameRecord(paddedObjectExtras(30, 1500))},
+    };
+    for (const QByteArray handler : {"FbF", "KF"})
+        for (const auto& file : files) {
+            SCOPED_TRACE((handler + ": " + file.kind).constData());
+            const QByteArray part = timelinesOf(file.tracks, LessonBounds::MaxTimelineFrames, file.record, handler);
+            EXPECT_LT(part.size(), 64 * 1024);
+            AnimationEncoderV001 encoder;
+            ASSERT_TRUE(encoder.decode(part));
+            EXPECT_THROW(encoder.parseObjects(sceneOf(file.tracks)), codec::SizeError);
+        }
+    // One of those timelines of numbers is within what a file may carry, and comes back whole.
+    AnimationEncoderV001 encoder;
+    ASSERT_TRUE(encoder.decode(timelinesOf(1, LessonBounds::MaxTimelineFrames, frameRecord(numberExtras(120)))));
+    encoder.parseObjects(sceneOf(1));
+    const auto& timeline = as<FrameByFrameAnimationHandler>(encoder.data()->animable("t0")->handler())->timeline();
+    ASSERT_EQ(timeline.size(), std::size_t(LessonBounds::MaxTimelineFrames));
+    EXPECT_EQ(timeline.back()->extras["n"].items().size(), 120u);
+}
+
 TEST_F(SharedValues, ABodySharedByManySlidesIsReadOnceAndEachSlideKeepsItsOwnNote) {
     AnimationEncoderV001::registerClasses();
     const LPLProjectSerializer lessons;

@@ -23,7 +23,7 @@ void AnimableObject::setAssetUid(const QString& uid) {
         _target->extra.set(AnimableExtraProperties::UID, uid);
 }
 
-void AnimableObject::initHandler(const IAnimationHandler* readBefore) {
+void AnimableObject::initHandler(const IAnimationHandler* readBefore, FrameExtrasBudget* budget) {
     if (_handler)
         return;
     if (readBefore) {
@@ -35,15 +35,17 @@ void AnimableObject::initHandler(const IAnimationHandler* readBefore) {
             return;
         }
     }
-    setHandler(controller_id);
+    setHandler(controller_id, budget);
 }
 
-void AnimableObject::setHandler(const QString& id) {
+void AnimableObject::setHandler(const QString& id, FrameExtrasBudget* budget) {
     controller_id = id;
     auto handler = AnimationHandlers::createHandler(id);
     handler->assignTarget(_target, _properties);
-    if (!serializedData.isNull())
-        handler->setSerializedData(std::exchange(serializedData, QByteArray()));
+    if (!serializedData.isNull()) {
+        FrameExtrasBudget own;
+        handler->setSerializedData(std::exchange(serializedData, QByteArray()), budget ? *budget : own);
+    }
     _handler = std::move(handler);
 }
 

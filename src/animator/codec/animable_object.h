@@ -21,10 +21,12 @@ public:
 
     const Ref<IAnimationHandler>& handler() const { return _handler; }
     /// Makes the handler once. `readBefore`, a handler of the same kind that read these very timeline bytes, lends
-    /// its states, so that a timeline shared by many objects is read once.
-    void initHandler(const IAnimationHandler* readBefore = nullptr);
-    /// Throws `FormatError` for an id that names no handler, or for timeline bytes that do not read.
-    void setHandler(const QString& id = {});
+    /// its states, so that a timeline shared by many objects is read once. What the timeline's states build is paid
+    /// for from `budget`, the budget of the file it was read from, or from one of its own without one.
+    void initHandler(const IAnimationHandler* readBefore = nullptr, FrameExtrasBudget* budget = nullptr);
+    /// Throws `FormatError` for an id that names no handler, or for timeline bytes that do not read, and
+    /// `codec::SizeError` for extras beyond the budget.
+    void setHandler(const QString& id = {}, FrameExtrasBudget* budget = nullptr);
 
     void saveState(int frame);
     void restoreState(int frame);

@@ -1,5 +1,6 @@
 #include "animator/codec/animable_state_encoder.h"
 
+#include "animator/records/lesson_bounds.h"
 #include "platform/codec/amf3.h"
 #include "platform/core/global.h"
 
@@ -17,6 +18,33 @@ Global<bool> preciseMatrix;
 const QByteArray EmptyExtras = QByteArray::fromHex("0a0b0101");
 
 } // namespace
+
+FrameExtrasBudget::FrameExtrasBudget(qsizetype bound) : _bound(bound), _left(bound) {}
+
+FrameExtrasBudget::FrameExtrasBudget() : FrameExtrasBudget(LessonBounds::MaxFrameExtrasMemory) {}
+
+void FrameExtrasBudget::refuse() const {
+    throw codec::SizeError(QString("The frame states' extras would take more than %1 MiB; a recording's may take at "
+                                   "most that")
+                               .arg(_bound >> 20));
+}
+
+Value FrameExtrasBudget::read(codec::Amf3Reader& input) {
+    if (_left <= 0)
+        refuse();
+    const qsizetype before = input.memoryUsed();
+    input.memoryLimit = before + _left;
+    input.memoryPerByte = 0;
+    Value value;
+    try {
+        value = input.readValue();
+    } catch (const codec::SizeError&) {
+        _left = 0;
+        refuse();
+    }
+    _left -= input.memoryUsed() - before;
+    return value;
+}
 
 bool& AnimableStateEncoder::forcePreciseMatrix() {
     return *preciseMatrix;
@@ -93,9 +121,13 @@ QByteArray AnimableStateEncoder::encode(const AnimableState& state) const {
 }
 
 Ref<AnimableState> AnimableStateEncoder::decode(const QByteArray& bytes) const {
+    FrameExtrasBudget budget;
+    return decode(bytes, budget);
+}
+
+Ref<AnimableState> AnimableStateEncoder::decode(const QByteArray& bytes, FrameExtrasBudget& budget) const {
     codec::Amf3Reader input(bytes);
     input.refusesUnknownAliases = true;
-    input.memoryLimit = 16 * bytes.size() + 4 * 1024;
     auto state = make<AnimableState>();
     state->flags = input.read<std::uint16_t>();
     if (state->getFlag(AnimableState::FLAG_PRECISE_MATRIX)) {
@@ -116,7 +148,7 @@ Ref<AnimableState> AnimableStateEncoder::decode(const QByteArray& bytes) const {
     if (QByteArrayView(bytes).sliced(input.position()).startsWith(EmptyExtras)) {
         input.readBytes(EmptyExtras.size());
     } else {
-        const Value extras = input.readValue();
+        const Value extras = budget.read(input);
         if (extras.isMap())
             state->extras = extras;
     }

@@ -4,7 +4,30 @@
 
 #include <array>
 
+namespace lm::codec {
+class Amf3Reader;
+}
+
 namespace lm::animator {
+
+/// What the extras of the frame states read from one file may still take: every frame record read from the file's
+/// timelines spends from the one budget, so that many records, each small, cannot together build more than one file
+/// may hold (`LessonBounds::MaxFrameExtrasMemory`).
+class FrameExtrasBudget {
+public:
+    explicit FrameExtrasBudget(qsizetype bound);
+    FrameExtrasBudget();
+
+    /// Reads one AMF3 value, spending what it takes; throws `codec::SizeError` once the budget is spent.
+    Value read(codec::Amf3Reader& input);
+    qsizetype spent() const { return _bound - _left; }
+
+private:
+    [[noreturn]] void refuse() const;
+
+    qsizetype _bound;
+    qsizetype _left;
+};
 
 /// Turns one frame state into a short big-endian record and back: flags, the transform (nine quantised 16-bit numbers
 /// against the timeline's translation range, or sixteen floats), the extras as one AMF3 value, then the animator's
@@ -22,7 +45,10 @@ public:
     static bool& forcePreciseMatrix();
 
     QByteArray encode(const AnimableState& state) const;
-    /// Reads one record from the start; throws `FormatError` for one that ends early or holds an unknown class.
+    /// Reads one record from the start; throws `FormatError` for one that ends early or holds an unknown class, and
+    /// `codec::SizeError` when its extras would take more than `budget` has left.
+    Ref<AnimableState> decode(const QByteArray& bytes, FrameExtrasBudget& budget) const;
+    /// With a budget of its own: a file's whole budget for this one record.
     Ref<AnimableState> decode(const QByteArray& bytes) const;
 
     /// A value outside the range is held at its edge.

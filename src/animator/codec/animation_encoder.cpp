@@ -8,6 +8,37 @@
 #include "platform/codec/stream_decompressor.h"
 
 namespace lm::animator {
+namespace {
+
+/// A timeline block by its bytes in memory and its handler: animables that share one by reference share its states.
+using BlockKey = std::pair<std::pair<const char*, qsizetype>, QString>;
+
+BlockKey blockOf(const AnimableObject& animable) {
+    const QByteArray& block = animable.serializedData;
+    return {{block.constData(), block.size()}, animable.controller_id};
+}
+
+/// Reads every timeline block of the record back as its reader will, against one budget for the file, so that no
+/// take is written whose frame states' extras its reader would refuse. A block of a handler that nobody knows is
+/// left to its reader, which refuses it as damaged.
+void refuseExtrasBeyondBound(const AnimationData& record) {
+    FrameExtrasBudget budget;
+    QSet<BlockKey> read;
+    for (const auto& [uid, animable] : record.animableList()) {
+        if (animable->serializedData.isEmpty() || read.contains(blockOf(*animable)))
+            continue;
+        read.insert(blockOf(*animable));
+        Ref<IAnimationHandler> handler;
+        try {
+            handler = AnimationHandlers::createHandler(animable->controller_id);
+        } catch (const codec::FormatError&) {
+            continue;
+        }
+        handler->setSerializedData(animable->serializedData, budget);
+    }
+}
+
+} // namespace
 
 Value readAnimationRecord(const QByteArray& compressed) {
     codec::StreamDecompressor expanded(compressed, codec::Compression::Lzma, LessonBounds::MaxAnimationPartSize);
@@ -127,6 +158,7 @@ codec::SplicedBytes AnimationEncoderV001::writeRecord(bool holdsLargeArrays) {
     _data->encode();
     codec::SplicedBytes bytes;
     try {
+        refuseExtrasBeyondBound(*_data);
         bytes = writeRecordOf(_data, holdsLargeArrays);
     } catch (...) {
         _data->wipeSerializedData();
@@ -138,6 +170,7 @@ codec::SplicedBytes AnimationEncoderV001::writeRecord(bool holdsLargeArrays) {
 
 bool AnimationEncoderV001::decode(const QByteArray& bytes) {
     _nextNumbers.clear();
+    _extrasRead = FrameExtrasBudget();
     _data = readAnimationRecord(bytes).asObject<AnimationData>();
     return _data != nullptr;
 }
@@ -166,7 +199,7 @@ void AnimationEncoderV001::parseObjects(const std::vector<Ref<engine::Node>>& ob
     const QString handlerId = defaultHandlerId.isEmpty() ? defaultAnimationHandlerId : defaultHandlerId;
     qsizetype states = 0;
     // Timelines read so far, by their bytes and handler: objects that share one by reference share its states.
-    QHash<std::pair<std::pair<const char*, qsizetype>, QString>, std::pair<QByteArray, Ref<IAnimationHandler>>> read;
+    QHash<BlockKey, std::pair<QByteArray, Ref<IAnimationHandler>>> read;
     for (const auto& object : objects) {
         if (!object)
             continue;
@@ -175,9 +208,9 @@ void AnimationEncoderV001::parseObjects(const std::vector<Ref<engine::Node>>& ob
             stored && (!stored->getTarget() || stored->getTarget() == object)) {
             stored->setTarget(object);
             const QByteArray block = stored->serializedData;
-            const auto key = std::pair(std::pair(block.constData(), block.size()), stored->controller_id);
+            const auto key = blockOf(*stored);
             const auto known = block.isEmpty() || stored->handler() ? read.cend() : read.constFind(key);
-            stored->initHandler(known != read.cend() ? known->second.get() : nullptr);
+            stored->initHandler(known != read.cend() ? known->second.get() : nullptr, &_extrasRead);
             if (known == read.cend() && !block.isEmpty() && stored->handler())
                 read.insert(key,
                             {block, stored->handler()}); // the bytes held, so that no other block takes their place

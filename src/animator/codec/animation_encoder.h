@@ -65,7 +65,9 @@ public:
     bool decode(const QByteArray& bytes) override;
     codec::SplicedBytes writeRecord(bool holdsLargeArrays) override;
     /// Throws `FormatError` when a stored timeline does not read, and `codec::SizeError` when the timelines hold more
-    /// frame states than `LessonBounds::MaxFrameStates`; a timeline shared by several objects counts for each.
+    /// frame states than `LessonBounds::MaxFrameStates`, a timeline shared by several objects counting for each, or
+    /// when their states' extras would take more than `LessonBounds::MaxFrameExtrasMemory`, all of the decoded
+    /// record's timelines together.
     void parseObjects(const std::vector<Ref<engine::Node>>& objects, const QString& defaultHandlerId = {}) override;
 
     /// A new uid from the object's name: lower case at first, then numbered in its own case: box, Box2, Box3. A scene
@@ -83,6 +85,8 @@ private:
     std::size_t _totalObjects = 0;
     /// By name: every number below this one is taken in `_data`. Animables are never removed, so it stays true.
     mutable QHash<QString, int> _nextNumbers;
+    /// What the timelines of the record decoded last may still build of their states' extras.
+    FrameExtrasBudget _extrasRead;
 };
 
 /// The encoder of whiteboard recordings: the canvas state and a voice track, with no scene timelines.

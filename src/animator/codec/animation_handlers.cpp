@@ -72,9 +72,14 @@ void IAnimationHandler::writeEntries(codec::ByteWriter& output, const std::vecto
     }
 }
 
+void IAnimationHandler::setSerializedData(const QByteArray& bytes) {
+    FrameExtrasBudget budget;
+    setSerializedData(bytes, budget);
+}
+
 template <class Store>
 void IAnimationHandler::readEntries(codec::ByteReader& input, const AnimableStateEncoder& encoder,
-                                    std::vector<Ref<AnimableState>>& states, Store store) {
+                                    FrameExtrasBudget& budget, std::vector<Ref<AnimableState>>& states, Store store) {
     while (input.remaining() > 0) {
         const auto tag = input.read<std::uint16_t>();
         if (tag == 0) {
@@ -91,7 +96,7 @@ void IAnimationHandler::readEntries(codec::ByteReader& input, const AnimableStat
         if (tag - 1u > states.size())
             throw codec::FormatError("IAnimationHandler: frame " + QString::number(tag - 1) + " skips frames");
         // The decoder copies what it keeps, so it may read the block in place.
-        store(tag - 1, encoder.decode(QByteArray::fromRawData(record.data(), record.size())));
+        store(tag - 1, encoder.decode(QByteArray::fromRawData(record.data(), record.size()), budget));
     }
 }
 
@@ -129,7 +134,7 @@ const Ref<AnimableState>& FrameByFrameAnimationHandler::materialize(std::size_t 
         const Stored& stored = _stored[frame];
         if (stored.source != frame)
             state = materialize(stored.source);
-        else
+        else // a plain record, which builds no extras
             state = _encoder.decode(QByteArray::fromRawData(_block.constData() + stored.offset, stored.length));
     }
     return state;
@@ -210,7 +215,7 @@ bool isPlainRecord(QByteArrayView record) {
 
 } // namespace
 
-void FrameByFrameAnimationHandler::setSerializedData(const QByteArray& bytes) {
+void FrameByFrameAnimationHandler::setSerializedData(const QByteArray& bytes, FrameExtrasBudget& budget) {
     clearStates();
     codec::ByteReader input(bytes);
     for (double& bound : _encoder.boundary)
@@ -234,9 +239,10 @@ void FrameByFrameAnimationHandler::setSerializedData(const QByteArray& bytes) {
             if (frame != timeline.size())
                 throw codec::FormatError("FrameByFrameAnimationHandler: frame " + QString::number(frame) +
                                          " is out of order");
-            // A plain record waits until it is shown; any other is read now, so that damage shows at once.
-            timeline.push_back(isPlainRecord(record) ? nullptr
-                                                     : _encoder.decode(QByteArray(record.data(), record.size())));
+            // A plain record waits until it is shown, and builds no extras when it is; any other is read now, so that
+            // damage shows at once and its extras are paid for from the file's budget.
+            timeline.push_back(
+                isPlainRecord(record) ? nullptr : _encoder.decode(QByteArray(record.data(), record.size()), budget));
             stored.push_back({offset, record.size(), frame});
         }
         if (timeline.size() > std::size_t(LessonBounds::MaxTimelineFrames))
@@ -296,11 +302,11 @@ QByteArray KeyframeAnimationHandler::getSerializedData() const {
     return output.bytes();
 }
 
-void KeyframeAnimationHandler::setSerializedData(const QByteArray& bytes) {
+void KeyframeAnimationHandler::setSerializedData(const QByteArray& bytes, FrameExtrasBudget& budget) {
     _keyframes.clear();
     codec::ByteReader input(bytes);
     std::vector<Ref<AnimableState>> keyframes;
-    readEntries(input, _encoder, keyframes, [&](int frame, const Ref<AnimableState>& state) {
+    readEntries(input, _encoder, budget, keyframes, [&](int frame, const Ref<AnimableState>& state) {
         if (static_cast<std::size_t>(frame) >= keyframes.size())
             keyframes.resize(static_cast<std::size_t>(frame) + 1);
         keyframes[static_cast<std::size_t>(frame)] = state;

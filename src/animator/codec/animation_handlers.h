@@ -20,8 +20,11 @@ public:
     virtual void tweenToFrame(int frame, double seconds, const QString& easing) = 0;
     virtual QByteArray getSerializedData() const = 0;
     /// Replaces the timeline. Throws `FormatError` for a block that ends early, names a frame it has not read or
-    /// holds a damaged state.
-    virtual void setSerializedData(const QByteArray& bytes) = 0;
+    /// holds a damaged state, and `codec::SizeError` when its states' extras would take more than `budget`, the
+    /// budget of the file it comes from, has left.
+    virtual void setSerializedData(const QByteArray& bytes, FrameExtrasBudget& budget) = 0;
+    /// With a budget of its own: a file's whole budget for this one timeline.
+    void setSerializedData(const QByteArray& bytes);
     /// Takes the timeline that `other` read, sharing its states, which nobody changes in place; false when `other` is
     /// of another kind. Several objects may share one stored timeline.
     virtual bool shareTimelineOf(const IAnimationHandler& other) = 0;
@@ -36,7 +39,7 @@ protected:
                              const AnimableStateEncoder& encoder);
     /// Calls `store(frame, state)` for every entry until the input ends; a repeat hands over the state it names.
     template <class Store>
-    static void readEntries(codec::ByteReader& input, const AnimableStateEncoder& encoder,
+    static void readEntries(codec::ByteReader& input, const AnimableStateEncoder& encoder, FrameExtrasBudget& budget,
                             std::vector<Ref<AnimableState>>& states, Store store);
 
     Weak<engine::Node> _target;
@@ -58,7 +61,8 @@ public:
     void restoreState(int frame) override;
     void tweenToFrame(int frame, double seconds, const QString& easing) override;
     QByteArray getSerializedData() const override;
-    void setSerializedData(const QByteArray& bytes) override;
+    using IAnimationHandler::setSerializedData;
+    void setSerializedData(const QByteArray& bytes, FrameExtrasBudget& budget) override;
     bool shareTimelineOf(const IAnimationHandler& other) override;
     void clearStates() override;
 
@@ -95,7 +99,8 @@ public:
     void tweenToFrame(int frame, double seconds, const QString& easing) override;
     /// A frame without a keyframe repeats the one before it.
     QByteArray getSerializedData() const override;
-    void setSerializedData(const QByteArray& bytes) override;
+    using IAnimationHandler::setSerializedData;
+    void setSerializedData(const QByteArray& bytes, FrameExtrasBudget& budget) override;
     bool shareTimelineOf(const IAnimationHandler& other) override;
     void clearStates() override { _keyframes.clear(); }
 

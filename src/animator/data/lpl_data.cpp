@@ -3,9 +3,28 @@
 #include "animator/codec/animation_encoder.h"
 #include "animator/records/byte_array_helper.h"
 #include "animator/records/class_aliases.h"
+#include "animator/records/lesson_bounds.h"
 #include "platform/codec/amf3.h"
 
 namespace lm::animator {
+namespace {
+
+/// The extras object of a payload, bounded by what its values take whatever the part's size.
+Value readExtras(const QByteArray& part) {
+    registerAnimatorClassAliases(); // the label dump's records
+    codec::Amf3Reader reader(part);
+    reader.refusesUnknownAliases = true;
+    reader.memoryLimit = LessonBounds::MaxPayloadExtrasMemory;
+    try {
+        return reader.readValue();
+    } catch (const codec::SizeError&) {
+        throw codec::SizeError(QString("The payload's extras would take more than %1 MiB, the most that a payload's "
+                                       "may take")
+                                   .arg(LessonBounds::MaxPayloadExtrasMemory >> 20));
+    }
+}
+
+} // namespace
 
 LPLData::LPLData(const QByteArray& bytes) {
     parse(bytes);
@@ -23,15 +42,7 @@ bool LPLData::parse(const QByteArray& bytes) {
     }
     if (input.remaining() > 0) {
         const QByteArray extras = ByteArrayHelper::retrieve(input);
-        if (extras.isEmpty()) {
-            _extras = nullptr;
-        } else {
-            registerAnimatorClassAliases(); // the label dump's records
-            codec::Amf3Reader reader(extras);
-            reader.refusesUnknownAliases = true;
-            reader.memoryLimit = 16 * extras.size() + 64 * 1024;
-            _extras = reader.readValue();
-        }
+        _extras = extras.isEmpty() ? Value(nullptr) : readExtras(extras);
     }
     if (input.remaining() > 0)
         assetData = ByteArrayHelper::retrieve(input);
@@ -49,7 +60,9 @@ QByteArray LPLData::head() const {
 QByteArray LPLData::tail() const {
     codec::ByteWriter output;
     ByteArrayHelper::append(output, appData);
-    ByteArrayHelper::append(output, codec::encodeAmf3(_extras.isNull() ? Value(nullptr) : _extras));
+    const QByteArray extras = codec::encodeAmf3(_extras.isNull() ? Value(nullptr) : _extras);
+    readExtras(extras); // what its reader would refuse is not written
+    ByteArrayHelper::append(output, extras);
     ByteArrayHelper::append(output, assetData);
     return output.bytes();
 }

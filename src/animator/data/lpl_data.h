@@ -39,9 +39,11 @@ public:
 
     bool hasData() const { return _hasData; }
     /// False for no bytes, leaving everything as it was. A part longer than what remains, and extras that are no
-    /// valid AMF3 or hold a class nobody registered, throw `FormatError`; the parts read before keep their values.
+    /// valid AMF3 or hold a class nobody registered, throw `FormatError`, and extras that would take more than
+    /// `LessonBounds::MaxPayloadExtrasMemory` throw `codec::SizeError`; the parts read before keep their values.
     bool parse(const QByteArray& bytes);
-    /// The payload; an absent id is written as "NONE", absent extras as AMF3 null.
+    /// The payload; an absent id is written as "NONE", absent extras as AMF3 null. Throws `codec::SizeError` for
+    /// extras that its reader would refuse.
     QByteArray getConsolidatedData() const;
     /// The same, but with `aniData` taken as the animation record's AMF3, which is left to be compressed.
     UnpackedLPL unpacked() const;

@@ -38,6 +38,18 @@ struct LessonBounds {
     /// What the part's AMF3 values may take, as it is read: its objects are small, its timelines and slides bytes.
     static constexpr qsizetype AnimationMemoryBase = 4 * 1024 * 1024;
     static constexpr qsizetype AnimationMemoryPerByte = 16;
+    /// What the extras of a file's frame states may take once read, summed over every frame record of every timeline
+    /// read from it (a timeline that several objects share is read once). Our recorder stores none: the kinds of
+    /// object it records name no further properties and the program registers no code that records its own, so its
+    /// takes read no extras at all. The bound leaves a module's own code room for some 15,000 states of a few values
+    /// each (a state's extras are read on their own, so each pays for its names again); the recorder refuses to save
+    /// more.
+    static constexpr qsizetype MaxFrameExtrasMemory = 16 * 1024 * 1024;
+    /// What the extras part of a payload may take once read. Our writers put there a lesson model's structure and
+    /// words (XML of some kilobytes), its icon atlases (two pictures of a few megabytes at most, which cost about their
+    /// bytes) and the label dump, whose records are some 60 bytes but each costs nearly 4 KB once read: 10,000 labels,
+    /// the most that a dump makes of records it uses again, take some 37 MiB. The payload's writer refuses more.
+    static constexpr qsizetype MaxPayloadExtrasMemory = 64 * 1024 * 1024;
     /// What may follow the part's record in its stream: our writer leaves nothing there.
     static constexpr qsizetype MaxTrailingBytes = 1024 * 1024;
 };
