@@ -48,20 +48,20 @@ def message(command, channel, data):
     return json.dumps({"command": command, "channel": channel, "data": data}).encode()
 
 
-def opened(port, token):
+def requested(port, token, rest):
+    """A connection that has sent the opening request for the server's path, ending in `rest`."""
     connection = socket.create_connection(("127.0.0.1", port))
-    connection.sendall(
-        f"GET /{token} HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-        "Sec-WebSocket-Version: 13\r\n\r\n".encode())
+    connection.sendall(f"GET /{token} HTTP/1.1\r\nHost: 127.0.0.1\r\n{rest}".encode())
     return connection
+
+
+def opened(port, token):
+    return requested(port, token, "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
 
 
 def draft(port, token):
-    connection = socket.create_connection(("127.0.0.1", port))
-    connection.sendall(
-        f"GET /{token} HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Key1: 4 @1  46546xW%0l 1 5\r\n"
-        "Sec-WebSocket-Key2: 12998 5 Y3 1  .P00\r\n\r\n^n:ds[4U".encode())
-    return connection
+    return requested(port, token, "Sec-WebSocket-Key1: 4 @1  46546xW%0l 1 5\r\n"
+                     "Sec-WebSocket-Key2: 12998 5 Y3 1  .P00\r\n\r\n^n:ds[4U")
 
 
 def attack(kind, index, size, port, token):
