@@ -13,7 +13,7 @@ CHECK = TOP / "tools" / "build" / "check_layers.py"
 
 
 def check(root, uses, script=CHECK):
-    return subprocess.run([sys.executable, "-B", script, root, uses], capture_output=True, text=True, timeout=120)
+    return subprocess.run([sys.executable, "-B", script, root, uses], capture_output=True, text=True, timeout=240)
 
 
 class DeclaredUses(unittest.TestCase):

@@ -14,8 +14,10 @@ TOOL = Path(os.environ.get("LUMETRAS_BUILD_DIR", Path(__file__).resolve().parent
 def dump(content):
     with tempfile.NamedTemporaryFile(suffix=".awd", delete=False) as file:
         file.write(content)
+    # The limit only stops a dump that never ends: the 64 MiB file below takes a minute and more under the
+    # sanitizers on a busy machine.
     try:
-        return subprocess.run([TOOL, "dump", file.name], capture_output=True, text=True, timeout=60)
+        return subprocess.run([TOOL, "dump", file.name], capture_output=True, text=True, timeout=240)
     finally:
         os.unlink(file.name)
 
