@@ -28,10 +28,12 @@ class StartUp(desktop.Walk):
 
     def watch_progress(self):
         """Follows the splash's bar until the splash begins to fade. Answers the fractions of the bar's full length at
-        which it stood still, in order, and the furthest that it reached."""
+        which it stood still, in order, the furthest that it reached, and how many seconds after the first look it came
+        to three sevenths (0 when it was there at the first look)."""
         x, y, width, height = self.window
         row, length = y + height - 3, width - 2
-        stops, former, furthest, deadline = [], 0, 0, time.monotonic() + 60
+        stops, former, furthest, begun, deadline = [], 0, 0, time.monotonic(), time.monotonic() + 60
+        to_three_sevenths = None
         while time.monotonic() < deadline:
             picture = desktop.Picture(self.home / "Xvfb_screen0")
             run = next((step for step in range(length) if picture.at(x + 1 + step, row) != PROGRESS_BAR), length)
@@ -41,9 +43,11 @@ class StartUp(desktop.Walk):
                 stops.append(round(run / length, 2))
                 if folder := os.environ.get("LUMETRAS_SHOTS"):
                     picture.save(pathlib.Path(folder, f"the-splash-at-{stops[-1]}.png"))
+            if to_three_sevenths is None and run >= round(3 / 7 * length) - 1:
+                to_three_sevenths = time.monotonic() - begun if former else 0
             former, furthest = run, max(furthest, run)
             time.sleep(0.1)
-        return stops, furthest / length
+        return stops, furthest / length, to_three_sevenths
 
     def assert_ends_with(self, code):
         _, console = self.table.communicate(timeout=60)
@@ -54,11 +58,15 @@ class StartUp(desktop.Walk):
         self.start()
         self.assertEqual(self.window[2:], (1024, 700))
         self.wait("the splash", lambda picture: bool(picture.patch(SPLASH_TILE) and picture.patch(PROGRESS_BAR, 100)))
-        # Seven steps: the bar waits at three sevenths for two seconds before the graphics are prepared, then goes on.
-        # How far it gets before the splash fades depends on how soon the module's first frames are painted.
-        stops, furthest = self.watch_progress()
+        # Seven steps: the graphics are prepared two seconds after the third ends, so the bar waits at three sevenths,
+        # then goes on. The bar eases towards each step frame by frame: on a machine so busy that it was first seen
+        # there, or took over a second to get there, the wait may be over when it arrives. How far it gets before the
+        # splash fades depends on how soon the module's first frames are painted.
+        stops, furthest, to_three_sevenths = self.watch_progress()
         self.assertEqual(stops, sorted(stops))
-        self.assertIn(round(3 / 7, 2), stops)
+        self.assertIsNotNone(to_three_sevenths, stops)
+        if 0 < to_three_sevenths < 1:
+            self.assertIn(round(3 / 7, 2), stops)
         self.assertGreater(furthest, 3.2 / 7, stops)
         window = self.await_module()
 
