@@ -102,17 +102,26 @@ class Opening(slides_walk.Slides):
         self.press("Return")
         return began
 
-    def project(self, path):
+    def project(self, path, with_panel=True):
+        """Opened over the atom; a lesson that opens then shows its slides in the panel, which draws them."""
         self.start_platform()
         self.open_atom()
         before = peak_megabytes(self.program.pid)
         began = self.open_file(path)
         seconds, picture = self.settled(began)
+        if with_panel and path.suffix == ".pxl" and not picture.patch(lesson_walk.AMBER, 2000):
+            self.keep(picture, path.name + " opened")
+            began = time.monotonic()
+            self.tap(slides_walk.OPEN_BUTTON)
+            shown, picture = self.settled(began)
+            print(f"  opened in {seconds:.2f} s at {peak_megabytes(self.program.pid):.0f} MB; the panel "
+                  f"{'did not settle' if shown is None else f'in {shown:.2f} s'}", flush=True)
+            seconds = None if shown is None else seconds + shown
         return before, seconds, picture
 
     def fan_out(self, path):
         """Opened, given one slide more and saved on this machine beside it: the seconds and picture of the save."""
-        before, seconds, picture = self.project(path)
+        before, seconds, picture = self.project(path, with_panel=False)
         print(f"  opened in {seconds:.2f} s at {peak_megabytes(self.program.pid):.0f} MB", flush=True)
         self.keep(picture, path.stem + " opened")
         # The slide is added by the panel's button when it answers in time; the save runs either way.
@@ -160,7 +169,7 @@ class Opening(slides_walk.Slides):
         for index in range(8):
             boundary = uuid.uuid4().hex
             parts = [f'--{boundary}\r\nContent-Disposition: form-data; name="{name}"\r\n\r\n{value}\r\n'.encode()
-                     for name, value in (("moduleId", 2), ("name", f"Lesson {index + 1}"))]
+                     for name, value in (("moduleId", 2), ("creatorId", 2), ("name", f"Lesson {index + 1}"))]
             parts += [f'--{boundary}\r\nContent-Disposition: form-data; name="{name}"; filename="{file}"\r\n\r\n'.encode()
                       + content + b"\r\n"
                       for name, file, content in (("file", "a.pxl", b"state"), ("thumb", "a.png", path.read_bytes()))]
@@ -201,7 +210,7 @@ def main():
                 before, seconds, picture = walk.fan_out(path)
             else:
                 before, seconds, picture = walk.project(path)
-            walk.keep(picture, path.stem)
+            walk.keep(picture, path.name)
             peak = peak_megabytes(walk.program.pid)
             answers = walk.answers(picture, kind)
             shown = "" if seconds is None else f"{seconds:8.2f}"
