@@ -117,6 +117,20 @@ class Opening(slides_walk.Slides):
             print(f"  opened in {seconds:.2f} s at {peak_megabytes(self.program.pid):.0f} MB; the panel "
                   f"{'did not settle' if shown is None else f'in {shown:.2f} s'}", flush=True)
             seconds = None if shown is None else seconds + shown
+            if "note" in path.name:
+                # A note is the slide's text, which the text panel shows: the first slide's, then the second's.
+                for step, index in enumerate((0, 1, 0)):
+                    self.keep(picture, path.name + f" before text {step + 1}")
+                    strip = self.thumbnail(index)[0] - 52, self.thumbnail(index)[1] + 45
+                    began = time.monotonic()
+                    self.tap(strip)
+                    shown, picture = self.settled(began)
+                    print(f"  the text panel of slide {index + 1} "
+                          f"{'did not settle' if shown is None else f'in {shown:.2f} s'} at "
+                          f"{peak_megabytes(self.program.pid):.0f} MB", flush=True)
+                    self.keep(picture, path.name + f" text {step + 1}")
+                    time.sleep(10)
+                    self.keep(desktop.Picture(self.home / "Xvfb_screen0"), path.name + f" text {step + 1} later")
         return before, seconds, picture
 
     def fan_out(self, path):
