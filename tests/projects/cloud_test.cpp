@@ -215,13 +215,17 @@ TEST_P(Cloud, AFileThatWouldNotOpenAgainOrThatTheServiceWouldNotTakeIsNotUploade
     const int id = project().id;
     QByteArray noise(WebCommand::LargestRequest, Qt::Uninitialized);
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-    const std::pair<const char*, QByteArray> states[] = {
-        {"a state longer than a file holds", QByteArray(codec::MaxAmf3Length + 1, 'x')},
-        {"a state that compresses to no less than one request's worth", noise}};
-    for (const auto& [kind, data] : states) {
+    // The noise takes seconds to compress under the sanitizers, and both ways of saving reach the same check.
+    const struct {
+        const char* kind;
+        QByteArray data;
+        std::vector<bool> asNewFile;
+    } states[] = {{"a state longer than a file holds", QByteArray(codec::MaxAmf3Length + 1, 'x'), {false, true}},
+                  {"a state that compresses to no less than one request's worth", noise, {true}}};
+    for (const auto& [kind, data, ways] : states) {
         sample().onSerialize = [&data](const Ref<SerializedObject>& state) { state->data = data; };
         edit(2);
-        for (const bool asNewFile : {false, true}) {
+        for (const bool asNewFile : ways) {
             SCOPED_TRACE(std::string(kind) + (asNewFile ? ", as a new file" : ", over its file"));
             const auto named = make<ProjectFile>();
             named->setName(asNewFile ? "Other" : "Orbits");
