@@ -58,6 +58,11 @@ void WebCommand::setForm(URLRequestBuilder::Variables variables) {
     request.contentType = built.contentType;
 }
 
+bool WebCommand::fitsOneRequest() const {
+    const qint64 sent = request.body.isEmpty() ? runtime::encodeForm(request.form).size() : request.body.size();
+    return sent <= LargestRequest;
+}
+
 bool WebCommand::isKnownOffline() {
     return NetworkMonitor::checked() && !NetworkMonitor::available();
 }

@@ -22,13 +22,18 @@ class WebCommand : public ACommand {
 public:
     /// What an answer that is read whole may hold, unless a command says otherwise.
     static constexpr qint64 LargestParsedAnswer = 8 * 1024 * 1024;
+    /// What the service takes in one request, its fields and files together: a request beyond it fails only once it
+    /// is sent, so a caller that can tell its user why asks `fitsOneRequest` first.
+    static constexpr qint64 LargestRequest = 64 * 1024 * 1024;
     /// What a file that is held whole may hold: as much as the service takes.
-    static constexpr qint64 LargestFile = 64 * 1024 * 1024;
+    static constexpr qint64 LargestFile = LargestRequest;
 
     void execute(Callback<> = {}) override;
     /// Replaces a field of the same name.
     void addVariable(const QString& name, const Value& value);
     void addHeader(const QString& name, const QString& value) { request.headers.emplace_back(name, value); }
+    /// Whether what the request would send, as it stands, is within `LargestRequest`.
+    bool fitsOneRequest() const;
 
     /// For a caller that must stop waiting. The user has been told already.
     Callback<> onOffline;

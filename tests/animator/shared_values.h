@@ -167,15 +167,21 @@ inline QByteArray slideBody(const Value& extraData, const Ref<Annotation>& note 
     return body.bytes();
 }
 
-/// A record of `alias` whose "slides" are `slides` slides that all refer to the one body of the first.
-inline QByteArray sharedBodies(const QByteArray& alias, int slides, const QByteArray& body) {
+/// A record of `alias` whose "slides" are `slides` slides that all refer to the one body of the first; a lesson's
+/// shows `model` when one is named.
+inline QByteArray sharedBodies(const QByteArray& alias, int slides, const QByteArray& body,
+                               const QByteArray& model = {}) {
     using A = Amf3Bytes;
     // Objects: the record 0, its list of slides 1, the first slide 2, its body 3.
-    QByteArray state = A::typed(alias, {"slides"});
+    QByteArray state = model.isEmpty() ? A::typed(alias, {"slides"}) : A::typed(alias, {"currentModelId", "slides"});
+    if (!model.isEmpty())
+        state += "\x06" + A::text(model);
     state += "\x10" + A::u29(std::uint32_t(slides) << 1 | 1) + '\0' + A::text("AnimationState");
+    // Texts are numbered as they are met too: the alias, the members' names, the model, then "AnimationState".
+    const std::uint32_t slideClass = model.isEmpty() ? 2 : 4;
     for (int slide = 0; slide < slides; ++slide) {
         if (slide == 0)
-            state += "\x0A\x07" + A::u29(2 << 1); // externalizable, under "AnimationState", the third text met
+            state += "\x0A\x07" + A::u29(slideClass << 1); // externalizable, under "AnimationState"
         else
             state += "\x0A" + A::u29(1 << 2 | 0x01);
         state += QByteArray::fromHex("0003") + "2.0";

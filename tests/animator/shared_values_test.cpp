@@ -76,6 +76,15 @@ TEST_F(SharedValues, ATimelineSharedByManyTracksIsReadOnceWhateverItsFramesCarry
             EXPECT_EQ(states.back().get(), first.back().get());
         }
     }
+    // At 60 KB a frame the one timeline alone carries more than the frames of a file may: 58 KB that 200 tracks once
+    // took past 6 GB are refused, read once, for either handler.
+    for (const QByteArray handler : {"FbF", "KF"}) {
+        SCOPED_TRACE(handler.constData());
+        const QByteArray part = sharedTimelines(200, LessonBounds::MaxTimelineFrames, 0, 60 * 1024, handler);
+        EXPECT_LT(part.size(), 64 * 1024);
+        AnimationEncoderV001 encoder;
+        EXPECT_THROW(encoder.decode(part) && (encoder.parseObjects(sceneOf(200)), true), codec::SizeError);
+    }
 }
 
 TEST_F(SharedValues, WhatTheFramesOfAFileCarryCountsAgainstOneBudgetThatNoPaddingRaises) {

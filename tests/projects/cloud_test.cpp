@@ -19,6 +19,7 @@
 #include "webapi/legacy/file_commands.h"
 #include "webapi/legacy/session_commands.h"
 
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -205,36 +206,46 @@ TEST_P(Cloud, HoweverASaveFailsThereIsOneAlertAndNothingIsLost) {
     EXPECT_EQ(content(), 1);
 }
 
-/// A state that its module writes may still make a file that would not open again, here one longer than a file holds:
-/// the upload finds it before anything is sent, saved over the cloud's file or as a new one, and the user hears why.
-TEST_P(Cloud, AFileThatWouldNotOpenAgainIsNotUploaded) {
+/// A state that its module writes may still make a file that would not open again, one longer than a file holds, or
+/// one that opens but does not compress below what the service takes in one request: the upload finds either before
+/// anything is sent, saved over the cloud's file or as a new one, and the user hears why.
+TEST_P(Cloud, AFileThatWouldNotOpenAgainOrThatTheServiceWouldNotTakeIsNotUploaded) {
     saveNew("Orbits");
     const QByteArray earlier = download(listed().at(0)->fileURL);
     const int id = project().id;
-    sample().onSerialize = [](const Ref<SerializedObject>& state) {
-        state->data = QByteArray(codec::MaxAmf3Length + 1, 'x');
-    };
-    edit(2);
-    for (const bool asNewFile : {false, true}) {
-        SCOPED_TRACE(asNewFile ? "as a new file" : "over its file");
-        const auto named = make<ProjectFile>();
-        named->setName(asNewFile ? "Other" : "Orbits");
-        if (asNewFile) {
-            ProjectHandler::saveAs(sample().projectFile(), saved, failed, cancelled);
-            enterName("Other");
-        } else {
-            ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+    QByteArray noise(WebCommand::LargestRequest, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    // The noise takes seconds to compress under the sanitizers, and both ways of saving reach the same check.
+    const struct {
+        const char* kind;
+        QByteArray data;
+        std::vector<bool> asNewFile;
+    } states[] = {{"a state longer than a file holds", QByteArray(codec::MaxAmf3Length + 1, 'x'), {false, true}},
+                  {"a state that compresses to no less than one request's worth", noise, {true}}};
+    for (const auto& [kind, data, ways] : states) {
+        sample().onSerialize = [&data](const Ref<SerializedObject>& state) { state->data = data; };
+        edit(2);
+        for (const bool asNewFile : ways) {
+            SCOPED_TRACE(std::string(kind) + (asNewFile ? ", as a new file" : ", over its file"));
+            const auto named = make<ProjectFile>();
+            named->setName(asNewFile ? "Other" : "Orbits");
+            if (asNewFile) {
+                ProjectHandler::saveAs(sample().projectFile(), saved, failed, cancelled);
+                enterName("Other");
+            } else {
+                ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+            }
+            EXPECT_EQ(outcome(), "failed");
+            EXPECT_THAT(takeAlerts(), ElementsAre(tooLargeToSave(*named)));
+            EXPECT_TRUE(isIdle());
+            EXPECT_TRUE(sample().needsSaveBeforeExit());
+            EXPECT_EQ(project().id, id);
+            EXPECT_EQ(project().name(), "Orbits");
+            EXPECT_FALSE(project().serialized);
+            const auto files = listed();
+            ASSERT_THAT(files, SizeIs(1));
+            EXPECT_TRUE(download(files[0]->fileURL) == earlier) << "the cloud's file, byte for byte";
         }
-        EXPECT_EQ(outcome(), "failed");
-        EXPECT_THAT(takeAlerts(), ElementsAre(tooLargeToSave(*named)));
-        EXPECT_TRUE(isIdle());
-        EXPECT_TRUE(sample().needsSaveBeforeExit());
-        EXPECT_EQ(project().id, id);
-        EXPECT_EQ(project().name(), "Orbits");
-        EXPECT_FALSE(project().serialized);
-        const auto files = listed();
-        ASSERT_THAT(files, SizeIs(1));
-        EXPECT_TRUE(download(files[0]->fileURL) == earlier) << "the cloud's file, byte for byte";
     }
 }
 

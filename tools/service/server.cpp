@@ -19,6 +19,7 @@ namespace lm::service {
 namespace {
 
 constexpr auto Loopback = "127.0.0.1";
+/// The program refuses to send more in one request, by a bound of its own of the same size (`WebCommand`'s).
 constexpr std::size_t LargestRequest = 64 * 1024 * 1024;
 /// What a request may send before anyone knows who sends it: enough for a login or an error report.
 constexpr std::size_t LargestAnonymousBody = 256 * 1024;

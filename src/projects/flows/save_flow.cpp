@@ -146,6 +146,11 @@ void SaveFlow::send(const QByteArray& file) {
         command = make<CMDSaveProject>(_project, file, _project->jpgThumb, saved, failed);
     else
         command = make<WSCMDSaveProjectOnCloud>(_project, file, _project->jpgThumb, saved, failed);
+    // The service would turn a larger file away only once all of it had been sent.
+    if (!command->fitsOneRequest()) {
+        command->dispose();
+        throw codec::SizeError("SaveFlow: the file is larger than the service takes in one request");
+    }
     command->onOffline = {this, [this] { giveUp(_handlers.failed); }};
     command->execute();
 }

@@ -1,0 +1,206 @@
+// The hostile files of the readers' tests, written as the program opens them, so that each can be opened in the real
+// window and its cost measured there: lessons and recordings as project files, scenes inside a recording, language
+// archives where a download leaves them, and the lesson whose one array its slide uses 20,000 times, which a save
+// once wrote in full at each use.
+//
+//   cmake --build --preset release --target hostile_files_bench lumetras-platform lumetras-service
+//   build/release/bin/hostile_files_bench /tmp/hostile
+//   python3 bench/hostile_files.py /tmp/hostile [NAME...]
+//
+// The first writes every file into the folder (a few MB in all); the second opens each in the release program on a
+// private screen, as a user does, and gives its time, its peak memory and whether the window still answers.
+
+#include "../tests/animator/large_scenes.h"
+#include "../tests/animator/shared_values.h"
+#include "../tests/scene_format/hostile_scenes.h"
+#include "../tests/support/hostile_archives.h"
+#include "animator/codec/codec_controller.h"
+#include "animator/data/lpl_data.h"
+#include "animator/project/lpl_project.h"
+#include "model/records/class_aliases.h"
+#include "platform/codec/compression.h"
+#include "platform/engine/view.h"
+#include "platform/runtime/files.h"
+#include "projects/format/project_serializer.h"
+#include "scene_format/scene_document.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace lm::animator::test {
+namespace {
+
+/// The module ids of the sample lesson module and of the lesson player, as the service lists them.
+constexpr int LessonFileType = 2, RecordingFileType = 3;
+
+/// A project file as the program writes one: its texts, then its record deflated and wrapped in a zlib stream.
+QByteArray projectFile(const Ref<ProjectFile>& project) {
+    registerModelClassAliases();
+    codec::ByteWriter file;
+    file.writeText(project->extension());
+    file.writeText("0.1.0");
+    file.writeText("01/01/2027 00:00");
+    file.writeBytes(codec::compress(codec::compress(codec::encodeAmf3(project), codec::Compression::Deflate),
+                                    codec::Compression::Zlib));
+    return file.bytes();
+}
+
+QByteArray lessonFile(const QByteArray& state) {
+    auto project = make<ProjectFile>();
+    project->setName("A lesson");
+    project->fileTypeId = LessonFileType;
+    project->version = "2.1";
+    project->serialized = make<SerializedObject>();
+    project->serialized->data = state;
+    project->serialized->moduleName = "praxel";
+    project->serialized->version = "2.1";
+    return projectFile(project);
+}
+
+/// A recording over `tracks` small meshes named as the hostile parts name their tracks, "t0" on, recorded for a few
+/// frames; then its animation part, or its scene, replaced by the hostile one.
+QByteArray recordingFile(int tracks, const QByteArray& animation, const QByteArray& scene = {}) {
+    const auto view = make<engine::View>();
+    const auto document = make<scene::SceneDocument>(*view);
+    const auto codec = make<CodecController>(document);
+    for (int track = 0; track < tracks; ++track) {
+        auto mesh = ground(2);
+        mesh->setName("t" + QString::number(track));
+        mesh->extra.set("uid", "t" + QString::number(track));
+        mesh->setX(track);
+        view->scene()->addChild(mesh);
+    }
+    codec->loadSceneObjects();
+    for (int frame = 1; frame < 5; ++frame)
+        codec->saveFrameState(frame);
+    LPLData payload;
+    if (!codec->encodeToLPL(payload))
+        throw Error("the scene could not be written");
+    if (!animation.isEmpty())
+        payload.aniData = animation;
+    if (!scene.isEmpty())
+        payload.awdData = scene;
+    auto state = make<SerializedObject>();
+    state->data = payload.getConsolidatedData();
+    state->version = payload.encoder_id;
+    state->moduleName = "praxel";
+    auto recording = make<AnimationFile>(state);
+    recording->fileTypeId = RecordingFileType;
+    recording->originId = LessonFileType;
+    recording->setName("A take");
+    return projectFile(recording);
+}
+
+/// The model that the lessons show, so that their slides show over it.
+const QByteArray Atom = "praxel.female.atom";
+
+QByteArray sharedText(const QByteArray& alias, int slides, int characters) {
+    return sharedBodies(alias, slides, slideBody(Value::map({{"text", QString(characters, 't')}})),
+                        alias == "LPLProject" ? Atom : QByteArray());
+}
+
+QByteArray sharedNote(int slides, int characters) {
+    auto note = make<Annotation>();
+    note->text = QString(characters, 'n');
+    return sharedBodies("LPLProject", slides, slideBody(nullptr, note), Atom);
+}
+
+/// What a lesson's state and a recording's animation part are, around a record.
+QByteArray stateOf(const QByteArray& record) {
+    return lessonState(record)->data;
+}
+QByteArray animationOf(const QByteArray& record) {
+    return codec::compress(record, codec::Compression::Lzma);
+}
+
+/// One slide whose extra data is one array of 1 MB, 20,000 times: our writer writes it once.
+QByteArray fannedOutLesson() {
+    auto lesson = make<LPLProject>();
+    auto slide = make<SlideData>();
+    slide->setName("Fan-out");
+    slide->setExtraData(Value::list(std::vector<Value>(20'000, QByteArray(1024 * 1024, 'b'))));
+    lesson->slides = std::vector{slide};
+    lesson->currentModelId = Atom;
+    return LPLProjectSerializer().serialize(lesson)->data;
+}
+
+/// A language archive whose `languages` descriptors all name one folder, with those terms.
+QByteArray languagesOf(const lm::test::ZipContent& terms, int languages) {
+    const QByteArray descriptor = "<l><id>4</id><name>Deutsch</name><abbreviation>de</abbreviation></l>";
+    std::vector<std::pair<QByteArray, lm::test::ZipContent>> entries;
+    for (int index = 0; index < languages; ++index)
+        entries.emplace_back("x/lang.xml" + QByteArray::number(index), lm::test::storedAsIs(descriptor));
+    entries.emplace_back("x/terms.json", terms);
+    return lm::test::zipOf(entries);
+}
+
+/// Forty directory records that name one deflated entry of 255 MiB.
+QByteArray overlappingArchive() {
+    const auto large = lm::test::deflatedRepeat({}, QByteArray(1, '\0'), 255 << 20);
+    std::vector<std::pair<QByteArray, int>> names;
+    for (int index = 0; index < 40; ++index)
+        names.emplace_back("x" + QByteArray::number(index) + "/lang.xml", 0);
+    return lm::test::zipOf({{"x0/lang.xml", large}}, names);
+}
+
+struct HostileFile {
+    const char* name;
+    std::function<QByteArray()> write;
+};
+
+const std::vector<HostileFile>& files() {
+    constexpr int Frames = LessonBounds::MaxTimelineFrames, Extras = 60 * 1024;
+    static const std::vector<HostileFile> all{
+        // A plain take and a plain lesson, to see what opening costs the program itself.
+        {"Plain take.lpl", [] { return recordingFile(3, {}); }},
+        {"Plain lesson.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 3, 10))); }},
+        {"Shared timeline 3.lpl", [] { return recordingFile(3, sharedTimelines(3, Frames, 0, Extras)); }},
+        {"Shared timeline 20.lpl", [] { return recordingFile(20, sharedTimelines(20, Frames, 0, Extras)); }},
+        {"Shared timeline 200.lpl", [] { return recordingFile(200, sharedTimelines(200, Frames, 0, Extras)); }},
+        {"Shared keyframes 20.lpl", [] { return recordingFile(20, sharedTimelines(20, Frames, 0, Extras, "KF")); }},
+        {"Shared text 50.lpl",
+         [] { return recordingFile(1, animationOf(sharedText("v001.AnimationData", 50, 16 << 20))); }},
+        {"Shared text 2500.lpl",
+         [] { return recordingFile(1, animationOf(sharedText("v001.AnimationData", 2500, 16 << 20))); }},
+        {"Shared text 50.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 50, 16 << 20))); }},
+        {"Shared text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 16 << 20))); }},
+        {"Shared note 2500.pxl", [] { return lessonFile(stateOf(sharedNote(2500, 4 << 20))); }},
+        {"Shared quarter text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 256 << 10))); }},
+        {"Fan-out.pxl", [] { return lessonFile(fannedOutLesson()); }},
+        {"Scene textures 1000.lpl", [] { return recordingFile(1, {}, scene::test::textureScene(1000, true)); }},
+        {"Scene textures 230.lpl", [] { return recordingFile(1, {}, scene::test::textureScene(230, false)); }},
+        {"Scene cubes 40.lpl", [] { return recordingFile(1, {}, scene::test::cubeScene(40)); }},
+        {"terms one folder.zip",
+         [] { return languagesOf(lm::test::deflatedRepeat(R"({"k":")", "a", 250'000'000, R"("})"), 20); }},
+        {"terms zeros.zip",
+         [] { return languagesOf(lm::test::deflatedRepeat(R"({"a":[)", "0,", 255 << 20, "0]}"), 1); }},
+        {"terms zeros list.zip", [] { return languagesOf(lm::test::deflatedRepeat("[", "0,", 255 << 20, "0]"), 1); }},
+        {"terms overlapping.zip", overlappingArchive},
+        {"Large picture.png", [] { return scene::test::largePicture(); }},
+    };
+    return all;
+}
+
+} // namespace
+} // namespace lm::animator::test
+
+int main(int argc, char** argv) {
+    using namespace lm::animator::test;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: hostile_files_bench FOLDER [NAME...]\n");
+        return 2;
+    }
+    const QString folder = argv[1];
+    const QStringList only = application.arguments().mid(2);
+    for (const auto& [name, write] : files()) {
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
+        const QByteArray bytes = write();
+        lm::runtime::writeFile(folder + '/' + name, bytes);
+        std::printf("%-32s %9lld bytes\n", name, static_cast<long long>(bytes.size()));
+    }
+    return 0;
+}
