@@ -1,6 +1,7 @@
 // What a lesson holds as a teacher adds slides: the whole program on the virtual screen, the atom shown, and slides
-// added one by one by the slides panel's add button, each a capture of the view scaled to its thumbnail. Over a
-// lesson, and over a recording that was saved and opened again first. It prints the process's resident memory and
+// added one by one by the slides panel's add button, each a capture of the view scaled to its thumbnail, and the
+// window painted once the slide has landed, as a shown window paints it. Over a lesson, and over a recording that was
+// saved and opened again first. It prints the process's resident memory and
 // the heap in use every hundred slides, then the peak of a save (the file menu's save as), the memory after the file
 // is opened again in a new project, and after every slide is deleted through the panel. Beside them stands what the
 // slides themselves need: their thumbnails packed, as a slide keeps them, and as pixels.
