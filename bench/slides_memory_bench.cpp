@@ -216,21 +216,7 @@ TEST_F(SlidesMemory, Lesson) {
 
 /// A short take of the atom, saved by the recorder and opened again, which the slides are then added over.
 TEST_F(SlidesMemory, Recording) {
-    praxel().startRecordModus();
-    advance(600ms);
-    const auto recorder = test::findAll<animator::SceneAnimationRecorder>(stage()).front();
-    const auto controls = recorder->uiController();
-    controls->callbackStartRecord();
-    for (int tick = 0; tick < 10; ++tick)
-        praxel().pre_tick();
-    controls->callbackStopRecord();
-    controls->callbackSaveFile();
-    advance(600ms);
-    test::fakeDesktop().choices = {runtime::desktopPath("orbit.lpl")};
-    click(test::findButton(stage(), Word::SAVE_LOCAL()));
-    advance(2s);
-    recorder->onCloseRequest();
-    advance(2s);
+    recordShortTake("orbit.lpl");
     bool ended = false;
     ProjectHandler::openFile(runtime::desktopPath("orbit.lpl"), {Owner::none(), [&] { ended = true; }},
                              {Owner::none(), [&] { ended = true; }});

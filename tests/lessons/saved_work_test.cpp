@@ -322,24 +322,9 @@ TEST_F(SavingWork, ALessonsFileIsCompressedAwayFromTheWindowAndItsSlidesStayAsTh
 /// A short take of the atom, saved by the recorder's own save and opened again from its file.
 struct SavedRecording : SavedWork {
     void SetUp() override {
-        auto& praxel = module<PraxelModule>();
-        praxel.startRecordModus();
-        advance(600ms);
-        const auto recorder = test::findAll<animator::SceneAnimationRecorder>(stage()).front();
-        const auto bar = recorder->uiController();
-        bar->callbackStartRecord();
-        for (int tick = 0; tick < 10; ++tick)
-            praxel.pre_tick();
-        bar->callbackStopRecord();
-        bar->callbackSaveFile();
-        advance(600ms);
-        test::fakeDesktop().choices = {runtime::desktopPath("orbit.lpl")};
-        click(test::findButton(stage(), Word::SAVE_LOCAL()));
-        advance(600ms);
-        recorder->onCloseRequest();
-        advance(2s);
+        recordShortTake("orbit.lpl");
         ASSERT_EQ(open(runtime::desktopPath("orbit.lpl")), QStringList());
-        ASSERT_TRUE(praxel.isShowingRecording());
+        ASSERT_TRUE(praxel().isShowingRecording());
     }
 };
 
