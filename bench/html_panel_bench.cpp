@@ -3,6 +3,8 @@
 // JSON and the frames' masks) is done once beforehand; what is measured is the transfer, the server's framing, the
 // joining of the chunks and the call.
 
+#include "process_memory.h"
+
 #include "html_panel/kilnserver/frame.h"
 #include "html_panel/kilnserver/kiln_socket_server.h"
 #include "platform/codec/json.h"
@@ -25,6 +27,7 @@ namespace {
 
 using namespace lm;
 using namespace lm::kilnserver;
+using bench::residentMebibytes;
 
 constexpr qsizetype DocumentSize = 2 * 1024 * 1024;
 constexpr qsizetype PieceLength = 131072;
@@ -117,17 +120,6 @@ void ChangeThroughTheServer(benchmark::State& state) {
     for (auto _ : state)
         served.change(frames);
     state.SetBytesProcessed(state.iterations() * frames.size());
-}
-
-/// In kibibytes, from the system's account of this process.
-double residentMebibytes(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
 }
 
 /// The same change while another process attacks the server with clients of every kind at the sizes of a real

@@ -63,6 +63,27 @@ struct PraxelProgram : lm::test::ShellHarness {
         advance(3s);
     }
 
+    /// Records a short take of what is shown, saves it by the recorder's own save as `fileName` on the desktop, and
+    /// closes the recorder.
+    void recordShortTake(const QString& fileName) {
+        auto& shown = module<Module>();
+        shown.startRecordModus();
+        advance(600ms);
+        const auto recorder = test::findAll<animator::SceneAnimationRecorder>(stage()).front();
+        const auto bar = recorder->uiController();
+        bar->callbackStartRecord();
+        for (int tick = 0; tick < 10; ++tick)
+            shown.pre_tick();
+        bar->callbackStopRecord();
+        bar->callbackSaveFile();
+        advance(600ms);
+        test::fakeDesktop().choices = {runtime::desktopPath(fileName)};
+        click(test::findButton(stage(), Word::SAVE_LOCAL()));
+        advance(600ms);
+        recorder->onCloseRequest();
+        advance(2s);
+    }
+
     /// Closes the recorder as a teacher does, keeping the take: yes to keeping it, then to the computer, as `fileName`
     /// on the desktop.
     void closeRecorderKeepingTheTake(animator::SceneAnimationRecorder& recorder, const QString& fileName) {

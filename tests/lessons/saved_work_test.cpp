@@ -32,6 +32,7 @@
 #include "projects/project_handler.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
+#include "slides/panel/slides_list_panel.h"
 #include "support/fake_machine.h"
 #include "support/files.h"
 #include "support/find.h"
@@ -321,24 +322,9 @@ TEST_F(SavingWork, ALessonsFileIsCompressedAwayFromTheWindowAndItsSlidesStayAsTh
 /// A short take of the atom, saved by the recorder's own save and opened again from its file.
 struct SavedRecording : SavedWork {
     void SetUp() override {
-        auto& praxel = module<PraxelModule>();
-        praxel.startRecordModus();
-        advance(600ms);
-        const auto recorder = test::findAll<animator::SceneAnimationRecorder>(stage()).front();
-        const auto bar = recorder->uiController();
-        bar->callbackStartRecord();
-        for (int tick = 0; tick < 10; ++tick)
-            praxel.pre_tick();
-        bar->callbackStopRecord();
-        bar->callbackSaveFile();
-        advance(600ms);
-        test::fakeDesktop().choices = {runtime::desktopPath("orbit.lpl")};
-        click(test::findButton(stage(), Word::SAVE_LOCAL()));
-        advance(600ms);
-        recorder->onCloseRequest();
-        advance(2s);
+        recordShortTake("orbit.lpl");
         ASSERT_EQ(open(runtime::desktopPath("orbit.lpl")), QStringList());
-        ASSERT_TRUE(praxel.isShowingRecording());
+        ASSERT_TRUE(praxel().isShowingRecording());
     }
 };
 
@@ -385,6 +371,42 @@ void expectSlidesOpenAgainWhole(SavedRecording& test, int added, int count) {
         ASSERT_TRUE(opened[index] == made[index]) << "slide " << index + 1;
     std::cout << "[ measure ] a recording of " << count << " slides: saved in " << saved << " ms, opened in "
               << clock.elapsed() << " ms\n";
+}
+
+/// The slides of an opened recording are the player's alone: neither the opening nor a save leaves a list of them in
+/// the recording's record, so that a slide deleted afterwards takes its picture with it.
+TEST_F(SavedRecording, SlidesDeletedAfterItOpensAreLetGoAndASaveKeepsNoCopies) {
+    addSlides(3);
+    ASSERT_EQ(saveAs("three.lpl"), "saved");
+    player().reset();
+    player().setDirty(false);
+    ASSERT_EQ(open(savedPath()), QStringList());
+    const auto recording = praxel().appController()->lplController()->currentAni();
+    EXPECT_THAT(recording->getSlides(), IsEmpty()) << "the player holds them";
+
+    NotificationCenter::dispatchEvent({}, NotificationCenter::OPEN_SLIDES_PANEL, -1);
+    ASSERT_TRUE(advanceUntil([&] { return slideCount() == 3; }, 10s));
+    std::vector<Weak<SlideData>> shown;
+    for (const auto& slide : *bar()->slidesPanel()->slides())
+        shown.emplace_back(slide);
+    auto* panel = dynamic_cast<slides::SlidesListPanel*>(&bar()->slidesPanel()->view());
+    ASSERT_TRUE(panel);
+    while (slideCount() > 0) {
+        panel->deleteItemAt(0);
+        advanceFrames(1);
+    }
+    advance(1s);
+    for (std::size_t index = 0; index < shown.size(); ++index)
+        EXPECT_FALSE(shown[index]) << "slide " << index + 1;
+
+    click(*bar()->btnAddSlide());
+    ASSERT_TRUE(advanceUntil([&] { return slideCount() == 1; }, 5s));
+    ASSERT_EQ(saveAs("one.lpl"), "saved");
+    EXPECT_THAT(recording->getSlides(), IsEmpty()) << "the save keeps no copies";
+    player().reset();
+    player().setDirty(false);
+    ASSERT_EQ(open(runtime::desktopPath("one.lpl")), QStringList());
+    EXPECT_EQ(player().slides().size(), 1u) << "the file has its slide";
 }
 
 /// A recording of one slide more than a recording holds, which no writer of ours makes: put together from the take

@@ -84,6 +84,10 @@ QByteArray packAnimationRecord(const QByteArray& amf3, const std::function<void(
     return codec::compress(amf3, codec::Compression::Lzma, progress);
 }
 
+QByteArray packAnimationRecord(const codec::SplicedBytes& amf3, const std::function<void(double)>& progress) {
+    return codec::compressJoined(amf3.views(), codec::Compression::Lzma, progress);
+}
+
 QByteArray IAnimationEncoder::encode() {
     return packAnimationRecord(encodeRecord());
 }

@@ -119,5 +119,7 @@ codec::SplicedBytes writeAnimationRecordSpliced(const Ref<AnimationData>& record
 /// Compresses what `writeAnimationRecord` wrote. Plain bytes in and out: any thread may, and `progress` hears how far
 /// it has come.
 QByteArray packAnimationRecord(const QByteArray& amf3, const std::function<void(double)>& progress = {});
+/// The same of a record whose pictures are held apart, compressed where they lie rather than joined first.
+QByteArray packAnimationRecord(const codec::SplicedBytes& amf3, const std::function<void(double)>& progress = {});
 
 } // namespace lm::animator

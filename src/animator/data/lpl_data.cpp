@@ -88,7 +88,7 @@ UnpackedLPL LPLData::unpacked() const {
 }
 
 QByteArray UnpackedLPL::pack(const std::function<void(double)>& progress) const {
-    return joined(head, packAnimationRecord(record.joined(), progress), tail);
+    return joined(head, packAnimationRecord(record, progress), tail);
 }
 
 Value LPLData::getExtraData(const QString& key) const {

@@ -248,7 +248,12 @@ void SlideData::prepareStoredPictures(const std::vector<Ref<SlideData>>& slides,
                  // The packed bytes are held meanwhile, so no other picture can come to lie where one of them lies.
                  for (std::size_t index = 0; index < packed->size(); ++index)
                      lent->emplace((*packed)[index].constData(), LentPicture{(*packed)[index], (*made)[index]});
-                 const auto giveBack = qScopeGuard([] { lent->clear(); });
+                 // A slide's pictures are as large as its record: none outlives the writing that borrowed it.
+                 const auto giveBack = qScopeGuard([packed, made] {
+                     lent->clear();
+                     *made = {};
+                     *packed = {};
+                 });
                  then();
              }});
 }

@@ -31,6 +31,8 @@
 #include "viewmanager/view_3d_layer.h"
 #include "viewmanager/view_3d_manager.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace lm::lessons {
@@ -288,10 +290,16 @@ Ref<SerializedObject> LPLModuleBase::serialize() {
         // A recording is saved as the recording it is, with its subtitles and slides as the player holds them now:
         // as a project it would name a model that no catalogue has.
         const auto animation = _controller->lplController()->currentAni();
-        if (const auto player = _mainUI ? _mainUI->player() : nullptr) {
+        const auto player = _mainUI ? _mainUI->player() : nullptr;
+        if (player) {
             animation->setSubtitles(player->subtitles());
             animation->setSlides(player->slides());
         }
+        // The record is written with copies of the player's slides, which it need not keep after.
+        const auto forget = qScopeGuard([&] {
+            if (player)
+                animation->setSlides({});
+        });
         const auto unpacked = animation->encodeUnpacked();
         if (!unpacked)
             throw Error("LPLModuleBase.serialize(): the recording could not be written");
@@ -491,6 +499,9 @@ void LPLModuleBase::applyRecording() {
         player->reset();
         player->setSubtitles(animation->getSubtitles());
         player->setSlides(animation->getSlides());
+        // The player holds them from now on, and a save hands them back: the record keeping them too would hold every
+        // slide that is later deleted, its picture with it.
+        animation->setSlides({});
     }
     const auto restorer = _restorer;
     restorer->complete();

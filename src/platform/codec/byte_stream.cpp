@@ -41,6 +41,18 @@ QByteArray SplicedBytes::joined() const {
     return whole;
 }
 
+std::vector<QByteArrayView> SplicedBytes::views() const {
+    std::vector<QByteArrayView> views;
+    qsizetype from = 0;
+    for (const auto& [at, piece] : pieces) {
+        views.emplace_back(plain.constData() + from, at - from);
+        views.emplace_back(piece);
+        from = at;
+    }
+    views.emplace_back(plain.constData() + from, plain.size() - from);
+    return views;
+}
+
 void ByteWriter::writeArray(const QByteArray& bytes) {
     if (!holdsLargeArrays || bytes.size() < HeldArray)
         return writeBytes(bytes);

@@ -38,6 +38,8 @@ struct SplicedBytes {
     qsizetype size() const;
     /// The bytes in one piece; without held arrays, `plain` itself.
     QByteArray joined() const;
+    /// The same bytes in order, where they lie: valid while this lives.
+    std::vector<QByteArrayView> views() const;
 };
 
 /// Builds a byte sequence; numbers are big-endian.

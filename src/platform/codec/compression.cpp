@@ -27,35 +27,45 @@ lzma_options_lzma writtenLzmaOptions() {
     return options;
 }
 
-/// Runs a zlib or LZMA stream, whose buffer members have the same names, over the whole input.
+/// Runs a zlib or LZMA stream, whose buffer members have the same names, over the pieces in turn, as one input.
+/// `step(last)` codes what the stream holds; it finishes the stream only once it is given the last piece.
 template <class Stream, class Step>
-QByteArray pump(Stream& stream, const QByteArray& input, qsizetype limit, const Heard& heard, Step step) {
-    if (!std::in_range<unsigned>(input.size()))
-        throw SizeError("Compression: the data is too large");
-    stream.next_in = reinterpret_cast<const std::uint8_t*>(input.constData());
-    stream.avail_in = static_cast<unsigned>(input.size());
-
+QByteArray pump(Stream& stream, std::span<const QByteArrayView> pieces, qsizetype limit, const Heard& heard,
+                Step step) {
+    qsizetype total = 0;
+    for (const QByteArrayView piece : pieces) {
+        if (!std::in_range<unsigned>(piece.size()))
+            throw SizeError("Compression: the data is too large");
+        total += piece.size();
+    }
     QByteArray output("");
     std::vector<std::uint8_t> chunk(64 * 1024);
-    for (auto progress = Progress::Continuing; progress != Progress::Finished;) {
-        stream.next_out = chunk.data();
-        stream.avail_out = static_cast<unsigned>(chunk.size());
-        progress = step();
-        if (progress == Progress::Failed)
-            throw FormatError("Compression: the data is damaged or incomplete");
-        if (progress == Progress::TooLarge)
-            throw SizeError("Compression: the data needs more memory than its limit allows");
-        const auto produced = stream.next_out - chunk.data();
-        if (produced > limit - output.size())
-            throw SizeError("Compression: the data expands beyond the limit");
-        output.append(reinterpret_cast<const char*>(chunk.data()), produced);
-        if (heard && !input.isEmpty())
-            heard(double(input.size() - stream.avail_in) / double(input.size()));
+    qsizetype before = 0;
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        const bool last = index + 1 == pieces.size();
+        stream.next_in = reinterpret_cast<const std::uint8_t*>(pieces[index].data());
+        stream.avail_in = static_cast<unsigned>(pieces[index].size());
+        for (auto progress = Progress::Continuing; last ? progress != Progress::Finished : stream.avail_in > 0;) {
+            stream.next_out = chunk.data();
+            stream.avail_out = static_cast<unsigned>(chunk.size());
+            progress = step(last);
+            if (progress == Progress::Failed)
+                throw FormatError("Compression: the data is damaged or incomplete");
+            if (progress == Progress::TooLarge)
+                throw SizeError("Compression: the data needs more memory than its limit allows");
+            const auto produced = stream.next_out - chunk.data();
+            if (produced > limit - output.size())
+                throw SizeError("Compression: the data expands beyond the limit");
+            output.append(reinterpret_cast<const char*>(chunk.data()), produced);
+            if (heard && total > 0)
+                heard(double(before + pieces[index].size() - stream.avail_in) / double(total));
+        }
+        before += pieces[index].size();
     }
     return output;
 }
 
-QByteArray runZlib(const QByteArray& input, Compression method, Direction direction, qsizetype limit,
+QByteArray runZlib(std::span<const QByteArrayView> input, Compression method, Direction direction, qsizetype limit,
                    const Heard& progress) {
     const bool expands = direction == Direction::Expand;
     const int windowBits = method == Compression::Zlib ? MAX_WBITS : -MAX_WBITS;
@@ -64,21 +74,21 @@ QByteArray runZlib(const QByteArray& input, Compression method, Direction direct
                  : deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY)) != Z_OK)
         throw std::bad_alloc();
     const auto cleanUp = qScopeGuard([&] { expands ? inflateEnd(&stream) : deflateEnd(&stream); });
-    return pump(stream, input, limit, progress, [&] {
-        const int status = expands ? inflate(&stream, Z_NO_FLUSH) : deflate(&stream, Z_FINISH);
+    return pump(stream, input, limit, progress, [&](bool last) {
+        const int status = expands ? inflate(&stream, Z_NO_FLUSH) : deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
         return status == Z_OK ? Progress::Continuing : status == Z_STREAM_END ? Progress::Finished : Progress::Failed;
     });
 }
 
-QByteArray runLzma(const QByteArray& input, Direction direction, qsizetype limit, const Heard& progress) {
+QByteArray runLzma(std::span<const QByteArrayView> input, Direction direction, qsizetype limit, const Heard& progress) {
     const lzma_options_lzma options = writtenLzmaOptions();
     lzma_stream stream = LZMA_STREAM_INIT;
     if ((direction == Direction::Expand ? lzma_alone_decoder(&stream, lzmaDecoderMemoryLimit(limit))
                                         : lzma_alone_encoder(&stream, &options)) != LZMA_OK)
         throw std::bad_alloc();
     const auto cleanUp = qScopeGuard([&] { lzma_end(&stream); });
-    return pump(stream, input, limit, progress, [&] {
-        switch (lzma_code(&stream, LZMA_FINISH)) {
+    return pump(stream, input, limit, progress, [&](bool last) {
+        switch (lzma_code(&stream, last ? LZMA_FINISH : LZMA_RUN)) {
         case LZMA_OK: return Progress::Continuing;
         case LZMA_STREAM_END: return Progress::Finished;
         case LZMA_MEMLIMIT_ERROR: return Progress::TooLarge;
@@ -87,7 +97,7 @@ QByteArray runLzma(const QByteArray& input, Direction direction, qsizetype limit
     });
 }
 
-QByteArray run(const QByteArray& input, Compression method, Direction direction, qsizetype limit,
+QByteArray run(std::span<const QByteArrayView> input, Compression method, Direction direction, qsizetype limit,
                const Heard& progress = {}) {
     return method == Compression::Lzma ? runLzma(input, direction, limit, progress)
                                        : runZlib(input, method, direction, limit, progress);
@@ -96,11 +106,20 @@ QByteArray run(const QByteArray& input, Compression method, Direction direction,
 } // namespace
 
 QByteArray compress(const QByteArray& bytes, Compression method, const std::function<void(double)>& progress) {
-    return run(bytes, method, Direction::Compress, std::numeric_limits<qsizetype>::max(), progress);
+    const QByteArrayView whole(bytes);
+    return run({&whole, 1}, method, Direction::Compress, std::numeric_limits<qsizetype>::max(), progress);
+}
+
+QByteArray compressJoined(std::span<const QByteArrayView> pieces, Compression method,
+                          const std::function<void(double)>& progress) {
+    const QByteArrayView none;
+    return run(pieces.empty() ? std::span(&none, 1) : pieces, method, Direction::Compress,
+               std::numeric_limits<qsizetype>::max(), progress);
 }
 
 QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype limit) {
-    return run(bytes, method, Direction::Expand, limit);
+    const QByteArrayView whole(bytes);
+    return run({&whole, 1}, method, Direction::Expand, limit);
 }
 
 std::uint64_t lzmaDecoderMemoryLimit(qsizetype limit) {

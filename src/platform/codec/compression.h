@@ -3,6 +3,7 @@
 #include "platform/codec/byte_stream.h"
 
 #include <functional>
+#include <span>
 
 namespace lm::codec {
 
@@ -15,6 +16,10 @@ enum class Compression {
 /// `progress`, when given, hears the share of the input consumed so far, now and then.
 QByteArray compress(const QByteArray& bytes, Compression method,
                     const std::function<void(double fraction)>& progress = {});
+/// The stream that `compress` makes of the pieces joined, byte for byte, without joining them: a large record can be
+/// compressed from where its parts lie.
+QByteArray compressJoined(std::span<const QByteArrayView> pieces, Compression method,
+                          const std::function<void(double fraction)>& progress = {});
 /// Throws `FormatError` for a damaged or truncated stream, and `SizeError` for one that expands beyond the limit or
 /// names a larger dictionary than `lzmaDecoderMemoryLimit` allows. Bytes after the
 /// stream's end are ignored.

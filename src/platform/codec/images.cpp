@@ -12,7 +12,10 @@ QByteArray encode(const QImage& image, const char* format, int quality) {
     QBuffer buffer;
     if (!image.save(&buffer, format, quality))
         throw FormatError(QString(format) + ": the picture could not be encoded");
-    return buffer.data();
+    // The buffer grew in steps as it was written; what is kept, such as every slide's thumbnail, takes its size only.
+    QByteArray bytes = std::move(buffer.buffer());
+    bytes.squeeze();
+    return bytes;
 }
 
 /// A reader over the bytes, which it does not copy: they must outlive it.

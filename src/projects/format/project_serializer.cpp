@@ -166,8 +166,11 @@ QByteArray UnpackedProjectFile::pack(const std::function<void(double)>& progress
         if (progress)
             progress(0.9 + fraction * 0.1);
     };
-    const QByteArray whole = splits ? record + byteArrayHead(state.size()) + state + rest : record;
-    return head + codec::compress(codec::compress(whole, Compression::Deflate, inner), Compression::Zlib, outer);
+    // The module's state, nearly all of the record, is compressed where it lies rather than copied in.
+    const QByteArray stateHead = splits ? byteArrayHead(state.size()) : QByteArray();
+    const std::vector<QByteArrayView> whole =
+        splits ? std::vector<QByteArrayView>{record, stateHead, state, rest} : std::vector<QByteArrayView>{record};
+    return head + codec::compress(codec::compressJoined(whole, Compression::Deflate, inner), Compression::Zlib, outer);
 }
 
 QByteArray ProjectSerializer::serialize(const ProjectFile& project) {

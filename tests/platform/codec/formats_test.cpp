@@ -259,6 +259,33 @@ TEST(Compression, RoundTripsAndRefusesTruncationAndBombs) {
     EXPECT_THROW(decompress(hugeDictionary, Compression::Lzma), FormatError);
 }
 
+// A record compressed from its parts is the stream of the whole, byte for byte, however its parts fall: empty ones,
+// one inside the coder's 64 KiB of output at a time, and many larger than that.
+TEST(Compression, PiecesCompressAsTheirJoin) {
+    QByteArray varied;
+    for (qsizetype index = 0; index < 300'000; ++index)
+        varied += char((index * 7919) % 251 ^ index / 1000);
+    const std::vector<std::vector<qsizetype>> cuts{
+        {}, {0}, {0, 0, 300'000}, {1}, {65'535, 65'536, 65'537}, {100, 200'000, 299'999}, {150'000, 150'000}};
+    for (const auto method : {Compression::Zlib, Compression::Deflate, Compression::Lzma}) {
+        const QByteArray whole = compress(varied, method);
+        for (const auto& at : cuts) {
+            std::vector<QByteArrayView> pieces;
+            qsizetype from = 0;
+            for (const qsizetype cut : at) {
+                pieces.emplace_back(varied.constData() + from, cut - from);
+                from = cut;
+            }
+            pieces.emplace_back(varied.constData() + from, varied.size() - from);
+            double heard = 0;
+            EXPECT_TRUE(compressJoined(pieces, method, [&](double fraction) { heard = fraction; }) == whole)
+                << int(method) << " cut at " << testing::PrintToString(at);
+            EXPECT_EQ(heard, 1);
+        }
+        EXPECT_TRUE(compressJoined({}, method) == compress({}, method));
+    }
+}
+
 // The dictionary that an LZMA header names is allocated before a byte comes out, so the limit bounds it too; but what
 // the program wrote itself opens under the smallest limit that its output fits, whichever decoder reads it.
 TEST(Compression, AnLzmaDictionaryBeyondTheLimitIsRefusedBeforeItIsAllocated) {
