@@ -345,13 +345,13 @@ void settings(const Case& which) {
 void frames(const Case& which, bool here) {
     Ref<SerializedObject> state = make<SerializedObject>();
     std::function<UnpackedLPL()> encodeTake;
-    std::function<QByteArray()> encodeLesson;
+    std::function<codec::SplicedBytes()> encodeLesson;
     AnimationEncoderV001 encoder;
     const auto slides = lessonSlides(which.slidesDistinct, which.slidesOfOneView);
     if (which.kind == Case::Lesson) {
         auto lesson = make<LPLProject>();
         lesson->slides = slides;
-        encodeLesson = [lesson] { return LPLProjectSerializer().serialize(lesson)->data; };
+        encodeLesson = [lesson] { return LPLProjectSerializer().serializeSpliced(lesson); };
     } else {
         record(which, encoder);
         encoder.data()->slides = slides;
@@ -408,20 +408,25 @@ void frames(const Case& which, bool here) {
     const auto encode = [&] {
         const auto begun = Clock::now();
         if (encodeLesson) {
-            const QByteArray lesson = encodeLesson();
+            // As the lesson module does: the state is written here, and its pictures joined into it on a worker.
+            const codec::SplicedBytes lesson = encodeLesson();
             report("the lesson's state, here", begun, QString("%1 bytes").arg(lesson.size()));
-            return writeFile(lesson);
+            return away([lesson](const auto&) { return lesson.joined(); }, writeFile);
         }
         const UnpackedLPL take = encodeTake();
         report("the take's record, here", begun, QString("%1 bytes").arg(take.record.size()));
         away([take](const auto& progress) { return take.pack(progress); }, writeFile);
     };
+    RealTime time;
     QTimer::singleShot(500, [&] {
         start = Clock::now();
         if (here)
             return encode();
-        // As the save flow and the recorder do: the slides' pictures first, on a worker.
-        SlideData::prepareStoredPictures(slides, {Owner::none(), encode});
+        // As the save flow and the recorder do: the take's timelines a slice a turn, then the slides' pictures on a
+        // worker.
+        encoder.prepareTimelines({Owner::none(), [&] {
+                                      SlideData::prepareStoredPictures(slides, {Owner::none(), encode});
+                                  }});
     });
     beat.start(33);
     loop.exec();

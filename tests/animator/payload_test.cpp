@@ -305,6 +305,74 @@ TEST_F(Payloads, ATakeWhoseFramesCarryMoreThanAFileMayReadIsRefusedBeforeItIsWri
     EXPECT_THROW(readBack(forced, nodes), codec::SizeError);
 }
 
+TEST_F(Payloads, ATakePreparedOverSeveralTurnsWritesWhatItHoldsWhenItIsWritten) {
+    // Enough frame states for the preparation to take more than one turn of the loop.
+    const auto take = [&](int frames) {
+        auto writer = make<AnimationEncoderV001>();
+        std::vector<Ref<engine::Node>> nodes;
+        for (int i = 0; i < 20; ++i)
+            nodes.push_back(make<engine::Mesh>());
+        writer->parseObjects(nodes);
+        record(*writer, nodes, frames);
+        return std::pair(writer, nodes);
+    };
+    const auto prepare = [&](AnimationEncoderV001& writer, bool inSlices = true) {
+        bool ready = false;
+        writer.prepareTimelines({Owner::none(), [&] { ready = true; }});
+        EXPECT_EQ(ready, !inSlices) << "a long take's first slice leaves the rest to later turns";
+        EXPECT_TRUE(advanceUntil([&] { return ready; }));
+    };
+    // What happens between the preparation and the writing, done to both takes alike.
+    const std::vector<std::pair<const char*, std::function<void(AnimationEncoderV001&, const Ref<engine::Node>&)>>>
+        meanwhile{
+            {"nothing", [](auto&, const auto&) {}},
+            {"a frame recorded again and one added",
+             [](auto& writer, const auto& node) {
+                 node->setY(40);
+                 writer.saveFrameState(700, node.get());
+                 writer.saveFrameState(1600);
+             }},
+            {"the frames cleared", [](auto& writer, const auto&) { writer.clearFrameStates(); }},
+            {"the whole matrix kept", [](auto&, const auto&) { AnimableStateEncoder::forcePreciseMatrix() = true; }},
+        };
+    for (const auto& [what, change] : meanwhile) {
+        SCOPED_TRACE(what);
+        const auto [prepared, preparedNodes] = take(1600);
+        const auto [plain, plainNodes] = take(1600);
+        prepare(*prepared);
+        change(*prepared, preparedNodes[3]);
+        const QByteArray written = prepared->encodeRecord();
+        change(*plain, plainNodes[3]);
+        EXPECT_TRUE(written == plain->encodeRecord());
+        EXPECT_TRUE(prepared->encodeRecord() == written) << "written again, from its timelines";
+        AnimableStateEncoder::forcePreciseMatrix() = false;
+    }
+
+    // The extras that a file may read are counted as the timelines are prepared: beyond them the record is refused,
+    // with nothing made.
+    PropertiesControllerStrategy::registerStrategy(
+        "test.numbers", "numbers",
+        [](const Value& extras, const Ref<engine::Node>&) {
+            static const Value numbers = Value::list(std::vector<Value>(20'000, Value(0.5)));
+            extras.set("numbers", numbers);
+        },
+        [](const Ref<engine::Node>&, const Value&) {});
+    for (const int frames : {10, 16}) {
+        auto writer = make<AnimationEncoderV001>();
+        const auto nodes = scene({"Board"});
+        nodes[0]->extra.set("controllers", "test.numbers");
+        writer->parseObjects(nodes);
+        record(*writer, nodes, frames);
+        prepare(*writer, false);
+        if (frames == 16) {
+            EXPECT_THROW(writer->encodeRecord(), codec::SizeError);
+            EXPECT_TRUE(writer->data()->animable("board")->serializedData.isNull()) << "nothing made";
+        } else {
+            EXPECT_FALSE(writer->encodeRecord().isEmpty());
+        }
+    }
+}
+
 TEST_F(Payloads, AWhiteboardRecordingCarriesItsCanvasAndVoice) {
     WhiteboardEncoderV001 encoder;
     encoder.whiteboard()->canvasData = Value::map({{"strokes", Value::list({1, 2})}});

@@ -6,6 +6,7 @@
 #include "dialogs/feedback/spinner.h"
 #include "dialogs/feedback/toast.h"
 #include "dialogs/feedback/tool_tip.h"
+#include "dialogs/modals/modal.h"
 #include "platform/display/quad.h"
 
 namespace lm::test {
@@ -52,6 +53,24 @@ TEST_F(Feedback, AClearBusyOverlaySwallowsTouchesAndStaysOutOfScreenshots) {
     const auto small = BusyIndicator::showSmall();
     advance(1s);
     EXPECT_THAT(findAll<BusyIndicator>(stage()), ElementsAre(small));
+}
+
+TEST_F(Feedback, AQuestionAskedAsTheBusyOverlayFadesOutOpensWithNothingOverIt) {
+    BusyIndicator::show();
+    advance(1s);
+    BusyIndicator::hide();
+    advance(100ms);
+    Modal::confirm("Save?", note("yes"), note("no"), nullptr, "Y", "N");
+    EXPECT_FALSE(BusyIndicator::isOpen());
+    EXPECT_TRUE(findAll<BusyIndicator>(stage()).empty());
+    advance(100ms);
+    clickButton("Y"); // while the overlay, had it stayed, would still be fading out over it
+    EXPECT_THAT(calls, ElementsAre("yes"));
+
+    // An overlay that stays is another matter: what it covers waits.
+    BusyIndicator::show();
+    Modal::alert("Saved", note("alert"));
+    EXPECT_TRUE(BusyIndicator::isOpen());
 }
 
 TEST_F(Feedback, CardsStackWaitUnderThePointerAndCloseTheGap) {

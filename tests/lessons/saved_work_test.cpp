@@ -308,8 +308,17 @@ TEST_F(SavingWork, ALessonsFileIsCompressedAwayFromTheWindowAndItsSlidesStayAsTh
     EXPECT_EQ(slideCount(), 3) << "the overlay takes the press";
     EXPECT_THAT(test::namesIn(runtime::desktopPath()), IsEmpty());
 
+    // The pictures, then the lesson's state joined around them, then the file's compression.
     runtime::BackgroundWork::runHeld();
-    ASSERT_TRUE(advanceUntil([&] { return !outcome.isEmpty(); }, 10s));
+    ASSERT_TRUE(advanceUntil([] { return runtime::BackgroundWork::heldCount() == 1; }, 10s));
+    EXPECT_TRUE(BusyIndicator::isOpen());
+    EXPECT_THAT(test::namesIn(runtime::desktopPath()), IsEmpty());
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            runtime::BackgroundWork::runHeld();
+            return !outcome.isEmpty();
+        },
+        10s));
     EXPECT_EQ(outcome, "saved");
     advance(1s);
     EXPECT_FALSE(BusyIndicator::isOpen());

@@ -69,9 +69,30 @@ void AnimableObject::tweenToFrame(int frame, double seconds, const QString& easi
         _handler->tweenToFrame(frame, seconds, easing);
 }
 
-void AnimableObject::serialize() {
-    if (_handler)
-        serializedData = _handler->getSerializedData();
+std::uint64_t AnimableObject::serialize() {
+    const Prepared prepared = std::exchange(_prepared, {});
+    if (!_handler)
+        return 0;
+    if (prepared.handler == _handler && prepared.edits == _handler->edits() &&
+        prepared.precise == AnimableStateEncoder::forcePreciseMatrix()) {
+        serializedData = prepared.block;
+        return prepared.run;
+    }
+    serializedData = _handler->getSerializedData();
+    return 0;
+}
+
+QByteArray AnimableObject::prepareBlock(std::uint64_t run) {
+    _prepared = {};
+    if (!_handler)
+        return {};
+    try {
+        _prepared = {_handler, _handler->edits(), AnimableStateEncoder::forcePreciseMatrix(),
+                     _handler->getSerializedData(), run};
+    } catch (const Error&) {
+        _prepared = {};
+    }
+    return _prepared.block;
 }
 
 void AnimableObject::setLabelsData(const std::vector<Ref<LabelData>>& labels) {

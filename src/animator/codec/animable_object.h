@@ -33,8 +33,13 @@ public:
     void clearStates();
     void tweenToFrame(int frame, double seconds, const QString& easing);
     std::size_t totalFrames() const { return _handler ? _handler->totalFrames() : 0; }
-    /// Takes the handler's timeline bytes into `serializedData`.
-    void serialize();
+    /// Takes the handler's timeline bytes into `serializedData`: those that `prepareBlock` made, when the timeline
+    /// has not changed since, or new ones. Answers the `run` of the bytes it took ahead, or 0.
+    std::uint64_t serialize();
+    /// Encodes the timeline ahead of `serialize`, so that a save can spread this work over turns of the loop, and
+    /// gives those bytes (none without a handler). Bytes that would not be written are left for `serialize` to
+    /// refuse.
+    QByteArray prepareBlock(std::uint64_t run);
 
     void setLabelsData(const std::vector<Ref<LabelData>>& labels);
     /// Throws when the target's "labels" extra is no JSON array.
@@ -51,7 +56,17 @@ protected:
     Ref<engine::Node> _target;
 
 private:
+    /// Timeline bytes made ahead, and what they were made from.
+    struct Prepared {
+        Ref<IAnimationHandler> handler;
+        std::uint64_t edits = 0;
+        bool precise = false;
+        QByteArray block;
+        std::uint64_t run = 0;
+    };
+
     QString _uid;
+    Prepared _prepared;
 };
 
 class AnimableMesh : public AnimableObject {

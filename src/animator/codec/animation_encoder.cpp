@@ -6,6 +6,7 @@
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
 #include "platform/codec/stream_decompressor.h"
+#include "platform/core/clock.h"
 
 namespace lm::animator {
 namespace {
@@ -38,7 +39,52 @@ void refuseExtrasBeyondBound(const AnimationData& record) {
     }
 }
 
+/// How many frame states one turn of the loop encodes ahead of a save: some ten milliseconds of work.
+constexpr qsizetype StatesPerTurn = 30'000;
+
 } // namespace
+
+/// One encoding of the timelines ahead of a save, their extras read back against one budget for the file as
+/// `refuseExtrasBeyondBound` reads them. Each block is new, so none is shared and none is skipped.
+struct AnimationEncoderV001::PreparedRun {
+    std::uint64_t number = 0;
+    std::vector<Ref<AnimableObject>> animables;
+    std::size_t next = 0;
+    FrameExtrasBudget budget;
+    /// What reading them back threw first; the record's writing throws it.
+    std::exception_ptr refusal;
+    bool complete = false;
+
+    void prepare(AnimableObject& animable) {
+        const QByteArray block = animable.prepareBlock(number);
+        if (block.isEmpty() || refusal)
+            return;
+        Ref<IAnimationHandler> handler;
+        try {
+            handler = AnimationHandlers::createHandler(animable.controller_id);
+        } catch (const codec::FormatError&) {
+            return;
+        }
+        try {
+            handler->setSerializedData(block, budget);
+        } catch (const Error&) {
+            refusal = std::current_exception();
+        }
+    }
+
+    /// Prepares a slice, then the rest in later turns, then calls `then`.
+    static void go(const std::shared_ptr<PreparedRun>& run, const Callback<>& then) {
+        for (qsizetype states = 0; run->next < run->animables.size() && states < StatesPerTurn; ++run->next) {
+            AnimableObject& animable = *run->animables[run->next];
+            states += qsizetype(animable.totalFrames()) + 1;
+            run->prepare(animable);
+        }
+        if (run->next < run->animables.size())
+            return void(Clock::post({then.owner(), [run, then] { go(run, then); }}));
+        run->complete = true;
+        then();
+    }
+};
 
 Value readAnimationRecord(const QByteArray& compressed) {
     codec::StreamDecompressor expanded(compressed, codec::Compression::Lzma, LessonBounds::MaxAnimationPartSize);
@@ -159,10 +205,19 @@ codec::SplicedBytes AnimationEncoderV001::writeRecord(bool holdsLargeArrays) {
         throw codec::SizeError(QString("The recording has %1 frame states; a recording may hold at most %2")
                                    .arg(states)
                                    .arg(LessonBounds::MaxFrameStates));
-    _data->encode();
+    // Blocks made ahead were read back then, when every block is one of them.
+    const auto run = std::exchange(_prepared, nullptr);
+    bool readBack = run && run->complete;
+    for (const auto& [uid, animable] : _data->animableList())
+        if (const auto from = animable->serialize();
+            !animable->serializedData.isEmpty() && (!run || from != run->number))
+            readBack = false;
     codec::SplicedBytes bytes;
     try {
-        refuseExtrasBeyondBound(*_data);
+        if (!readBack)
+            refuseExtrasBeyondBound(*_data);
+        else if (run->refusal)
+            std::rethrow_exception(run->refusal);
         bytes = writeRecordOf(_data, holdsLargeArrays);
     } catch (...) {
         _data->wipeSerializedData();
@@ -170,6 +225,24 @@ codec::SplicedBytes AnimationEncoderV001::writeRecord(bool holdsLargeArrays) {
     }
     _data->wipeSerializedData();
     return bytes;
+}
+
+void AnimationEncoderV001::prepareTimelines(Callback<> then) {
+    _prepared = nullptr;
+    if (!_data)
+        return then();
+    auto run = std::make_shared<PreparedRun>();
+    run->number = ++_runs;
+    qsizetype states = 0;
+    for (const auto& [uid, animable] : _data->animableList()) {
+        run->animables.push_back(animable);
+        states += qsizetype(animable->totalFrames());
+    }
+    // A take beyond the bound is refused as its record is written: there is nothing to prepare.
+    if (states > LessonBounds::MaxFrameStates)
+        return then();
+    _prepared = run;
+    PreparedRun::go(run, then);
 }
 
 bool AnimationEncoderV001::decode(const QByteArray& bytes) {

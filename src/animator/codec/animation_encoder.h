@@ -27,6 +27,10 @@ public:
     /// The same bytes, its large arrays (the slides' pictures) held apart for a worker to join: the main thread then
     /// copies none of them.
     codec::SplicedBytes encodeRecordSpliced() { return writeRecord(true); }
+    /// Encodes the timelines ahead of a save, a slice of them each turn of the loop, then calls `then`: the record
+    /// written after it then reads each timeline's bytes as they were made, and holds the loop a moment however long
+    /// the take. A timeline that changes meanwhile is encoded again when the record is written.
+    virtual void prepareTimelines(Callback<> then) { then(); }
     /// False when the bytes hold no record of this encoder's kind; throws `FormatError` when they do not read at all,
     /// and `codec::SizeError` when they hold more than `LessonBounds` admits.
     virtual bool decode(const QByteArray& bytes) = 0;
@@ -64,6 +68,7 @@ public:
     bool success() const override;
     bool decode(const QByteArray& bytes) override;
     codec::SplicedBytes writeRecord(bool holdsLargeArrays) override;
+    void prepareTimelines(Callback<> then) override;
     /// Throws `FormatError` when a stored timeline does not read, and `codec::SizeError` when the timelines hold more
     /// frame states than `LessonBounds::MaxFrameStates`, a timeline shared by several objects counting for each, or
     /// when their states' extras would take more than `LessonBounds::MaxFrameExtrasMemory`, all of the decoded
@@ -87,6 +92,10 @@ private:
     mutable QHash<QString, int> _nextNumbers;
     /// What the timelines of the record decoded last may still build of their states' extras.
     FrameExtrasBudget _extrasRead;
+    struct PreparedRun;
+    /// The latest `prepareTimelines`, until a record is written.
+    std::shared_ptr<PreparedRun> _prepared;
+    std::uint64_t _runs = 0;
 };
 
 /// The encoder of whiteboard recordings: the canvas state and a voice track, with no scene timelines.

@@ -119,6 +119,7 @@ void FrameByFrameAnimationHandler::saveState(int frame) {
         _timeline.push_back(state);
     else
         throw Error("FrameByFrameAnimationHandler: frame " + QString::number(frame) + " would leave a gap");
+    edited();
 }
 
 Ref<AnimableState> FrameByFrameAnimationHandler::stateAt(int frame) const {
@@ -150,6 +151,7 @@ void FrameByFrameAnimationHandler::clearStates() {
     _timeline.clear();
     _stored.clear();
     _block.clear();
+    edited();
 }
 
 void FrameByFrameAnimationHandler::restoreState(int frame) {
@@ -251,6 +253,7 @@ void FrameByFrameAnimationHandler::setSerializedData(const QByteArray& bytes, Fr
     _block = bytes;
     _timeline = std::move(timeline);
     _stored = std::move(stored);
+    edited();
 }
 
 bool FrameByFrameAnimationHandler::shareTimelineOf(const IAnimationHandler& other) {
@@ -263,6 +266,7 @@ bool FrameByFrameAnimationHandler::shareTimelineOf(const IAnimationHandler& othe
     _timeline = read->_timeline;
     _stored = read->_stored;
     _block = read->_block;
+    edited();
     return true;
 }
 
@@ -271,6 +275,7 @@ bool KeyframeAnimationHandler::shareTimelineOf(const IAnimationHandler& other) {
     if (!read)
         return false;
     _keyframes = read->_keyframes;
+    edited();
     return true;
 }
 
@@ -285,6 +290,7 @@ void KeyframeAnimationHandler::saveState(int frame) {
     if (index >= _keyframes.size())
         _keyframes.resize(index + 1);
     _keyframes[index] = state;
+    edited();
 }
 
 void KeyframeAnimationHandler::tweenToFrame(int, double, const QString&) {
@@ -314,6 +320,7 @@ void KeyframeAnimationHandler::setSerializedData(const QByteArray& bytes, FrameE
             refuseLongTimeline("KeyframeAnimationHandler");
     });
     _keyframes = std::move(keyframes);
+    edited();
 }
 
 Ref<IAnimationHandler> AnimationHandlers::createHandler(const QString& id) {

@@ -29,8 +29,11 @@ public:
     /// of another kind. Several objects may share one stored timeline.
     virtual bool shareTimelineOf(const IAnimationHandler& other) = 0;
     virtual void clearStates() = 0;
+    /// Counts the changes to the timeline: bytes encoded at one count stand for the timeline while it keeps it.
+    std::uint64_t edits() const { return _edits; }
 
 protected:
+    void edited() { ++_edits; }
     /// A new state of the target as it stands; none without a target.
     Ref<AnimableState> capture() const;
     /// The full and repeat entries of a timeline, from frame 0. A state equal in bytes to the last one written in
@@ -45,6 +48,9 @@ protected:
     Weak<engine::Node> _target;
     QStringList _properties;
     AnimableStateEncoder _encoder;
+
+private:
+    std::uint64_t _edits = 0;
 };
 
 /// The handler of every recording: one state per frame, dense from frame 0, with the translation range of its states
@@ -102,7 +108,10 @@ public:
     using IAnimationHandler::setSerializedData;
     void setSerializedData(const QByteArray& bytes, FrameExtrasBudget& budget) override;
     bool shareTimelineOf(const IAnimationHandler& other) override;
-    void clearStates() override { _keyframes.clear(); }
+    void clearStates() override {
+        _keyframes.clear();
+        edited();
+    }
 
     const std::vector<Ref<AnimableState>>& keyframes() const { return _keyframes; }
 

@@ -155,6 +155,12 @@ std::optional<UnpackedLPL> SceneAnimation::encodeUnpacked() {
     return unpacked;
 }
 
+void SceneAnimation::prepareTimelines(Callback<> then) {
+    if (const auto& encoder = _codec->encoder())
+        return encoder->prepareTimelines(std::move(then));
+    then();
+}
+
 void SceneAnimation::decodeFromLPL(const std::shared_ptr<LPLData>& payload, Callback<QString> onDecoded,
                                    Callback<double> onProgress,
                                    std::function<void(const Ref<engine::Mesh>&)> onMeshLoaded) {

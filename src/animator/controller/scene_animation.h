@@ -91,6 +91,9 @@ public:
     /// The same payload with its animation record still to be compressed, which may then be done on a worker; none
     /// when the scene could not be written. Throws `codec::SizeError` as `encodeToLPL` does.
     std::optional<UnpackedLPL> encodeUnpacked();
+    /// Encodes the take's timelines over several turns of the loop, so that `encodeUnpacked` after `then` holds the
+    /// window a moment (see `IAnimationEncoder::prepareTimelines`).
+    void prepareTimelines(Callback<> then);
     QByteArray encodeAWD() { return _codec->encodeAWD(); }
     /// Ends in one call of `onDecoded`: "" once the scene, its words, structure and icons are in place, else the
     /// reason. A bad icon atlas costs only the icons.

@@ -258,12 +258,16 @@ void SceneAnimationRecorder::saveAs(std::shared_ptr<LPLData> payload, bool close
     _closingAttempt = closesAfter ? attempt : 0;
     BusyIndicator::setTitle(term("SAVING_PROJECT"));
     BusyIndicator::show();
-    // The slides' pictures are made ready on a worker, then the take is written here, and compressed on a worker
-    // again: the window goes on meanwhile. An exit meanwhile waits for this save, as for the rest of it.
+    // The timelines are encoded a slice a turn and the slides' pictures made ready on a worker, then the take is
+    // written here, and compressed on a worker again: the window goes on meanwhile. An exit meanwhile waits for this
+    // save, as for the rest of it.
     _isPacking = true;
     _savingAttempt = attempt;
-    SlideData::prepareStoredPictures(_bar ? _bar->slides() : std::vector<Ref<SlideData>>(),
-                                     {this, [this, payload, attempt] { pack(payload, attempt); }});
+    _animation->prepareTimelines({this, [this, payload, attempt] {
+                                      SlideData::prepareStoredPictures(
+                                          _bar ? _bar->slides() : std::vector<Ref<SlideData>>(),
+                                          {this, [this, payload, attempt] { pack(payload, attempt); }});
+                                  }});
 }
 
 void SceneAnimationRecorder::pack(const std::shared_ptr<LPLData>& payload, int attempt) {

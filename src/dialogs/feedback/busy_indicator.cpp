@@ -141,6 +141,11 @@ BusyIndicator::BusyIndicator(Look look) : _look(look) {
     });
     NotificationCenter::addEventListener(NotificationCenter::ON_SCREENSHOT_END, this,
                                          [this] { setVisible(_wasVisible); });
+    // A question that opens as the overlay fades out would lie beneath it, and the overlay would take its presses.
+    NotificationCenter::addEventListener(NotificationCenter::ON_OPENING_MODAL, this, [this] {
+        if (_fadeOut)
+            dispose();
+    });
 }
 
 void BusyIndicator::layOut() {

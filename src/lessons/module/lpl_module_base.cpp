@@ -51,6 +51,24 @@ QString userLanguage() {
 constexpr double DEBUG_CUBE_SIZE = 20;
 constexpr Rgb DEBUG_CUBE_COLOR = 0xFF00FF;
 
+/// A state whose bytes a worker makes, which takes seconds for a long take; the save waits for them.
+Ref<SerializedObject> stateMadeAway(runtime::BackgroundWork::Work work) {
+    auto state = make<SerializedObject>();
+    state->isReadyForSaving = false;
+    runtime::BackgroundWork::start(std::move(work),
+                                   {state, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+                                   {state, [state = state.get()](const runtime::BackgroundWork::Outcome& outcome) {
+                                        try {
+                                            state->data = outcome();
+                                        } catch (const std::exception& error) {
+                                            Log::error("LPLModuleBase.serialize()", error.what());
+                                            state->hasFailed = true;
+                                        }
+                                        state->isReadyForSaving = true;
+                                    }});
+    return state;
+}
+
 QString notAvailable(const QString& id) {
     return LPLTerms::LPL_NOT_AVAILABLE() + ": " + id;
 }
@@ -303,22 +321,10 @@ Ref<SerializedObject> LPLModuleBase::serialize() {
         const auto unpacked = animation->encodeUnpacked();
         if (!unpacked)
             throw Error("LPLModuleBase.serialize(): the recording could not be written");
-        auto state = make<SerializedObject>();
+        const auto state =
+            stateMadeAway([unpacked = *unpacked](const auto& progress) { return unpacked.pack(progress); });
         state->moduleName = animation->moduleName();
         state->version = animation->encoderVersion();
-        // The save waits for the record to be compressed, which takes seconds for a long take, on a worker.
-        state->isReadyForSaving = false;
-        runtime::BackgroundWork::start([unpacked = *unpacked](const auto& progress) { return unpacked.pack(progress); },
-                                       {state, [](double fraction) { BusyIndicator::setProgress(fraction); }},
-                                       {state, [state = state.get()](const runtime::BackgroundWork::Outcome& outcome) {
-                                            try {
-                                                state->data = outcome();
-                                            } catch (const std::exception& error) {
-                                                Log::error("LPLModuleBase.serialize()", error.what());
-                                                state->hasFailed = true;
-                                            }
-                                            state->isReadyForSaving = true;
-                                        }});
         return state;
     }
     auto project = make<LPLProject>();
@@ -339,12 +345,31 @@ Ref<SerializedObject> LPLModuleBase::serialize() {
         project->labels = _controller->dumpLabelsData();
     project->backgroundId = static_cast<std::uint32_t>(std::max(view->currentBackground(), 0));
     project->versionData = getVersionData();
-    return animator::LPLProjectSerializer().serialize(project);
+    // Refused here, before anything is made, when too large; the pictures that the record holds apart are copied
+    // into it on a worker, which the save waits for.
+    const codec::SplicedBytes bytes = animator::LPLProjectSerializer().serializeSpliced(project);
+    if (bytes.pieces.empty()) {
+        auto state = make<SerializedObject>();
+        state->data = bytes.plain;
+        return state;
+    }
+    return stateMadeAway([bytes](const auto&) { return bytes.joined(); });
 }
 
 void LPLModuleBase::prepareForSaving(const Callback<>& ready) {
-    const auto player = _mainUI ? _mainUI->player() : nullptr;
-    animator::SlideData::prepareStoredPictures(player ? player->slides() : IPlayerRecorderController::Slides(), ready);
+    // A recording's timelines first, a slice a turn, then the slides' pictures on a worker; a module that ended
+    // meanwhile leaves the save to find that it gave no state.
+    const Callback<> pictures{ready.owner(), [weak = Weak<LPLModuleBase>(this), ready] {
+                                  const auto module = weak.lock();
+                                  if (!module || module->isDisposed())
+                                      return ready();
+                                  const auto player = module->_mainUI ? module->_mainUI->player() : nullptr;
+                                  animator::SlideData::prepareStoredPictures(
+                                      player ? player->slides() : IPlayerRecorderController::Slides(), ready);
+                              }};
+    if (isShowingRecording())
+        return _controller->lplController()->currentAni()->prepareTimelines(pictures);
+    pictures();
 }
 
 Ref<AbstractProjectFileRestorer> LPLModuleBase::restoreHandler() {

@@ -45,8 +45,9 @@ struct SplicedBytes {
 /// Builds a byte sequence; numbers are big-endian.
 class ByteWriter {
 public:
-    /// The smallest array that `holdsLargeArrays` holds rather than copies.
-    static constexpr qsizetype HeldArray = 64 * 1024;
+    /// The smallest array that `holdsLargeArrays` holds rather than copies: small enough for a take's timelines, some
+    /// tens of kilobytes each, whose copies into one growing array cost more than all the rest of its record.
+    static constexpr qsizetype HeldArray = 4 * 1024;
 
     /// Name the width at the call: `write<std::uint16_t>(count)`.
     template <class T>
