@@ -15,6 +15,12 @@ QString textOf(const std::vector<Value>& arguments) {
     return arguments.empty() || arguments.front().isNull() ? QString() : arguments.front().toString();
 }
 
+/// The number of the document that a report of the page was made on: the page's second argument, none before the
+/// program has set one.
+double documentOf(const std::vector<Value>& arguments) {
+    return arguments.size() > 1 ? arguments[1].toNumber() : 0;
+}
+
 } // namespace
 
 quint16& EditorSocketServer::firstPort() {
@@ -32,6 +38,9 @@ EditorSocketServer::EditorSocketServer()
         if (join.channel != _channel || !join.client)
             return;
         _members.insert(join.client->id());
+        // The page may have come again with a document of its own, made while it was away or on a fresh load: what
+        // it reports now is the page's until the program sets another.
+        _sentDocument = 0;
         onConnectedClientCallback();
     });
     // Any connection to the port ends in a removal, also one that never got past its opening request: only the last
@@ -45,9 +54,13 @@ EditorSocketServer::EditorSocketServer()
         if (refused.channel == _channel && refused.client && _members.contains(refused.client->id()))
             onContentRefusedCallback();
     });
+    // A report made on a document that another has replaced since may still be on its way when that one is set: it
+    // tells of nothing that the page shows any longer, and would put the earlier text in the later one's place. The
+    // numbers only grow, so one below that of the last document sent is such a report.
     const auto relay = [this](ContentCallback EditorSocketServer::*slot) {
         return [this, slot](const std::vector<Value>& arguments) {
-            (this->*slot)(textOf(arguments));
+            if (documentOf(arguments) >= _sentDocument)
+                (this->*slot)(textOf(arguments));
             return Value();
         };
     };
@@ -71,7 +84,9 @@ void EditorSocketServer::connect(Callback<> onStarted) {
 }
 
 void EditorSocketServer::setContent(const QString& html) {
-    _server->callRemoteMethod(_channel, "setContent", {html.isNull() ? Value(nullptr) : Value(html)});
+    _sentDocument = ++_documents;
+    _server->callRemoteMethod(_channel, "setContent",
+                              {html.isNull() ? Value(nullptr) : Value(html), Value(double(_sentDocument))});
 }
 
 void EditorSocketServer::insertContent(const QString& html) {

@@ -24,6 +24,9 @@ public:
 
     /// Starts the server; the callback runs once it listens.
     void connect(Callback<> onStarted);
+    /// Gives the page a document of its own. The page numbers its reports (changes and selections) with the document
+    /// they were made on; from now on, those made on an earlier one are dropped. Until the first after the page has
+    /// joined, every report of the page counts.
     void setContent(const QString& html);
     void insertContent(const QString& html);
     /// Asks the page for its document; the callback receives it.
@@ -54,6 +57,9 @@ private:
     Ref<kilnserver::KilnSocketServer> _server;
     Callback<> _onStarted;
     ContentCallback _contentAnswer;
+    /// The documents numbered so far, and the number of the last one sent since the page joined; none yet.
+    int _documents = 0;
+    int _sentDocument = 0;
     /// The clients that have joined the channel.
     std::set<quint32> _members;
 };

@@ -43,6 +43,9 @@ public:
 
     bool encode(const DocumentModel& document, QByteArray& output, bool useWebRestriction = false) override;
     void dispose() override;
+    /// What the scene of the last `encode` counts against a file's budget (see `SceneBounds`): the least
+    /// `maxSceneMemory` under which it is written, and read again whole.
+    double counted() const { return _counted; }
 
     /// When set, every step of the writing prints a line to the diagnostic console. The file is the same either way;
     /// the few lines about assets that cannot be written as they stand are printed always.

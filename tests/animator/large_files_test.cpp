@@ -141,11 +141,12 @@ TEST_F(FullSizeFiles, AFullTakeOfFiveHundredMovingObjectsWithAThousandSlidesOpen
 namespace lm::animator::test {
 namespace {
 
-TEST_F(LargeFiles, ATakeOverAGroundOfSevenHundredThousandVerticesOpensAgainWhole) {
-    // A finely divided ground plane: 705,600 vertices, some 40 MB as the engine holds them, that pack into a megabyte
-    // and a half at the fastest compression, and a box that moves.
-    Side recorder;
-    const auto floor = ground(840);
+/// A take over a finely divided ground plane of `side` × `side` vertices and a box that moves opens again with every
+/// triangle where it was. At 840 a side, 705,600 vertices, some 40 MB as the engine holds them, pack into a megabyte
+/// and a half at the fastest compression.
+void expectATakeOverAGroundOpensAgainWhole(LargeFiles& files, int side) {
+    LargeFiles::Side recorder;
+    const auto floor = ground(side);
     recorder.view->scene()->addChild(floor);
     const auto box = make<engine::Mesh>(make<engine::CubeGeometry>(), make<engine::ColorMaterial>(0x3366CC));
     box->setName("Box");
@@ -155,17 +156,26 @@ TEST_F(LargeFiles, ATakeOverAGroundOfSevenHundredThousandVerticesOpensAgainWhole
         box->setX(frame);
         recorder.codec->saveFrameState(frame);
     }
-    const QByteArray file = recordingFile(recorder, {});
-    EXPECT_LT(file.size(), 2 * 1024 * 1024);
+    const QByteArray file = files.recordingFile(recorder, {});
+    EXPECT_LT(file.size(), qsizetype(side) * side * 3) << "some three bytes a vertex";
 
-    Side player;
-    ASSERT_EQ(open(player, file), "");
+    LargeFiles::Side player;
+    ASSERT_EQ(files.open(player, file), "");
     EXPECT_EQ(player.codec->totalFrames(), 30u);
     const auto shown = as<engine::Mesh>(nodeNamed(player.document->container(), "Ground"));
     ASSERT_TRUE(shown);
     const auto [same, corners] = sameTriangles(*shown, *floor);
-    EXPECT_EQ(corners, std::size_t(839) * 839 * 6);
+    EXPECT_EQ(corners, std::size_t(side - 1) * (side - 1) * 6);
     EXPECT_TRUE(same) << "every triangle where it was";
+}
+
+TEST_F(LargeFiles, ATakeOverAFinelyDividedGroundOpensAgainWhole) {
+    // 78,400 vertices: more than one part of 16-bit indices holds.
+    expectATakeOverAGroundOpensAgainWhole(*this, 280);
+}
+
+TEST_F(FullSizeFiles, ATakeOverAGroundOfSevenHundredThousandVerticesOpensAgainWhole) {
+    expectATakeOverAGroundOpensAgainWhole(*this, 840);
 }
 
 } // namespace

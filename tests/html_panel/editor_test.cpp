@@ -207,6 +207,43 @@ TEST_F(Editor, ARequestGetsTheDocumentAsThePageHeldItWhenAsked) {
     EXPECT_EQ(editor->getContent(), "<p>Slide 4</p>");
 }
 
+TEST_F(Editor, AChangeThePageMadeBeforeTheNextDocumentCameIsNotKeptForIt) {
+    const auto editor = open("<p>Slide 2</p>");
+    const auto title = [&](const QString& script) {
+        editor->runScript("document.title = 'running';");
+        EXPECT_TRUE(waitUntil([&] { return editor->title() == "running"; }));
+        editor->runScript(script);
+        EXPECT_TRUE(waitUntil([&] { return editor->title() != "running"; }));
+        return editor->title();
+    };
+    // The page types into Slide 2's text, and its report of that is still on its way when Slide 3's text is set.
+    ASSERT_EQ(title("window.held = []; Worker.prototype.postMessage = (function (post) { return function (order) {"
+                    "  if (order.call && order.call.method === 'onChange' && window.held) {"
+                    "    window.held.push([this, order]); return; }"
+                    "  post.call(this, order); }; })(Worker.prototype.postMessage);"
+                    "document.getElementById('document').focus(); document.execCommand('selectAll');"
+                    "document.execCommand('insertText', false, 'Slide 2, typed');"
+                    "document.title = 'held ' + window.held.length;"),
+              "held 1");
+    editor->setContent("<p>Slide 3</p>");
+    ASSERT_TRUE(waitUntil(
+        [&] { return title("document.title = document.getElementById('document').innerHTML;") == "<p>Slide 3</p>"; }));
+    // The report arrives, and after it the selection of Slide 3's text, which tells that the report has come.
+    title("var orders = window.held; window.held = null;"
+          "orders.forEach(function (h) { Worker.prototype.postMessage.call(h[0], h[1]); });"
+          "document.getSelection().selectAllChildren(document.getElementById('document')); document.title = 'sent';");
+    ASSERT_TRUE(waitUntil([&] { return editor->getSelectedContent().contains("Slide 3"); }));
+
+    EXPECT_EQ(editor->getContent(), "<p>Slide 3</p>");
+    EXPECT_THAT(changes, IsEmpty()) << "Slide 3 would be marked as changed";
+    // Later changes of the page are its own again.
+    editor->runScript("document.execCommand('insertText', false, 'Slide 3, typed');");
+    ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_TRUE(changes.last().contains("Slide 3, typed")) << changes.last().toStdString();
+    EXPECT_EQ(editor->getContent(), changes.last());
+}
+
 TEST_F(Editor, ABusyPageHoldsNeitherItsDocumentNorTheWindowsKeys) {
     const auto editor = open("<p>Ferro</p>");
     editor->setFocus();

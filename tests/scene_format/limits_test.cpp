@@ -15,6 +15,8 @@
 #include "platform/engine/view.h"
 #include "platform/engine/wireframes.h"
 
+#include <cmath>
+
 namespace lm::scene {
 namespace {
 
@@ -232,11 +234,12 @@ TEST(Limits, WriteAsMuchAsTheReaderBuildsAndNotAByteMore) {
     EXPECT_FALSE(whole(parse(file))) << "a byte less, and the reader leaves something out";
 }
 
-TEST(Limits, LoadWhatTheWriterMakesOfThousandsOfBoxes) {
-    // Each box has its own shape and colour, so that the file holds several blocks for each: a budget of blocks
-    // that its size allows must still take a large scene of the program's own.
+/// What the writer makes of a scene of `count` boxes loads again whole, each box with its own shape and colour, so
+/// that the file holds several blocks for each: a budget of blocks must take a large scene of the program's own.
+/// With `atItsCount`, under a budget lowered to exactly what the writer counts for it, which a byte less refuses.
+void expectTheWriterBoxesLoadAgain(int count, bool atItsCount) {
     auto view = make<engine::View>();
-    for (int index = 0; index < 8000; ++index) {
+    for (int index = 0; index < count; ++index) {
         auto box = make<engine::Mesh>(make<engine::CubeGeometry>(engine::CubeShape{.width = 10.0 + index % 7}),
                                       make<engine::ColorMaterial>(std::uint32_t(index * 37)));
         box->extra.set("uid", QString("box%1").arg(index));
@@ -246,11 +249,28 @@ TEST(Limits, LoadWhatTheWriterMakesOfThousandsOfBoxes) {
     source->loadSceneToDocument();
     DocumentModel model(source->document());
     QByteArray bytes;
-    ASSERT_TRUE(make<LM_AWDEncoder>()->encode(model, bytes));
+    const auto encoder = make<LM_AWDEncoder>();
+    ASSERT_TRUE(encoder->encode(model, bytes));
+    if (atItsCount) {
+        const auto counted = std::int64_t(std::ceil(encoder->counted()));
+        sceneFormatSettings->maxSceneMemory = counted - 1;
+        QByteArray refused;
+        EXPECT_THROW(make<LM_AWDEncoder>()->encode(model, refused), codec::SizeError);
+        sceneFormatSettings->maxSceneMemory = counted;
+    }
     Ref<SceneDocument> loaded;
     EXPECT_EQ(loadFailure(bytes, &loaded), "") << bytes.size() << " bytes";
     if (loaded)
-        EXPECT_GE(loaded->document()->scene->size(), 8000u) << "the boxes, and what the writer adds of its own";
+        EXPECT_GE(loaded->document()->scene->size(), std::size_t(count))
+            << "the boxes, and what the writer adds of its own";
+}
+
+TEST(Limits, LoadWhatTheWriterMakesOfAThousandBoxesAtTheBudgetItCounts) {
+    expectTheWriterBoxesLoadAgain(1000, true);
+}
+
+TEST(FullSizeLimits, LoadWhatTheWriterMakesOfEightThousandBoxes) {
+    expectTheWriterBoxesLoadAgain(8000, false);
 }
 
 TEST(Limits, MirrorADeepLiveSceneWithoutACallForEachLevel) {

@@ -351,7 +351,9 @@ public:
         for (int step = 0; step < steps; ++step) {
             const auto* before = kit::FocusManager::focusedControl();
             press(Key::Tab);
-            waitFor(700ms);
+            // The reader speaks on its own timer, past the pause it leaves for another Tab, through a process that
+            // the test stands in for: nothing of it waits on the world outside.
+            advance(700ms);
             QStringList texts;
             for (const auto& process : std::exchange(fakeProcesses(), {})) {
                 texts << process->command.arguments.last();

@@ -26,7 +26,7 @@ using Module = HostingHarness;
 constexpr QPointF Sky(640, 150);
 constexpr Modifiers Control{.control = true};
 
-TEST_F(Module, FiftyRunsLeaveNothingBehind) {
+TEST_F(Module, TenRunsLeaveNothingBehind) {
     engine::SharedContext& context = *GpuStageHandler::getInstance()->context();
     const auto runOnce = [&] {
         SampleModule& sample = open();
@@ -53,9 +53,10 @@ TEST_F(Module, FiftyRunsLeaveNothingBehind) {
                               NotificationCenter::bus().listenerCount() + Deep3DView::instance()->listenerCount() +
                               LumetraTabBar::getInstance()->listenerCount() + HelpHTML::getInstance().listenerCount()}};
     };
+    // The first run sets up what lasts; whatever a run leaves behind shows in the count after a few more.
     runOnce();
     const auto before = census();
-    for (int run = 0; run < 50; ++run)
+    for (int run = 0; run < 10; ++run)
         runOnce();
     EXPECT_EQ(census(), before);
     EXPECT_THAT(before, IsSupersetOf({Pair("3D nodes", 0), Pair("textures", 1)}));

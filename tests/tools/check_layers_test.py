@@ -12,35 +12,61 @@ BUILD = Path(os.environ.get("LUMETRAS_BUILD_DIR", TOP / "build" / "check"))
 CHECK = TOP / "tools" / "build" / "check_layers.py"
 
 
+def start(root, uses, script=CHECK):
+    return subprocess.Popen([sys.executable, "-B", script, root, uses], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+
+
+def finish(run):
+    # The limit only stops a check that never ends, whatever the load.
+    output, _ = run.communicate(timeout=240)
+    return run.returncode, output
+
+
 def check(root, uses, script=CHECK):
-    return subprocess.run([sys.executable, "-B", script, root, uses], capture_output=True, text=True, timeout=240)
+    return finish(start(root, uses, script))
+
+
+def append(path, text):
+    """Adds to a file of a copy of the tree without touching the tree: the copy's files are links to the tree's."""
+    before = path.read_text(encoding="utf-8")
+    path.unlink()
+    path.write_text(before + text, encoding="utf-8")
+
+
+def link_or_copy(source, target):
+    try:
+        os.link(source, target)
+    except OSError:
+        shutil.copy2(source, target)
 
 
 class DeclaredUses(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.work = Path(tempfile.mkdtemp())
+        # Beside the build, so that the copies can link to the tree's files rather than copy them.
+        cls.work = Path(tempfile.mkdtemp(dir=BUILD if BUILD.is_dir() else None))
         cls.addClassCleanup(shutil.rmtree, cls.work)
 
     def planted(self, plant):
-        """A copy of the tree and of its uses file, changed by plant(copy of src, uses lines)."""
+        """Starts the check on a copy of the tree and of its uses file, changed by plant(copy of src, uses lines).
+        A plant changes a file of the copy only through append(), or writes a new one."""
         copy = self.work / f"tree{len(list(self.work.iterdir()))}"
         for folder in ("src", "tests", "apps", "bench", "tools"):
-            shutil.copytree(TOP / folder, copy / folder, symlinks=True)
+            shutil.copytree(TOP / folder, copy / folder, symlinks=True, copy_function=link_or_copy)
         lines = (BUILD / "declared_uses.txt").read_text(encoding="utf-8").replace(str(TOP), str(copy)).splitlines()
         lines = plant(copy / "src", lines) or lines
         uses = copy / "declared_uses.txt"
         uses.write_text("\n".join(lines) + "\n", encoding="utf-8")
-        return check(copy / "src", uses, copy / CHECK.relative_to(TOP))
+        return start(copy / "src", uses, copy / CHECK.relative_to(TOP))
 
     def test_the_tree_as_it_stands_passes(self):
-        result = check(TOP / "src", BUILD / "declared_uses.txt")
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        returncode, output = check(TOP / "src", BUILD / "declared_uses.txt")
+        self.assertEqual(returncode, 0, output)
 
     def test_each_planted_fault_fails_and_names_itself(self):
         def upward(src, lines):
-            with open(src / "scene_format" / "encoder.h", "a", encoding="utf-8") as header:
-                header.write('#include "projects/project_handler.h"\n')
+            append(src / "scene_format" / "encoder.h", '#include "projects/project_handler.h"\n')
 
         def sideways_in_a_test(src, lines):
             with open(src.parent / "tests" / "scene_format" / "planted.cpp", "w", encoding="utf-8") as source:
@@ -53,12 +79,10 @@ class DeclaredUses(unittest.TestCase):
             return [line + ";drawing" if line.startswith("target|foundation|") else line for line in lines]
 
         def platform_only(src, lines):
-            with open(src / "slides" / "wiring.cpp", "a", encoding="utf-8") as source:
-                source.write("#include <QTimer>\n")
+            append(src / "slides" / "wiring.cpp", "#include <QTimer>\n")
 
         def qt_by_module(src, lines):
-            with open(src / "slides" / "wiring.cpp", "a", encoding="utf-8") as source:
-                source.write("#include <QtCore/QObject>\n#include <QtWidgets>\n#include <QtCore/qtimer.h>\n")
+            append(src / "slides" / "wiring.cpp", "#include <QtCore/QObject>\n#include <QtWidgets>\n#include <QtCore/qtimer.h>\n")
 
         # Widgets, sockets, threads, devices and web views, whose names follow no one pattern: only the listed
         # vocabulary passes.
@@ -69,23 +93,19 @@ class DeclaredUses(unittest.TestCase):
         )
 
         def not_in_the_list(src, lines):
-            with open(src / "lists" / "share" / "share_panel.cpp", "a", encoding="utf-8") as source:
-                source.writelines(f"#include <{header}>\n" for header in outside_the_list)
+            append(src / "lists" / "share" / "share_panel.cpp", "".join(f"#include <{header}>\n" for header in outside_the_list))
 
         def unused_use(src, lines):
             return [line + ";lists" if line.startswith("target|scene_format|") else line for line in lines]
 
         def in_an_apps_header(src, lines):
-            with open(src.parent / "apps" / "entry" / "main_entry.h", "a", encoding="utf-8") as header:
-                header.write('#include "periodic_table/revediza_varez_module.h"\n')
+            append(src.parent / "apps" / "entry" / "main_entry.h", '#include "periodic_table/revediza_varez_module.h"\n')
 
         def in_an_included_piece(src, lines):
-            with open(src / "services" / "lang" / "word_entries.inc", "a", encoding="utf-8") as piece:
-                piece.write('#include "projects/project_handler.h"\n')
+            append(src / "services" / "lang" / "word_entries.inc", '#include "projects/project_handler.h"\n')
 
         def drawcanvas_upward(src, lines):
-            with open(src / "drawcanvas" / "remote" / "remote_object.cpp", "a", encoding="utf-8") as source:
-                source.write('#include "drawcanvas/draw_canvas.h"\n')
+            append(src / "drawcanvas" / "remote" / "remote_object.cpp", '#include "drawcanvas/draw_canvas.h"\n')
 
         def drawcanvas_unplaced(src, lines):
             (src / "drawcanvas" / "planted").mkdir()
@@ -126,22 +146,26 @@ class DeclaredUses(unittest.TestCase):
             ),
             "a drawing canvas folder outside the order": (drawcanvas_unplaced, "drawcanvas/planted has no place"),
         }
-        for name, (plant, expected) in cases.items():
+        # Each on its own copy, all at once.
+        runs = {name: self.planted(plant) for name, (plant, _) in cases.items()}
+        for name, (_, expected) in cases.items():
             with self.subTest(name):
-                result = self.planted(plant)
-                self.assertNotEqual(result.returncode, 0, name)
+                returncode, output = finish(runs[name])
+                self.assertNotEqual(returncode, 0, name)
                 for message in [expected] if isinstance(expected, str) else expected:
-                    self.assertIn(message, result.stdout + result.stderr)
+                    self.assertIn(message, output)
 
 
     def test_the_listed_qt_vocabulary_passes_by_name_and_by_module(self):
         def vocabulary(src, lines):
-            with open(src / "lists" / "share" / "share_panel.cpp", "a", encoding="utf-8") as source:
-                source.write("#include <QtCore/QString>\n#include <QtGui/QPainter>\n#include <QPointF>\n")
-                source.write("#include <QtEndian>\n#include <QtGui/QTextDocumentFragment>\n")
+            append(
+                src / "lists" / "share" / "share_panel.cpp",
+                "#include <QtCore/QString>\n#include <QtGui/QPainter>\n#include <QPointF>\n"
+                "#include <QtEndian>\n#include <QtGui/QTextDocumentFragment>\n",
+            )
 
-        result = self.planted(vocabulary)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        returncode, output = finish(self.planted(vocabulary))
+        self.assertEqual(returncode, 0, output)
 
 
 if __name__ == "__main__":

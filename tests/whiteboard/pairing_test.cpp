@@ -307,10 +307,13 @@ TEST(PeerWire, AnnouncementsAndGreetingsReadBackAndStrangersAreIgnored) {
     EXPECT_THROW(reader.next(), codec::FormatError);
 }
 
-TEST(PeerWire, AFrameIsBoundedByWhatItsValuesTakeAndNoFrameIsSentThatThePeerWouldRefuse) {
-    // A list of as many empty objects as a frame holds, three bytes each once the first has given their traits: some
-    // 5.6 million objects, which would take a gigabyte as values.
-    const qsizetype count = (Frames::MaxFrameSize - 16) / 3;
+/// A frame of empty objects is refused for what its values would take, a frame of numbers as long as a frame may be
+/// is read whole, and a longer one is never sent; with frames of at most `frameSize` bytes.
+void expectFramesBoundedByWhatTheirValuesTake(qsizetype frameSize) {
+    Frames::maxFrameSize.get() = frameSize;
+    // A list of as many empty objects as a frame holds, three bytes each once the first has given their traits: at
+    // the program's bound some 5.6 million objects, which would take a gigabyte as values.
+    const qsizetype count = (frameSize - 16) / 3;
     // The list's length in the four bytes of a long AMF3 integer: seven bits, seven, seven and eight.
     const quint32 header = quint32(count) << 1 | 1;
     QByteArray body("\x09");
@@ -318,7 +321,7 @@ TEST(PeerWire, AFrameIsBoundedByWhatItsValuesTakeAndNoFrameIsSentThatThePeerWoul
         body += char((header >> shift & 0x7F) | 0x80);
     body += char(header & 0xFF);
     body += QByteArray("\x01\x0a\x0b\x01\x01") + QByteArray("\x0a\x01\x01", 3).repeated(count - 1);
-    ASSERT_LE(body.size(), Frames::MaxFrameSize);
+    ASSERT_LE(body.size(), frameSize);
     QByteArray frame(4, '\0');
     qToBigEndian(quint32(body.size()), frame.data());
     FrameReader crowded;
@@ -326,13 +329,22 @@ TEST(PeerWire, AFrameIsBoundedByWhatItsValuesTakeAndNoFrameIsSentThatThePeerWoul
     EXPECT_THROW(crowded.next(), codec::SizeError);
 
     // A frame of numbers as long as a frame may be is read whole.
-    std::vector<Value> points(Frames::MaxFrameSize / 9 - 16, Value(0.25));
+    std::vector<Value> points(frameSize / 9 - 16, Value(0.25));
     FrameReader numbers;
     numbers.append(Frames::encode(Value::list(points)));
     ASSERT_TRUE(numbers.next());
 
     points.resize(points.size() + 32, Value(0.25));
     EXPECT_THROW(Frames::encode(Value::list(std::move(points))), codec::SizeError);
+}
+
+TEST(PeerWire, AFrameIsBoundedByWhatItsValuesTakeAndNoFrameIsSentThatThePeerWouldRefuse) {
+    // The bound lowered: the values of a frame are held to the same multiple of it.
+    expectFramesBoundedByWhatTheirValuesTake(1024 * 1024);
+}
+
+TEST(FullSizePeerWire, AFrameIsBoundedByWhatItsValuesTakeAndNoFrameIsSentThatThePeerWouldRefuse) {
+    expectFramesBoundedByWhatTheirValuesTake(Frames::maxFrameSize.get());
 }
 
 TEST(PeerTypes, NameTheirValuesAndCodesAreFourDigits) {

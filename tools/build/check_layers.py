@@ -12,6 +12,7 @@ headers, found beside the file that includes them or under tests/, apps/ or the 
 own; a library's headers are checked with the library.
 """
 
+import functools
 import re
 import sys
 from pathlib import Path
@@ -94,18 +95,18 @@ def read_uses(path):
 
 
 def library_folders(root, libraries, targets):
-    """Maps each library's include prefix ("platform/core/", "shell/") to its name."""
+    """Each library's include prefix ("platform/core/", "shell/") with its name, the longest prefixes first."""
     prefixes = {}
     for name in libraries:
         folder = Path(targets[name][0])
         prefixes[folder.relative_to(root).as_posix() + "/"] = name
-    return prefixes
+    return sorted(prefixes.items(), key=lambda item: len(item[0]), reverse=True)
 
 
 def owner(header, prefixes):
-    for prefix in sorted(prefixes, key=len, reverse=True):
+    for prefix, name in prefixes:
         if header.startswith(prefix):
-            return prefixes[prefix]
+            return name
     return None
 
 
@@ -120,13 +121,27 @@ def files_of(folder, sources, roots):
         if path in seen or not path.is_file():
             continue
         seen.add(path)
-        for header in INCLUDE.findall(path.read_text(encoding="utf-8")):
-            for base in (path.parent, *roots):
-                candidate = base / header
-                if candidate.is_file() and not candidate.resolve().is_relative_to(roots[0]):
-                    todo.append(candidate.resolve())
-                    break
+        for header in includes_of(path):
+            found = program_header(path.parent, header, roots)
+            if found:
+                todo.append(found)
     return sorted(seen)
+
+
+# The test programs share most of their headers, so each file is read, and each include looked for, once a run.
+@functools.cache
+def includes_of(path):
+    return INCLUDE.findall(path.read_text(encoding="utf-8"))
+
+
+@functools.cache
+def program_header(folder, header, roots):
+    """The program's own file that an include names, beside the including file or under one of the roots, or None."""
+    for base in (folder, *roots):
+        candidate = base / header
+        if candidate.is_file() and not candidate.resolve().is_relative_to(roots[0]):
+            return candidate.resolve()
+    return None
 
 
 def closure(name, links, libraries):
@@ -182,7 +197,7 @@ def violations(root, uses_file):
         inside_platform = is_library and Path(folder).relative_to(root).parts[0] == "platform"
         included = set()
         for source in files_of(folder, sources, roots):
-            for header in INCLUDE.findall(source.read_text(encoding="utf-8")):
+            for header in includes_of(source):
                 used = owner(header, prefixes)
                 included.add(used)
                 if used and used not in allowed:

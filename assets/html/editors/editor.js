@@ -207,9 +207,14 @@
     }
   }
 
+  // The number that the program gave the document it set last. Every report of the page carries the number of the
+  // document it was made on, so that one still on its way when the program sets the next is known for an earlier's.
+  var documentNumber = 0;
+
   var remoteMethods = {
-    setContent: function (html) {
+    setContent: function (html, number) {
       area.innerHTML = sanitize(html);
+      documentNumber = Number(number) || 0;
       lastSent = area.innerHTML;
       channelPort.postMessage({ document: lastSent });
     },
@@ -224,7 +229,7 @@
     var html = area.innerHTML;
     if (html === lastSent) return;
     lastSent = html;
-    channelPort.postMessage({ call: { method: callbackName, args: [html] }, document: html });
+    channelPort.postMessage({ call: { method: callbackName, args: [html, documentNumber] }, document: html });
   }
 
   function selectedHtml() {
@@ -318,6 +323,6 @@
   });
   area.addEventListener("drop", function (event) { event.preventDefault(); });
   document.addEventListener("selectionchange", function () {
-    if (channelOpen) callChannel("onSelectionChange", [selectedHtml()]);
+    if (channelOpen) callChannel("onSelectionChange", [selectedHtml(), documentNumber]);
   });
 })();

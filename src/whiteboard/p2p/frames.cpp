@@ -10,7 +10,7 @@ namespace lm::whiteboard::p2p {
 
 QByteArray Frames::encode(const Value& value) {
     QByteArray frame = codec::encodeAmf3(value);
-    if (frame.size() > MaxFrameSize)
+    if (frame.size() > maxFrameSize.get())
         throw codec::SizeError(QString("A peer frame of %1 bytes would be too long.").arg(frame.size()));
     const auto length = static_cast<quint32>(frame.size());
     frame.prepend(4, '\0');
@@ -70,14 +70,14 @@ std::optional<Value> FrameReader::next() {
     if (_buffer.size() < 4)
         return std::nullopt;
     const quint32 length = qFromBigEndian<quint32>(_buffer.constData());
-    if (length > Frames::MaxFrameSize)
+    if (length > quint32(Frames::maxFrameSize.get()))
         throw codec::FormatError(QString("A peer frame of %1 bytes is too long.").arg(length));
     if (_buffer.size() < 4 + qsizetype(length))
         return std::nullopt;
     // Read in place; the bytes go only once the value is out.
     codec::Amf3Reader reader(QByteArray::fromRawData(_buffer.constData() + 4, length));
     reader.refusesUnknownAliases = true;
-    reader.memoryLimit = Frames::MaxFrameMemory;
+    reader.memoryLimit = Frames::maxFrameMemory();
     Value value;
     try {
         value = reader.readValue();

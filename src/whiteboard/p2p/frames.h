@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/global.h"
 #include "whiteboard/p2p/transport.h"
 
 #include <QByteArray>
@@ -10,12 +11,13 @@ namespace lm::whiteboard::p2p {
 /// The wire form of the peer transport: each frame is a 32-bit big-endian length and one AMF3 value. A message is
 /// the list of its handler's name and its arguments.
 struct Frames {
-    /// The largest frame either side accepts.
-    static constexpr qsizetype MaxFrameSize = 16 * 1024 * 1024;
-    /// What the values of one frame may take once read. A frame of numbers, such as a stroke's points, takes some four
-    /// times its bytes, and a text twice them; a frame of thousands of empty objects would take a hundred times, and
-    /// is refused once it passes this.
-    static constexpr qsizetype MaxFrameMemory = 8 * MaxFrameSize;
+    /// The largest frame either side accepts; a test may lower it.
+    static inline Global<qsizetype> maxFrameSize{[] { return qsizetype(16 * 1024 * 1024); }};
+    /// What the values of one frame may take once read, for each byte of the largest frame. A frame of numbers, such
+    /// as a stroke's points, takes some four times its bytes, and a text twice them; a frame of thousands of empty
+    /// objects would take a hundred times, and is refused once it passes this.
+    static constexpr qsizetype MemoryPerFrameByte = 8;
+    static qsizetype maxFrameMemory() { return MemoryPerFrameByte * maxFrameSize.get(); }
 
     /// Throws `codec::SizeError`, having sent nothing, for a value whose frame would be longer than the other side
     /// accepts.
