@@ -57,8 +57,8 @@ struct ProjectSerializer {
     static UnpackedProjectFile serializeUnpacked(const ProjectFile& project);
     /// Reads a file into `project`, or into a new one. Nothing for a file without a record; throws for a damaged one.
     /// Either way `project` then stays as it was. A file that would take more than its bounds allow (a record beyond
-    /// `MaxRecordSize`, a stream that goes on past its record, values that take more memory than their bytes could
-    /// need) throws `codec::SizeError`, which is how the caller tells "too large" from "damaged".
+    /// `MaxRecordSize`, a stream that goes on past its record, values beyond `MaxRecordValuesMemory`) throws
+    /// `codec::SizeError`, which is how the caller tells "too large" from "damaged".
     static std::optional<ProjectModelData> deserialize(const QByteArray& bytes, Ref<ProjectFile> project = nullptr);
     /// How a file that did not read looks from outside: it may not be a project file at all.
     enum class Look { Foreign, ThisVersion, OtherVersion };
