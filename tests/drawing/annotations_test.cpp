@@ -5,6 +5,7 @@
 #include "foundation/globals/shell_state.h"
 #include "model/records/annotation.h"
 #include "model/records/class_aliases.h"
+#include "platform/codec/amf3.h"
 #include "services/lang/message.h"
 #include "services/lang/word.h"
 #include "support/find.h"
@@ -100,6 +101,59 @@ TEST_F(Notes, ACutBlobLoadsWhatCameBeforeAndSaysSo) {
     EXPECT_FALSE(other->deserialize(QByteArray::fromHex("0001410401")));
     EXPECT_EQ(other->length(), 1);
     other->dispose();
+}
+
+/// A blob of one entry, the record as given.
+QByteArray blobOf(const Value& record, const QByteArray& id = "n1") {
+    codec::Amf3Writer writer;
+    writer.write<std::uint16_t>(std::uint16_t(id.size()));
+    writer.writeBytes(id);
+    writer.writeValue(record);
+    return writer.bytes();
+}
+
+TEST_F(Notes, ABlobIsBoundedByWhatItsNotesHoldAndItsWriterKeepsToIt) {
+    // A note's record with a member that no note has: 100,000 empty objects, some 40 MiB as they are read, in a
+    // blob of 300 KB.
+    const auto objects = make<ValueList>();
+    for (int i = 0; i < 100'000; ++i)
+        objects->items.emplace_back(Value::map());
+    Value crowded = Value::map({{"title", "Crowded"}, {"crowd", Value(objects)}});
+    crowded.asMap()->alias = "Annotation";
+    EXPECT_THROW(AnnotationsLayer::extractAnnotations(blobOf(crowded)), codec::SizeError);
+    EXPECT_THROW(layer->deserialize(blobOf(crowded)), codec::SizeError);
+    EXPECT_EQ(layer->length(), 0);
+
+    // As many notes as a layer holds, and one more.
+    QByteArray many = blobOf(Value(Ref<Object>(note())));
+    many = many.repeated(AnnotationsLayer::MaxNotes);
+    EXPECT_EQ(AnnotationsLayer::extractAnnotations(many).size(), std::size_t(AnnotationsLayer::MaxNotes));
+    EXPECT_THROW(AnnotationsLayer::extractAnnotations(many + blobOf(Value(Ref<Object>(note())))), codec::SizeError);
+
+    // A note's record at the longest a blob holds is written and read again; with one character more, nothing is
+    // written.
+    auto record = note();
+    layer->add(record, "n1");
+    const qsizetype empty = layer->serialize().size() - 2 - 2; // the record, after its id
+    // The text's length then takes four bytes, where the empty text took one.
+    record->text = QString(AnnotationsLayer::MaxRecordBytes - empty - 3, 't');
+    const QByteArray longest = layer->serialize();
+    const auto read = AnnotationsLayer::extractAnnotations(longest);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->text, record->text);
+    record->text += 't';
+    EXPECT_THROW(layer->serialize(), codec::SizeError);
+}
+
+TEST_F(Notes, ABlobReadInAFileIsChargedToThatFilesBudget) {
+    auto record = note();
+    record->text = QString(1 << 20, 't'); // texts are bounded by the file's size, not by its budget
+    const QByteArray blob = blobOf(Value(Ref<Object>(record)));
+    codec::Amf3Budget roomy(64 * 1024);
+    EXPECT_EQ(AnnotationsLayer::extractAnnotations(blob, nullptr, &roomy).size(), 1u);
+    EXPECT_GT(roomy.used(), 0);
+    codec::Amf3Budget spent(roomy.used() - 1);
+    EXPECT_THROW(layer->deserialize(blob, &spent), codec::SizeError);
 }
 
 TEST_F(Notes, ResizingIsHeldBetweenItsPlainLimitsWhateverTheScale) {

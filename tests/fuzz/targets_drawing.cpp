@@ -53,8 +53,11 @@ QByteArrayList shapeCommandSeeds() {
 void readNoteBlob(const QByteArray& input) {
     registerModelClassAliases();
     bool complete = false;
-    for (const auto& record : AnnotationsLayer::extractAnnotations(input, &complete))
-        codec::encodeAmf3(Value(Ref<Object>(record)));
+    try {
+        for (const auto& record : AnnotationsLayer::extractAnnotations(input, &complete))
+            codec::encodeAmf3(Value(Ref<Object>(record)));
+    } catch (const codec::SizeError&) {
+    }
 }
 
 QByteArrayList noteBlobSeeds() {

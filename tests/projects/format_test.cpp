@@ -1,3 +1,4 @@
+#include "model/records/author.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
 #include "platform/kit/buttons/toggles.h"
@@ -131,6 +132,26 @@ TEST_F(ProjectFormat, AFileOfOursOpensAgainHoweverWellItCompressedAndOneThatCoul
     // A state beyond what the record can hold is refused as too large before anything is written.
     project().serialized->data = QByteArray(codec::MaxAmf3Length + 1, 'a');
     EXPECT_THROW(ProjectSerializer::serialize(project()), codec::SizeError);
+}
+
+TEST_F(ProjectFormat, ARecordWhoseValuesTakeMoreThanAFilesMayIsNeverWritten) {
+    // Beside its state, a record holds a few texts and numbers, and an author and the latest of its modifiers.
+    const auto payload = make<SerializedObject>();
+    payload->data = "frames";
+    const auto recording = make<AnimationFile>(payload);
+    recording->modifiers.emplace();
+    for (int i = 0; i < 10'000; ++i)
+        recording->modifiers->push_back(make<Author>());
+    EXPECT_THROW(AnimationSerializer::serializeUnpacked(*recording), codec::SizeError);
+    EXPECT_THROW(ProjectSerializer::deserialize(deflated(codec::encodeAmf3(Value(Ref<Object>(recording))))),
+                 codec::SizeError)
+        << "nor read";
+
+    recording->modifiers->resize(2);
+    const auto read = AnimationSerializer::deserialize(AnimationSerializer::serialize(*recording));
+    ASSERT_TRUE(read && read->modifiers);
+    EXPECT_EQ(read->modifiers->size(), 2u);
+    EXPECT_EQ(read->serialized->data, "frames");
 }
 
 TEST_F(ProjectFormat, ARecordingHasItsHeaderReadsBackAndBindsOthersToItsLock) {

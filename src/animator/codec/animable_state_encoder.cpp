@@ -34,7 +34,6 @@ Value FrameExtrasBudget::read(codec::Amf3Reader& input) {
         refuse();
     const qsizetype before = input.memoryUsed();
     input.memoryLimit = before + _left;
-    input.memoryPerByte = 0;
     Value value;
     try {
         value = input.readValue();

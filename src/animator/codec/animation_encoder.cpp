@@ -90,8 +90,8 @@ Value readAnimationRecord(const QByteArray& compressed) {
     codec::StreamDecompressor expanded(compressed, codec::Compression::Lzma, LessonBounds::MaxAnimationPartSize);
     codec::Amf3Reader reader(expanded.source());
     reader.refusesUnknownAliases = true;
-    reader.memoryLimit = LessonBounds::AnimationMemoryBase;
-    reader.memoryPerByte = LessonBounds::AnimationMemoryPerByte;
+    auto values = LessonBounds::valuesBudget(LessonBounds::RecordValuesMemory); // the slides' bodies' too
+    reader.budget = &values;
     const SlideData::ReadLimit slides;
     Value record = reader.readValue();
     reader.skipRest(LessonBounds::MaxTrailingBytes);
@@ -107,8 +107,12 @@ codec::SplicedBytes writeRecordOf(const Ref<AnimationData>& record, bool holdsLa
                                    .arg(LessonBounds::MaxSlides));
     if (record->slides)
         SlideData::refuseTooManyNotes(*record->slides);
-    codec::SplicedBytes amf3 =
-        holdsLargeArrays ? codec::encodeAmf3Spliced(record) : codec::SplicedBytes{codec::encodeAmf3(record)};
+    codec::Amf3Writer writer;
+    writer.holdsLargeArrays = holdsLargeArrays;
+    auto values = LessonBounds::valuesBudget(LessonBounds::RecordValuesMemory);
+    writer.budget = &values;
+    writer.writeValue(record);
+    codec::SplicedBytes amf3 = holdsLargeArrays ? writer.spliced() : codec::SplicedBytes{writer.bytes()};
     if (amf3.size() > LessonBounds::MaxAnimationPartSize)
         throw codec::SizeError(QString("The recording would take %1 MiB; a recording may take at most %2 MiB")
                                    .arg(amf3.size() >> 20)

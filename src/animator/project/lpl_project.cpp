@@ -54,7 +54,12 @@ QByteArray ILPLProjectSerializer::serialize(const Ref<LPLProject>& project) cons
 }
 
 codec::SplicedBytes ILPLProjectSerializer::serializeSpliced(const Ref<LPLProject>& project) const {
-    return codec::encodeAmf3Spliced(project);
+    codec::Amf3Writer writer;
+    writer.holdsLargeArrays = true;
+    auto values = LessonBounds::valuesBudget(LessonBounds::StateValuesMemory);
+    writer.budget = &values;
+    writer.writeValue(project);
+    return writer.spliced();
 }
 
 Ref<LPLProject> ILPLProjectSerializer::deserialize(const QByteArray& bytes) const {
@@ -64,8 +69,8 @@ Ref<LPLProject> ILPLProjectSerializer::deserialize(const QByteArray& bytes) cons
         *flag = true;
     codec::Amf3Reader reader(bytes);
     reader.refusesUnknownAliases = true;
-    // Mostly slides, whose bodies and pictures are bytes; each body is bounded in turn by its own size.
-    reader.memoryLimit = 4 * bytes.size() + 4 * 1024 * 1024;
+    auto values = LessonBounds::valuesBudget(LessonBounds::StateValuesMemory); // the slides' bodies' too
+    reader.budget = &values;
     const SlideData::ReadLimit slides;
     return reader.readValue().asObject<LPLProject>();
 }

@@ -35,9 +35,32 @@ struct LessonBounds {
     /// The animation part of a payload, expanded: its slides' pictures (413 MB at most) and its timelines (some
     /// 30 bytes a frame state, 36 MB at most).
     static constexpr qsizetype MaxAnimationPartSize = 512 * 1024 * 1024;
-    /// What the part's AMF3 values may take, as it is read: its objects are small, its timelines and slides bytes.
-    static constexpr qsizetype AnimationMemoryBase = 4 * 1024 * 1024;
-    static constexpr qsizetype AnimationMemoryPerByte = 16;
+    /// What the AMF3 values of a lesson state or of a recording's animation part may take as they are read, beyond the
+    /// bytes of their texts and byte arrays (which the state's and the part's sizes bound), the slides' bodies
+    /// included: one budget for the whole file (`valuesBudget`), which follows what the file's structures hold and
+    /// nothing else, so that a large unused text or array, or a body that many slides share, raises nothing.
+    ///
+    /// What a lesson state holds beside its slides: its subtitles, its models' versions and label dumps.
+    static constexpr qsizetype StateValuesMemory = 4 * 1024 * 1024;
+    /// What a recording's record holds beside its slides: an animable for each recorded object, some 1,400 bytes each
+    /// beside its timeline's bytes, so some 45,000 objects.
+    static constexpr qsizetype RecordValuesMemory = 64 * 1024 * 1024;
+    /// What each slide met adds: its fields and a label dump of a dozen labels. A slide with a note costs some 7 KB, of
+    /// which its note is some 1,900 bytes.
+    static constexpr qsizetype SlideValuesMemory = 32 * 1024;
+    /// What each note met adds, a slide's own or one of the older notes: some 1,900 bytes.
+    static constexpr qsizetype NoteValuesMemory = 2 * 1024;
+
+    /// The budget of a lesson state (`StateValuesMemory`) or of a recording's record (`RecordValuesMemory`), raised by
+    /// each slide and note met, up to `MaxSlides` slides and as many notes as slides and `MaxNotes` hold. Its reader
+    /// and its writer each charge one.
+    static codec::Amf3Budget valuesBudget(qsizetype base) {
+        codec::Amf3Budget budget(base);
+        budget.allowFor({"AnimationState", "SlideData"}, SlideValuesMemory, MaxSlides);
+        budget.allowFor({"Annotation"}, NoteValuesMemory, MaxSlides + MaxNotes);
+        return budget;
+    }
+
     /// What the extras of a file's frame states may take once read, summed over every frame record of every timeline
     /// read from it (a timeline that several objects share is read once). Our recorder stores none: the kinds of
     /// object it records name no further properties and the program registers no code that records its own, so its

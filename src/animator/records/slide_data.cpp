@@ -317,10 +317,13 @@ QString SlideData::toString() const {
 
 void SlideData::writeExternal(codec::Amf3Writer& output) const {
     output.writeText(VERSION);
-    codec::Amf3Writer body;
-    body.holdsLargeArrays = output.holdsLargeArrays; // so that the pictures are copied once, if at all
-    writeBody(body, true);
-    output.writeByteArray(body.spliced());
+    output.writeByteArray([&] {
+        codec::Amf3Writer body;
+        body.holdsLargeArrays = output.holdsLargeArrays; // so that the pictures are copied once, if at all
+        body.budget = output.budget;
+        writeBody(body, true);
+        return body.spliced();
+    });
 }
 
 void SlideData::writeBody(codec::Amf3Writer& body, bool isVersion2) const {
@@ -465,8 +468,7 @@ void SlideData::takeBody(const SlideData& built) {
 void SlideData::readVersionedBody(const QByteArray& bytes, const QString& version, codec::Amf3Reader& input) {
     codec::Amf3Reader body(bytes);
     body.refusesUnknownAliases = input.refusesUnknownAliases;
-    if (input.memoryLimit > 0)
-        body.memoryLimit = 4 * body.remaining() + 64 * 1024;
+    body.budget = input.budget; // the file's, whose bounds its bodies share
     try {
         readBasicFields(body, version == VERSION);
         if (version == VERSION || version == "1.0") {

@@ -151,35 +151,73 @@ void AnnotationsLayer::clear() {
     _ids.clear();
 }
 
+namespace {
+
+[[noreturn]] void refuseNotes(const QString& what) {
+    throw codec::SizeError("AnnotationsLayer: " + what);
+}
+
+/// Reads a blob's entries, each through `take`, against the bounds of a blob and `budget`.
+template <class Take>
+void readEntries(const QByteArray& bytes, codec::Amf3Budget* budget, Take take) {
+    codec::Amf3Budget own(AnnotationsLayer::MaxValuesMemory);
+    codec::Amf3Reader reader(bytes);
+    reader.refusesUnknownAliases = true;
+    reader.budget = budget ? budget : &own;
+    for (int count = 0; reader.remaining() > 0; ++count) {
+        if (count == AnnotationsLayer::MaxNotes)
+            refuseNotes(QString("a layer holds at most %1 notes").arg(AnnotationsLayer::MaxNotes));
+        const auto length = reader.read<std::uint16_t>();
+        const QString id = QString::fromUtf8(reader.readBytes(length));
+        const qsizetype start = reader.position();
+        // Each entry stands alone, as its writer wrote it: a record cannot refer to one read before.
+        const auto record = reader.readValue().asObject<Annotation>();
+        if (reader.position() - start > AnnotationsLayer::MaxRecordBytes)
+            refuseNotes(QString("a note's record may take at most %1 MiB").arg(AnnotationsLayer::MaxRecordBytes >> 20));
+        if (!record)
+            throw codec::FormatError("AnnotationsLayer: an entry holds no note");
+        take(id, record);
+    }
+}
+
+} // namespace
+
 QByteArray AnnotationsLayer::serialize() const {
-    codec::Amf3Writer writer;
+    QByteArray blob;
+    codec::Amf3Budget values(MaxValuesMemory);
+    int count = 0;
     for (const auto& child : children())
         for (const auto& entry : _entries)
             if (entry.view.get() == child.get()) {
                 const QByteArray id = entry.id.toUtf8();
                 if (id.size() > 0xFFFF)
                     throw Error("AnnotationsLayer: an id is longer than 65535 bytes");
+                if (++count > MaxNotes)
+                    refuseNotes(
+                        QString("the layer holds %1 notes or more; a layer may hold %2").arg(count).arg(MaxNotes));
+                codec::Amf3Writer writer;
+                writer.budget = &values;
                 writer.write<std::uint16_t>(static_cast<std::uint16_t>(id.size()));
                 writer.writeBytes(id);
+                const qsizetype start = writer.bytes().size();
                 writer.writeValue(Value(Ref<Object>(entry.annotation)));
+                if (writer.bytes().size() - start > MaxRecordBytes)
+                    refuseNotes(QString("a note's record would take %1 MiB; one may take at most %2 MiB")
+                                    .arg((writer.bytes().size() - start) >> 20)
+                                    .arg(MaxRecordBytes >> 20));
+                blob += writer.bytes();
             }
-    return writer.bytes();
+    return blob;
 }
 
-std::vector<Ref<Annotation>> AnnotationsLayer::extractAnnotations(const QByteArray& bytes, bool* isComplete) {
+std::vector<Ref<Annotation>> AnnotationsLayer::extractAnnotations(const QByteArray& bytes, bool* isComplete,
+                                                                  codec::Amf3Budget* budget) {
     std::vector<Ref<Annotation>> records;
-    codec::Amf3Reader reader(bytes);
-    reader.refusesUnknownAliases = true;
     bool complete = true;
     try {
-        while (reader.remaining() > 0) {
-            const auto length = reader.read<std::uint16_t>();
-            reader.readBytes(length);
-            const auto record = reader.readValue().asObject<Annotation>();
-            if (!record)
-                throw codec::FormatError("AnnotationsLayer: an entry holds no note");
-            records.push_back(record);
-        }
+        readEntries(bytes, budget, [&](const QString&, const Ref<Annotation>& record) { records.push_back(record); });
+    } catch (const codec::SizeError&) {
+        throw; // not damage: a layer that no program of ours writes
     } catch (const codec::FormatError& error) {
         Log::warning("AnnotationsLayer.extractAnnotations", error.message(), true);
         complete = false;
@@ -189,19 +227,14 @@ std::vector<Ref<Annotation>> AnnotationsLayer::extractAnnotations(const QByteArr
     return records;
 }
 
-bool AnnotationsLayer::deserialize(const QByteArray& bytes) {
-    codec::Amf3Reader reader(bytes);
-    reader.refusesUnknownAliases = true;
+bool AnnotationsLayer::deserialize(const QByteArray& bytes, codec::Amf3Budget* budget) {
     try {
-        while (reader.remaining() > 0) {
-            const auto length = reader.read<std::uint16_t>();
-            const QString id = QString::fromUtf8(reader.readBytes(length));
-            const auto record = reader.readValue().asObject<Annotation>();
-            if (!record)
-                throw codec::FormatError("AnnotationsLayer: an entry holds no note");
+        readEntries(bytes, budget, [this](const QString& id, const Ref<Annotation>& record) {
             remove(id);
             insert(id, record);
-        }
+        });
+    } catch (const codec::SizeError&) {
+        throw;
     } catch (const codec::FormatError& error) {
         Log::warning("AnnotationsLayer.deserialize", error.message(), true);
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing/annotations/annotation_view.h"
+#include "platform/codec/amf3.h"
 
 namespace lm::drawing {
 
@@ -18,12 +19,21 @@ struct AnnotationRelation {
 /// The notes that a module lays over its view, under unique ids, saved together into one blob: for each note its id
 /// (a 16-bit big-endian length and UTF-8) and its record as one AMF3 value under the alias "Annotation". The blob
 /// keeps the stacking order. Reading stops at the first entry that is cut short or malformed; what came before stays.
+///
+/// A blob is bounded by what it holds: at most `MaxNotes` notes, each record at most `MaxRecordBytes`, and values that
+/// take at most `MaxValuesMemory` beyond their texts (a note's record costs some 2 KB as it is read), charged to the
+/// budget of the file that the blob is read in when there is one. A blob beyond them throws `codec::SizeError`, from
+/// the reader and, before it makes anything, from the writer.
 class AnnotationsLayer final : public display::Sprite {
 public:
     /// Whether the latest touch that reached a layer involved one of its notes.
     static bool HAS_TOUCH() { return hasTouch; }
-    /// The longest record that a blob may hold for one note.
+    /// The longest record that a blob may hold for one note: its texts, mostly.
     static constexpr qsizetype MaxRecordBytes = 4 * 1024 * 1024;
+    /// The most notes of one layer: far more than fit over a view.
+    static constexpr int MaxNotes = 10'000;
+    /// What the records of a blob may take as they are read, beyond their texts: `MaxNotes` at twice what each costs.
+    static constexpr qsizetype MaxValuesMemory = MaxNotes * 4 * 1024;
 
     AnnotationsLayer();
 
@@ -44,10 +54,11 @@ public:
 
     QByteArray serialize() const;
     /// Loads a blob, merging: a note of a stored id replaces the one there. False when the blob was cut short or
-    /// malformed; the notes read before that stay.
-    bool deserialize(const QByteArray& bytes);
+    /// malformed; the notes read before that stay. `budget` is that of the file that holds the blob, if any.
+    bool deserialize(const QByteArray& bytes, codec::Amf3Budget* budget = nullptr);
     /// The records of a blob in order, without building windows; stops at a damaged entry.
-    static std::vector<Ref<Annotation>> extractAnnotations(const QByteArray& bytes, bool* isComplete = nullptr);
+    static std::vector<Ref<Annotation>> extractAnnotations(const QByteArray& bytes, bool* isComplete = nullptr,
+                                                           codec::Amf3Budget* budget = nullptr);
 
     const AnnotationView::BoundsFunction& placementBoundsFunction() const { return _boundsFunction; }
     void setPlacementBoundsFunction(AnnotationView::BoundsFunction bounds) { _boundsFunction = std::move(bounds); }

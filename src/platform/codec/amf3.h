@@ -4,11 +4,44 @@
 #include "platform/codec/class_aliases.h"
 #include "platform/core/value.h"
 
+#include <functional>
+#include <memory>
+
 namespace lm::codec {
 
 /// The longest text or byte array, and the most items of a list, that AMF3 can hold: its lengths travel in 28 bits.
 /// A writer that meets a longer one throws `SizeError`, having written nothing that a caller would keep.
 inline constexpr qsizetype MaxAmf3Length = (qsizetype(1) << 28) - 1;
+
+/// What the values read from one file may take in memory beyond the bytes of their texts and byte arrays, which the
+/// file's own size bounds. It starts at a bound for what any file of its kind holds, and each object met of a class
+/// that the file may hold many of (a slide, a note) raises it by what one may take, up to the most of them that a
+/// file holds. Nothing else raises it: a large unused text or array buys nothing for the values beside it. Each part
+/// of a file that is read by a reader of its own (a slide's body) is charged to the file's one budget, so that no
+/// part starts afresh.
+///
+/// A writer charges a budget set up alike, at the same places, and so refuses what its reader would refuse.
+class Amf3Budget {
+public:
+    explicit Amf3Budget(qsizetype bound) : _bound(bound) {}
+    /// Each object met under one of `aliases` raises the bound by `bytes`, for at most `most` of them together.
+    void allowFor(const QStringList& aliases, qsizetype bytes, qsizetype most);
+    /// An object under `alias` is met, before it is charged.
+    void meet(const QString& alias);
+    /// Throws `SizeError` once the values charged pass the bound.
+    void charge(qsizetype bytes);
+    qsizetype used() const { return _used; }
+    qsizetype bound() const { return _bound; }
+
+private:
+    struct Allowance {
+        qsizetype bytes;
+        qsizetype left;
+    };
+    qsizetype _bound;
+    qsizetype _used = 0;
+    QHash<QString, std::shared_ptr<Allowance>> _allowances;
+};
 
 /// Writes AMF3 values between plain bytes. Each outermost value stands alone: it refers to nothing written before it.
 /// Within it, what is shared in memory (a list, map, dictionary or object, and copies of one byte array) is written
@@ -21,6 +54,15 @@ public:
     void writeValue(const Value& value);
     /// A byte array of what another writer made, as `writeValue` would write it joined. Nothing refers to it after.
     void writeByteArray(const SplicedBytes& bytes);
+    /// The same, of what `make` makes, with what it charges to the budget after the array's own cost, as its reader
+    /// charges the array before it reads what the array holds.
+    void writeByteArray(const std::function<SplicedBytes()>& make);
+
+    /// For a file that its reader bounds by an `Amf3Budget`: one set up as the reader's, charged as the reader will
+    /// charge its own for what is written (a value written again by reference costs only its reference, as it does
+    /// when read), so that writing throws `SizeError` for a file that would not open again. Whoever writes a part
+    /// with a writer of its own (a slide's body) hands it the same budget. Not owned.
+    Amf3Budget* budget = nullptr;
 
 private:
     class Encoder;
@@ -41,14 +83,15 @@ public:
     bool acceptsCycles = false;
     /// For outside input: an object under an alias that no class was registered for is refused, not kept as a map.
     bool refusesUnknownAliases = false;
-    /// For outside input: about how many bytes of memory the values read may take, 0 for no bound. A value of one byte
-    /// can cost a hundred, so a bound on the input's size alone bounds nothing.
+    /// For outside input: about how many bytes of memory the values read may take, their texts and byte arrays
+    /// included, 0 for no bound. A value of one byte can cost a hundred, so a bound on the input's size alone bounds
+    /// nothing.
     qsizetype memoryLimit = 0;
-    /// With `memoryLimit`: what each byte read so far adds to it. The bound then follows what has really been read,
-    /// which suits a reader over a stream, whose size nobody knows before it ends: values that would take many times
-    /// their bytes fail early, while a large file of ours costs only what its values take.
-    qsizetype memoryPerByte = 0;
-    /// What the values read so far are reckoned to take.
+    /// For outside input: the budget of the file that this reader reads (a part of), charged with what the values
+    /// take beyond the bytes of their texts and arrays. Whoever reads a part of the same file with a reader of its
+    /// own hands it the same budget. Not owned; it outlives the read.
+    Amf3Budget* budget = nullptr;
+    /// What the values read so far are reckoned to take, their bytes included.
     qsizetype memoryUsed() const { return _memoryUsed; }
     /// Whether the value read last was a reference to one read before, and so the very value read then. Whoever builds
     /// something of it may take what was built then, rather than build it again at each use.

@@ -26,7 +26,7 @@ public:
     Value read() {
         const QScopedValueRollback nested(_depth, _depth + 1);
         reach(_depth);
-        charge(2 * sizeof(Value)); // its place in whatever holds it, which grows by doubling
+        charge(SlotCost);
         _input._lastWasReference = false;
 
         switch (const auto marker = static_cast<Marker>(_input.read<std::uint8_t>())) {
@@ -64,15 +64,19 @@ private:
         _deepest = std::max(_deepest, depth);
     }
 
-    // Reckoned generously: a container's own parts, a typed object's fields, the tables that make references work.
-    static constexpr qsizetype ContainerCost = 192;
-    static constexpr qsizetype TypedObjectCost = 512;
-    static constexpr qsizetype PieceCost = 32;
+    static_assert(SlotCost >= 2 * sizeof(Value) && TextEntryCost >= 2 * sizeof(QString) &&
+                  TableEntryCost >= 2 * sizeof(Shareable));
 
+    /// What the values take beyond the bytes of their texts and arrays, which counts towards the file's budget too.
     void charge(qsizetype bytes) {
+        chargeBytes(bytes);
+        if (_input.budget)
+            _input.budget->charge(bytes);
+    }
+    /// The copy of bytes that the input holds: they are bounded by its size, but count towards this reader's limit.
+    void chargeBytes(qsizetype bytes) {
         _input._memoryUsed += bytes;
-        if (_input.memoryLimit > 0 &&
-            _input._memoryUsed > _input.memoryLimit + _input.memoryPerByte * _input.position())
+        if (_input.memoryLimit > 0 && _input._memoryUsed > _input.memoryLimit)
             throw SizeError("AMF3: the values would take more memory than allowed");
     }
 
@@ -91,7 +95,8 @@ private:
     // count towards the bound as they come.
     QString readUtf8(std::uint32_t length) {
         const QByteArray bytes = _input.readBytes(length);
-        charge(2 * qsizetype(length) + PieceCost);
+        chargeBytes(2 * qsizetype(length));
+        charge(PieceCost);
         return length ? QString::fromUtf8(bytes.constData(), bytes.size()) : QString("");
     }
 
@@ -101,7 +106,7 @@ private:
             return lookUp(_strings, header >> 1);
         const QString text = readUtf8(header >> 1);
         if (header >> 1) {
-            charge(2 * sizeof(QString));
+            charge(TextEntryCost);
             _strings.push_back(text);
         }
         return text;
@@ -116,7 +121,8 @@ private:
                 lookUp(_objects, header >> 1); // throws
             auto& known = _objects[header >> 1];
             if (known.at >= 0) {
-                charge(known.length + PieceCost);
+                chargeBytes(known.length);
+                charge(PieceCost);
                 known.value = _input.copyAt(std::exchange(known.at, -1), known.length);
             }
             if (!known.height && !_input.acceptsCycles)
@@ -139,7 +145,7 @@ private:
     /// A value is entered before its content is read, so that the content can refer back to it.
     template <class T>
     T enter(T value) {
-        charge(2 * sizeof(Shareable));
+        charge(TableEntryCost);
         _objects.push_back({value});
         return value;
     }
@@ -154,11 +160,12 @@ private:
         case Marker::ByteArray: {
             const qsizetype at = _input.position();
             QByteArray bytes = _input.readBytes(count);
-            charge(qsizetype(count) + PieceCost);
+            chargeBytes(count);
+            charge(PieceCost);
             if (_input.isStream()) {
                 enter(std::move(bytes));
             } else {
-                charge(2 * sizeof(Shareable));
+                charge(TableEntryCost);
                 _objects.push_back({{}, std::nullopt, at, qsizetype(count)});
                 _placedBytes = std::move(bytes);
             }
@@ -202,7 +209,7 @@ private:
         const bool holdsNumbers = type == Type::IntVector || type == Type::UintVector || type == Type::DoubleVector;
         while (count--) {
             if (holdsNumbers)
-                charge(2 * sizeof(Value));
+                charge(SlotCost);
             list->items.push_back(type == Type::IntVector      ? Value(_input.read<std::int32_t>())
                                   : type == Type::UintVector   ? Value(_input.read<std::uint32_t>())
                                   : type == Type::DoubleVector ? Value(_input.read<double>())
@@ -226,13 +233,15 @@ private:
         charge(ContainerCost);
         Traits traits{header, readString()};
         for (auto count = header & Externalizable ? 0 : header >> 4; count--;) {
-            charge(2 * sizeof(QString));
+            charge(TextEntryCost);
             traits.sealedNames << readString();
         }
         return _traits.emplace_back(traits);
     }
 
     void readObject(const Traits& traits) {
+        if (_input.budget && !traits.alias.isEmpty())
+            _input.budget->meet(traits.alias);
         charge(traits.alias.isEmpty() ? ContainerCost : TypedObjectCost);
         const auto object = traits.alias.isEmpty() ? nullptr : createByClassAlias(traits.alias);
         if (!traits.alias.isEmpty() && !object && _input.refusesUnknownAliases)

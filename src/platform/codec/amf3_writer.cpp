@@ -15,6 +15,7 @@ public:
         const QScopedValueRollback nested(_depth, _depth + 1);
         if (_depth > MaxDepth)
             throw FormatError("AMF3: the value is nested too deeply");
+        cost(SlotCost);
 
         using Kind = Value::Kind;
         switch (value.kind()) {
@@ -25,9 +26,13 @@ public:
         case Kind::Double: return writeNumber(value.toNumber());
         case Kind::Text: mark(Marker::String); return writeString(value.toString());
         case Kind::Bytes: return writeBytes(value.toBytes());
-        case Kind::Xml: begin(Marker::Xml, nullptr); return writeSized(value.toString().toUtf8());
+        case Kind::Xml:
+            begin(Marker::Xml, nullptr);
+            cost(PieceCost + TableEntryCost);
+            return writeSized(value.toString().toUtf8());
         case Kind::Date:
             begin(Marker::Date, nullptr);
+            cost(TableEntryCost);
             writeU29(Inline);
             return _output.write<double>(value.toNumber());
         case Kind::List: return writeList(value.asList());
@@ -42,8 +47,27 @@ public:
 
     /// A byte array that nothing else shares: what another writer made.
     void writeBytes(const SplicedBytes& bytes) {
+        costBytes();      // read as a value of its own
+        writeMade(bytes); // it takes a place in the reader's table all the same
+    }
+
+private:
+    /// What the reader will charge its budget for what is being written: the same reckoning, at the same places.
+    void cost(qsizetype bytes) {
+        if (_output.budget)
+            _output.budget->charge(bytes);
+    }
+    void meet(const QString& alias) {
+        if (_output.budget && !alias.isEmpty())
+            _output.budget->meet(alias);
+    }
+
+public:
+    /// The cost of a byte array as a value of its own, charged before its content is made.
+    void costBytes() { cost(SlotCost + PieceCost + TableEntryCost); }
+    void writeMade(const SplicedBytes& bytes) {
         mark(Marker::ByteArray);
-        _objects.push_back(nullptr); // it takes a place in the reader's table all the same
+        _objects.push_back(nullptr);
         writeCount(static_cast<std::size_t>(bytes.size()));
         _output.writeSpliced(bytes);
     }
@@ -74,8 +98,13 @@ private:
     void writeBytes(const QByteArray& bytes) {
         mark(Marker::ByteArray);
         const std::pair key(bytes.constData(), bytes.size());
-        if (const auto known = _byteIndices.constFind(key); known != _byteIndices.cend())
+        if (const auto known = _byteIndices.constFind(key); known != _byteIndices.cend()) {
+            // A reader over memory copies an array out of its input when it is first referred to.
+            if (!std::exchange(_referredBytes[*known], true))
+                cost(PieceCost);
             return writeU29(*known << 1);
+        }
+        cost(PieceCost + TableEntryCost);
         if (!bytes.isEmpty()) {
             _byteIndices.insert(key, _objects.size());
             _heldBytes.push_back(bytes); // so that no other array takes its place in memory
@@ -99,6 +128,7 @@ private:
     void writeString(const QString& text) {
         if (const auto known = _strings.constFind(text); known != _strings.cend())
             return writeU29(*known << 1);
+        cost(text.isEmpty() ? PieceCost : PieceCost + TextEntryCost);
         if (!text.isEmpty())
             _strings.insert(text, static_cast<std::size_t>(_strings.size()));
         writeSized(text.toUtf8());
@@ -117,11 +147,20 @@ private:
         return true;
     }
 
+    /// An object's own cost, once its traits are written, as its reader meets it.
+    void costObject(const QString& alias) {
+        meet(alias);
+        cost((alias.isEmpty() ? ContainerCost : TypedObjectCost) + TableEntryCost);
+    }
+
+    /// `stored` for the members of an object, each of which takes a place in its index.
     template <class Members>
-    void writeNamed(const Members& members) {
+    void writeNamed(const Members& members, bool stored = false) {
         for (const auto& [name, value] : members) {
             if (name.isEmpty())
                 continue; // The empty name ends the list.
+            if (stored)
+                cost(PieceCost);
             writeString(name);
             write(value);
         }
@@ -134,6 +173,7 @@ private:
                                       Marker::ObjectVector};
         if (!begin(markers[static_cast<int>(list->type)], list))
             return;
+        cost(ContainerCost + TableEntryCost);
         writeCount(list->items.size());
         if (list->type == Type::Array)
             writeNamed(list->named);
@@ -143,11 +183,13 @@ private:
             writeString(list->elementAlias);
 
         for (const auto& item : list->items) {
-            if (list->type == Type::IntVector || list->type == Type::UintVector)
+            if (list->type == Type::IntVector || list->type == Type::UintVector) {
+                cost(SlotCost);
                 _output.write<std::uint32_t>(toUint32(item.toNumber()));
-            else if (list->type == Type::DoubleVector)
+            } else if (list->type == Type::DoubleVector) {
+                cost(SlotCost);
                 _output.write<double>(item.toNumber());
-            else
+            } else
                 write(item);
         }
     }
@@ -155,6 +197,7 @@ private:
     void writeDictionary(const Ref<ValueDictionary>& dictionary) {
         if (!begin(Marker::Dictionary, dictionary))
             return;
+        cost(ContainerCost + TableEntryCost);
         writeCount(dictionary->entries.size());
         _output.write<std::uint8_t>(dictionary->hasWeakKeys);
         for (const auto& [key, value] : dictionary->entries) {
@@ -167,6 +210,7 @@ private:
         const auto [known, isNew] = _traits.try_emplace({flags, alias, names}, _traits.size());
         if (!isNew)
             return writeU29(known->second << 2 | Inline);
+        cost(ContainerCost + TextEntryCost * names.size());
         writeU29(static_cast<std::size_t>(names.size()) << 4 | flags | InlineTraits | Inline);
         writeString(alias);
         for (const auto& name : names)
@@ -176,12 +220,15 @@ private:
     void writeMembers(const QString& alias, const std::vector<ValueMap::Member>& members) {
         if (alias.isEmpty()) {
             writeTraits(Dynamic, {}, {});
-            return writeNamed(members);
+            costObject(alias);
+            return writeNamed(members, true);
         }
         QStringList names;
         for (const auto& member : members)
             names << member.first;
         writeTraits(0, alias, names);
+        costObject(alias);
+        cost(PieceCost * qsizetype(members.size()));
         for (const auto& member : members)
             write(member.second);
     }
@@ -196,6 +243,7 @@ private:
         if (alias.isEmpty())
             throw FormatError("AMF3: the externalizable class " + object->className() + " has no alias");
         writeTraits(Externalizable, alias, {});
+        costObject(alias);
         external->writeExternal(_output);
     }
 
@@ -207,6 +255,7 @@ private:
     QHash<const void*, std::size_t> _objectIndices;
     QHash<std::pair<const char*, qsizetype>, std::size_t> _byteIndices;
     std::vector<QByteArray> _heldBytes;
+    std::map<std::size_t, bool> _referredBytes;
 };
 
 template <class Step>
@@ -224,6 +273,31 @@ void Amf3Writer::writeValue(const Value& value) {
 
 void Amf3Writer::writeByteArray(const SplicedBytes& bytes) {
     withEncoder([&](Encoder& encoder) { encoder.writeBytes(bytes); });
+}
+
+void Amf3Writer::writeByteArray(const std::function<SplicedBytes()>& make) {
+    withEncoder([&](Encoder& encoder) {
+        encoder.costBytes();
+        encoder.writeMade(make());
+    });
+}
+
+void Amf3Budget::allowFor(const QStringList& aliases, qsizetype bytes, qsizetype most) {
+    const auto allowance = std::make_shared<Allowance>(Allowance{bytes, most});
+    for (const auto& alias : aliases)
+        _allowances.insert(alias, allowance);
+}
+
+void Amf3Budget::meet(const QString& alias) {
+    if (const auto found = _allowances.constFind(alias); found != _allowances.cend() && (*found)->left > 0) {
+        --(*found)->left;
+        _bound += (*found)->bytes;
+    }
+}
+
+void Amf3Budget::charge(qsizetype bytes) {
+    if ((_used += bytes) > _bound)
+        throw SizeError(QString("AMF3: the values would take more than the %1 MiB that they may").arg(_bound >> 20));
 }
 
 SplicedBytes encodeAmf3Spliced(const Value& value) {

@@ -72,7 +72,11 @@ UnpackedProjectFile writeRecord(const Ref<ProjectFile>& record, const QByteArray
     file.writeText(record->extension());
     file.writeText(FormatVersion);
     file.writeText(DateUtil::toShortDateTimeString(Clock::date()));
-    UnpackedProjectFile unpacked{file.bytes(), codec::encodeAmf3(record)};
+    codec::Amf3Writer amf3;
+    codec::Amf3Budget values(ProjectSerializer::MaxRecordValuesMemory);
+    amf3.budget = &values;
+    amf3.writeValue(record);
+    UnpackedProjectFile unpacked{file.bytes(), amf3.bytes()};
     qsizetype size = unpacked.record.size();
     if (!state.isEmpty()) {
         const QByteArray mark = byteArrayHead(StateMark.size()) + StateMark;
@@ -109,8 +113,8 @@ Ref<ProjectFile> readPayload(const QByteArray& payload) {
                                        ProjectSerializer::MaxRecordSize + ProjectSerializer::MaxRecordSize / 8);
     codec::StreamDecompressor record(deflated, Compression::Deflate, ProjectSerializer::MaxRecordSize);
     codec::Amf3Reader reader(record.source());
-    reader.memoryLimit = ProjectSerializer::RecordMemoryBase;
-    reader.memoryPerByte = ProjectSerializer::RecordMemoryPerByte;
+    codec::Amf3Budget values(ProjectSerializer::MaxRecordValuesMemory);
+    reader.budget = &values;
     const Value value = reader.readValue();
     reader.skipRest(ProjectSerializer::MaxTrailingBytes);
     return value.asObject<ProjectFile>();

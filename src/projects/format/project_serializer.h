@@ -43,9 +43,9 @@ struct ProjectSerializer {
     /// What may follow the record in its stream: our writer leaves nothing there, so a stream that goes on is not a
     /// file of ours.
     static constexpr qsizetype MaxTrailingBytes = 1024 * 1024;
-    /// What the record's AMF3 values may take: a few texts and numbers around the module's state, which is bytes.
-    static constexpr qsizetype RecordMemoryBase = 4 * 1024 * 1024;
-    static constexpr qsizetype RecordMemoryPerByte = 2;
+    /// What the record's AMF3 values may take beyond the bytes of their texts and arrays (which `MaxRecordSize`
+    /// bounds): a few texts and numbers around the module's state, which is one byte array. The writer refuses more.
+    static constexpr qsizetype MaxRecordValuesMemory = 4 * 1024 * 1024;
 
     /// The file of a project, with the user as its latest modifier and the camera as it stands now. The project must
     /// carry its module's state, and is not changed.
@@ -57,8 +57,8 @@ struct ProjectSerializer {
     static UnpackedProjectFile serializeUnpacked(const ProjectFile& project);
     /// Reads a file into `project`, or into a new one. Nothing for a file without a record; throws for a damaged one.
     /// Either way `project` then stays as it was. A file that would take more than its bounds allow (a record beyond
-    /// `MaxRecordSize`, a stream that goes on past its record, values that take more memory than their bytes could
-    /// need) throws `codec::SizeError`, which is how the caller tells "too large" from "damaged".
+    /// `MaxRecordSize`, a stream that goes on past its record, values beyond `MaxRecordValuesMemory`) throws
+    /// `codec::SizeError`, which is how the caller tells "too large" from "damaged".
     static std::optional<ProjectModelData> deserialize(const QByteArray& bytes, Ref<ProjectFile> project = nullptr);
     /// How a file that did not read looks from outside: it may not be a project file at all.
     enum class Look { Foreign, ThisVersion, OtherVersion };

@@ -48,8 +48,8 @@ TEST(StreamDecompressor, ARecordCompressedTwiceIsReadAsItIsInflatedAndAStreamTha
         StreamDecompressor outer(file, Compression::Zlib);
         StreamDecompressor inner(outer, Compression::Deflate, limit);
         Amf3Reader reader(inner.source());
-        reader.memoryLimit = 1024 * 1024;
-        reader.memoryPerByte = 2;
+        Amf3Budget values(1024 * 1024);
+        reader.budget = &values;
         const Value read = reader.readValue();
         EXPECT_EQ(read["data"].toBytes().size(), 40 * 1024 * 1024);
         EXPECT_EQ(read["name"].toString(), "lesson");
