@@ -160,7 +160,13 @@ void AWDLoader::resourceCompleteHandler() {
     if (!_loaderToken || std::exchange(_ended, true))
         return;
     _loaderToken->offAll(this);
-    if (const auto parser = std::dynamic_pointer_cast<LM_AWD2Parser>(_loaderToken->parser()))
+    const auto parser = std::dynamic_pointer_cast<LM_AWD2Parser>(_loaderToken->parser());
+    // A scene without what did not fit is not the scene of the file: it is refused rather than shown as if whole.
+    if (parser && parser->leftOutForMemory()) {
+        dispatch(LOAD_FAILED, QString("The objects of this file would take more memory than a scene may"));
+        return;
+    }
+    if (parser)
         parseGlobalSettings(*parser);
     for (const Ref<Asset>& object : _delayedObjects) {
         const Ref<AssetVO> vo = _assets->GetAsset(object);

@@ -152,6 +152,12 @@ TEST(Limits, CountEveryPictureAtWhatDecodingItMakesBeforeItIsDecoded) {
     EXPECT_TRUE(std::ranges::any_of(last->errorMessages,
                                     [](const QString& note) { return note.contains("more memory than a scene may"); }));
     EXPECT_TRUE(parse(cubeScene(1)).all<engine::CubeTexture>().empty());
+    // As a lesson's scene, a file of which anything was left out is refused, not shown as if it were whole.
+    for (const auto& [name, file] :
+         {std::pair{"5 textures", textureScene(5, false)}, {"1 cube", cubeScene(1)}, {"40 cubes", cubeScene(40)}}) {
+        SCOPED_TRACE(name);
+        EXPECT_THAT(loadFailure(file).toStdString(), HasSubstr("more memory than a scene may"));
+    }
 }
 
 TEST(Limits, WriteNoSceneThatTheReaderWouldRefuse) {

@@ -287,6 +287,7 @@ bool LM_AWD2Parser::spend(double bytes) {
         return true;
     }
     block().addError("The objects of this file would take more memory than a scene may");
+    _leftOut = true;
     return false;
 }
 

@@ -73,6 +73,8 @@ public:
     const std::optional<Header>& header() const { return _header; }
     /// The records of the blocks read so far, in file order.
     const std::vector<std::shared_ptr<AWDBlock>>& blocksInOrder() const { return _order; }
+    /// Whether an object was left out as the whole would have passed the scene's budget.
+    bool leftOutForMemory() const { return _leftOut; }
 
     /// 0 builds materials as the file says, 1 single-pass and 2 multi-pass.
     int materialMode = 0;
@@ -195,6 +197,7 @@ private:
     std::unordered_map<QString, int> _texture_users;
     /// The memory that the blocks and objects are counted to take so far.
     double _built = 0;
+    bool _leftOut = false;
     /// How many levels lie below each node that has children; never less than there are, as a node that is moved
     /// away keeps the count it had.
     std::unordered_map<const engine::Node*, int> _heights;
