@@ -117,14 +117,17 @@ class RunScript(desktop.Walk):
         return found
 
     def left_over(self):
-        """What of ours runs still, apart from the X server; orphans are reaped as they are found."""
+        """What of ours runs still, apart from the X server and the sanitizers' symbolizer; orphans are reaped as they
+        are found. A sanitized program that is killed may have started the symbolizer for its report, which then
+        reads the program's debugging data for a minute or more on a busy machine before it ends."""
         while True:
             try:
                 if os.waitpid(-1, os.WNOHANG)[0] == 0:
                     break
             except ChildProcessError:
                 break
-        return [child for child in self.children() if int(child.split()[0]) not in self.xvfb]
+        return [child for child in self.children()
+                if int(child.split()[0]) not in self.xvfb and child.split(maxsplit=1)[1] != "llvm-symbolizer"]
 
     def end_left_over(self):
         """For a test that failed with something still running."""
