@@ -17,7 +17,9 @@
 // scene and all; "open" compares every triangle of the ground it read with the one that was recorded and exits with
 // 1 when they differ or the take did not open. "ground-largest" is the largest ground that a scene file may hold,
 // "ground-beyond" the next size, which the save refuses; "find" looks for that size again, by writing grounds
-// uncompressed. The scene cases are scenes written by hand, read as a lesson's scene is.
+// uncompressed. "take-500-1000-scene" is a take that the program's window opens: its 500 boxes move over a small
+// ground through every frame, with the slides of "take-500-1000" (whose file holds no scene, which the window refuses).
+// The scene cases are scenes written by hand, read as a lesson's scene is.
 
 #include "../tests/animator/large_scenes.h"
 #include "../tests/animator/lesson_slides.h"
@@ -113,6 +115,13 @@ const std::map<QString, Case>& cases() {
          {.kind = Case::AnimationPart,
           .hostile = [] { return codec::compress(emptyLists(2'000'000), codec::Compression::Lzma); }}},
         {"ground-840", {.kind = Case::Take, .ground = 840}},
+        {"take-500-1000-scene",
+         {.kind = Case::Take,
+          .slidesDistinct = 500,
+          .slidesOfOneView = 500,
+          .objects = 500,
+          .frames = LessonBounds::MaxTimelineFrames,
+          .ground = 20}},
         {"ground-largest", {.kind = Case::Take, .ground = 1994}},
         {"ground-beyond", {.kind = Case::Take, .ground = 1995}},
         {"scene-textures-1000-deflated",
@@ -145,9 +154,24 @@ struct Side {
 QByteArray saveTake(const Case& which) {
     Side recorder;
     recorder.view->scene()->addChild(ground(which.ground));
+    std::vector<Ref<engine::Mesh>> moving;
+    for (int i = 0; i < which.objects; ++i) {
+        auto box = make<engine::Mesh>(scene::test::gridGeometry(2, 2), make<engine::ColorMaterial>(0x3366CC));
+        box->setName(QString("Box %1").arg(i));
+        recorder.view->scene()->addChild(box);
+        moving.push_back(box);
+    }
     recorder.codec->loadSceneObjects();
-    for (int frame = 1; frame < 30; ++frame)
+    for (int frame = 1; frame < std::max(which.frames, 30); ++frame) {
+        for (std::size_t i = 0; i < moving.size(); ++i) {
+            moving[i]->setX(std::sin(double(i) + frame * 0.01) * 5);
+            moving[i]->setZ(std::cos(double(i)) * 5);
+            moving[i]->setRotationZ(frame % 360);
+        }
         recorder.codec->saveFrameState(frame);
+    }
+    if (which.slidesDistinct + which.slidesOfOneView > 0)
+        recorder.codec->data()->slides = lessonSlides(which.slidesDistinct, which.slidesOfOneView);
     const auto start = Clock::now();
     try {
         LPLData payload;
