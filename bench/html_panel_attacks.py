@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Clients that try to make the message server hold what they send, at the sizes of a real attack.
 
-    html_panel_attacks.py PORT TOKEN
+    html_panel_attacks.py PORT TOKEN [CHANNEL]
 
 Each kind of client comes as many times as its count says, one connection each: fragments of a message never
 finished, an unfinished frame of the old draft, a frame one byte short of the largest, a message in chunks in a
-channel of its own, and plain connections that send nothing. Prints "ready" once all of it is sent (or refused), and
-holds the connections until its standard input closes.
+channel of its own, and plain connections that send nothing. Given the page's own CHANNEL, two more: clients that join
+it and never read ("joiners"), and clients that join it and read all they are sent ("readers"). Prints "ready" once all
+of it is sent (or refused), and holds the connections until its standard input closes.
 """
 
 import json
@@ -15,6 +16,7 @@ import resource
 import socket
 import struct
 import sys
+import threading
 
 MIB = 1024 * 1024
 
@@ -29,6 +31,8 @@ def counts():
         "frames": (number("ATTACK_FRAMES", 512), MIB - 1),
         "channels": (number("ATTACK_CHANNELS", 200), MIB),
         "plain": (number("ATTACK_PLAIN", 1010), 0),
+        "joiners": (number("ATTACK_JOINERS", 0), 0),
+        "readers": (number("ATTACK_READERS", 0), 0),
     }
 
 
@@ -55,8 +59,23 @@ def requested(port, token, rest):
     return connection
 
 
-def opened(port, token):
-    return requested(port, token, "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+def opened(port, token, receive_buffer=0):
+    connection = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    if receive_buffer:
+        # Set before connecting, so that the window the server sees stays small.
+        connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+    connection.connect(("127.0.0.1", port))
+    connection.sendall(f"GET /{token} HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                       "Sec-WebSocket-Version: 13\r\n\r\n".encode())
+    return connection
+
+
+def read_all(connection):
+    try:
+        while connection.recv(1 << 20):
+            pass
+    except OSError:
+        pass
 
 
 def draft(port, token):
@@ -64,9 +83,15 @@ def draft(port, token):
                      "Sec-WebSocket-Key2: 12998 5 Y3 1  .P00\r\n\r\n^n:ds[4U")
 
 
-def attack(kind, index, size, port, token):
+def attack(kind, index, size, port, token, channel):
     if kind == "plain":
         return socket.create_connection(("127.0.0.1", port))
+    if kind in ("joiners", "readers"):
+        connection = opened(port, token, 4096 if kind == "joiners" else 0)
+        connection.sendall(frame(message("ADD_TO_CHANNEL", channel, {})))
+        if kind == "readers":
+            threading.Thread(target=read_all, args=(connection,), daemon=True).start()
+        return connection
     if kind == "draft":
         connection = draft(port, token)
         connection.sendall(b"\0" + b"x" * size)
@@ -92,15 +117,18 @@ def attack(kind, index, size, port, token):
 
 def main():
     port, token = int(sys.argv[1]), sys.argv[2]
+    channel = sys.argv[3] if len(sys.argv) > 3 else ""
     # The attacker is not bound by the limit of the program it attacks.
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     held = []
     refused = 0
     for kind, (count, size) in counts().items():
+        if kind in ("joiners", "readers") and not channel:
+            continue
         for index in range(count):
             try:
-                held.append(attack(kind, index, size, port, token))
+                held.append(attack(kind, index, size, port, token, channel))
             except OSError:
                 refused += 1
     print(f"ready {len(held)} sent, {refused} refused on the way", flush=True)

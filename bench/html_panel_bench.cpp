@@ -5,6 +5,7 @@
 
 #include "process_memory.h"
 
+#include "html_panel/editor_socket_server.h"
 #include "html_panel/kilnserver/frame.h"
 #include "html_panel/kilnserver/kiln_socket_server.h"
 #include "platform/codec/json.h"
@@ -14,14 +15,18 @@
 #include "platform/runtime/sockets.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -35,6 +40,16 @@ constexpr qsizetype PieceLength = 131072;
 void serveUntil(const std::function<bool()>& condition) {
     while (!condition())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+/// The same, sleeping between events, so that the processor time of the process is its work alone.
+void serveSleepingUntil(const std::function<bool()>& condition, int limitMillis = 60'000) {
+    const QDeadlineTimer deadline(limitMillis);
+    while (!condition() && !deadline.hasExpired()) {
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
 }
 
 quint16 freePort() {
@@ -152,6 +167,108 @@ void ChangeAmongAttackers(benchmark::State& state) {
     attacker.waitForFinished();
 }
 
+/// An editor's channel whose page, a connection of this process that reads all it is sent, is sent the editor's
+/// document of 2 MiB as text each time it joins, as the editor does.
+struct EditorPage {
+    EditorPage() {
+        EditorSocketServer::firstPort() = freePort();
+        server->onConnectedClientCallback = {Owner::none(), [this] { server->setContent(document); }};
+        server->onContentChangeCallback = {Owner::none(), [this](const QString& html) { lastChange = html; }};
+        bool isStarted = false;
+        server->connect({Owner::none(), [&] { isStarted = true; }});
+        time.advance(30ms);
+        serveUntil([&] { return isStarted; });
+        page->on(runtime::TcpConnection::DATA, Owner::none(), [this](const QByteArray& bytes) {
+            received += bytes.size();
+            // Only the end of what came is looked at: the call's name is all the page waits for.
+            if (bytes.contains("setContent"))
+                ++documents;
+        });
+        page->connectTo(runtime::Loopback, server->port());
+        page->write("GET /" + server->token().toUtf8() +
+                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                    "Sec-WebSocket-Version: 13\r\n\r\n");
+        page->write(masked(
+            codec::jsonText(
+                Value::map({{"command", "ADD_TO_CHANNEL"}, {"channel", server->channel()}, {"data", Value::map()}}))
+                .toUtf8()));
+        serveUntil([&] { return documents > 0; });
+    }
+    ~EditorPage() { server->dispose(); }
+
+    /// The page types: milliseconds until its change reaches the editor, or -1 when it does not within a minute.
+    double edit(const QString& typed) {
+        // As the page numbers its reports: by the last document it was sent, here any.
+        page->write(
+            masked(codec::jsonText(Value::map({{"command", "REMOTE_CALL"},
+                                               {"channel", server->channel()},
+                                               {"data", Value::map({{"remoteMethod", "onChange"},
+                                                                    {"userData", Value::list({typed, 1e9})}})}}))
+                       .toUtf8()));
+        QElapsedTimer clock;
+        clock.start();
+        serveSleepingUntil([&] { return lastChange == typed; });
+        return lastChange == typed ? double(clock.elapsed()) : -1;
+    }
+
+    VirtualTime time;
+    const QString document = QString(1024 * 1024, 'd');
+    Ref<EditorSocketServer> server = make<EditorSocketServer>();
+    Ref<runtime::TcpConnection> page = make<runtime::TcpConnection>();
+    qsizetype received = 0;
+    int documents = 0;
+    QString lastChange;
+};
+
+/// Clients that know the page's secret join the page's own channel: `state.range(0)` of them that never read, or
+/// `state.range(1)` that read all they are sent (html_panel_attacks.py beside this file). The counters give this
+/// process's resident memory before, once they have joined and at its highest, how many documents the page was sent
+/// meanwhile, the processor time the joins took, and how long the page's typed change took to arrive (-1: lost within a
+/// minute), typed as soon as they had all joined and once the program was quiet again.
+void EditAmongJoiners(benchmark::State& state) {
+    EditorPage served;
+    const double before = residentMebibytes("VmRSS:");
+    const int firstDocuments = served.documents;
+    QProcess attacker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* kind : {"ATTACK_FRAGMENTS", "ATTACK_DRAFT", "ATTACK_FRAMES", "ATTACK_CHANNELS", "ATTACK_PLAIN"})
+        environment.insert(kind, "0");
+    environment.insert("ATTACK_JOINERS", QString::number(state.range(0)));
+    environment.insert("ATTACK_READERS", QString::number(state.range(1)));
+    attacker.setProcessEnvironment(environment);
+    const std::clock_t startedAt = std::clock();
+    attacker.start("python3",
+                   {QFileInfo(__FILE__).dir().filePath("html_panel_attacks.py"), QString::number(served.server->port()),
+                    served.server->token(), served.server->channel()});
+    QByteArray said;
+    serveSleepingUntil([&] {
+        said += attacker.readAllStandardOutput();
+        return said.contains('\n') || attacker.state() == QProcess::NotRunning;
+    });
+    // The page types while what the joins set going may still be under way.
+    const double duringMillis = served.edit("<p>typed at once</p>");
+    // That is done once nothing more reaches the page for a while.
+    for (qsizetype seen = -1; seen != served.received;) {
+        seen = served.received;
+        serveSleepingUntil([] { return false; }, 2000);
+    }
+    const double joinSeconds = double(std::clock() - startedAt) / CLOCKS_PER_SEC;
+    const double during = residentMebibytes("VmRSS:");
+    double editMillis = 0;
+    for (auto _ : state)
+        editMillis = served.edit(QStringLiteral("<p>typed %1</p>").arg(state.iterations()));
+    state.counters["rss_before_MiB"] = before;
+    state.counters["rss_joined_MiB"] = during;
+    state.counters["rss_peak_MiB"] = residentMebibytes("VmHWM:");
+    state.counters["documents_to_page"] = served.documents - firstDocuments;
+    state.counters["join_cpu_s"] = joinSeconds;
+    state.counters["edit_at_once_ms"] = duringMillis;
+    state.counters["edit_ms"] = editMillis;
+    state.SetLabel(said.trimmed().toStdString());
+    attacker.closeWriteChannel();
+    attacker.waitForFinished();
+}
+
 void SameBytesThroughABareSocketPair(benchmark::State& state) {
     const auto listener = make<runtime::TcpListener>();
     listener->listen(freePort());
@@ -220,6 +337,7 @@ void TheDocumentDecodedOnceByTheFramework(benchmark::State& state) {
 
 BENCHMARK(ChangeThroughTheServer)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChangeAmongAttackers)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditAmongJoiners)->Args({30, 0})->Args({60, 0})->Args({0, 25})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TheChangeReadFromMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(TheDocumentDecodedOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(TheDocumentDecodedOnceByTheFramework)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,9 @@ EditorSocketServer::EditorSocketServer()
             started();
     });
     _server->on(KilnSocketServer::CLIENT_ADDED_TO_CHANNEL, this, [this](const kilnserver::ChannelJoin& join) {
-        if (join.channel != _channel || !join.client)
+        // Only the page that holds the channel is the editor's: another client that joins it is sent nothing, and
+        // its join brings the page no document again.
+        if (join.channel != _channel || !join.client || !join.holds)
             return;
         _members.insert(join.client->id());
         // The page may have come again with a document of its own, made while it was away or on a fresh load: what
@@ -43,8 +45,8 @@ EditorSocketServer::EditorSocketServer()
         _sentDocument = 0;
         onConnectedClientCallback();
     });
-    // Any connection to the port ends in a removal, also one that never got past its opening request: only the last
-    // member of the channel leaving means the page has gone.
+    // Any connection to the port ends in a removal, also one that never got past its opening request: only the page
+    // that held the channel leaving means the page has gone.
     _server->on(KilnSocketServer::CLIENT_REMOVED, this, [this](const Ref<kilnserver::Client>& client) {
         if (!_members.erase(client->id()) || !_members.empty())
             return;

@@ -39,9 +39,9 @@ public:
 
     ContentCallback onContentChangeCallback;
     ContentCallback onSelectionChangeCallback;
-    /// A client joined the channel.
+    /// The page joined the channel, and holds it.
     Callback<> onConnectedClientCallback;
-    /// The last client of the channel left it.
+    /// The page that held the channel left it.
     Callback<> onDisconnectedClientCallback;
     /// The page sent a document too large to take, which was dropped.
     Callback<> onContentRefusedCallback;
@@ -60,7 +60,7 @@ private:
     /// The documents numbered so far, and the number of the last one sent since the page joined; none yet.
     int _documents = 0;
     int _sentDocument = 0;
-    /// The clients that have joined the channel.
+    /// The pages that have held the channel and are still connected.
     std::set<quint32> _members;
 };
 

@@ -1,5 +1,8 @@
 #include "canvas_harness.h"
 
+#include "drawcanvas/commands/commands.h"
+#include "platform/codec/byte_stream.h"
+
 #include "platform/codec/json.h"
 #include "platform/display/image.h"
 #include "platform/runtime/files.h"
@@ -55,6 +58,35 @@ TEST_F(Recordings, AStrokeIsStoredAsItsStartItsStrokeAndItsStop) {
     resize(900, 700);
     advanceFrames();
     EXPECT_EQ(codec::jsonText(recording().serialize()), codec::jsonText(form));
+}
+
+/// Pointer moves, what a recording holds most of, up to the most commands that a form may hold and one more.
+void expectNoFormWrittenThatItsReaderWouldRefuse(Recordings& test) {
+    const auto move = make<CMDMousePointerMove>();
+    const std::size_t most = Recording::maxCommands.get();
+    for (const auto& [count, isWritten] : {std::pair{most, true}, {most + 1, false}}) {
+        SCOPED_TRACE(count);
+        const auto made = make<Recording>();
+        made->timeStamps().assign(count, MacroTimeStamp{1ms, 1ms, move});
+        if (!isWritten) {
+            EXPECT_THROW(made->serialize(), codec::SizeError);
+            continue;
+        }
+        test.canvas->recorder()->load(made->serialize());
+        EXPECT_FALSE(test.recording().wasRefused());
+        test.canvas->recorder()->unload();
+    }
+}
+
+TEST_F(Recordings, AFormThatItsReaderWouldRefuseIsNotWritten) {
+    Recording::maxCommands.get() = 2'000;
+    expectNoFormWrittenThatItsReaderWouldRefuse(*this);
+}
+
+using FullSizeRecordings = Recordings;
+
+TEST_F(FullSizeRecordings, AFormThatItsReaderWouldRefuseIsNotWritten) {
+    expectNoFormWrittenThatItsReaderWouldRefuse(*this);
 }
 
 TEST_F(Recordings, TheDevelopmentFileTakesARecordingOutAndBackIn) {

@@ -4,6 +4,7 @@
 #include "model/model_harness.h"
 #include "model/monitoring/activity_monitor.h"
 #include "model/monitoring/network_monitor.h"
+#include "model/monitoring/piwik_tracker.h"
 #include "model/monitoring/tracking.h"
 #include "model/records/screen_data.h"
 #include "model/records/user.h"
@@ -171,6 +172,16 @@ TEST_F(Tracking, APageVariableWaitsForTheNextRequestAndVisitVariablesStay) {
               R"({"1":["Institution", "The \"Best\" School"],"2":["User Type", "Teacher"],"3":["Language", "English"],)"
               R"("4":["Lumetras Platform", "Desktop"],"5":["Lumetras Version", "1.5.892"]})");
     EXPECT_EQ(nextRequest()["action_name"], "View Module / Optics : Lens");
+}
+
+TEST_F(Tracking, AnAnswerLongerThanTheTrackerTakesEndsItsRequest) {
+    // The first half is already too long; then the answer stalls, and would hold its request for ever.
+    server.answer("/piwik.php", {.body = QByteArray(2 * PiwikTracker::LargestAnswer + 2, 'x'),
+                                 .delivery = test::TestServer::Delivery::Stalls});
+    Config::init();
+    trackView("table");
+    nextRequest();
+    EXPECT_TRUE(waitUntil([] { return runtime::HttpLoader::activeCount() == 0; }, 20s));
 }
 
 TEST_F(Tracking, ASingleModuleBuildSendsNoStatistics) {

@@ -130,13 +130,17 @@ TEST_F(Wrappers, AFolderIsCopiedWholeButNotOverAnother) {
     EXPECT_EQ(FileHandler::readTextFile(storagePath("to/sub/file")), std::nullopt);
 }
 
-TEST_F(Wrappers, ADownloadWithAnErrorStatusStoresNothing) {
+TEST_F(Wrappers, ADownloadWithAnErrorStatusOrLongerThanItMayBeStoresNothing) {
+    FileHandler::largestDownload.get() = 7;
     test::TestServer server;
     server.answer("/there", {.body = "content"});
-    for (const char* address : {"/missing", "/there"}) {
+    // Held back after its first half, which is already too long: it fails without waiting for the rest.
+    server.answer("/longer", {.body = "content!content!", .delivery = test::TestServer::Delivery::Stalls});
+    for (const char* address : {"/missing", "/longer", "/there"}) {
+        SCOPED_TRACE(address);
         fakeDesktop().choices = {storagePath("saved/file.pdf")};
         FileHandler::browseForSaveAndDownload(server.url(address), "../../file.pdf", loaded, failed, cancelled);
-        ASSERT_TRUE(waitUntil([&] { return !outcomes.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return !outcomes.isEmpty(); }, 20s));
         EXPECT_THAT(settle(), ElementsAre(file ? "file.pdf" : "error"));
         EXPECT_EQ(namesIn(storagePath("saved")).size(), file ? 1 : 0);
     }

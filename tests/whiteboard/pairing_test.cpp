@@ -336,6 +336,18 @@ void expectFramesBoundedByWhatTheirValuesTake(qsizetype frameSize) {
 
     points.resize(points.size() + 32, Value(0.25));
     EXPECT_THROW(Frames::encode(Value::list(std::move(points))), codec::SizeError);
+
+    // Small whole numbers take two bytes each in a frame, and far more once read: a list of them that is short enough
+    // is refused for what it takes, by the peer and by the sender alike, before it is sent.
+    const Value small = Value::list(std::vector<Value>(frameSize / 2 - 16, Value(7)));
+    const QByteArray smallBody = codec::encodeAmf3(small);
+    ASSERT_LE(smallBody.size(), frameSize);
+    QByteArray smallFrame(4, '\0');
+    qToBigEndian(quint32(smallBody.size()), smallFrame.data());
+    FrameReader received;
+    received.append(smallFrame + smallBody);
+    EXPECT_THROW(received.next(), codec::SizeError);
+    EXPECT_THROW(Frames::encode(small), codec::SizeError);
 }
 
 TEST(PeerWire, AFrameIsBoundedByWhatItsValuesTakeAndNoFrameIsSentThatThePeerWouldRefuse) {

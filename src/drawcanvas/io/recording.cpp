@@ -15,6 +15,7 @@
 #include "foundation/designpatterns/unique_id.h"
 #include "foundation/util/log.h"
 #include "platform/codec/amf3.h"
+#include "platform/codec/byte_stream.h"
 #include "platform/codec/json.h"
 #include "platform/core/errors.h"
 #include "platform/core/global.h"
@@ -27,6 +28,7 @@
 #include "shell/stage/gpu_stage_handler.h"
 
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 namespace lm::drawcanvas {
@@ -69,6 +71,20 @@ std::size_t reusedItems(const ValueList& commands) {
             if (const auto list = entry[name].asList(); list && !met.insert(list.get()).second)
                 reused += list->items.size();
     return reused;
+}
+
+/// Why the reader refuses a form with these commands and stamps before it reads any; none when it takes them. The
+/// writer asks the same, so that every form written here opens again.
+std::optional<QString> refusalOf(const ValueList& commands, const ValueList& stamps) {
+    if (commands.items.empty())
+        return "a stored recording without commands";
+    if (stamps.items.size() < commands.items.size())
+        return "a stored recording with fewer time stamps than commands";
+    if (commands.items.size() > Recording::maxCommands.get())
+        return "a stored recording with too many commands";
+    if (reusedItems(commands) > Recording::MaxReusedItems)
+        return "a stored recording that uses its strokes again too often";
+    return std::nullopt;
 }
 
 } // namespace
@@ -216,6 +232,10 @@ Value Recording::serialize() {
     else
         _bounds = QRectF(0, 0, display::nativeStage().stageWidth(), display::nativeStage().stageHeight());
     const auto [commands, stamps] = storedCommands(timeStamps());
+    if (const auto refusal = refusalOf(*commands.asList(), *stamps.asList())) {
+        // Only counts beyond the bounds can come of a recording made here: its stamps are its commands'.
+        throw codec::SizeError("Recording: not written, as it would be read as " + *refusal + ".");
+    }
     const Value form = Value::map({{"type", "Recording"},
                                    {"id", _id},
                                    {"version", Version},
@@ -242,14 +262,10 @@ void Recording::deserialize(const Value& form) {
     _wasRefused = false;
     const auto commands = form["commands"].asList();
     const auto stamps = form["timeStamps"].asList();
-    if (!commands || !stamps || commands->items.empty())
+    if (!commands || !stamps)
         return refuse("a stored recording without commands");
-    if (stamps->items.size() < commands->items.size())
-        return refuse("a stored recording with fewer time stamps than commands");
-    if (commands->items.size() > MaxCommands)
-        return refuse("a stored recording with too many commands");
-    if (reusedItems(*commands) > MaxReusedItems)
-        return refuse("a stored recording that uses its strokes again too often");
+    if (const auto refusal = refusalOf(*commands, *stamps))
+        return refuse(*refusal);
     const QString id = form["id"].toString();
     if (!id.isEmpty())
         _id = id;
@@ -389,7 +405,12 @@ void Recording::addRenderState(DrawVectorMacro& macro) {
 
 void Recording::onParseEnd() {
     _isAnalysing = false;
-    serialize();
+    try {
+        serialize();
+    } catch (const codec::SizeError& error) {
+        // It plays as it was made; every later attempt to store it is refused the same way.
+        Log::warning("Recording", error.message());
+    }
     BusyIndicator::unlockAndHide(BusyKey);
     if (const auto canvas = _drawCanvas.lock();
         canvas && _bounds.width() > 0 && _bounds.height() > 0 && recorderHooks->setViewPortSizeReference)
@@ -518,9 +539,10 @@ const QString DevelopmentFile = "record.lpl";
 void RecordManager::writeRecording() {
     if (!*currentRecording)
         return;
-    const Value form = (*currentRecording)->serialize();
     const QString path = runtime::desktopPath(DevelopmentFile);
+    Value form;
     try {
+        form = (*currentRecording)->serialize();
         runtime::makeDirectory(runtime::folders().desktop);
         runtime::writeFile(path, codec::encodeAmf3(form));
     } catch (const Error& error) {

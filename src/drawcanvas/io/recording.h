@@ -5,6 +5,7 @@
 #include "drawcanvas/mementos/mementos.h"
 #include "drawcanvas/remote/remote_object.h"
 #include "platform/core/event.h"
+#include "platform/core/global.h"
 
 namespace lm::drawcanvas {
 
@@ -22,8 +23,8 @@ class PathShape;
 class Recording final : public TimedMacro, public IRemoteObject, public ITimelineRecording {
 public:
     static constexpr int Version = 1;
-    /// The most commands and stamps that a stored form may hold.
-    static constexpr std::size_t MaxCommands = 200'000;
+    /// The most commands and stamps that a stored form may hold, read or written; a test may lower it.
+    static inline Global<std::size_t> maxCommands{[] { return std::size_t(200'000); }};
     /// The most points, stamps and coordinates that a form's strokes may take by reference to a stroke met before,
     /// over all such uses. Each use is built, shaped and analysed as a stroke of its own, so it costs what it expands
     /// to; our recordings store every stroke once and take none.
@@ -48,8 +49,10 @@ public:
     /// here, and the replay up to the target brings back those made earlier.
     Callback<> beforeSeek;
 
+    /// Throws `codec::SizeError` for a recording beyond the limits that its reader keeps (`maxCommands`,
+    /// `MaxReusedItems`), or one without commands: such a form would not open again.
     Value serialize() override;
-    /// Reads a stored form in steps. A form with too few stamps, without commands, or over the limits (`MaxCommands`,
+    /// Reads a stored form in steps. A form with too few stamps, without commands, or over the limits (`maxCommands`,
     /// `MaxReusedItems`) is refused, and so is every command of a kind that does not belong in a recording, together
     /// with its stamp.
     void deserialize(const Value& form) override;

@@ -8,8 +8,9 @@ Client::Client(quint32 id, Ref<IClientHandler> handler) : _id(id), _handler(std:
 }
 
 void Client::sendMessage(const Message& message) {
-    if (_handler)
-        _handler->writeMessage(message);
+    // A handler that drops its client while it writes lets go of it here too.
+    if (const auto handler = _handler)
+        handler->writeMessage(message);
 }
 
 void Client::close() {

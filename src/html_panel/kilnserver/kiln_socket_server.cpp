@@ -91,7 +91,10 @@ void KilnSocketServer::callRemoteMethod(const QString& channel, const QString& m
                                         std::vector<Value> arguments) {
     const auto found =
         std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.first == channel; });
-    if (isDisposed() || !_server || found == _channels.end()) {
+    // The page's calls are the page's: a member that only joined its channel would have the program send its whole
+    // document again for each.
+    const bool isServed = !_servedChannel.isEmpty() && channel == _servedChannel;
+    if (isDisposed() || !_server || found == _channels.end() || (isServed && !_holder)) {
         Log::error("KilnSocketServer.callRemoteMethod",
                    QStringLiteral("Nobody has joined the channel %1 to call %2 on.").arg(channel, methodName), true);
         return;
@@ -102,7 +105,8 @@ void KilnSocketServer::callRemoteMethod(const QString& channel, const QString& m
     message.channel = channel;
     message.data = Value::map({{"remoteMethod", methodName}, {"arguments", Value::list(std::move(arguments))}});
     const auto server = _server;
-    for (const quint32 id : std::vector(found->second))
+    const std::vector<quint32> members = isServed ? std::vector{*_holder} : found->second;
+    for (const quint32 id : members)
         if (const auto client = server->getClientById(id); client && client->isConnected())
             client->sendMessage(message);
 }
@@ -140,13 +144,14 @@ void KilnSocketServer::handleMessage(const Message& message) {
         if (std::find(found->second.begin(), found->second.end(), message.senderId) == found->second.end())
             found->second.push_back(message.senderId);
         const auto client = _server ? _server->getClientById(message.senderId) : nullptr;
+        bool holds = false;
         if (client && !_servedChannel.isEmpty() && message.channel == _servedChannel) {
-            const bool holds = !_holder || _holder == client->id();
+            holds = !_holder || _holder == client->id();
             if (holds)
                 _holder = client->id();
             client->admit(holds);
         }
-        dispatch(CLIENT_ADDED_TO_CHANNEL, ChannelJoin{client, message.channel});
+        dispatch(CLIENT_ADDED_TO_CHANNEL, ChannelJoin{client, message.channel, holds});
         if (isDisposed())
             return;
     }

@@ -12,6 +12,8 @@ namespace lm::kilnserver {
 struct ChannelJoin {
     Ref<Client> client;
     QString channel;
+    /// The client holds the channel that the server is for: it is the page.
+    bool holds = false;
 };
 
 /// The local message server as the program sees it: it finds a free port of the loopback address, keeps named
@@ -69,8 +71,9 @@ public:
     bool hasRemoteMethod(const QString& methodName, const QString& channel, const Owner& owner) const;
     /// Removes the first such entry.
     void removeRemoteMethod(const QString& methodName, const QString& channel, const Owner& owner);
-    /// Sends the call to every client of the channel that is still connected. Logs an error and sends nothing while
-    /// nobody has joined the channel.
+    /// Sends the call to every client of the channel that is still connected; on the channel that the server is for,
+    /// to the client that holds it alone, however many others joined it. Logs an error and sends nothing while nobody
+    /// has joined the channel.
     void callRemoteMethod(const QString& channel, const QString& methodName, std::vector<Value> arguments);
 
 protected:

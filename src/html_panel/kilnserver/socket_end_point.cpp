@@ -95,8 +95,15 @@ void SocketClientHandler::onDispose() {
 }
 
 void SocketClientHandler::writeSocketBytes(const QByteArray& bytes) {
-    if (!_isClosed && _socket)
-        _socket->write(bytes);
+    if (_isClosed || !_socket)
+        return;
+    // An answer counts as soon as it is queued, not only once its client sends again: one that never reads nor sends
+    // would otherwise hold whatever the program has for it. What the system took meanwhile comes back here.
+    if (!_allowance.isServed() && !_unsent.set(&_allowance, _socket->bytesToWrite() + bytes.size())) {
+        const auto self = ref(this);
+        return drop();
+    }
+    _socket->write(bytes);
 }
 
 void SocketClientHandler::receive() {

@@ -55,6 +55,8 @@ protected:
     /// How many bytes the buffer should have room for, at least, before the next read: a subclass that knows what is
     /// coming lets it be read in place.
     virtual qsizetype bytesExpected() const { return 0; }
+    /// Queues the bytes, charged to the allowance at once with what waits before them; a client whose share they
+    /// would pass is dropped instead, and `isClosed` then tells.
     void writeSocketBytes(const QByteArray& bytes);
     /// Decodes the buffer and announces what came of it.
     void processData();
@@ -84,7 +86,8 @@ private:
     bool _isClosed = false;
     bool _isAdmitted = false;
     Charge _buffered;
-    /// The answers that its client has not read, as they stood at its last read; the page's are the program's own.
+    /// The answers that its client has not read, as they stood at the last write or read; the page's are the
+    /// program's own.
     Charge _unsent;
     Timer _openingWait;
     Timer _joiningWait;

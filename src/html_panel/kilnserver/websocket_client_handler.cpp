@@ -291,6 +291,8 @@ void WebSocketClientHandler::sendBytes(const QByteArray& bytes) {
 }
 
 void WebSocketClientHandler::send(int opcode, const QByteArray& payload) {
+    // A client whose share the frames would pass is dropped on the way, and may go with it.
+    const auto self = ref(this);
     qsizetype at = 0;
     do {
         KilnWebSocketFrame frame;
@@ -299,7 +301,7 @@ void WebSocketClientHandler::send(int opcode, const QByteArray& payload) {
         at += FRAGMENTATION_THRESHOLD;
         frame.fin = at >= payload.size();
         writeSocketBytes(frame.send());
-    } while (at < payload.size());
+    } while (at < payload.size() && !isClosed());
 }
 
 void WebSocketClientHandler::close() {

@@ -100,7 +100,7 @@ void PiwikTracker::send(const QString& path, const QString& title) {
         {"cvar", std::exchange(_pageVariables, {})},
         {"new_visit", _requestCount == 1 ? "1" : ""},
     };
-    runtime::HttpRequest request{.url = _requestAddress, .form = _fixedParameters};
+    runtime::HttpRequest request{.url = _requestAddress, .form = _fixedParameters, .largestAnswer = LargestAnswer};
     std::ranges::copy_if(varying, std::back_inserter(request.form),
                          [](const auto& parameter) { return !parameter.second.isEmpty(); });
     make<runtime::HttpLoader>()->load(request);

@@ -7,6 +7,10 @@ namespace lm {
 /// Sends views and events in the Piwik HTTP tracking protocol. Answers are not read, and failures are ignored.
 class PiwikTracker {
 public:
+    /// What an answer may hold, unread as it is: the service answers with a tiny picture or nothing. A longer one
+    /// ends its request as it arrives.
+    static constexpr qint64 LargestAnswer = 64 * 1024;
+
     /// Both addresses end in "/". The second one is not contacted: it heads the address of every view and event.
     PiwikTracker(const QString& serviceAddress, int siteId, QString applicationAddress);
 

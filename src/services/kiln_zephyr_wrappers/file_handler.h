@@ -70,6 +70,9 @@ public:
     /// With its content, before returning. Throws when that fails.
     static void deleteDirectory(const QString& path);
 
+    /// The most bytes that a download may bring: it is held whole until it is stored, and a longer one fails as it
+    /// arrives, storing nothing. As much as one file of the service; a test may lower it.
+    static inline Global<qint64> largestDownload{[] { return qint64(64) * 1024 * 1024; }};
     static void browseForSaveAndDownload(const QString& url, const QString& fileName, Loaded success = {},
                                          Failed error = {}, Callback<> cancel = {}, Progress progress = {});
     static void copyToAsync(const QString& source, const QString& destination, Callback<> success = {},

@@ -4,6 +4,7 @@
 #include "platform/runtime/folders.h"
 #include "platform/runtime/http_loader.h"
 #include "services/kiln_zephyr_wrappers/file_back_ends.h"
+#include "services/kiln_zephyr_wrappers/file_handler.h"
 
 namespace lm {
 namespace {
@@ -152,7 +153,7 @@ private:
             }
             success(describe(path, data));
         });
-        loader->load({.url = url});
+        loader->load({.url = url, .largestAnswer = FileHandler::largestDownload.get()});
     }
 };
 

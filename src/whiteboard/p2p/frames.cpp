@@ -7,11 +7,29 @@
 #include <cmath>
 
 namespace lm::whiteboard::p2p {
+namespace {
+
+/// One frame's value, read as the receiving side reads it, within the same bounds.
+Value readFrame(const QByteArray& body) {
+    codec::Amf3Reader reader(body);
+    reader.refusesUnknownAliases = true;
+    reader.memoryLimit = Frames::maxFrameMemory();
+    return reader.readValue();
+}
+
+} // namespace
 
 QByteArray Frames::encode(const Value& value) {
     QByteArray frame = codec::encodeAmf3(value);
     if (frame.size() > maxFrameSize.get())
         throw codec::SizeError(QString("A peer frame of %1 bytes would be too long.").arg(frame.size()));
+    // What its values take once read is known only by reading them: a frame of small numbers, short as it is, may
+    // take more than the peer lets a frame take. The peer's own reader says so before anything leaves.
+    try {
+        readFrame(frame);
+    } catch (const codec::SizeError& error) {
+        throw codec::SizeError("A peer frame would be refused: " + error.message());
+    }
     const auto length = static_cast<quint32>(frame.size());
     frame.prepend(4, '\0');
     qToBigEndian(length, frame.data());
@@ -75,12 +93,9 @@ std::optional<Value> FrameReader::next() {
     if (_buffer.size() < 4 + qsizetype(length))
         return std::nullopt;
     // Read in place; the bytes go only once the value is out.
-    codec::Amf3Reader reader(QByteArray::fromRawData(_buffer.constData() + 4, length));
-    reader.refusesUnknownAliases = true;
-    reader.memoryLimit = Frames::maxFrameMemory();
     Value value;
     try {
-        value = reader.readValue();
+        value = readFrame(QByteArray::fromRawData(_buffer.constData() + 4, length));
     } catch (...) {
         _buffer.clear();
         throw;

@@ -19,8 +19,9 @@ struct Frames {
     static constexpr qsizetype MemoryPerFrameByte = 8;
     static qsizetype maxFrameMemory() { return MemoryPerFrameByte * maxFrameSize.get(); }
 
-    /// Throws `codec::SizeError`, having sent nothing, for a value whose frame would be longer than the other side
-    /// accepts.
+    /// Throws `codec::SizeError`, having sent nothing, for a value whose frame the other side would refuse: longer
+    /// than it accepts, or taking more than `maxFrameMemory` once read. Other refusals of its reader (an object of a
+    /// class that has no alias here) throw its `codec::FormatError`.
     static QByteArray encode(const Value& value);
     static QByteArray encode(const PeerMessage& message);
     /// Nothing when the value is no list that starts with a handler's name.

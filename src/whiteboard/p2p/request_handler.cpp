@@ -65,7 +65,13 @@ void RequestHandler::request(const QString& method, const Value& params, Callbac
     const quint32 rid = _counter + 1;
     if (callback)
         _waiting[rid] = std::move(callback);
-    send(method, params);
+    try {
+        send(method, params);
+    } catch (const Error&) {
+        // Nothing was sent, so no answer will come for it.
+        _waiting.erase(rid);
+        throw;
+    }
 }
 
 void RequestHandler::requestHandler(quint32 rid, const QString& method, const Value& params) {

@@ -35,9 +35,11 @@ public:
     void removeRequestListener(const QString& method);
     bool hasRequestListener(const QString& method) const { return _listeners.contains(method); }
 
-    /// Throws without a request stream.
+    /// Throws without a request stream, and throws the stream's `codec::SizeError`, having sent nothing, for
+    /// parameters that the partner would refuse (see `Frames::encode`).
     void submit(const QString& method, const Value& params = nullptr);
-    /// Throws without a request stream, or with a callback but no response stream.
+    /// Throws as `submit` does, or with a callback but no response stream; a refused request's callback is never
+    /// called.
     void request(const QString& method, const Value& params = nullptr, Callback<ResponseData> callback = nullptr);
 
     /// What the partner's messages call.

@@ -265,6 +265,26 @@ TEST_F(Holding, AClientThatDoesNotJoinThePanelsChannelSoonIsClosed) {
     expectTheDocumentArrivesWhole(QString(3 * 1000 * 1000, 'e'));
 }
 
+TEST_F(Holding, AClientThatDoesNotReadIsClosedOnceTheAnswersQueuedForItPassItsShare) {
+    // It joined a channel of its own, on which the program calls it, and then reads nothing and sends nothing more.
+    auto& deaf = stranger();
+    deaf.sendText(pageMessage("ADD_TO_CHANNEL", "elsewhere", Value::map()));
+    ASSERT_EQ(deaf.texts(1).size(), 1u);
+    deaf.deafen();
+    const qsizetype before = allocated();
+    const QString text(512 * 1024, 'q');
+    int calls = 0;
+    for (; calls < 16 && clients == 2; ++calls)
+        server->callRemoteMethod("elsewhere", "setContent", {text});
+    const qsizetype held = allocated() - before;
+    std::cout << calls << " calls of 512 K characters to a client that does not read: " << held / 1024 << " KiB held"
+              << std::endl;
+    EXPECT_EQ(clients, 1) << "it was still served after " << calls << " calls";
+    EXPECT_LT(held, Allowance::guestShare.get() + MiB);
+    EXPECT_EQ(Allowance::guestsHeld(), 0);
+    expectTheEditorServed("after the deaf one");
+}
+
 TEST_F(Holding, WithEveryAttackAtOnceTheDocumentOfThePageArrivesWhole) {
     const QByteArray fragment(512 * 1024, 'f');
     const QByteArray frame = WebSocketPeer::frame(QByteArray(1048576, 'x'), 1, true, false);

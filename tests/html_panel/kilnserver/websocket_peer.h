@@ -48,6 +48,11 @@ struct WebSocketPeer {
         return frame.send();
     }
     void sendText(const QString& text) { connection->write(frame(text.toUtf8())); }
+    /// From now on reads nothing: what the server sends waits in the system, and then in the server.
+    void deafen() {
+        connection->limitUnread(1);
+        connection->on(runtime::TcpConnection::READABLE, Owner::none(), [] {});
+    }
     void send(const QByteArray& bytes) { connection->write(bytes); }
 
     /// The frames that have arrived whole, each taken out of what was received.
@@ -66,12 +71,11 @@ struct WebSocketPeer {
     /// Waits for that many whole texts, and answers them as JSON.
     std::vector<Value> texts(std::size_t count) {
         std::vector<Value> result;
-        QByteArray open;
         EXPECT_TRUE(harness.waitUntil([&] {
             for (const auto& frame : frames()) {
-                open += frame.binaryPayload;
+                unfinished += frame.binaryPayload;
                 if (frame.fin)
-                    result.push_back(codec::parseJson(std::exchange(open, {})));
+                    result.push_back(codec::parseJson(std::exchange(unfinished, {})));
             }
             return result.size() >= count;
         })) << "texts arrived: "
@@ -82,6 +86,8 @@ struct WebSocketPeer {
     test::Harness& harness;
     Ref<runtime::TcpConnection> connection = make<runtime::TcpConnection>();
     QByteArray received;
+    /// The fragments of a text whose last has not arrived yet.
+    QByteArray unfinished;
     bool isClosed = false;
 };
 

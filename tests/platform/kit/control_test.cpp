@@ -169,6 +169,17 @@ TEST_F(Controls, AnImageLoaderShowsOnlyItsLatestAddressAndReportsFailures) {
         EXPECT_THAT(heard, ElementsAre(outcome));
         EXPECT_EQ(loader->isLoaded(), outcome == "complete");
     }
+
+    // An answer longer than any picture it may show fails as it arrives, without waiting for its end: here its first
+    // half, after which it stalls.
+    const qsizetype limit = 64 * 1024;
+    loader->setPictureLimit(limit);
+    server.answer("/endless", {.body = QByteArray(2 * (limit + ImageLoader::LargestPictureExtras) + 2, 'x'),
+                               .delivery = test::TestServer::Delivery::Stalls});
+    loader->setSource(server.url("/endless"));
+    QStringList heard;
+    ASSERT_TRUE(waitUntil([&] { return !(heard += takeHeard()).isEmpty(); }, 20s));
+    EXPECT_THAT(heard, ElementsAre("error"));
 }
 
 } // namespace

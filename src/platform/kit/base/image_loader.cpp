@@ -70,7 +70,9 @@ void ImageLoader::load(const QString& address) {
     });
     request->on(HttpLoader::COMPLETE, this, [this, &finished = *request] { decode(finished.takeData()); });
     request->on(HttpLoader::IO_ERROR, this, [this](const QString& message) { dispatch(FAILED, message); });
-    request->load({.url = address});
+    // A picture's file holds no more than its pixels and what goes with them (a colour profile, notes): an answer
+    // beyond that is no picture that could be shown, and is not waited for.
+    request->load({.url = address, .largestAnswer = _pictureLimit + LargestPictureExtras});
 }
 
 Object& ImageLoader::beginLoad() {

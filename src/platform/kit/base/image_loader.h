@@ -39,8 +39,12 @@ public:
     void setSmoothing(bool smoothing) { update(_smoothing, smoothing, Invalid::Style); }
     /// While true, a picture that arrives is held back; for rows of a list that is scrolling.
     void setDelayTextureCreation(bool delay);
+    /// What a fetched picture's file may hold beyond the memory its pixels take decoded.
+    static constexpr qsizetype LargestPictureExtras = 1024 * 1024;
+
     /// The most memory that a fetched picture may take decoded (see `codec::decodePicture`); a larger one fails to
-    /// load. A picture shown alone, such as a full screenshot, may take more than one among many in a list.
+    /// load. A picture shown alone, such as a full screenshot, may take more than one among many in a list. The
+    /// answer that brings it may hold this and `LargestPictureExtras`; a longer one fails as it arrives.
     void setPictureLimit(qsizetype bytes) { _pictureLimit = bytes; }
 
     /// Adds color.
