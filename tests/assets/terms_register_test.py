@@ -15,8 +15,9 @@ SERVICE = ROOT / "assets" / "service"
 # The words of the register a language does not use, matched as whole words in any case, but for the few inside
 # `(?-i:…)`, which tell only with their capital. Spanish "su" stays out: it is also "its" ("su carpeta", the program's
 # folder). Spanish commands of "usted" are the forms of the present subjunctive, which a text in "tú" still uses after
-# "que" or a pronoun ("para que Lumetras la abra", "hasta que se cierre"): those are no command. With a pronoun
-# attached, the vowel before it tells the register: "tóquelo", "ábralo" against "tócalo", "ábrelo".
+# "que" or a pronoun ("para que Lumetras la abra", "hasta que se cierre"), and a few are nouns after an article ("el
+# cierre", "un toque"): those are no command. With a pronoun attached, the vowel before it tells the register:
+# "tóquelo", "ábralo" against "tócalo", "ábrelo".
 USTED_COMMANDS = (
     r"use|utilice|arrastre|toque|pulse|presione|haga|gire|mueva|suelte|desplace|acerque|aleje|abra|cierre"
     r"|seleccione|elija|marque|escriba|introduzca|añada|borre|elimine|guarde|copie|pegue|cambie|active|desactive"
@@ -34,7 +35,8 @@ ER_IR_STEMS = (  # and of verbs in -er and -ir, whose command ends in -a
 PRONOUNS = r"(?:l[oae]s?|nos|me)"
 OTHER_REGISTER = {
     "es": (
-        rf"(?<!\bque )(?<!\bse )(?<!\bl[oae] )(?<!\bl[oae]s )(?<!\bme )(?<!\bnos )(?<!\bte )(?:{USTED_COMMANDS})"
+        rf"(?<!\bque )(?<!\bse )(?<!\bl[oae] )(?<!\bl[oae]s )(?<!\bme )(?<!\bnos )(?<!\bte )"
+        rf"(?<!\bel )(?<!\bdel )(?<!\bal )(?<!\bun )(?:{USTED_COMMANDS})"
         rf"|(?:{AR_STEMS})e{PRONOUNS}|(?:{ER_IR_STEMS})a{PRONOUNS}"
         # "Asegúrese", "muévase": the one who is told is "se"; in "tú", "te".
         r"|\w*[áéíóú]\w*[ae]se"
@@ -105,6 +107,7 @@ class Register(unittest.TestCase):
             ("es", "Toca un elemento para seleccionarlo y tócalo de nuevo. Ábrelo, léela y acéptala.", False),
             ("es", "Es demasiado grande para que Lumetras la abra. Dura hasta que se cierre el programa.", False),
             ("es", "Asegúrate de que esté en modo 'Broadcast'. Contáctanos o regístrate.", False),
+            ("es", "El cierre del archivo tarda; un toque basta.", False),
             ("pt-br", "Verifica a tua ligação à internet.", True),
             ("pt-br", "Regista-te agora", True),
             ("pt-br", "Tu podes abrir o arquivo.", True),
