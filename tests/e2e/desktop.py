@@ -82,8 +82,10 @@ class Walk(unittest.TestCase):
         self.env = {name: value for name, value in os.environ.items() if not name.startswith(("LUMETRAS_", "WAYLAND_"))}
         self.env.update(HOME=str(self.home), XDG_DATA_HOME=str(self.data), XDG_RUNTIME_DIR=str(self.home))
         self.env.update(LC_ALL="C.UTF-8", LANGUAGE="en", QT_QPA_PLATFORM="xcb", LIBGL_ALWAYS_SOFTWARE="1")
+        # With no key repeat: on a busy machine a key that xdotool presses may stay down past the repeat delay before
+        # its release comes, and would be typed again.
         server = self.launch(
-            "Xvfb", "-displayfd", "1", "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-fbdir", self.home, "-noreset",
+            "Xvfb", "-displayfd", "1", "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-fbdir", self.home, "-noreset", "-r",
             stdout=subprocess.PIPE,
         )
         self.env["DISPLAY"] = ":" + server.stdout.readline().strip()

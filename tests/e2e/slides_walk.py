@@ -171,10 +171,10 @@ class Slides(lesson_walk.Lessons):
         self.tap(DOCUMENT)
         time.sleep(0.5)
         self.type(line)
-        # The whole line: the page has taken every key when the line no longer grows.
-        marked = lambda picture: self.strips(picture, DARK_RED) == 1 and self.typed_line(picture)
-        reach = self.see(f"slide {index + 1} with its text", marked)
-        self.assertGreater(reach, 6 * len(line), "the line is cut short")
+        # The whole line. A line that no longer grows is not enough: on a busy machine the page may stall with keys
+        # still on their way, so the line is awaited at its full length, which a line cut short never reaches.
+        whole = lambda picture: (self.typed_line(picture) or 0) > 6 * len(line) and self.typed_line(picture)
+        self.see(f"slide {index + 1} with its whole text", lambda p: self.strips(p, DARK_RED) == 1 and whole(p))
 
     def stop_button(self, picture):
         """The middle of the show's stop button, the white square in the middle of its bar, which stands in the middle of

@@ -21,6 +21,8 @@ TITLE, PANEL, VIEW = (40, 30, 740, 80), (45, 135, 430, 385), (0, 392, 500, 560)
 # The second scene's fields: the line that scrolls across, the digits, the limited one and the picture's text.
 WIDE, DIGITS, LIMITED, PICTURE = (265, 135, 585, 165), (615, 135, 775, 165), (805, 135, 955, 165), (265, 195, 955, 275)
 AMBER = 0xFFC200
+# A field's selected text stands on this.
+SELECTED = 0xB4D5FE
 
 
 class Fixture(desktop.Walk):
@@ -53,6 +55,20 @@ class Fixture(desktop.Walk):
         return self.wait(what, lambda picture: tuple(
             picture.at(x0 + x, y0 + y) for y in range(top, bottom, 3) for x in range(left, right, 3)))
 
+    def typed(self, what, area, text):
+        """Types the text into the focused line, and answers the area's pixels once the line has taken every key. A
+        still picture alone may be one from before the last keys, when the program stalls on a busy machine: the line's
+        selection shows only after the keys typed before it, and the caret at the end again only after that."""
+        self.type(text)
+        left, top, right, bottom = area
+        selected = lambda picture: any(
+            picture.at(*self.point(x, y)) == SELECTED for y in range(top, bottom) for x in range(left, right))
+        self.press("shift+Home")
+        self.wait(f"{what}, selected", selected)
+        self.press("End")
+        self.wait(f"{what}, at its end", lambda picture: not selected(picture))
+        return self.settled(what, area)
+
     def test_scenes_pop_up_console_and_scroll_bar(self):
         self.shows("the start scene", 20, 660, START)
         first = self.settled("the start scene in portuguese", TITLE)
@@ -84,22 +100,18 @@ class Fixture(desktop.Walk):
         unmoved = self.settled("the long line", WIDE)
         self.click_at(300, 150)
         self.press("End")
-        self.type(" more")
-        self.assertTrue(self.settled("the long line scrolled across", WIDE) != unmoved, "the line did not scroll")
+        scrolled = self.typed("the long line scrolled across", WIDE, " more")
+        self.assertTrue(scrolled != unmoved, "the line did not scroll")
         # The digits field keeps the digits of what is typed, as if they alone had been typed.
         self.click_at(690, 150)
-        self.type("a1b2c3")
-        typed = self.settled("the digits typed", DIGITS)
+        typed = self.typed("the digits typed", DIGITS, "a1b2c3")
         self.press("ctrl+a", "BackSpace")
-        self.type("123")
-        self.assertTrue(self.settled("the digits alone", DIGITS) == typed, "letters went into the digits field")
+        self.assertTrue(self.typed("the digits alone", DIGITS, "123") == typed, "letters went into the digits field")
         # The limited field takes eight characters and no more.
         self.click_at(880, 150)
-        self.type("abcdefghijkl")
-        typed = self.settled("the limited field typed", LIMITED)
+        typed = self.typed("the limited field typed", LIMITED, "abcdefghijkl")
         self.press("ctrl+a", "BackSpace")
-        self.type("abcdefgh")
-        self.assertTrue(self.settled("eight characters", LIMITED) == typed, "the field took more than eight")
+        self.assertTrue(self.typed("eight characters", LIMITED, "abcdefgh") == typed, "the field took more than eight")
         # The picture shows in its line of text.
         left, top, right, bottom = PICTURE
         self.wait("the picture in the text", lambda picture: any(

@@ -143,6 +143,29 @@ TEST_F(Languages, ANewerArchiveAppliesAtOnceAndIsListedFromTheNextStart) {
     EXPECT_EQ(Word::SAVE(), "Gem");
 }
 
+// A stored archive is read whole, every language of it, only when its bytes are new to this run: a downloaded one as
+// it arrives, a stored one at the first reading. Switching languages, loading again and adopting the download read
+// only the language asked for.
+TEST_F(Languages, AStoredArchiveIsCheckedWholeOncePerBytes) {
+    const auto checks = [this] {
+        return runtime::tryReadText(storagePath("log/log.txt")).value_or("").count("is sound: 2 languages.");
+    };
+    runtime::writeFile(storagePath("locale/terms.zip"), archiveWith(R"({"SAVE": "Keep"})"));
+    Language::load();
+    for (const char* tag : {"en", "da", "en", "da"})
+        Language::forAbbreviation(tag)->activate();
+    Language::load();
+    EXPECT_EQ(Word::SAVE(), "Gem");
+    EXPECT_EQ(checks(), 1);
+
+    announce(8, archiveWith(R"({"SAVE": "Hold"})"));
+    Language::forAbbreviation("en")->activate();
+    Language::forAbbreviation("da")->activate();
+    Language::forAbbreviation("en")->activate();
+    EXPECT_EQ(Word::SAVE(), "Hold");
+    EXPECT_EQ(checks(), 2);
+}
+
 TEST_F(Languages, ABadArchiveNeitherReplacesAGoodOneNorBreaksTheStart) {
     const QString stored = storagePath("locale/terms.zip");
     const QByteArray good = archiveWith(R"({"SAVE": "Keep"})");

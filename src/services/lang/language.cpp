@@ -14,6 +14,7 @@
 #include "platform/runtime/device.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
+#include "platform/runtime/paths.h"
 #include "services/io/binary_file_handler.h"
 #include "services/lang/terms.h"
 
@@ -66,6 +67,8 @@ public:
         }
         archive.version();
         catalogue->checkedArchive = digest;
+        Log::info("Language.checked(path)",
+                  QString("%1 is sound: %2 languages.").arg(runtime::fileName(path)).arg(languages.size()));
         // What the check spent is not taken from the reading that follows.
         return LanguageArchive(bytes);
     }
