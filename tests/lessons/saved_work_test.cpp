@@ -734,8 +734,8 @@ struct LessonWork : SavedWork {
     player::PlayerRecorderController& bars() { return dynamic_cast<player::PlayerRecorderController&>(player()); }
 
     void makeWork() {
-        addSlides(2);
         player().setSubtitles({make<animator::Subtitle>("Round it goes", 1, 8)});
+        addSlides(2);
         const auto nucleus = shown()->sceneElements()->model()->getElement("Nucleus")->sceneObject();
         shown()->labels()->createLabel("mine", nucleus, "Mine", 2, {}, std::nullopt, "GEOSTATIC");
         praxel().appController()->modelManager().getAsset(MOLECULE)->extras().set("labels", Value::map({{"kept", 1}}));
@@ -879,8 +879,12 @@ TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
     }
     advance(500ms);
     const auto panel = panelNames();
-    if (way.told)
+    if (way.told) {
         EXPECT_EQ(std::vector(panel.begin(), panel.begin() + 2), before) << "the slides made before stay";
+        // The refused file's slides took no numbers from them.
+        for (std::size_t index = 0; index < panel.size(); ++index)
+            EXPECT_EQ(panel[index], QString("Slide %1").arg(index + 1));
+    }
 
     ASSERT_EQ(saveAs("after"), "saved");
     EXPECT_EQ(slidesInFile(savedPath()), panel);
@@ -945,6 +949,7 @@ const Way ways[] = {
      [](LessonWork& test) {
          auto lesson = make<animator::LPLProject>();
          lesson->currentModelId = "praxel.gone";
+         lesson->slides = test.player().slides();
          return test.openNotSaving(test.writeLesson("missing-model", lesson));
      },
      &notAvailable},
@@ -952,6 +957,7 @@ const Way ways[] = {
      [](LessonWork& test) {
          auto lesson = make<animator::LPLProject>();
          lesson->currentModelId = ATOM;
+         lesson->slides = test.player().slides();
          lesson->versionData = std::vector<Ref<VersionData>>{make<VersionData>(ATOM, 9, 0)};
          return test.openNotSaving(test.writeLesson("missing-version", lesson));
      },
@@ -960,6 +966,7 @@ const Way ways[] = {
      [](LessonWork& test) {
          auto lesson = make<animator::LPLProject>();
          lesson->currentModelId = "praxel.truncated";
+         lesson->slides = test.player().slides();
          return test.openNotSaving(test.writeLesson("damaged-model", lesson));
      },
      &anyMessage},

@@ -125,6 +125,10 @@ AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectF
                 module->loadRecording(_recording);
             return *this;
         }
+        // The file's slides take numbers from the next new slide's only once they are shown, which a refused file's
+        // never are.
+        const auto numbered =
+            qScopeGuard([number = animator::SlideData::counter()] { animator::SlideData::setCounter(number); });
         _project = animator::LPLProjectSerializer().deserialize(*projectFile->serialized);
     } catch (const codec::SizeError& failure) {
         Log::warning("LPLProjectLoaderPromise.restore()", failure.message());
@@ -396,6 +400,8 @@ void LPLModuleBase::loadLPLProject(const Ref<LPLProject>& project) {
     if (!_mainUI || !project)
         return;
     showLoading();
+    // Before the saved versions take the place of the catalogue's.
+    keepShown();
     _controller->updateAssets(project->versionData.value_or(std::vector<Ref<VersionData>>{}),
                               {this,
                                [this, project] {
@@ -440,7 +446,6 @@ void LPLModuleBase::checkProjectModels() {
         return endProjectWithError(LPLTerms::LPL_PROJECT_LOAD_ERROR() + "\n\n" + missing.join('\n'));
 
     BusyIndicator::unlock(BUSYINDICATOR_KEY_PROJECTLOADING);
-    keepShown();
     _controller->unload();
     // The project's labels replace whatever the models carried, also on models that it has none for: an empty dump
     // clears a model's labels when it is shown again.
@@ -471,7 +476,8 @@ void LPLModuleBase::endProjectWithError(const QString& message) {
 
 void LPLModuleBase::keepShown() {
     _kept = Kept{.controller = _controller->keep(),
-                 .camera = viewLayer && viewLayer->controller() ? viewLayer->controller()->serialize() : QString()};
+                 .camera = viewLayer && viewLayer->controller() ? viewLayer->controller()->serialize() : QString(),
+                 .slideNumber = animator::SlideData::counter()};
 }
 
 // A failed opening leaves the lesson shown as it was: its model, camera and labels, and the player's slides,
@@ -481,6 +487,7 @@ void LPLModuleBase::keepShown() {
 void LPLModuleBase::putBackShown() {
     if (const auto kept = std::exchange(_kept, std::nullopt)) {
         _controller->putBack(kept->controller);
+        animator::SlideData::setCounter(kept->slideNumber);
         if (const auto& camera = viewLayer ? viewLayer->controller() : nullptr;
             camera && !kept->camera.isEmpty() && isModelShown())
             camera->deserialize(kept->camera);

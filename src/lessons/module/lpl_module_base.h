@@ -141,6 +141,8 @@ private:
     struct Kept {
         AppController::Kept controller;
         QString camera;
+        /// What the next new slide's number follows.
+        int slideNumber = 0;
     };
     std::optional<Kept> _kept;
     /// A project refused before the module started, told once it starts.
