@@ -388,7 +388,8 @@ class Slides(lesson_walk.Lessons):
         self.open_file(elsewhere)
         self.see("the alert over the atom", lambda picture: bool(picture.patch(lesson_walk.AMBER, 1000)))
         self.press("Return")
-        self.see("the two slides after the alert", lambda p: not p.patch(lesson_walk.AMBER, 1000) and self.thumbnails(p) == 2)
+        answered = lambda picture: not picture.patch(lesson_walk.AMBER, 1000) and self.thumbnails(picture) == 2
+        self.see("the two slides after the alert", answered)
         for count in (3, 4, 5):
             self.tap(ADD_BUTTON)
             self.see(f"slide {count}", lambda picture, count=count: self.thumbnails(picture) == count)
@@ -410,6 +411,9 @@ class Slides(lesson_walk.Lessons):
         self.open_again(two, slides=2)
 
         # A label made after the file was opened is asked about when the window closes, and the window stays.
+        self.tap(SLIDES_BUTTON)
+        self.see("the panel closed", lambda picture: not self.strips(picture, ORANGE))
+        time.sleep(1)
         self.make_label()
         window = int(self.xdotool("search", "--onlyvisible", "--name", "Lumetras").split()[-1])
         desktop.ask_to_close(self.env["DISPLAY"], window)
