@@ -223,6 +223,11 @@ class Slides(lesson_walk.Lessons):
         self.open_file(path)
         self.see("the slides again", lambda picture: self.thumbnails(picture) == slides, 90)
 
+    def save_and_open_again(self, path, slides):
+        self.save_as(path)
+        self.see(f"the {slides} slides saved", lambda picture: path.exists() and self.thumbnails(picture) == slides)
+        self.open_again(path, slides)
+
     def make_label(self):
         """In the player's edit mode, a drag from the nucleus makes a label named after it, in its colour."""
         self.tap(lesson_walk.EDIT_MODE)
@@ -393,10 +398,7 @@ class Slides(lesson_walk.Lessons):
         for count in (3, 4, 5):
             self.tap(ADD_BUTTON)
             self.see(f"slide {count}", lambda picture, count=count: self.thumbnails(picture) == count)
-        five = self.home / "atom-five.pxl"
-        self.save_as(five)
-        self.see("the five slides saved", lambda picture: five.exists() and self.thumbnails(picture) == 5)
-        self.open_again(five, slides=5)
+        self.save_and_open_again(self.home / "atom-five.pxl", slides=5)
 
         # A lesson without slides takes two in its panel, and its file holds them.
         self.open_file(bare)
@@ -405,10 +407,7 @@ class Slides(lesson_walk.Lessons):
         self.see("its first slide", lambda picture: self.strips(picture, ORANGE) == 1)
         self.tap(ADD_BUTTON)
         self.see("its second slide", lambda picture: self.thumbnails(picture) == 2)
-        two = self.home / "bare-two.pxl"
-        self.save_as(two)
-        self.see("its two slides saved", lambda picture: two.exists() and self.thumbnails(picture) == 2)
-        self.open_again(two, slides=2)
+        self.save_and_open_again(self.home / "bare-two.pxl", slides=2)
 
         # A label made after the file was opened is asked about when the window closes, and the window stays.
         self.tap(SLIDES_BUTTON)

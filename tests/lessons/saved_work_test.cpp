@@ -743,41 +743,21 @@ struct LessonWork : SavedWork {
         camera = praxel().cameraController()->serialize();
     }
 
-    /// A project file of the module on the desktop, holding that state.
     QString writeProject(const QString& name, const QByteArray& state) {
-        auto project = make<ProjectFile>();
-        project->setName(name);
-        project->fileTypeId = praxel().appInfo()->fileTypeId;
-        project->serialized = make<SerializedObject>();
-        project->serialized->data = state;
-        project->serialized->moduleName = "praxel";
-        const QString path = runtime::desktopPath(name + ".smp");
-        runtime::writeFile(path, ProjectSerializer::serialize(*project));
-        return path;
+        return writeLessonFile(*praxel().appInfo(), name + ".smp", state);
     }
     QString writeLesson(const QString& name, const Ref<animator::LPLProject>& lesson) {
         return writeProject(name, animator::LPLProjectSerializer().serialize(lesson)->data);
     }
-
-    /// Opens the file as the open flow does, answering No to saving the work shown first, and answers the alerts.
-    QStringList openNotSaving(const QString& path) {
-        bool ended = false;
-        ProjectHandler::openFile(path, {Owner::none(), [&] { ended = true; }}, {Owner::none(), [&] { ended = true; }});
-        advance(1s);
-        if (const auto no = test::findButton(stage(), "No"))
-            click(no);
-        EXPECT_TRUE(advanceUntil([&] { return ended && !BusyIndicator::isOpen(); }, 60s));
-        advance(2s);
-        QStringList alerts;
-        while (Modal::current() && Modal::current() != LPLModelChooser::current().get() && alerts.size() < 3) {
-            alerts << test::visibleTexts(*Modal::current()).value(0);
-            const auto ok = test::findButton(*Modal::current(), "OK");
-            if (!ok)
-                break;
-            click(ok);
-            advance(1s);
-        }
-        return alerts;
+    QStringList openNotSaving(const QString& path) { return openWithoutSaving(*this, path); }
+    /// Opens, not saving the work shown, a lesson of the slides shown whose model is `model`, saved at those versions.
+    QStringList openLessonOf(const QString& name, const QString& model, std::vector<Ref<VersionData>> versions = {}) {
+        auto lesson = make<animator::LPLProject>();
+        lesson->currentModelId = model;
+        lesson->slides = player().slides();
+        if (!versions.empty())
+            lesson->versionData = std::move(versions);
+        return openNotSaving(writeLesson(name, lesson));
     }
 
     void choose(const QString& id) {
@@ -945,30 +925,12 @@ const Way ways[] = {
          return QStringList();
      },
      nullptr},
-    {"missing-model",
-     [](LessonWork& test) {
-         auto lesson = make<animator::LPLProject>();
-         lesson->currentModelId = "praxel.gone";
-         lesson->slides = test.player().slides();
-         return test.openNotSaving(test.writeLesson("missing-model", lesson));
-     },
+    {"missing-model", [](LessonWork& test) { return test.openLessonOf("missing-model", "praxel.gone"); },
      &notAvailable},
     {"missing-version",
-     [](LessonWork& test) {
-         auto lesson = make<animator::LPLProject>();
-         lesson->currentModelId = ATOM;
-         lesson->slides = test.player().slides();
-         lesson->versionData = std::vector<Ref<VersionData>>{make<VersionData>(ATOM, 9, 0)};
-         return test.openNotSaving(test.writeLesson("missing-version", lesson));
-     },
+     [](LessonWork& test) { return test.openLessonOf("missing-version", ATOM, {make<VersionData>(ATOM, 9, 0)}); },
      &anyMessage},
-    {"damaged-model",
-     [](LessonWork& test) {
-         auto lesson = make<animator::LPLProject>();
-         lesson->currentModelId = "praxel.truncated";
-         lesson->slides = test.player().slides();
-         return test.openNotSaving(test.writeLesson("damaged-model", lesson));
-     },
+    {"damaged-model", [](LessonWork& test) { return test.openLessonOf("damaged-model", "praxel.truncated"); },
      &anyMessage},
     {"damaged-state",
      [](LessonWork& test) { return test.openNotSaving(test.writeProject("damaged-state", "garbage")); },
@@ -1038,6 +1000,12 @@ struct SavedLabels : LessonWork {
         advance(1s);
         ASSERT_EQ(labels()->selectedLabel(), label);
     }
+    /// A drag from the nucleus, which makes a label in edit mode.
+    void makeALabel() {
+        const std::size_t before = labels()->labels().size();
+        drag(onNucleus(), onNucleus() + QPointF(80, -60), 12);
+        EXPECT_EQ(labels()->labels().size(), before + 1);
+    }
     void saved() {
         ASSERT_TRUE(labels()->isEditMode());
         praxel().notifySave(SaveEvent::SAVED);
@@ -1070,18 +1038,8 @@ TEST_P(ALabelChange, AfterASaveIsUnsavedWork) {
 }
 
 const Change changes[] = {
-    {"made", &SavedLabels::editInThePlayer,
-     [](SavedLabels& test) {
-         const std::size_t before = test.labels()->labels().size();
-         test.drag(test.onNucleus(), test.onNucleus() + QPointF(80, -60), 12);
-         EXPECT_EQ(test.labels()->labels().size(), before + 1);
-     }},
-    {"made_in_the_recorder", &SavedLabels::editInTheRecorder,
-     [](SavedLabels& test) {
-         const std::size_t before = test.labels()->labels().size();
-         test.drag(test.onNucleus(), test.onNucleus() + QPointF(80, -60), 12);
-         EXPECT_EQ(test.labels()->labels().size(), before + 1);
-     }},
+    {"made", &SavedLabels::editInThePlayer, [](SavedLabels& test) { test.makeALabel(); }},
+    {"made_in_the_recorder", &SavedLabels::editInTheRecorder, [](SavedLabels& test) { test.makeALabel(); }},
     {"moved", &SavedLabels::editInThePlayer,
      [](SavedLabels& test) {
          const QPointF text = test.onText(test.nucleusLabel());
@@ -1117,7 +1075,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, ALabelChange, testing::ValuesIn(changes),
 TEST_F(SavedLabels, ALabelMadeAfterASaveIsAskedAboutBeforeTheLessonIsLeft) {
     editInThePlayer();
     saved();
-    drag(onNucleus(), onNucleus() + QPointF(80, -60), 12);
+    makeALabel();
     advance(500ms);
     const std::pair<QString, std::function<void()>> leavings[] = {
         {term("ASK_SAVE_BEFORE_CLOSING"), [&] { window().requestClose(); }},
