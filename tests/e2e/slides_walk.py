@@ -8,6 +8,7 @@ languages."""
 import ctypes
 import subprocess
 import time
+import zlib
 
 import desktop
 import lesson_walk
@@ -200,14 +201,8 @@ class Slides(lesson_walk.Lessons):
         self.type(str(path))
         self.press("Return")
 
-    def open_again(self, path, slides):
-        """Ends the program, starts it again, chooses the model anew and opens the project file, with its slides."""
-        window = int(self.xdotool("search", "--onlyvisible", "--name", "Lumetras").split()[-1])
-        desktop.ask_to_close(self.env["DISPLAY"], window)
-        self.program.communicate(timeout=60)
-        self.program = self.launch(desktop.BIN / "lumetras-platform")
-        self.await_window()
-        self.open_atom(logs_in=False)
+    def open_file(self, path):
+        """Opens a project file on this machine by the keyboard, with nothing unsaved."""
         self.press("ctrl+o")
         self.see("the question for a local file", lambda picture: bool(picture.patch(lesson_walk.AMBER, 2000)))
         self.press("Return")
@@ -216,7 +211,22 @@ class Slides(lesson_walk.Lessons):
         self.press("ctrl+a")
         self.type(str(path))
         self.press("Return")
+
+    def open_again(self, path, slides):
+        """Ends the program, starts it again, chooses the model anew and opens the project file, with its slides."""
+        window = int(self.xdotool("search", "--onlyvisible", "--name", "Lumetras").split()[-1])
+        desktop.ask_to_close(self.env["DISPLAY"], window)
+        self.program.communicate(timeout=60)
+        self.program = self.launch(desktop.BIN / "lumetras-platform")
+        self.await_window()
+        self.open_atom(logs_in=False)
+        self.open_file(path)
         self.see("the slides again", lambda picture: self.thumbnails(picture) == slides, 90)
+
+    def save_and_open_again(self, path, slides):
+        self.save_as(path)
+        self.see(f"the {slides} slides saved", lambda picture: path.exists() and self.thumbnails(picture) == slides)
+        self.open_again(path, slides)
 
     def make_label(self):
         """In the player's edit mode, a drag from the nucleus makes a label named after it, in its colour."""
@@ -361,6 +371,66 @@ class Slides(lesson_walk.Lessons):
         self.see("the second slide's text after opening", is_like(second_text))
         self.tap(self.thumbnail(0))
         self.see("the first slide's text after opening", is_like(first_text))
+
+
+    def test_keeps_the_slides_through_a_failed_open_and_gives_a_lesson_without_slides_its_own(self):
+        if self.language != "en":
+            self.skipTest("the files and the panel do the same in every language")
+        self.open_atom()
+        self.tap(OPEN_BUTTON)
+        self.see("the first slide", lambda picture: self.strips(picture, ORANGE) == 1)
+        self.tap(ADD_BUTTON)
+        self.see("two slides", lambda picture: self.thumbnails(picture) == 2)
+        saved = self.home / "atom-two.pxl"
+        self.save_as(saved)
+        self.see("the two slides saved", lambda picture: saved.exists() and self.thumbnails(picture) == 2)
+        # The same lesson, of a model that the module does not have, and without a list of slides.
+        elsewhere, bare = self.home / "elsewhere.pxl", self.home / "bare.pxl"
+        rewrite_lesson(saved, elsewhere, b"praxel.female.atom", b"praxel.female.gone")
+        rewrite_lesson(saved, bare, b"\x0dslides", b"\x0dslidez")
+
+        # Refused, it is told over the atom, whose two slides stay in the panel; three more go into its file with them.
+        self.open_file(elsewhere)
+        self.see("the alert over the atom", lambda picture: bool(picture.patch(lesson_walk.AMBER, 1000)))
+        self.press("Return")
+        answered = lambda picture: not picture.patch(lesson_walk.AMBER, 1000) and self.thumbnails(picture) == 2
+        self.see("the two slides after the alert", answered)
+        for count in (3, 4, 5):
+            self.tap(ADD_BUTTON)
+            self.see(f"slide {count}", lambda picture, count=count: self.thumbnails(picture) == count)
+        self.save_and_open_again(self.home / "atom-five.pxl", slides=5)
+
+        # A lesson without slides takes two in its panel, and its file holds them.
+        self.open_file(bare)
+        self.see("the lesson without slides", lambda picture: not self.strips(picture, ORANGE))
+        self.tap(OPEN_BUTTON)
+        self.see("its first slide", lambda picture: self.strips(picture, ORANGE) == 1)
+        self.tap(ADD_BUTTON)
+        self.see("its second slide", lambda picture: self.thumbnails(picture) == 2)
+        self.save_and_open_again(self.home / "bare-two.pxl", slides=2)
+
+        # A label made after the file was opened is asked about when the window closes, and the window stays.
+        self.tap(SLIDES_BUTTON)
+        self.see("the panel closed", lambda picture: not self.strips(picture, ORANGE))
+        time.sleep(1)
+        self.make_label()
+        window = int(self.xdotool("search", "--onlyvisible", "--name", "Lumetras").split()[-1])
+        desktop.ask_to_close(self.env["DISPLAY"], window)
+        self.see("the question before closing", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
+        self.assertIsNone(self.program.poll())
+
+
+def rewrite_lesson(source, target, old, new):
+    """Writes the project file again with bytes of its record replaced by as many others: the record is deflated inside
+    a zlib stream, behind three texts."""
+    data = source.read_bytes()
+    start = 0
+    for _ in range(3):
+        start += 2 + int.from_bytes(data[start : start + 2], "big")
+    record = zlib.decompressobj(-15).decompress(zlib.decompress(data[start:]))
+    assert len(old) == len(new) and old in record
+    deflate = zlib.compressobj(9, zlib.DEFLATED, -15)
+    target.write_bytes(data[:start] + zlib.compress(deflate.compress(record.replace(old, new)) + deflate.flush()))
 
 
 class SlidesInPortuguese(Slides):

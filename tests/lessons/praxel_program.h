@@ -1,6 +1,8 @@
 #pragma once
 
 #include "animator/recorder/scene_animation_recorder.h"
+#include "dialogs/feedback/busy_indicator.h"
+#include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/controller/app_controller.h"
@@ -8,6 +10,8 @@
 #include "model/events/lpl_event.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
+#include "projects/format/project_serializer.h"
+#include "projects/project_handler.h"
 #include "services/lang/word.h"
 #include "support/fake_machine.h"
 #include "support/find.h"
@@ -34,6 +38,41 @@ inline void storeSampleResources(const lm::test::Harness& harness) {
                 harness.storagePath("resources/" + QStringList{parts[0], version[0], version[1], parts[1]}.join("$$")),
                 runtime::readFile(files.filePath()));
         }
+}
+
+/// A project file of the sample module on the desktop, named `fileName`, whose lesson state is those bytes.
+inline QString writeLessonFile(const ModuleInfo& module, const QString& fileName, const QByteArray& state) {
+    auto project = make<ProjectFile>();
+    project->setName("A lesson");
+    project->fileTypeId = module.fileTypeId;
+    project->serialized = make<SerializedObject>();
+    project->serialized->data = state;
+    project->serialized->moduleName = "praxel";
+    const QString path = runtime::desktopPath(fileName);
+    runtime::writeFile(path, ProjectSerializer::serialize(*project));
+    return path;
+}
+
+/// Opens the file as a file chosen on the desktop, not saving the work shown, and answers the alerts on top, each
+/// closed by its button; the dialog left beneath them, if any, stays.
+inline QStringList openWithoutSaving(lm::test::ShellHarness& program, const QString& path) {
+    bool ended = false;
+    ProjectHandler::openFile(path, {Owner::none(), [&] { ended = true; }}, {Owner::none(), [&] { ended = true; }});
+    program.advance(1s);
+    if (const auto no = test::findButton(program.stage(), "No"))
+        program.click(no);
+    EXPECT_TRUE(program.advanceUntil([&] { return ended && !BusyIndicator::isOpen(); }, 60s));
+    program.advance(2s);
+    QStringList alerts;
+    while (Modal::current() && Modal::current() != LPLModelChooser::current().get() && alerts.size() < 3) {
+        alerts << test::visibleTexts(*Modal::current()).value(0);
+        const auto ok = test::findButton(*Modal::current(), "OK");
+        if (!ok)
+            break;
+        program.click(ok);
+        program.advance(1s);
+    }
+    return alerts;
 }
 
 /// The sample module in the whole program, bars and labels and all, with the atom shown. `Module` is the sample

@@ -80,39 +80,8 @@ public:
         LPLModuleAssets::clearCache();
     }
 
-    QString write(const QString& name, const QByteArray& state) {
-        auto project = make<ProjectFile>();
-        project->setName("A lesson");
-        project->fileTypeId = info->fileTypeId;
-        project->serialized = make<SerializedObject>();
-        project->serialized->data = state;
-        project->serialized->moduleName = "praxel";
-        const QString path = runtime::desktopPath(name);
-        runtime::writeFile(path, ProjectSerializer::serialize(*project));
-        return path;
-    }
-
-    /// Opens the file as a file chosen on the desktop, not saving the work shown, and answers the alerts on top, each
-    /// closed by its button; the dialog left beneath them, if any, stays.
-    QStringList open(const QString& path) {
-        bool ended = false;
-        ProjectHandler::openFile(path, {Owner::none(), [&] { ended = true; }}, {Owner::none(), [&] { ended = true; }});
-        advance(1s);
-        if (const auto no = test::findButton(stage(), "No"))
-            click(no);
-        EXPECT_TRUE(advanceUntil([&] { return ended && !BusyIndicator::isOpen(); }, 60s));
-        advance(2s);
-        QStringList alerts;
-        while (Modal::current() && Modal::current() != LPLModelChooser::current().get() && alerts.size() < 3) {
-            alerts << test::visibleTexts(*Modal::current()).value(0);
-            const auto ok = test::findButton(*Modal::current(), "OK");
-            if (!ok)
-                break;
-            click(ok);
-            advance(1s);
-        }
-        return alerts;
-    }
+    QString write(const QString& name, const QByteArray& state) { return writeLessonFile(*info, name, state); }
+    QStringList open(const QString& path) { return openWithoutSaving(*this, path); }
 
     Ref<ModuleInfo> info;
 };

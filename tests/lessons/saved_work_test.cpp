@@ -1,9 +1,14 @@
 #include "animator/codec/animation_data.h"
 #include "animator/codec/animation_encoder.h"
+#include "animator/controller/scene_animation.h"
 #include "animator/data/lpl_data.h"
+#include "animator/labels/label_controller.h"
+#include "animator/labels/label_editor_ui.h"
+#include "animator/project/lpl_project.h"
 #include "animator/recorder/scene_animation_recorder.h"
 #include "animator/records/lesson_bounds.h"
 #include "animator/records/slide_data.h"
+#include "animator/structure/element_model.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
 #include "foundation/globals/path.h"
@@ -16,27 +21,38 @@
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/primitives.h"
+#include "platform/engine/text_sprite.h"
+#include "platform/engine/view.h"
 #include "platform/runtime/background_work.h"
 #include "platform/runtime/folders.h"
 #include "platform/runtime/settings.h"
+#include "player/bar/lpl_player_controller.h"
 #include "player/bar/player_ui.h"
 #include "player/bar/slides_slot.h"
 #include "player/buttons/player_button.h"
 #include "player/panels/recorder/recorder_button.h"
 #include "player/recorder/lpl_recorder_controller.h"
 #include "player/recorder/recorder_ui.h"
+#include "player/switch/player_recorder_controller.h"
 #include "praxel_program.h"
+#include "projects/flows/open_commands.h"
 #include "projects/flows/save_flow.h"
 #include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
 #include "projects/project_handler.h"
+#include "services/lang/message.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
+#include "shell/navigation/screen_manager.h"
+#include "slides/list/slide_item_renderer.h"
 #include "slides/panel/slides_list_panel.h"
 #include "support/fake_machine.h"
 #include "support/files.h"
 #include "support/find.h"
 #include "support/local_service.h"
+#include "viewmanager/cameracontroller/lm_camera_controller.h"
+#include "viewmanager/view_3d_layer.h"
+#include "viewmanager/view_3d_manager.h"
 #include "webapi/current/account_commands.h"
 #include "webapi/current/download_commands.h"
 #include "webapi/current/file_commands.h"
@@ -420,9 +436,9 @@ TEST_F(SavedRecording, SlidesDeletedAfterItOpensAreLetGoAndASaveKeepsNoCopies) {
 
 /// A recording of one slide more than a recording holds, which no writer of ours makes: put together from the take
 /// saved before, its animation part written again without the writer's bounds. Opened over the take, which now has
-/// slides and a subtitle of its own, it is refused by its name, after the take was let go: nothing of either stays, so
-/// that a later save cannot write a lesson of a model that no catalogue has.
-TEST_F(SavedRecording, ThatNoReaderTakesBackIsToldByItsNameAndLeavesNothingBehind) {
+/// slides and a subtitle of its own, it is refused by its name, and the take stays shown as it was, with its slide,
+/// its subtitle and its unsaved work.
+TEST_F(SavedRecording, ThatNoReaderTakesBackIsToldByItsNameAndLeavesTheTakeShownAsItWas) {
     const auto file = AnimationSerializer::deserialize(runtime::readFile(runtime::desktopPath("orbit.lpl")));
     ASSERT_TRUE(file);
     animator::LPLData payload(file->serialized->data);
@@ -441,12 +457,15 @@ TEST_F(SavedRecording, ThatNoReaderTakesBackIsToldByItsNameAndLeavesNothingBehin
     player().setSlides(IPlayerRecorderController::Slides{slide});
     player().setSubtitles({make<animator::Subtitle>("Round it goes", 1, 8)});
 
+    const auto take = praxel().currentLPL();
+
     EXPECT_EQ(open(path), QStringList{FileRefusal::tooLarge(path)});
-    EXPECT_TRUE(player().slides().empty()) << "no slide of either stays";
-    EXPECT_TRUE(player().subtitles().empty());
-    EXPECT_FALSE(praxel().isShowingRecording());
-    EXPECT_FALSE(praxel().currentLPL());
-    EXPECT_FALSE(praxel().needsSaveBeforeExit());
+    EXPECT_TRUE(praxel().isShowingRecording());
+    EXPECT_EQ(praxel().currentLPL(), take);
+    ASSERT_EQ(player().slides().size(), 1u);
+    EXPECT_EQ(player().slides().front()->name(), "Everything at once");
+    ASSERT_EQ(player().subtitles().size(), 1u);
+    EXPECT_EQ(player().subtitles().front()->text, "Round it goes");
 }
 
 } // namespace
@@ -697,6 +716,382 @@ void RefusedInTheCloud::expectRefused(int count) {
         ASSERT_EQ(now.size(), 1u) << "nothing new in the cloud";
         EXPECT_EQ(now[0].first->id, id);
         EXPECT_TRUE(now[0].second == earlier[0].second) << "the cloud's file, byte for byte";
+    }
+}
+
+} // namespace
+} // namespace lm::lessons
+
+namespace lm::lessons {
+namespace {
+
+const QString ATOM = "praxel.female.atom", MOLECULE = "praxel.molecule";
+
+/// The atom's lesson with work of its own: two slides, a subtitle, a label of the user's and unsaved changes, and a
+/// label that the molecule keeps while it is not shown.
+struct LessonWork : SavedWork {
+    Ref<animator::SceneAnimation> shown() { return praxel().appController()->lplController()->currentAni(); }
+    player::PlayerRecorderController& bars() { return dynamic_cast<player::PlayerRecorderController&>(player()); }
+
+    void makeWork() {
+        player().setSubtitles({make<animator::Subtitle>("Round it goes", 1, 8)});
+        addSlides(2);
+        const auto nucleus = shown()->sceneElements()->model()->getElement("Nucleus")->sceneObject();
+        shown()->labels()->createLabel("mine", nucleus, "Mine", 2, {}, std::nullopt, "GEOSTATIC");
+        praxel().appController()->modelManager().getAsset(MOLECULE)->extras().set("labels", Value::map({{"kept", 1}}));
+        player().setDirty(true);
+        camera = praxel().cameraController()->serialize();
+    }
+
+    QString writeProject(const QString& name, const QByteArray& state) {
+        return writeLessonFile(*praxel().appInfo(), name + ".smp", state);
+    }
+    QString writeLesson(const QString& name, const Ref<animator::LPLProject>& lesson) {
+        return writeProject(name, animator::LPLProjectSerializer().serialize(lesson)->data);
+    }
+    QStringList openNotSaving(const QString& path) { return openWithoutSaving(*this, path); }
+    /// Opens, not saving the work shown, a lesson of the slides shown whose model is `model`, saved at those versions.
+    QStringList openLessonOf(const QString& name, const QString& model, std::vector<Ref<VersionData>> versions = {}) {
+        auto lesson = make<animator::LPLProject>();
+        lesson->currentModelId = model;
+        lesson->slides = player().slides();
+        if (!versions.empty())
+            lesson->versionData = std::move(versions);
+        return openNotSaving(writeLesson(name, lesson));
+    }
+
+    void choose(const QString& id) {
+        bool loaded = false;
+        praxel().on(LPLEvent::LPL_LOADED, Owner::none(), [&loaded] { loaded = true; });
+        advance(500ms);
+        NotificationCenter::dispatchEvent({}, ON_LPL_CHOOSER_SELECT,
+                                          Ref<Object>(praxel().appController()->modelManager().getAsset(id)));
+        EXPECT_TRUE(advanceUntil([&] { return loaded; }, 20s)) << id.toStdString();
+        praxel().offAll(Owner::none());
+        LPLModelChooser::close();
+        advance(3s);
+    }
+
+    std::vector<QString> names(const IPlayerRecorderController::Slides& slides) {
+        std::vector<QString> result;
+        for (const auto& slide : slides)
+            result.push_back(slide->name());
+        return result;
+    }
+    std::vector<QString> panelNames() { return names(*bar()->slidesPanel()->slides()); }
+    /// The names of the slides in a file that the module saved, a project or a recording.
+    std::vector<QString> slidesInFile(const QString& path) {
+        const auto file = ProjectSerializer::deserialize(runtime::readFile(path));
+        const auto& state = *file->projectFile->serialized;
+        if (praxel().isShowingRecording()) {
+            const animator::LPLData payload(state.data);
+            const auto record = animator::readAnimationRecord(payload.aniData).asObject<animator::AnimationData>();
+            return names(record->slides.value_or(IPlayerRecorderController::Slides{}));
+        }
+        return names(
+            animator::LPLProjectSerializer().deserialize(state)->slides.value_or(IPlayerRecorderController::Slides{}));
+    }
+
+    /// Where a point of the scene is on the window.
+    QPointF onScreen(const engine::Vector3& scenePoint) {
+        const auto& view = View3DManager::rootLayer()->view();
+        view->render();
+        const auto point = view->project(scenePoint);
+        return view->localToGlobal({point.x, point.y});
+    }
+
+    QString camera;
+};
+
+struct Way {
+    const char* name;
+    /// Takes the lesson from the atom's work into the player another way, and answers what was told.
+    QStringList (*into)(LessonWork& test);
+    /// What the user is told, when the way is a failed open; null for a way that opens or makes a lesson.
+    QString (*told)(const QString& path);
+};
+
+void PrintTo(const Way& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class AnyWayIn : public LessonWork, public testing::WithParamInterface<Way> {};
+
+/// Whatever way the lesson came into the player, the slides that the panel shows are the slides that the file holds;
+/// and a failed open leaves the lesson as it was, its slides, subtitles, labels, camera and unsaved work, with only
+/// the alert over it.
+TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
+    const auto& way = GetParam();
+    makeWork();
+    const auto before = names(player().slides());
+    const auto told = way.into(*this);
+
+    if (way.told) {
+        ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+        if (const QString expected = way.told(runtime::desktopPath(way.name)); !expected.isEmpty())
+            EXPECT_EQ(told.front().toStdString(), expected.toStdString());
+        EXPECT_FALSE(LPLModelChooser::current()) << "the model stays shown";
+        ASSERT_TRUE(praxel().currentLPL());
+        EXPECT_EQ(praxel().currentLPL()->id(), ATOM);
+        EXPECT_EQ(names(player().slides()), before);
+        EXPECT_EQ(player().subtitles().size(), 1u);
+        EXPECT_TRUE(shown()->labels()->getLabelById("mine"));
+        EXPECT_TRUE(praxel().needsSaveBeforeExit());
+        EXPECT_EQ(praxel().cameraController()->serialize(), camera);
+        EXPECT_EQ(praxel().appController()->modelManager().getAsset(MOLECULE)->extras().get("labels")["kept"].toInt(),
+                  1)
+            << "the labels that the other models keep";
+    } else {
+        EXPECT_THAT(told, IsEmpty());
+    }
+
+    NotificationCenter::dispatchEvent({}, NotificationCenter::OPEN_SLIDES_PANEL, -1);
+    ASSERT_TRUE(advanceUntil([&] { return bar() && bar()->slidesPanel() && slideCount() > 0; }, 10s));
+    advance(1s);
+    const int opened = slideCount();
+    for (int added = 1; added <= 3; ++added) {
+        click(*bar()->btnAddSlide());
+        // A slide changed by the way in is kept first, when the panel asks.
+        advance(500ms);
+        if (Modal::current())
+            press(Key::Enter);
+        ASSERT_TRUE(advanceUntil([&] { return slideCount() == opened + added; }, 5s)) << "slide " << added;
+    }
+    advance(500ms);
+    const auto panel = panelNames();
+    if (way.told) {
+        EXPECT_EQ(std::vector(panel.begin(), panel.begin() + 2), before) << "the slides made before stay";
+        // The refused file's slides took no numbers from them.
+        for (std::size_t index = 0; index < panel.size(); ++index)
+            EXPECT_EQ(panel[index], QString("Slide %1").arg(index + 1));
+    }
+
+    ASSERT_EQ(saveAs("after"), "saved");
+    EXPECT_EQ(slidesInFile(savedPath()), panel);
+    EXPECT_FALSE(praxel().needsSaveBeforeExit());
+}
+
+QString notAvailable(const QString&) {
+    return LPLTerms::LPL_PROJECT_LOAD_ERROR() + "\n\nModel not available: praxel.gone";
+}
+
+QString damagedFile(const QString& path) {
+    return FileRefusal::damaged(QFileInfo(path).fileName());
+}
+
+/// The loader's own words, which no file gives.
+QString anyMessage(const QString&) {
+    return {};
+}
+
+const Way ways[] = {
+    {"new",
+     [](LessonWork& test) {
+         ProjectHandler::newProject();
+         test.advance(1s);
+         test.choose(ATOM);
+         return QStringList();
+     },
+     nullptr},
+    {"opened",
+     [](LessonWork& test) {
+         EXPECT_EQ(test.saveAs("lesson"), "saved");
+         return test.open(test.savedPath());
+     },
+     nullptr},
+    {"without-slides",
+     [](LessonWork& test) {
+         auto lesson = make<animator::LPLProject>();
+         lesson->currentModelId = ATOM;
+         return test.openNotSaving(test.writeLesson("without-slides", lesson));
+     },
+     nullptr},
+    {"recorded",
+     [](LessonWork& test) {
+         test.recordShortTake("take.lpl");
+         return QStringList();
+     },
+     nullptr},
+    {"take",
+     [](LessonWork& test) {
+         test.recordShortTake("take.lpl");
+         return test.openNotSaving(runtime::desktopPath("take.lpl"));
+     },
+     nullptr},
+    {"chosen-again",
+     [](LessonWork& test) {
+         test.choose(MOLECULE);
+         test.choose(ATOM);
+         return QStringList();
+     },
+     nullptr},
+    {"missing-model", [](LessonWork& test) { return test.openLessonOf("missing-model", "praxel.gone"); },
+     &notAvailable},
+    {"missing-version",
+     [](LessonWork& test) { return test.openLessonOf("missing-version", ATOM, {make<VersionData>(ATOM, 9, 0)}); },
+     &anyMessage},
+    {"damaged-model", [](LessonWork& test) { return test.openLessonOf("damaged-model", "praxel.truncated"); },
+     &anyMessage},
+    {"damaged-state",
+     [](LessonWork& test) { return test.openNotSaving(test.writeProject("damaged-state", "garbage")); },
+     [](const QString& path) { return damagedFile(path + ".smp"); }},
+    {"damaged-take",
+     [](LessonWork& test) {
+         test.recordShortTake("orbit.lpl");
+         const auto file = AnimationSerializer::deserialize(runtime::readFile(runtime::desktopPath("orbit.lpl")));
+         animator::LPLData payload(file->serialized->data);
+         payload.awdData = "no scene at all";
+         file->serialized->data = payload.getConsolidatedData();
+         runtime::writeFile(runtime::desktopPath("damaged-take.lpl"), AnimationSerializer::serialize(*file));
+         return test.openNotSaving(runtime::desktopPath("damaged-take.lpl"));
+     },
+     [](const QString& path) { return damagedFile(path + ".lpl"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, AnyWayIn, testing::ValuesIn(ways),
+                         [](const auto& info) { return QString(info.param.name).replace('-', '_').toStdString(); });
+
+/// A lesson whose selected slide lies beyond its slides, as another program may write it, opens with a slide that
+/// exists selected, and its tiles as wide as ever.
+TEST_F(LessonWork, ASelectedSlideBeyondTheSlidesOpensWithOneThatExists) {
+    addSlides(3);
+    const auto slides = player().slides();
+    for (const int selected : {3, 20'000}) {
+        SCOPED_TRACE(selected);
+        auto lesson = make<animator::LPLProject>();
+        lesson->currentModelId = ATOM;
+        lesson->slides = slides;
+        lesson->currentSlide = selected;
+        player().setDirty(false);
+        ASSERT_THAT(open(writeLesson("beyond", lesson)), IsEmpty());
+        ASSERT_TRUE(advanceUntil([&] { return bar() && bar()->slidesPanel() && slideCount() == 3; }, 10s));
+        advance(2s);
+        const int shown = bar()->slidesPanel()->selectedIndex();
+        EXPECT_TRUE(shown >= 0 && shown < 3) << shown;
+        const auto tiles = test::findAll<slides::SlideItemRenderer>(stage());
+        ASSERT_EQ(tiles.size(), 3u);
+        for (const auto& tile : tiles)
+            EXPECT_GT(tile->width(), 100);
+    }
+}
+
+/// The atom's labels in edit mode, entered as the user enters it in the bar shown, and then saved.
+struct SavedLabels : LessonWork {
+    Ref<animator::LabelController> labels() { return shown()->labels(); }
+    Ref<animator::Label3DBase> nucleusLabel() { return labels()->getLabelById("label_nucleus"); }
+    /// On the nucleus, clear of the electron in front of it and of the nucleus's own label.
+    QPointF onNucleus() { return onScreen({-0.8, -0.9, -1.5}); }
+    QPointF onText(const Ref<animator::Label3DBase>& label) { return onScreen(label->textSprite()->scenePosition()); }
+
+    void editInThePlayer() {
+        bars().playerController()->setAddLabelModeEnabled(true);
+        advance(500ms);
+    }
+    void editInTheRecorder() {
+        bars().playerController()->exit();
+        ASSERT_TRUE(advanceUntil([&] { return bool(bars().recorderController()); }, 5s));
+        advance(1s);
+        bars().recorderController()->setLabelEditMode(true);
+        advance(500ms);
+    }
+    /// A tap on the label's text, which opens the editor for it.
+    void select(const Ref<animator::Label3DBase>& label) {
+        tap(onText(label));
+        advance(1s);
+        ASSERT_EQ(labels()->selectedLabel(), label);
+    }
+    /// A drag from the nucleus, which makes a label in edit mode.
+    void makeALabel() {
+        const std::size_t before = labels()->labels().size();
+        drag(onNucleus(), onNucleus() + QPointF(80, -60), 12);
+        EXPECT_EQ(labels()->labels().size(), before + 1);
+    }
+    void saved() {
+        ASSERT_TRUE(labels()->isEditMode());
+        praxel().notifySave(SaveEvent::SAVED);
+        ASSERT_FALSE(praxel().needsSaveBeforeExit());
+    }
+};
+
+struct Change {
+    const char* name;
+    void (SavedLabels::*edit)();
+    /// Made after the save.
+    void (*change)(SavedLabels& test);
+};
+
+void PrintTo(const Change& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class ALabelChange : public SavedLabels, public testing::WithParamInterface<Change> {};
+
+/// With no slide selected, or no slide at all, every change of a label after a save is unsaved work, in the player's
+/// edit mode as in the recorder's.
+TEST_P(ALabelChange, AfterASaveIsUnsavedWork) {
+    const auto& [name, edit, change] = GetParam();
+    (this->*edit)();
+    saved();
+    change(*this);
+    advance(500ms);
+    EXPECT_TRUE(praxel().needsSaveBeforeExit());
+}
+
+const Change changes[] = {
+    {"made", &SavedLabels::editInThePlayer, [](SavedLabels& test) { test.makeALabel(); }},
+    {"made_in_the_recorder", &SavedLabels::editInTheRecorder, [](SavedLabels& test) { test.makeALabel(); }},
+    {"moved", &SavedLabels::editInThePlayer,
+     [](SavedLabels& test) {
+         const QPointF text = test.onText(test.nucleusLabel());
+         test.drag(text, text + QPointF(40, 30), 12);
+         EXPECT_GT(QLineF(test.onText(test.nucleusLabel()), text).length(), 20);
+     }},
+    {"resized", &SavedLabels::editInThePlayer,
+     [](SavedLabels& test) {
+         test.select(test.nucleusLabel());
+         const double size = test.nucleusLabel()->textSize();
+         test.click(test.labels()->editorUI()->sizeUpButton());
+         EXPECT_GT(test.nucleusLabel()->textSize(), size);
+     }},
+    {"removed", &SavedLabels::editInTheRecorder,
+     [](SavedLabels& test) {
+         test.select(test.nucleusLabel());
+         test.click(test.labels()->editorUI()->trashButton());
+         EXPECT_FALSE(test.nucleusLabel());
+     }},
+    {"toggled", &SavedLabels::editInThePlayer,
+     [](SavedLabels& test) {
+         const bool opened = test.nucleusLabel()->isOpened();
+         test.tap(test.onScreen(test.nucleusLabel()->marker()->scenePosition()));
+         EXPECT_NE(test.nucleusLabel()->isOpened(), opened);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Labels, ALabelChange, testing::ValuesIn(changes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// A label made after a save is asked about before the lesson is left in any way: the window closed, another project
+/// opened, a new one begun, another screen shown.
+TEST_F(SavedLabels, ALabelMadeAfterASaveIsAskedAboutBeforeTheLessonIsLeft) {
+    editInThePlayer();
+    saved();
+    makeALabel();
+    advance(500ms);
+    const std::pair<QString, std::function<void()>> leavings[] = {
+        {term("ASK_SAVE_BEFORE_CLOSING"), [&] { window().requestClose(); }},
+        {term("ASK_SAVE_CHANGES"), [] { make<CMDOpenFileChooser>()->execute(); }},
+        {Message::ASK_SAVE_BEFORE_CLOSING(), [] { ScreenManager::getInstance().goBack(); }},
+        {Message::ASK_SAVE_BEFORE_CREATING_NEW_FILE(), [] { make<CMDCreateNewProject>()->execute(); }},
+    };
+    for (const auto& [question, leave] : leavings) {
+        SCOPED_TRACE(question.toStdString());
+        leave();
+        advance(1s);
+        ASSERT_TRUE(Modal::current());
+        EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), question);
+        // Stays, and the lesson with it.
+        press(Key::Escape);
+        advance(1s);
     }
 }
 

@@ -286,8 +286,11 @@ void LabelController::disableEditMode() {
 
 void LabelController::toggleLabel(const Ref<Label3DBase>& label) {
     label->setOpened(!label->isOpened());
-    if (_editMode)
-        _changed = true;
+    if (!_editMode)
+        return;
+    _changed = true;
+    // Told as an edit is, so that whoever keeps the labels knows that they changed.
+    NotificationCenter::dispatchEvent(this, NotificationCenter::LBLEVT___ON_LABEL_CHANGE);
 }
 
 void LabelController::foldEditorChanges() {

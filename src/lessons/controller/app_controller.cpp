@@ -154,6 +154,25 @@ void AppController::restoreLabelsData(const Value& dumps) {
             asset->extras().set("labels", dumps[asset->id()]);
 }
 
+AppController::Kept AppController::keep() {
+    Kept kept{.shown = _current, .models = _catalogue.models().assets(), .labels = {}};
+    for (const auto& asset : _catalogue.models().list()) {
+        const auto& extras = asset->extras();
+        kept.labels.emplace_back(asset, extras.contains("labels") ? std::optional(extras.get("labels")) : std::nullopt);
+    }
+    return kept;
+}
+
+void AppController::putBack(const Kept& kept) {
+    for (const auto& [id, asset] : kept.models.asKeyValueRange())
+        if (modelManager().getAsset(id) != asset)
+            modelManager().addAsset(asset);
+    for (const auto& [asset, labels] : kept.labels)
+        labels ? asset->extras().set("labels", *labels) : asset->extras().remove("labels");
+    if (kept.shown && _loader->currentModel() == kept.shown && _loader->resume())
+        _current = kept.shown;
+}
+
 void AppController::onLoading(double progress) {
     BusyIndicator::setProgress(progress);
 }

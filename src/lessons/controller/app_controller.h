@@ -60,6 +60,19 @@ public:
     /// Null changes nothing; a model missing from the dumps keeps its labels.
     void restoreLabelsData(const Value& dumps);
 
+    /// What opening a lesson changes here before its model has shown: the model shown, the model of each id, and the
+    /// labels that each model keeps.
+    struct Kept {
+        Ref<ILPLAsset> shown;
+        QHash<QString, Ref<ILPLAsset>> models;
+        std::vector<std::pair<Ref<ILPLAsset>, std::optional<Value>>> labels;
+    };
+    /// Take it before the opening changes anything.
+    Kept keep();
+    /// Puts back what was kept, once an opening has failed. The model kept as shown is current again when the load
+    /// controller still shows it, as it does after a model that did not load.
+    void putBack(const Kept& kept);
+
     LPLController::Status status() const { return _loader->status(); }
     void frameTick() { _loader->frameTick(); }
     void destroy();

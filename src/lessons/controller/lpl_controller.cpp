@@ -496,6 +496,14 @@ void LPLController::unloadLPL() {
     dispatch(LPLEvent::LPL_UNLOADED);
 }
 
+bool LPLController::resume() {
+    if (_isLoading || !currentAni())
+        return false;
+    if (_status < STATUS_READY)
+        _status = STATUS_READY;
+    return true;
+}
+
 void LPLController::resetLPLs() {
     for (const auto& [asset, animation] : _decoded)
         animation->resetState();

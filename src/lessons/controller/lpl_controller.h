@@ -58,6 +58,9 @@ public:
     bool loadLPL(const Ref<ILPLAsset>& asset);
     bool isLoading() const { return _isLoading; }
     void unloadLPL();
+    /// After an unload that no model followed: the model still shown plays on. False when none is shown or a load
+    /// runs.
+    bool resume();
     /// Lets a decoded model go with all it holds, shown or not; asked for again, it is fetched and decoded anew.
     void forgetLPL(const Ref<ILPLAsset>& asset);
     void resetLPLs();

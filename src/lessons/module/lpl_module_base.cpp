@@ -125,6 +125,10 @@ AbstractProjectFileRestorer& LPLProjectLoaderPromise::restore(const Ref<ProjectF
                 module->loadRecording(_recording);
             return *this;
         }
+        // The file's slides take numbers from the next new slide's only once they are shown, which a refused file's
+        // never are.
+        const auto numbered =
+            qScopeGuard([number = animator::SlideData::counter()] { animator::SlideData::setCounter(number); });
         _project = animator::LPLProjectSerializer().deserialize(*projectFile->serialized);
     } catch (const codec::SizeError& failure) {
         Log::warning("LPLProjectLoaderPromise.restore()", failure.message());
@@ -396,6 +400,8 @@ void LPLModuleBase::loadLPLProject(const Ref<LPLProject>& project) {
     if (!_mainUI || !project)
         return;
     showLoading();
+    // Before the saved versions take the place of the catalogue's.
+    keepShown();
     _controller->updateAssets(project->versionData.value_or(std::vector<Ref<VersionData>>{}),
                               {this,
                                [this, project] {
@@ -412,10 +418,8 @@ void LPLModuleBase::loadRecording(const Ref<ILPLAsset>& recording) {
     if (!_mainUI || !recording)
         return;
     showLoading();
+    keepShown();
     _controller->unload();
-    // Each opening reads its file anew: the recording opened before has no way back but its file.
-    if (const auto former = std::exchange(_recording, recording); former && former != recording)
-        _controller->lplController()->forgetLPL(former);
     if (!_controller->load(recording))
         endProjectWithError();
 }
@@ -462,18 +466,34 @@ void LPLModuleBase::endProjectWithError(const QString& message) {
             told = LPLController::refusalOfFile(restorer->fileName(), message);
         dropRestorer();
         restorer->error();
-        forgetRefused(recording);
+        // Each opening reads its file anew: a refused recording has no way back but its file.
+        if (recording)
+            _controller->lplController()->forgetLPL(recording);
+        putBackShown();
     }
     reportLoadFailure(told);
 }
 
-// By now the lesson shown before has been let go, so the module starts clean: nothing of the refused file stays, nor
-// a model, slide or subtitle that a save would then write into a project of that file's model.
-void LPLModuleBase::forgetRefused(const Ref<ILPLAsset>& recording) {
-    if (recording && _recording == recording) {
-        _recording = nullptr;
-        _controller->lplController()->forgetLPL(recording);
+void LPLModuleBase::keepShown() {
+    _kept = Kept{.controller = _controller->keep(),
+                 .camera = viewLayer && viewLayer->controller() ? viewLayer->controller()->serialize() : QString(),
+                 .slideNumber = animator::SlideData::counter()};
+}
+
+// A failed opening leaves the lesson shown as it was: its model, camera and labels, and the player's slides,
+// subtitles and unsaved work, none of which it has touched. With no model shown, the module starts clean instead:
+// nothing of the refused file stays, nor a slide or subtitle that a save would then write into a project of a model
+// that is not there.
+void LPLModuleBase::putBackShown() {
+    if (const auto kept = std::exchange(_kept, std::nullopt)) {
+        _controller->putBack(kept->controller);
+        animator::SlideData::setCounter(kept->slideNumber);
+        if (const auto& camera = viewLayer ? viewLayer->controller() : nullptr;
+            camera && !kept->camera.isEmpty() && isModelShown())
+            camera->deserialize(kept->camera);
     }
+    if (isModelShown())
+        return;
     if (const auto player = _mainUI ? _mainUI->player() : nullptr) {
         player->reset();
         player->setDirty(false);
@@ -518,6 +538,10 @@ void LPLModuleBase::onModelEvent(const EventName& type, const Ref<Object>& model
 }
 
 void LPLModuleBase::applyRecording() {
+    _kept.reset();
+    // Each opening reads its file anew: the recording shown before has no way back but its file.
+    if (const auto former = std::exchange(_recording, _restorer->loadingRecording()); former && former != _recording)
+        _controller->lplController()->forgetLPL(former);
     if (const auto player = _mainUI->player(); player && _controller->lplController()->currentAni()) {
         // A clean start on the recording: its own subtitles and slides, the playhead at its first frame.
         const auto animation = _controller->lplController()->currentAni();
@@ -536,6 +560,7 @@ void LPLModuleBase::applyRecording() {
 }
 
 void LPLModuleBase::applyProject() {
+    _kept.reset();
     const auto project = _restorer->loadingProject();
     if (const auto player = _mainUI->player()) {
         player->reset();
@@ -584,9 +609,12 @@ void LPLModuleBase::showChooser() {
         promise->onCancel({this, [this, remembered] { setProjectFile(remembered); }});
 }
 
+bool LPLModuleBase::isModelShown() const {
+    return _controller && currentLPL() && _controller->status() >= LPLController::STATUS_READY;
+}
+
 void LPLModuleBase::reportLoadFailure(const QString& message) {
-    const bool shown = currentLPL() && _controller->status() >= LPLController::STATUS_READY;
-    if (shown) {
+    if (isModelShown()) {
         if (!message.isEmpty())
             Modal::alert(message);
         return;
@@ -621,7 +649,7 @@ void LPLModuleBase::resetProject() {
 
 bool LPLModuleBase::needsSaveBeforeExit() const {
     const auto player = _mainUI ? _mainUI->player() : nullptr;
-    return player && player->isDirty() && currentLPL() && _controller->status() >= LPLController::STATUS_READY;
+    return player && player->isDirty() && isModelShown();
 }
 
 void LPLModuleBase::markAsSaved() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animator/project/lpl_project.h"
+#include "lessons/controller/app_controller.h"
 #include "lessons/module/lpl_module.h"
 #include "lessons/module/lpl_module_assets.h"
 #include "projects/project_file_restorer.h"
@@ -118,7 +119,10 @@ private:
     void applyRecording();
     void endProjectWithError(const QString& message = {});
     void refuseState(const QString& told);
-    void forgetRefused(const Ref<ILPLAsset>& recording);
+    /// Notes what an opening is about to change, for `putBackShown` when it fails.
+    void keepShown();
+    void putBackShown();
+    bool isModelShown() const;
     void checkProjectModels();
     void onChooserSelect(const NotificationEvent& event);
     void onChooserClose();
@@ -133,6 +137,14 @@ private:
     Ref<LPLProjectLoaderPromise> _restorer;
     /// The recording last opened; it stays while it is shown.
     Ref<ILPLAsset> _recording;
+    /// What the lesson shown was before the opening under way changed it.
+    struct Kept {
+        AppController::Kept controller;
+        QString camera;
+        /// What the next new slide's number follows.
+        int slideNumber = 0;
+    };
+    std::optional<Kept> _kept;
     /// A project refused before the module started, told once it starts.
     QString _untoldRefusal;
     bool _isResetting = false;

@@ -21,7 +21,8 @@ namespace lm::lessons {
 /// swap. The player's library implements it (`lessonHooks().createPlayerSwitch`).
 ///
 /// The unsaved-work flag lives here rather than in a bar, so that a swap keeps it; the bars set it through
-/// `setDirty`, a changed subtitle among the rest, and only a save clears it.
+/// `setDirty`, a changed subtitle among the rest, and only a save clears it. Every change of a label, a slide or a
+/// subtitle sets it, whichever bar is shown and whatever slide is selected.
 class IPlayerRecorderController : public EventDispatcher {
 public:
     using Subtitles = std::vector<Ref<animator::Subtitle>>;
@@ -60,8 +61,8 @@ public:
     virtual void setSubtitles(const Subtitles& subtitles) = 0;
     /// Copies of the slides held, so that changing one changes nothing here; empty when none are held.
     virtual Slides slides() const = 0;
-    /// None, or an empty list while slides are held, keeps the slides held: a model without slides leaves the
-    /// project's alone.
+    /// None, or an empty list, keeps the list held: a model without slides leaves the project's alone. The bar shown
+    /// and its slides panel always share the one list held, so that a save writes exactly the slides shown.
     virtual void setSlides(const std::optional<Slides>& slides) = 0;
     /// The selected slide of the slides panel, -1 when none is selected or there is no panel.
     virtual int selectedSlideIndex() const = 0;
@@ -99,7 +100,7 @@ public:
     virtual void addCallbackSlidePanelModeChange(const Callback<QString>& callback) = 0;
     virtual void removeCallbackSlidePanelModeChange(const Callback<QString>& callback) = 0;
 
-    /// Before a new project or model: no subtitles, no slides, the slides panel closed.
+    /// Before a new project or model: no subtitles, a new empty list of slides, the slides panel closed.
     virtual void reset() = 0;
     /// Takes the bar away and forgets the callbacks.
     virtual void destroy() = 0;

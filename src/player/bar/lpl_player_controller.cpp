@@ -231,13 +231,14 @@ bool LPLPlayerController::hasSubtitles() const {
 }
 
 void LPLPlayerController::setSlides(std::shared_ptr<SlideList> slides) {
-    _slides = std::move(slides);
+    // Never none: the panel would make a list of its own, whose slides nobody saves.
+    _slides = slides ? std::move(slides) : std::make_shared<SlideList>();
     if (!_ui || !_ui->btnPlay())
         return;
-    _ui->setNumSlides(_slides ? int(_slides->size()) : 0);
+    _ui->setNumSlides(int(_slides->size()));
     if (const auto panel = _ui->slidesPanel(); panel && _ui->showingSlidesPanel()) {
         panel->setSlides(_slides);
-        if (_slides && _slides->empty())
+        if (_slides->empty())
             panel->createSlide();
     }
 }
@@ -525,7 +526,7 @@ void LPLPlayerController::onCaptionHidden() {
     followPanel(true);
     if (panel) {
         panel->setSlides(_slides);
-        if (_slides && _slides->empty())
+        if (_slides->empty())
             panel->createSlide();
     }
     _slideIndexToOpen = -1;

@@ -56,7 +56,9 @@ public:
     void setSubtitles(std::shared_ptr<SubtitleList> subtitles);
     /// More than two frames and at least one subtitle.
     bool hasSubtitles() const;
+    /// The list that the slides panel shows and edits; never null.
     const std::shared_ptr<SlideList>& slides() const { return _slides; }
+    /// None is taken as a new empty list.
     void setSlides(std::shared_ptr<SlideList> slides);
     double speed() const { return _speed; }
     /// The speed control reports the speed back, so the speed callback follows.
@@ -151,7 +153,7 @@ private:
     Ref<SubtitlesPlayController> _subtitlesPlayer;
     double _speed = 1;
     bool _loop = false;
-    std::shared_ptr<SlideList> _slides;
+    std::shared_ptr<SlideList> _slides = std::make_shared<SlideList>();
     Ref<PlayerControllerState> _savedState, _savedStateBackup;
     bool _isPanelOpening = false;
     /// The enabled states of the camera lock and the play toggle when the panel opened; set only while it is open.

@@ -40,6 +40,11 @@ PlayerRecorderController::PlayerRecorderController(display::Container& view, boo
                                          [this] { setBarVisible(false); });
     NotificationCenter::addEventListener(NotificationCenter::ON_CLOSING_DRAWING_TOOLS, this,
                                          [this] { setBarVisible(true); });
+    // The labels tell their changes to the slide selected, if any; the lesson holds them too, selected or not.
+    for (const auto& change :
+         {NotificationCenter::LBLEVT___ON_LABEL_CREATED, NotificationCenter::LBLEVT___ON_LABEL_DRAG,
+          NotificationCenter::LBLEVT___ON_LABEL_REMOVED, NotificationCenter::LBLEVT___ON_LABEL_CHANGE})
+        NotificationCenter::addEventListener(change, this, [this] { setDirty(true); });
 }
 
 template <class Bar>
@@ -197,7 +202,7 @@ void PlayerRecorderController::setSlides(const std::optional<Slides>& slides) {
     if (isPlayerModule()) {
         _slides = std::make_shared<SlideList>(slides.value_or(Slides{}));
     } else {
-        if (!slides || (slides->empty() && _slides))
+        if (!slides || slides->empty())
             return;
         _slides = std::make_shared<SlideList>(*slides);
     }
@@ -390,15 +395,15 @@ void PlayerRecorderController::removeCallbackSlidePanelModeChange(const Callback
 
 void PlayerRecorderController::reset() {
     _subtitles = std::make_shared<SubtitleList>();
-    _slides = nullptr;
+    _slides = std::make_shared<SlideList>();
     if (_recorder) {
         _recorder->setSubtitles(_subtitles);
-        _recorder->setSlides(nullptr);
+        _recorder->setSlides(_slides);
     } else if (_player) {
         animator::SlideData::resetCounter();
         _player->disposeSlidesBuilder();
         _player->setSubtitles(_subtitles);
-        _player->setSlides(nullptr);
+        _player->setSlides(_slides);
         _player->restoreState(make<PlayerControllerState>());
     }
 }

@@ -21,6 +21,9 @@ class UIDisplayToolController;
 /// callbacks, so that the host never notices a swap.
 ///
 /// A swap happens inside the old bar's own event, after it slid away; the old bar destroys itself right after.
+///
+/// Every change of a label made in the lesson, whichever bar is shown and whether or not a slide is selected, counts
+/// as unsaved work, as do the bars' changes of slides and subtitles.
 class PlayerRecorderController final : public lessons::IPlayerRecorderController {
 public:
     PlayerRecorderController(display::Container& view, bool initWithPlayer, bool enableRecordButton);
@@ -108,7 +111,9 @@ private:
     Ref<LPLPlayerController> _player;
     Ref<LPLRecorderController> _recorder;
     std::shared_ptr<SubtitleList> _subtitles = std::make_shared<SubtitleList>();
-    std::shared_ptr<SlideList> _slides;
+    /// The one list of the lesson's slides, which the bar shown and its slides panel share: never null, so that no
+    /// panel makes a list of its own that a save would not read.
+    std::shared_ptr<SlideList> _slides = std::make_shared<SlideList>();
     int _totalFrames = 0;
     int _playHead = 0;
     bool _recordButtonEnabled;

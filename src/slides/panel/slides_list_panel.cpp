@@ -154,8 +154,9 @@ void SlidesListPanel::setSlides(SharedSlides slides) {
     }
     _restoredSlide = nullptr;
     _list->setSlides(_slides);
+    // A lesson saved with a slide beyond its slides opens at its last one.
     if (_openWithSlideIndex >= 0) {
-        setSelectedIndex(_openWithSlideIndex);
+        setSelectedIndex(std::min(_openWithSlideIndex, length() - 1));
         _openWithSlideIndex = -1;
     }
 }

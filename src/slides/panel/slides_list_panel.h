@@ -42,6 +42,7 @@ public:
                             ThumbnailHeight = animator::LessonBounds::MaxPictureHeight;
     static inline const QString CREATE_NEW_SLIDE = QStringLiteral("createNewSlide");
 
+    /// The slide to select once it has slides, or the last when there are fewer; -1 selects none.
     explicit SlidesListPanel(int openWithSlideIndex = -1);
 
     // Slides and selection.
