@@ -6,6 +6,9 @@ namespace lm {
 
 class TweenObject;
 class WaitingIndicator;
+namespace kit {
+class FocusManager;
+} // namespace kit
 namespace display {
 class Quad;
 class Scale3Image;
@@ -13,7 +16,8 @@ class TextField;
 } // namespace display
 
 /// The program's one busy overlay: waiting dots or a progress bar, and a title, on top of the 2D stage. Everything goes
-/// through the static operations. A task that needs the overlay to stay takes a named lock.
+/// through the static operations. A task that needs the overlay to stay takes a named lock. Until it is gone, fading
+/// out included, it takes every key as it takes every touch; a dialog opened above it meanwhile hears the keys alone.
 class BusyIndicator final : public display::Sprite {
 public:
     enum class Look { Dimmed, Clear, Small };
@@ -44,6 +48,7 @@ public:
 private:
     static void open(Look look);
     static void keep();
+    void holdKeyboard();
     void layOut();
     void onDispose() override;
 
@@ -54,6 +59,7 @@ private:
     Ref<WaitingIndicator> _dots;
     Ref<display::TextField> _title;
     Ref<TweenObject> _fadeOut;
+    Ref<kit::FocusManager> _keyboard;
     bool _wasVisible = true;
 };
 
