@@ -49,8 +49,10 @@ void BusyIndicator::open(Look look) {
     if (isNew)
         state->overlay = make<BusyIndicator>(look);
     stelkStage().addChild(state->overlay);
-    // It takes the keyboard as it takes the touches, also from a dialog that it now lies above.
-    state->overlay->holdKeyboard();
+    // It takes the keyboard as it takes the touches, also from a dialog that it now lies above; a clear one is a
+    // chooser's veil over its own list, which leaves the chooser its keys, Escape among them.
+    if (look != Look::Clear)
+        state->overlay->holdKeyboard();
     if (isNew)
         NotificationCenter::dispatchEvent(state->overlay, NotificationCenter::ON_OPENED_BUSY_INDICATOR);
 }
