@@ -250,6 +250,16 @@ struct SavingWork : SavedWork {
         advanceFrames(10);
         EXPECT_TRUE(capture() != earlier) << "the frames go on";
     }
+
+    /// Lets each held work run as it comes, until the save has told how it ended.
+    bool runHeldUntilEnded(const QString& outcome) {
+        return advanceUntil(
+            [&] {
+                runtime::BackgroundWork::runHeld();
+                return !outcome.isEmpty();
+            },
+            10s);
+    }
 };
 
 TEST_F(SavingWork, TheRecordersOwnSaveShowsTheOverlayAtThePressAndPacksTheTakeAwayFromTheWindow) {
@@ -314,12 +324,7 @@ TEST_F(SavingWork, ALessonsFileIsCompressedAwayFromTheWindowAndItsSlidesStayAsTh
     ASSERT_TRUE(advanceUntil([] { return runtime::BackgroundWork::heldCount() == 1; }, 10s));
     EXPECT_TRUE(BusyIndicator::isOpen());
     EXPECT_THAT(test::namesIn(runtime::desktopPath()), IsEmpty());
-    ASSERT_TRUE(advanceUntil(
-        [&] {
-            runtime::BackgroundWork::runHeld();
-            return !outcome.isEmpty();
-        },
-        10s));
+    ASSERT_TRUE(runHeldUntilEnded(outcome));
     EXPECT_EQ(outcome, "saved");
     advance(1s);
     EXPECT_FALSE(BusyIndicator::isOpen());
@@ -373,12 +378,7 @@ TEST_F(SavingWork, KeysAndChangesWhileASaveRunsGoIntoTheNextSaveOnly) {
     panel->setSelectedIndex(0);
     player().setDirty(true);
 
-    ASSERT_TRUE(advanceUntil(
-        [&] {
-            runtime::BackgroundWork::runHeld();
-            return !outcome.isEmpty();
-        },
-        10s));
+    ASSERT_TRUE(runHeldUntilEnded(outcome));
     ASSERT_EQ(outcome, "saved");
     advance(1s);
     EXPECT_TRUE(player().isDirty()) << "what changed meanwhile is still to save";
