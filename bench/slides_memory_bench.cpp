@@ -1,19 +1,21 @@
-// What a lesson holds as a teacher adds slides: the whole program on the virtual screen, the atom shown, and slides
-// added one by one by the slides panel's add button, each a capture of the view scaled to its thumbnail, and the
-// window painted once the slide has landed, as a shown window paints it. Over a lesson, and over a recording that was
-// saved and opened again first. It prints the process's resident memory and
-// the heap in use every hundred slides, then the peak of a save (the file menu's save as), the memory after the file
-// is opened again in a new project, and after every slide is deleted through the panel. Beside them stands what the
-// slides themselves need: their thumbnails packed, as a slide keeps them, and as pixels.
+// What a lesson holds as a teacher adds slides: the whole program on a virtual screen of 1920 x 1080, the atom shown,
+// and slides added one by one by the slides panel's add button, each a capture of the view scaled to its thumbnail,
+// and the window painted once the slide has landed, as a shown window paints it. Over a lesson, and over a recording
+// that was saved and opened again first. In a burst, the button is pressed at every frame, as fast as the panel
+// takes the presses, and the memory beyond the start and what the slides hold must stay within 50 MiB. It prints the
+// process's resident memory and the heap in use every hundred slides, then the peak of a save (the file menu's save
+// as), the memory after the file is opened again in a new project, and after every slide is deleted through the panel.
+// Beside them stands what the slides themselves need: their thumbnails packed, as a slide keeps them, and as pixels.
 //
 // One case a process, so that each starts from the program alone:
 //
 //   build/release/bin/slides_memory_bench --gtest_filter='*Lesson*'
-//   build/release/bin/slides_memory_bench --gtest_filter='*Recording*'
+//   build/release/bin/slides_memory_bench --gtest_filter='*Recording'
+//   build/release/bin/slides_memory_bench --gtest_filter='*Burst*'
 //
-// SLIDES sets how many are added (2,000 by default). A lesson's file holds some 1,620 slides with their pictures,
-// so a lesson of more is refused at its save; its slides beyond the 1,600th are deleted first, and the memory that
-// this gives back is printed too.
+// SLIDES sets how many are added (2,000 by default, 300 in a burst). A lesson's file holds some 1,620 slides with their
+// pictures, so a lesson of more is refused at its save; its slides beyond the 1,600th are deleted first, and the memory
+// that this gives back is printed too.
 
 #include "process_memory.h"
 
@@ -59,6 +61,8 @@ struct Memory {
 constexpr double MiB = 1024 * 1024;
 
 struct SlidesMemory : PraxelProgram<> {
+    SlidesMemory() : PraxelProgram([this] { windowSize = QSize(1920, 1080); }) {}
+
     PraxelModule& praxel() { return module<PraxelModule>(); }
     IPlayerRecorderController& player() { return *praxel().mainUI()->player(); }
     player::PlayerUI* bar() {
@@ -71,8 +75,8 @@ struct SlidesMemory : PraxelProgram<> {
     }
     int slideCount() { return panel() && panel()->slides() ? int(panel()->slides()->size()) : 0; }
 
-    static int slidesToAdd() {
-        return qEnvironmentVariableIsSet("SLIDES") ? qEnvironmentVariableIntValue("SLIDES") : 2000;
+    static int slidesToAdd(int unset = 2000) {
+        return qEnvironmentVariableIsSet("SLIDES") ? qEnvironmentVariableIntValue("SLIDES") : unset;
     }
 
     void line(const QString& what, const Memory& memory, const QString& more = {}) {
@@ -80,30 +84,56 @@ struct SlidesMemory : PraxelProgram<> {
         std::fflush(stdout);
     }
 
-    /// Memory at each hundred, from the panel's first slide to `count`.
-    void addSlides(int count) {
+    /// Memory at each hundred, from the panel's first slide to `count`: each slide once the one before has landed, or
+    /// in a burst a press at every frame. Answers the memory with the first slide.
+    Memory addSlides(int count, bool burst = false) {
         line("before the panel", Memory::now());
         NotificationCenter::dispatchEvent({}, NotificationCenter::OPEN_SLIDES_PANEL, -1);
-        ASSERT_TRUE(advanceUntil([&] { return bar() && panel() && slideCount() == 1; }, 10s));
+        EXPECT_TRUE(advanceUntil([&] { return bar() && panel() && slideCount() == 1; }, 10s));
+        // The window painted once, as a shown window paints its frames: the buffers of the harness's captures, which
+        // stand in for the window's own, are made now rather than counted as a slide's.
+        capture();
         advance(500ms);
         const Memory first = Memory::now();
         line("1 slide", first);
+        Memory::resetPeak();
+        int told = 1, presses = 0;
         while (slideCount() < count) {
             const int before = slideCount();
             click(*bar()->btnAddSlide());
-            ASSERT_TRUE(advanceUntil([&] { return slideCount() == before + 1; }, 5s)) << "slide " << before + 1;
+            ++presses;
+            if (burst) {
+                advanceFrames(1);
+            } else if (!advanceUntil([&] { return slideCount() == before + 1; }, 5s)) {
+                ADD_FAILURE() << "slide " << before + 1;
+                break;
+            }
             // The window shows each frame, with the new slide in the list.
             capture();
-            if ((before + 1) % 100 == 0) {
-                advance(500ms);
+            if (slideCount() / 100 > told / 100) {
+                told = slideCount();
+                if (!burst)
+                    advance(500ms);
                 const Memory now = Memory::now();
-                line(QString("%1 slides").arg(before + 1), now,
+                line(QString("%1 slides").arg(told), now,
                      QString("%1 KiB a slide since the first")
-                         .arg((now.resident - first.resident) * 1024 / before, 0, 'f', 1));
+                         .arg((now.resident - first.resident) * 1024 / (told - 1), 0, 'f', 1));
             }
         }
+        if (burst)
+            std::printf("%d presses for %d slides\n", presses, slideCount() - 1);
         advance(500ms);
-        describeSlides();
+        return first;
+    }
+
+    /// What the slides hold, in MiB: their thumbnails packed, as they keep them, and their texts.
+    double slidesHold() {
+        qsizetype held = 0;
+        for (const auto& slide : *panel()->slides())
+            held += slide->bitmapBytes() + (slide->elementStates.size() + slide->cameraSettings.size() +
+                                            slide->lplModelId.size() + slide->name().size()) *
+                                               2;
+        return double(held) / MiB;
     }
 
     /// What the slides need: their thumbnails, packed as they keep them and as pixels.
@@ -194,9 +224,20 @@ struct SlidesMemory : PraxelProgram<> {
         std::printf("\n");
     }
 
+    /// A short take of the atom, saved by the recorder and opened again.
+    void openShortTake() {
+        recordShortTake("orbit.lpl");
+        bool ended = false;
+        ProjectHandler::openFile(runtime::desktopPath("orbit.lpl"), {Owner::none(), [&] { ended = true; }},
+                                 {Owner::none(), [&] { ended = true; }});
+        EXPECT_TRUE(advanceUntil([&] { return ended && !BusyIndicator::isOpen(); }, 60s));
+        advance(2s);
+    }
+
     void run(bool recording) {
         std::printf("%-28s %9s %9s\n", "", "RSS MiB", "heap MiB");
         addSlides(slidesToAdd());
+        describeSlides();
         // A lesson's file holds no more.
         if (!recording && slideCount() > 1600) {
             deleteSlides(1600);
@@ -210,20 +251,39 @@ struct SlidesMemory : PraxelProgram<> {
     }
 };
 
+/// Slides added in a burst over the recording: what stays beyond the start is what the slides hold, and little more.
+void expectABurstGivesBack(SlidesMemory& test) {
+    std::printf("%-28s %9s %9s\n", "", "RSS MiB", "heap MiB");
+    const Memory first = test.addSlides(SlidesMemory::slidesToAdd(300), true);
+    test.advance(2s);
+    const Memory now = Memory::now();
+    test.line("after the burst", now, QString("peak %1 MiB").arg(Memory::peak(), 0, 'f', 1));
+    test.describeSlides();
+    const double beyond = now.resident - first.resident - test.slidesHold();
+    std::printf("beyond the first slide and what the slides hold: %.1f MiB (%.1f KiB a slide)\n", beyond,
+                beyond * 1024 / (test.slideCount() - 1));
+    EXPECT_LT(beyond, 50);
+}
+
 TEST_F(SlidesMemory, Lesson) {
     run(false);
 }
 
 /// A short take of the atom, saved by the recorder and opened again, which the slides are then added over.
 TEST_F(SlidesMemory, Recording) {
-    recordShortTake("orbit.lpl");
-    bool ended = false;
-    ProjectHandler::openFile(runtime::desktopPath("orbit.lpl"), {Owner::none(), [&] { ended = true; }},
-                             {Owner::none(), [&] { ended = true; }});
-    ASSERT_TRUE(advanceUntil([&] { return ended && !BusyIndicator::isOpen(); }, 60s));
-    advance(2s);
+    openShortTake();
     ASSERT_TRUE(praxel().isShowingRecording());
     run(true);
+}
+
+TEST_F(SlidesMemory, LessonBurst) {
+    expectABurstGivesBack(*this);
+}
+
+TEST_F(SlidesMemory, RecordingBurst) {
+    openShortTake();
+    ASSERT_TRUE(praxel().isShowingRecording());
+    expectABurstGivesBack(*this);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "dialogs/feedback/toast.h"
 #include "dialogs/feedback/tool_tip.h"
 #include "dialogs/modals/modal.h"
+#include "platform/display/native_stage.h"
 #include "platform/display/quad.h"
+#include "platform/kit/buttons/button.h"
+#include "platform/kit/text/text_input.h"
 
 namespace lm::test {
 namespace {
@@ -16,6 +19,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using Feedback = DialogFixture;
+constexpr Modifiers Ctrl{.control = true};
 
 TEST_F(Feedback, TheBusyOverlayHidesOnlyWhenBothLocksAreReleased) {
     noteNotification(NotificationCenter::ON_OPENED_BUSY_INDICATOR);
@@ -71,6 +75,82 @@ TEST_F(Feedback, AQuestionAskedAsTheBusyOverlayFadesOutOpensWithNothingOverIt) {
     BusyIndicator::show();
     Modal::alert("Saved", note("alert"));
     EXPECT_TRUE(BusyIndicator::isOpen());
+}
+
+/// What a key beneath the overlay could set off: the focused button, a field being typed in, a shortcut of the page
+/// (the program's own listen on the native stage) and one that stands ahead of the pages.
+struct KeyTakers {
+    Ref<kit::Button> button;
+    Ref<kit::TextInput> field;
+    QStringList heard;
+};
+
+TEST_F(Feedback, TheBusyOverlayTakesEveryKeyAndADialogAboveItHearsThemAlone) {
+    const auto showAt = [&](const auto& control, const QRectF& area) {
+        kit::place(show(control).get(), area);
+        return control;
+    };
+    KeyTakers beneath{showAt(make<kit::Button>(), {0, 0, 80, 40}), showAt(make<kit::TextInput>(), {0, 100, 200, 40})};
+    const auto alive = make<Object>();
+    beneath.button->on(kit::Button::TRIGGERED, alive, [&] { beneath.heard << "button"; });
+    for (const auto& [priority, name] : std::vector<std::pair<int, QString>>{{0, "shortcut"}, {100, "ahead"}})
+        nativeStage().on(display::KeyboardEvent::KEY_DOWN, alive,
+                         [&, name](const display::KeyboardEvent& event) {
+                             if (!event.isDefaultPrevented())
+                                 beneath.heard << name + ":" + QString::number(event.keyCode());
+                         },
+                         {.priority = priority});
+    const std::vector<std::pair<Key, Modifiers>> keys{{Key::Space, {}},  {Key::Enter, {}}, {Key::Right, {}},
+                                                      {Key::Delete, {}}, {Key::Z, Ctrl},   {Key::S, Ctrl},
+                                                      {Key::Tab, {}},    {Key::Escape, {}}};
+    const auto pressAll = [&] {
+        for (const auto& [key, modifiers] : keys)
+            press(key, modifiers);
+        type("x");
+    };
+
+    click(beneath.field);
+    type("a");
+    kit::FocusManager::active()->setFocus(beneath.button.get(), kit::FocusCause::Keyboard);
+    press(Key::Space);
+    EXPECT_THAT(beneath.heard, Contains("button"));
+    EXPECT_EQ(beneath.field->text(), "a");
+    click(beneath.field);
+    beneath.heard.clear();
+
+    BusyIndicator::show();
+    pressAll();
+    EXPECT_THAT(beneath.heard, IsEmpty());
+    EXPECT_EQ(beneath.field->text(), "a");
+
+    // A question that the work asks: Enter answers it, and still nothing beneath hears a key.
+    Modal::confirm("Replace the file?", note("yes"), note("no"), nullptr, "Y", "N");
+    advance(500ms);
+    press(Key::S, Ctrl);
+    press(Key::Right);
+    press(Key::Enter);
+    EXPECT_THAT(calls, ElementsAre("yes"));
+    EXPECT_THAT(beneath.heard,
+                ElementsAre("ahead:" + QString::number(int(Key::S)), "ahead:" + QString::number(int(Key::Right)),
+                            "ahead:" + QString::number(int(Key::Enter))));
+    beneath.heard.clear();
+    advance(500ms);
+    pressAll();
+    EXPECT_THAT(beneath.heard, IsEmpty());
+
+    // Gone, fading out included: the keys are the page's again.
+    BusyIndicator::hide();
+    advance(200ms);
+    press(Key::Right);
+    EXPECT_THAT(beneath.heard, IsEmpty());
+    advance(1s);
+    EXPECT_FALSE(BusyIndicator::isOpen());
+    press(Key::Right);
+    EXPECT_THAT(beneath.heard, ElementsAre("ahead:" + QString::number(int(Key::Right)),
+                                           "shortcut:" + QString::number(int(Key::Right))));
+    click(beneath.field);
+    type("b");
+    EXPECT_EQ(beneath.field->text(), "ab");
 }
 
 TEST_F(Feedback, CardsStackWaitUnderThePointerAndCloseTheGap) {

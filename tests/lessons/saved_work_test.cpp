@@ -23,6 +23,7 @@
 #include "platform/engine/primitives.h"
 #include "platform/engine/text_sprite.h"
 #include "platform/engine/view.h"
+#include "platform/kit/base/focus_manager.h"
 #include "platform/runtime/background_work.h"
 #include "platform/runtime/folders.h"
 #include "platform/runtime/settings.h"
@@ -265,6 +266,16 @@ struct SavingWork : SavedWork {
         advanceFrames(10);
         EXPECT_TRUE(capture() != earlier) << "the frames go on";
     }
+
+    /// Lets each held work run as it comes, until the save has told how it ended.
+    bool runHeldUntilEnded(const QString& outcome) {
+        return advanceUntil(
+            [&] {
+                runtime::BackgroundWork::runHeld();
+                return !outcome.isEmpty();
+            },
+            10s);
+    }
 };
 
 TEST_F(SavingWork, TheRecordersOwnSaveShowsTheOverlayAtThePressAndPacksTheTakeAwayFromTheWindow) {
@@ -329,12 +340,7 @@ TEST_F(SavingWork, ALessonsFileIsCompressedAwayFromTheWindowAndItsSlidesStayAsTh
     ASSERT_TRUE(advanceUntil([] { return runtime::BackgroundWork::heldCount() == 1; }, 10s));
     EXPECT_TRUE(BusyIndicator::isOpen());
     EXPECT_THAT(test::namesIn(runtime::desktopPath()), IsEmpty());
-    ASSERT_TRUE(advanceUntil(
-        [&] {
-            runtime::BackgroundWork::runHeld();
-            return !outcome.isEmpty();
-        },
-        10s));
+    ASSERT_TRUE(runHeldUntilEnded(outcome));
     EXPECT_EQ(outcome, "saved");
     advance(1s);
     EXPECT_FALSE(BusyIndicator::isOpen());
@@ -342,6 +348,65 @@ TEST_F(SavingWork, ALessonsFileIsCompressedAwayFromTheWindowAndItsSlidesStayAsTh
     player().setDirty(false);
     EXPECT_EQ(open(savedPath()), QStringList());
     EXPECT_EQ(player().slides().size(), 3u);
+}
+
+/// The lesson as its file holds it.
+Ref<animator::LPLProject> lessonIn(const QString& path) {
+    const auto file = ProjectSerializer::deserialize(runtime::readFile(path));
+    return file && file->projectFile->serialized
+               ? animator::LPLProjectSerializer().deserialize(*file->projectFile->serialized)
+               : nullptr;
+}
+
+TEST_F(SavingWork, KeysAndChangesWhileASaveRunsGoIntoTheNextSaveOnly) {
+    addSlides(3);
+    player().setSubtitles({make<animator::Subtitle>("At the press", 0, 60)});
+    auto* panel = bar()->slidesPanel().get();
+    // The add button has the keyboard's focus, as after a Tab to it.
+    kit::FocusManager::active()->setFocus(bar()->btnAddSlide().get(), kit::FocusCause::Keyboard);
+    press(Key::Space);
+    ASSERT_TRUE(advanceUntil([&] { return slideCount() == 4; }, 5s));
+    advance(500ms);
+    QStringList namesAtPress;
+    for (const auto& slide : player().slides())
+        namesAtPress << slide->name();
+    const int selectedAtPress = player().selectedSlideIndex();
+    ASSERT_NE(selectedAtPress, 0);
+
+    test::fakeDesktop().choices = {runtime::desktopPath("lesson")};
+    QString outcome;
+    ProjectHandler::saveLocalAs(praxel().projectFile(), {Owner::none(), [&] { outcome = "saved"; }},
+                                {Owner::none(), [&] { outcome = "failed"; }},
+                                {Owner::none(), [&] { outcome = "cancelled"; }});
+    for (const auto& [key, modifiers] : std::vector<std::pair<Key, Modifiers>>{
+             {Key::Space, {}}, {Key::Enter, {}}, {Key::Right, {}}, {Key::Delete, {}}, {Key::Z, {.control = true}}}) {
+        press(key, modifiers);
+        advance(100ms);
+    }
+    ASSERT_TRUE(advanceUntil([] { return runtime::BackgroundWork::heldCount() == 1; }, 10s));
+    press(Key::Space);
+    click(centreOf(*bar()->btnAddSlide()));
+    advance(1s);
+    EXPECT_EQ(slideCount(), 4) << "neither a key nor a press reaches the panel";
+    // Changes by ways that nothing holds: a slide renamed, the subtitle edited, another slide selected.
+    panel->slides()->front()->setName("Renamed meanwhile");
+    player().subtitles().front()->text = "Edited meanwhile";
+    panel->setSelectedIndex(0);
+    player().setDirty(true);
+
+    ASSERT_TRUE(runHeldUntilEnded(outcome));
+    ASSERT_EQ(outcome, "saved");
+    advance(1s);
+    EXPECT_TRUE(player().isDirty()) << "what changed meanwhile is still to save";
+    const auto saved = lessonIn(savedPath());
+    ASSERT_TRUE(saved);
+    QStringList savedNames;
+    for (const auto& slide : saved->slides.value_or(std::vector<Ref<SlideData>>{}))
+        savedNames << slide->name();
+    EXPECT_EQ(savedNames, namesAtPress);
+    EXPECT_EQ(saved->currentSlide, selectedAtPress);
+    ASSERT_TRUE(saved->subtitles && saved->subtitles->size() == 1u);
+    EXPECT_EQ(saved->subtitles->front()->text, "At the press");
 }
 
 /// A short take of the atom, saved by the recorder's own save and opened again from its file.

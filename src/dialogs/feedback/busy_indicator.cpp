@@ -10,6 +10,7 @@
 #include "platform/display/shape.h"
 #include "platform/display/sliced_image.h"
 #include "platform/display/text/text_field.h"
+#include "platform/kit/base/focus_manager.h"
 #include "theme/lumetras_fonts.h"
 #include "theme/textures.h"
 
@@ -48,8 +49,19 @@ void BusyIndicator::open(Look look) {
     if (isNew)
         state->overlay = make<BusyIndicator>(look);
     stelkStage().addChild(state->overlay);
+    // It takes the keyboard as it takes the touches, also from a dialog that it now lies above; a clear one is a
+    // chooser's veil over its own list, which leaves the chooser its keys, Escape among them.
+    if (look != Look::Clear)
+        state->overlay->holdKeyboard();
     if (isNew)
         NotificationCenter::dispatchEvent(state->overlay, NotificationCenter::ON_OPENED_BUSY_INDICATOR);
+}
+
+void BusyIndicator::holdKeyboard() {
+    if (_keyboard && kit::FocusManager::active() == _keyboard.get())
+        return;
+    disposeAndClear(_keyboard);
+    _keyboard = kit::FocusManager::push(*this, true);
 }
 
 void BusyIndicator::keep() {
@@ -162,6 +174,7 @@ void BusyIndicator::layOut() {
 void BusyIndicator::onDispose() {
     if (state->overlay.get() == this)
         state->overlay = nullptr;
+    disposeAndClear(_keyboard);
     Sprite::onDispose();
     NotificationCenter::dispatchEvent(this, NotificationCenter::ON_CLOSED_BUSY_INDICATOR);
 }

@@ -6,6 +6,9 @@ namespace lm {
 
 class TweenObject;
 class WaitingIndicator;
+namespace kit {
+class FocusManager;
+} // namespace kit
 namespace display {
 class Quad;
 class Scale3Image;
@@ -13,12 +16,16 @@ class TextField;
 } // namespace display
 
 /// The program's one busy overlay: waiting dots or a progress bar, and a title, on top of the 2D stage. Everything goes
-/// through the static operations. A task that needs the overlay to stay takes a named lock.
+/// through the static operations. A task that needs the overlay to stay takes a named lock. Once shown dimmed or small,
+/// and until it is gone, fading out included, it takes every key as it takes every touch; a dialog opened above it
+/// meanwhile hears the keys alone. Shown clear only, it leaves the keys to whoever showed it, as a chooser does that
+/// veils its own list while it asks for it.
 class BusyIndicator final : public display::Sprite {
 public:
     enum class Look { Dimmed, Clear, Small };
 
     /// Covers the stage and swallows every touch, also without the dark background. An open overlay keeps its look.
+    /// With the background, it also takes the keys from then on.
     static void show(bool showBackground = true);
     /// A box at the stage's origin, for the caller to move.
     static Ref<BusyIndicator> showSmall();
@@ -44,6 +51,7 @@ public:
 private:
     static void open(Look look);
     static void keep();
+    void holdKeyboard();
     void layOut();
     void onDispose() override;
 
@@ -54,6 +62,7 @@ private:
     Ref<WaitingIndicator> _dots;
     Ref<display::TextField> _title;
     Ref<TweenObject> _fadeOut;
+    Ref<kit::FocusManager> _keyboard;
     bool _wasVisible = true;
 };
 

@@ -307,37 +307,25 @@ void LPLModuleBase::tick() {
     View3DManager::render();
 }
 
-Ref<SerializedObject> LPLModuleBase::serialize() {
-    if (isShowingRecording()) {
-        // A recording is saved as the recording it is, with its subtitles and slides as the player holds them now:
-        // as a project it would name a model that no catalogue has.
-        const auto animation = _controller->lplController()->currentAni();
-        const auto player = _mainUI ? _mainUI->player() : nullptr;
-        if (player) {
-            animation->setSubtitles(player->subtitles());
-            animation->setSlides(player->slides());
-        }
-        // The record is written with copies of the player's slides, which it need not keep after.
-        const auto forget = qScopeGuard([&] {
-            if (player)
-                animation->setSlides({});
-        });
-        const auto unpacked = animation->encodeUnpacked();
-        if (!unpacked)
-            throw Error("LPLModuleBase.serialize(): the recording could not be written");
-        const auto state =
-            stateMadeAway([unpacked = *unpacked](const auto& progress) { return unpacked.pack(progress); });
-        state->moduleName = animation->moduleName();
-        state->version = animation->encoderVersion();
-        return state;
+LPLModuleBase::SavedState LPLModuleBase::takeSavedState() const {
+    SavedState taken;
+    const auto player = _mainUI ? _mainUI->player() : nullptr;
+    if (player) {
+        // Copies, as the bars edit their subtitles and slides in place.
+        for (const auto& subtitle : player->subtitles())
+            if (subtitle)
+                taken.subtitles.push_back(subtitle->copy());
+        taken.slides = player->slides();
+        taken.changes = player->changeCount();
     }
+    if (isShowingRecording())
+        return taken;
     auto project = make<LPLProject>();
     if (const auto model = currentLPL())
         project->currentModelId = model->id();
-    const auto player = _mainUI ? _mainUI->player() : nullptr;
     if (player) {
-        project->subtitles = player->subtitles();
-        project->slides = player->slides();
+        project->subtitles = taken.subtitles;
+        project->slides = taken.slides;
         project->frame = player->playHead();
         project->currentSlide = player->selectedSlideIndex();
     }
@@ -349,9 +337,38 @@ Ref<SerializedObject> LPLModuleBase::serialize() {
         project->labels = _controller->dumpLabelsData();
     project->backgroundId = static_cast<std::uint32_t>(std::max(view->currentBackground(), 0));
     project->versionData = getVersionData();
+    taken.project = project;
+    return taken;
+}
+
+Ref<SerializedObject> LPLModuleBase::serialize() {
+    const SavedState taken = _saving ? *std::exchange(_saving, std::nullopt) : takeSavedState();
+    _changesWritten = taken.changes;
+    if (isShowingRecording()) {
+        // A recording is saved as the recording it is, with its subtitles and slides as the player held them: as a
+        // project it would name a model that no catalogue has.
+        const auto animation = _controller->lplController()->currentAni();
+        if (_mainUI && _mainUI->player()) {
+            animation->setSubtitles(taken.subtitles);
+            animation->setSlides(taken.slides);
+        }
+        // The record is written with copies of the player's slides, which it need not keep after.
+        const auto forget = qScopeGuard([&] {
+            if (_mainUI && _mainUI->player())
+                animation->setSlides({});
+        });
+        const auto unpacked = animation->encodeUnpacked();
+        if (!unpacked)
+            throw Error("LPLModuleBase.serialize(): the recording could not be written");
+        const auto state =
+            stateMadeAway([unpacked = *unpacked](const auto& progress) { return unpacked.pack(progress); });
+        state->moduleName = animation->moduleName();
+        state->version = animation->encoderVersion();
+        return state;
+    }
     // Refused here, before anything is made, when too large; the pictures that the record holds apart are copied
     // into it on a worker, which the save waits for.
-    const codec::SplicedBytes bytes = animator::LPLProjectSerializer().serializeSpliced(project);
+    const codec::SplicedBytes bytes = animator::LPLProjectSerializer().serializeSpliced(taken.project);
     if (bytes.pieces.empty()) {
         auto state = make<SerializedObject>();
         state->data = bytes.plain;
@@ -361,15 +378,23 @@ Ref<SerializedObject> LPLModuleBase::serialize() {
 }
 
 void LPLModuleBase::prepareForSaving(const Callback<>& ready) {
+    _saving = takeSavedState();
+    const Weak<LPLModuleBase> weak(this);
+    // What was taken lasts for this save only.
+    const Callback<> written{ready.owner(), [weak, ready] {
+                                 const auto forget = qScopeGuard([&] {
+                                     if (const auto module = weak.lock())
+                                         module->_saving.reset();
+                                 });
+                                 ready();
+                             }};
     // A recording's timelines first, a slice a turn, then the slides' pictures on a worker; a module that ended
     // meanwhile leaves the save to find that it gave no state.
-    const Callback<> pictures{ready.owner(), [weak = Weak<LPLModuleBase>(this), ready] {
+    const Callback<> pictures{ready.owner(), [weak, written] {
                                   const auto module = weak.lock();
-                                  if (!module || module->isDisposed())
-                                      return ready();
-                                  const auto player = module->_mainUI ? module->_mainUI->player() : nullptr;
-                                  animator::SlideData::prepareStoredPictures(
-                                      player ? player->slides() : IPlayerRecorderController::Slides(), ready);
+                                  if (!module || module->isDisposed() || !module->_saving)
+                                      return written();
+                                  animator::SlideData::prepareStoredPictures(module->_saving->slides, written);
                               }};
     if (isShowingRecording())
         return _controller->lplController()->currentAni()->prepareTimelines(pictures);
@@ -653,7 +678,9 @@ bool LPLModuleBase::needsSaveBeforeExit() const {
 }
 
 void LPLModuleBase::markAsSaved() {
-    if (const auto player = _mainUI ? _mainUI->player() : nullptr)
+    const auto written = std::exchange(_changesWritten, std::nullopt);
+    if (const auto player = _mainUI ? _mainUI->player() : nullptr;
+        player && player->changeCount() == written.value_or(player->changeCount()))
         player->setDirty(false);
 }
 

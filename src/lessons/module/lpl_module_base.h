@@ -80,8 +80,11 @@ public:
 
     void tick() override;
     void resize(double, double) override {}
+    /// The lesson as `prepareForSaving` took it, or as it is now when no save took it first.
     Ref<SerializedObject> serialize() override;
-    /// Makes the slides' pictures ready on a worker.
+    /// Takes the lesson as it is, before the loop turns again, for `serialize` to write: a change made while the save
+    /// runs goes into the next save only, and keeps the lesson unsaved. Then makes the slides' pictures ready on a
+    /// worker.
     void prepareForSaving(const Callback<>& ready) override;
     void deserialize(const Ref<SerializedObject>&) override {}
     Ref<AbstractProjectFileRestorer> restoreHandler() override;
@@ -132,9 +135,23 @@ private:
     void dropRestorer();
     void watchSlidesPanelMode();
 
+    /// What a save writes, taken at once: the lesson's record, or a recording's subtitles and slides (its take is
+    /// changed only by the recorder, which a save keeps from running); and the player's count of changes then.
+    struct SavedState {
+        Ref<animator::LPLProject> project;
+        std::vector<Ref<animator::Subtitle>> subtitles;
+        std::vector<Ref<animator::SlideData>> slides;
+        std::uint64_t changes = 0;
+    };
+    SavedState takeSavedState() const;
+
     Ref<AppController> _controller;
     Ref<MainUI> _mainUI;
     Ref<LPLProjectLoaderPromise> _restorer;
+    /// From the start of a save until `serialize` writes it.
+    std::optional<SavedState> _saving;
+    /// The count of changes that the last state written holds, until a save marks it saved.
+    std::optional<std::uint64_t> _changesWritten;
     /// The recording last opened; it stays while it is shown.
     Ref<ILPLAsset> _recording;
     /// What the lesson shown was before the opening under way changed it.

@@ -108,10 +108,16 @@ public:
     /// Whether there is unsaved work. It outlives every swap of the bars. An implementation passes a cleared flag on
     /// to what it shows, so that a save leaves nothing there that still counts as unsaved.
     bool isDirty() const { return _dirty; }
-    virtual void setDirty(bool dirty) { _dirty = dirty; }
+    virtual void setDirty(bool dirty) {
+        _dirty = dirty;
+        _changes += dirty ? 1 : 0;
+    }
+    /// How many changes have been marked, so that a save can tell whether one came after it took the lesson.
+    std::uint64_t changeCount() const { return _changes; }
 
 private:
     bool _dirty = false;
+    std::uint64_t _changes = 0;
 };
 
 } // namespace lm::lessons

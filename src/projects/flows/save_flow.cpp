@@ -54,6 +54,10 @@ void SaveFlow::announce(const QString& name, const QString& description) {
         _project->setDescription(description);
     if (_destination == Destination::Cloud && _asNewFile)
         _project->id = 0;
+    // From here on the lesson is what the save takes: the overlay takes every press and key meanwhile, also while the
+    // edits still pending are stored and the thumbnail is taken.
+    BusyIndicator::setTitle(term("SAVING_PROJECT"));
+    BusyIndicator::show();
 
     attempt([this] {
         const auto event = NotificationCenter::dispatchEvent(nullptr, NotificationCenter::PROJECT_WILL_BE_SAVED);
@@ -89,9 +93,7 @@ void SaveFlow::takeThumbnail() {
 
 void SaveFlow::takeModuleState(const QByteArray& thumbnail) {
     // A lesson of many slides, or a long take, takes a moment to encode on this thread, before the rest of the work
-    // goes to a worker.
-    BusyIndicator::setTitle(term("SAVING_PROJECT"));
-    BusyIndicator::show();
+    // goes to a worker: the overlay is drawn first.
     after(OverlayDelay, [this, thumbnail] {
         attempt([&] {
             if (_project->serialized)

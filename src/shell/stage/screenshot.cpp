@@ -3,6 +3,7 @@
 #include "platform/codec/images.h"
 #include "platform/display/native_stage.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/mapped_image.h"
 #include "platform/runtime/media.h"
 #include "shell/modules/application_module.h"
 #include "shell/stage/gpu_stage_handler.h"
@@ -22,7 +23,9 @@ Screenshot::Picture crop(const QImage& frame, const QRectF& bounds, Screenshot::
     const QRect pixels(roundToInt(bounds.x()), roundToInt(bounds.y()), toInt(bounds.width()), toInt(bounds.height()));
     if (pixels.isEmpty())
         return {.bounds = bounds};
-    Screenshot::Picture picture{.bitmap = frame.copy(pixels), .bounds = bounds};
+    // The whole frame is shared; a part goes back to the system with the picture, as the frame does.
+    Screenshot::Picture picture{.bitmap = pixels == frame.rect() ? frame : runtime::MappedImage::copy(frame, pixels),
+                                .bounds = bounds};
     if (type != Screenshot::BITMAPDATA)
         picture.bytes =
             type == Screenshot::JPEG ? codec::encodeJpeg(picture.bitmap, 100) : codec::encodePng(picture.bitmap);

@@ -43,24 +43,25 @@ TEST(Application, EndsOnSigtermAlsoWhenACallHoldsTheLoop) {
     }
 }
 
-// The drawing overlay takes a picture of 2048 x 1024 each time it opens and lets it go as it closes. Made and let go
-// time after time, such a picture must not stay with the process once the freed memory is given back. The probe runs
-// without the sanitizers, whose allocator holds freed blocks on purpose; without the call it shows the canvas staying,
-// so that it is seen to measure what it should.
+// The drawing overlay takes a picture of 2048 x 1024 each time it opens and lets it go as it closes, and a burst of
+// slides takes a capture of the window a slide. Made and let go time after time, such a picture must not stay with the
+// process: once the freed memory is given back, or at once for a picture of its own mapping, as captures are. The probe
+// runs without the sanitizers, whose allocator holds freed blocks on purpose; from the heap and without the call it
+// shows the canvas staying, so that it is seen to measure what it should.
 TEST(Application, GivesEachFreedCanvasBackToTheSystem) {
     constexpr qlonglong Megabyte = 1 << 20;
-    for (const bool trims : {true, false}) {
+    for (const QString mode : {"trim", "mapped", "keep"}) {
         QProcess probe;
         probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        probe.start(FREED_MEMORY_PROBE, {trims ? "trim" : "keep"});
-        ASSERT_TRUE(probe.waitForFinished(60'000)) << trims;
-        ASSERT_EQ(probe.exitCode(), 0) << trims;
+        probe.start(FREED_MEMORY_PROBE, {mode});
+        ASSERT_TRUE(probe.waitForFinished(60'000)) << mode.toStdString();
+        ASSERT_EQ(probe.exitCode(), 0) << mode.toStdString();
         const QList<QByteArray> said = probe.readAllStandardOutput().trimmed().split(' ');
-        ASSERT_EQ(said.size(), 2) << trims;
+        ASSERT_EQ(said.size(), 2) << mode.toStdString();
         const qlonglong most = said[0].toLongLong(), atEnd = said[1].toLongLong();
-        if (trims) {
-            EXPECT_LT(most, Megabyte) << "after an overlay has closed";
-            EXPECT_LT(atEnd, Megabyte);
+        if (mode != "keep") {
+            EXPECT_LT(most, Megabyte) << mode.toStdString() << ": after a canvas has gone";
+            EXPECT_LT(atEnd, Megabyte) << mode.toStdString();
         } else {
             EXPECT_GE(atEnd, 4 * Megabyte) << "kept, a closed canvas stays with the process";
         }

@@ -18,7 +18,9 @@ target_compile_definitions(${name}_test PRIVATE STALLED_START_PROGRAM="$<TARGET_
 
 # A program for the test of giving freed memory back: the call's own source and a probe, without the sanitizers, whose
 # allocator keeps freed blocks on purpose and would hide what the call does.
-add_executable(freed_memory_probe ${probe_sources} ${PROJECT_SOURCE_DIR}/src/platform/runtime/window/freed_memory.cpp)
+add_executable(freed_memory_probe ${probe_sources} ${PROJECT_SOURCE_DIR}/src/platform/runtime/window/freed_memory.cpp
+                                  ${PROJECT_SOURCE_DIR}/src/platform/runtime/mapped_image.cpp)
+target_link_libraries(freed_memory_probe PRIVATE Qt6::Gui)
 set_target_properties(freed_memory_probe PROPERTIES COMPILE_OPTIONS "-Werror" LINK_OPTIONS "")
 target_include_directories(freed_memory_probe PRIVATE ${PROJECT_SOURCE_DIR}/src)
 add_dependencies(${name}_test freed_memory_probe)

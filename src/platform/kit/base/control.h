@@ -206,6 +206,7 @@ private:
     bool _isQueued = false;
 
     friend class ValidationQueue;
+    friend class FocusManager;
 };
 
 /// Makes a child control, such as a tab or a list row. Its user keeps it, so capture only what outlives that user.

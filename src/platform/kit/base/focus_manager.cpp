@@ -1,8 +1,12 @@
 #include "platform/kit/base/focus_manager.h"
 
+#include "platform/core/errors.h"
 #include "platform/core/global.h"
+#include "platform/display/native_stage.h"
 #include "platform/display/stage.h"
 #include "platform/kit/scrolling/scroller.h"
+
+#include <limits>
 
 namespace lm::kit {
 
@@ -55,15 +59,24 @@ bool FocusManager::isEnabled() {
     return active() != nullptr;
 }
 
-Ref<FocusManager> FocusManager::push(display::Container& root) {
+Ref<FocusManager> FocusManager::push(display::Container& root, bool holdsKeyboard) {
     const auto below = ref(active());
     if (!below)
         return nullptr;
     const auto manager = make<FocusManager>(root);
+    manager->_holdsKeyboard = holdsKeyboard;
     stack->push_back(manager);
     below->_suspendedFocus = below->focus();
     below->setFocus(nullptr);
+    // A text field beneath would otherwise still take what is typed, or composed, straight from the window.
+    if (display::Stage* stage = root.stage(); holdsKeyboard && stage)
+        if (const auto editor = ref(stage->nativeStage().focus()); editor && !editor->isWithin(&root))
+            stage->nativeStage().setFocus(nullptr);
     return manager;
+}
+
+bool FocusManager::isKeyboardHeld() {
+    return active() && std::ranges::any_of(*stack, [](const auto& manager) { return manager->_holdsKeyboard; });
 }
 
 FocusManager* FocusManager::active() {
@@ -142,6 +155,10 @@ void FocusManager::collect(display::Container& container, std::vector<Control*>&
 }
 
 void FocusManager::listenTo(display::Stage& stage) {
+    for (const auto& type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP}) {
+        stage.nativeStage().on(type, this, &FocusManager::holdKey, {.priority = std::numeric_limits<int>::max()});
+        stage.nativeStage().on(type, this, &FocusManager::keepKeyAbove, {.priority = 1});
+    }
     stage.on(KeyboardEvent::KEY_DOWN, this, [](KeyboardEvent& event) {
         if (const auto manager = ref(active()))
             manager->onKeyDown(event);
@@ -157,6 +174,40 @@ void FocusManager::onKeyDown(KeyboardEvent& event) {
         return;
     event.preventDefault();
     moveFocus(event.modifiers.shift);
+}
+
+void FocusManager::holdKey(KeyboardEvent& event) {
+    const bool isDown = event.is(KeyboardEvent::KEY_DOWN);
+    const auto taken = std::ranges::find(_takenKeys, event.key);
+    if (!isDown && taken == _takenKeys.end())
+        return;
+    FocusManager* top = active();
+    if (isDown && !(top && top->_holdsKeyboard))
+        return;
+    if (isDown && taken == _takenKeys.end())
+        _takenKeys.push_back(event.key);
+    else if (!isDown)
+        _takenKeys.erase(taken);
+    event.preventDefault();
+    event.stopImmediatePropagation();
+}
+
+void FocusManager::keepKeyAbove(KeyboardEvent& event) {
+    const auto top = ref(active());
+    if (!top || top->_holdsKeyboard || !isKeyboardHeld())
+        return;
+    event.stopImmediatePropagation();
+    // What the stage would pass on, for the top layer alone: its focused control and its objects that listen.
+    const auto root = top->_root.lock();
+    const bool bubbles = event.bubbles();
+    event.setBubbles(false);
+    if (event.is(KeyboardEvent::KEY_DOWN))
+        top->onKeyDown(event);
+    if (const auto control = ref(top->focus()))
+        guarded([&] { control->passKey(event); });
+    if (root && !root->isDisposed())
+        root->broadcast(event);
+    event.setBubbles(bubbles);
 }
 
 void FocusManager::onTouch(TouchEvent& event) {

@@ -22,14 +22,22 @@ FocusPolicy& focusPolicy();
 /// Moves the keyboard focus among the controls below one root: by Tab and Shift+Tab in the order of the tree, and by
 /// taps. Managers form a stack, of which only the top one acts; when it goes, the one below restores its focus.
 ///
+/// A manager may also hold the keyboard, for a layer that takes every press while it lasts (the busy overlay): while
+/// it is on top, no key reaches any listener; while a dialog's manager lies above it, a key reaches the dialog's own
+/// listeners (those that stand ahead of the pages, above priority 0) and the layer's objects, but nothing beneath.
+/// The release of a key that went down before the hold still passes, so that nobody waits for it for ever.
+///
 /// The stack holds a manager until it is disposed, or its root is.
 class FocusManager final : public Object {
 public:
     /// Switches focus management on, with a manager for the whole stage; a second call does nothing.
     static void enable(display::Stage& stage);
     static bool isEnabled();
-    /// Confines the focus to a dialog or pop-up. Null while focus management is off.
-    static Ref<FocusManager> push(display::Container& root);
+    /// Confines the focus to a dialog or pop-up, and with `holdsKeyboard` every key as well (see above); the native
+    /// text focus then leaves whatever lies outside the root. Null while focus management is off.
+    static Ref<FocusManager> push(display::Container& root, bool holdsKeyboard = false);
+    /// Whether a manager that holds the keyboard is in the stack.
+    static bool isKeyboardHeld();
     /// The top one, or null.
     static FocusManager* active();
     /// The one whose root is nearest above an object, or null.
@@ -52,6 +60,10 @@ protected:
 private:
     void listenTo(display::Stage& stage);
     void onKeyDown(display::KeyboardEvent& event);
+    /// Ahead of every listener of the native stage: takes the key while a holder is on top.
+    void holdKey(display::KeyboardEvent& event);
+    /// Ahead of the pages: passes the key on to the top layer only, while a holder lies beneath it.
+    void keepKeyAbove(display::KeyboardEvent& event);
     void onTouch(display::TouchEvent& event);
     void collect(display::Container& container, std::vector<Control*>& found) const;
     void resume();
@@ -59,6 +71,9 @@ private:
     Weak<display::Container> _root;
     Weak<Control> _focus;
     Weak<Control> _suspendedFocus;
+    bool _holdsKeyboard = false;
+    /// Of the stage's manager: the keys held down whose press was taken, so that their release is taken too.
+    std::vector<Key> _takenKeys;
 };
 
 } // namespace lm::kit

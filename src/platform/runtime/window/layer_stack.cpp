@@ -1,6 +1,8 @@
 #include "platform/runtime/window/layer_stack.h"
 
 #include "platform/core/errors.h"
+#include "platform/runtime/mapped_image.h"
+#include "platform/runtime/window/application.h"
 #include "platform/runtime/window/offscreen_context.h"
 
 #include <QOpenGLFramebufferObject>
@@ -8,6 +10,9 @@
 #include <QOpenGLPaintDevice>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QTimer>
+
+#include <cstring>
 
 namespace lm::runtime {
 namespace {
@@ -144,22 +149,64 @@ QImage LayerStack::capture(QSize pixelSize, double pixelRatio, QColor background
     if (useGl && !_widget && !_offscreen)
         _offscreen = std::make_unique<OffscreenContext>();
     if (useGl && makeCurrent()) {
-        // A window on the screen paints its own frames, and a capture's buffers go with the capture.
-        CaptureBuffers once;
-        CaptureBuffers& buffers = _widget ? once : _offscreen->captureBuffers();
+        // A window on the screen paints its own frames: its captures' buffers serve the captures of a burst, and go
+        // once the captures pause.
+        if (_widget && !_windowCapture)
+            _windowCapture = std::make_unique<CaptureBuffers>();
+        CaptureBuffers& buffers = _widget ? *_windowCapture : _offscreen->captureBuffers();
         buffers.fit(pixelSize);
         buffers.frame->bind();
         paintWithGl(pixelSize, pixelRatio, background, content, _widget ? nullptr : &buffers.kept);
         QOpenGLFramebufferObject::blitFramebuffer(buffers.resolved.get(), buffers.frame.get());
         buffers.frame->release();
-        return buffers.resolved->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage picture = readPixels(*buffers.resolved);
+        if (_widget)
+            releaseWindowCaptureSoon();
+        return picture;
     }
-    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image = MappedImage::make(pixelSize);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(pixelRatio);
     paintWithoutGl(image, pixelSize, pixelRatio, background, content);
     image.setDevicePixelRatio(1);
     return image;
+}
+
+QImage LayerStack::readPixels(QOpenGLFramebufferObject& buffer) {
+    // Into pixels that go back to the system with the picture: captures come in bursts, a slide at a time.
+    QImage picture = MappedImage::make(buffer.size());
+    if (picture.isNull())
+        return picture;
+    QOpenGLFunctions& gl = *QOpenGLContext::currentContext()->functions();
+    buffer.bind();
+    gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // Premultiplied ARGB in the machine's order is BGRA in memory on the little-endian machines that have OpenGL 3.3.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    gl.glReadPixels(0, 0, picture.width(), picture.height(), GL_BGRA, GL_UNSIGNED_BYTE, picture.bits());
+    buffer.release();
+    // The framebuffer's rows run from the bottom.
+    const qsizetype rowBytes = picture.bytesPerLine();
+    std::vector<uchar> row(static_cast<std::size_t>(rowBytes));
+    for (int top = 0, bottom = picture.height() - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(row.data(), picture.scanLine(top), row.size());
+        std::memcpy(picture.scanLine(top), picture.scanLine(bottom), row.size());
+        std::memcpy(picture.scanLine(bottom), row.data(), row.size());
+    }
+    return picture;
+}
+
+void LayerStack::releaseWindowCaptureSoon() {
+    if (!_releaseTimer) {
+        _releaseTimer = std::make_unique<QTimer>();
+        _releaseTimer->setSingleShot(true);
+        QObject::connect(_releaseTimer.get(), &QTimer::timeout, _releaseTimer.get(), [this] {
+            if (_windowCapture && makeCurrent())
+                _windowCapture.reset();
+            // The GL buffers' memory lay in the heap.
+            Application::returnFreedMemory();
+        });
+    }
+    _releaseTimer->start(WindowCaptureKept);
 }
 
 void LayerStack::switchContext(QOpenGLWidget* widget) {
@@ -168,6 +215,7 @@ void LayerStack::switchContext(QOpenGLWidget* widget) {
             if (const auto held = layer.lock())
                 held->releaseGpuResources();
     _offscreen.reset();
+    _windowCapture.reset();
     _widget = widget;
     makeCurrent();
 }

@@ -5,11 +5,14 @@
 
 #include <QColor>
 
+class QOpenGLFramebufferObject;
 class QOpenGLWidget;
+class QTimer;
 
 namespace lm::runtime {
 
 class OffscreenContext;
+struct CaptureBuffers;
 
 /// A window's layers and the one GL context in which their resources live: the window's own once it shows, and until
 /// then one without a window, made for the first capture.
@@ -37,12 +40,19 @@ public:
     void switchContext(QOpenGLWidget* widget);
 
 private:
+    /// How long the window's capture buffers wait for the next capture.
+    static constexpr std::chrono::milliseconds WindowCaptureKept{2000};
+
     std::vector<Ref<PaintLayer>> layers(Window::Content content) const;
     bool makeCurrent();
+    static QImage readPixels(QOpenGLFramebufferObject& buffer);
+    void releaseWindowCaptureSoon();
 
     std::vector<Weak<PaintLayer>> _layers;
     QOpenGLWidget* _widget = nullptr;
     std::unique_ptr<OffscreenContext> _offscreen;
+    std::unique_ptr<CaptureBuffers> _windowCapture;
+    std::unique_ptr<QTimer> _releaseTimer;
 };
 
 } // namespace lm::runtime

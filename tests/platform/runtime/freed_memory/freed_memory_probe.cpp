@@ -1,9 +1,11 @@
 // A program for the test of giving freed memory back, built without the sanitizers so that the C library's own
 // allocator answers. It makes and lets go of a drawing overlay's canvas (2048 x 1024, four bytes a pixel) four times,
 // with a small block taken after each as the rest of a program goes on taking them, and gives the freed memory back
-// after each when given "trim". It says by how many bytes its resident memory stood above its start at most, and at the
-// end.
+// after each when given "trim"; given "mapped", it makes each canvas as an image of its own mapping instead, as the
+// window's captures are made, and trims nothing. It says by how many bytes its resident memory stood above its start at
+// most, and at the end.
 
+#include "platform/runtime/mapped_image.h"
 #include "platform/runtime/window/application.h"
 
 #include <algorithm>
@@ -29,13 +31,15 @@ long resident() {
 
 int main(int argc, char** argv) {
     const bool trims = argc > 1 && std::string_view(argv[1]) == "trim";
+    const bool maps = argc > 1 && std::string_view(argv[1]) == "mapped";
     const long before = resident();
     long most = 0;
     void* kept[4] = {};
     for (int opening = 0; opening < 4; ++opening) {
         constexpr std::size_t bytes = std::size_t{2048} * 1024 * 4;
-        auto* canvas = static_cast<unsigned char*>(std::malloc(bytes));
-        if (!canvas)
+        QImage mapped = maps ? lm::runtime::MappedImage::make({2048, 1024}) : QImage();
+        auto* canvas = maps ? mapped.bits() : static_cast<unsigned char*>(std::malloc(bytes));
+        if (!canvas || (maps && std::size_t(mapped.sizeInBytes()) != bytes))
             return 1;
         std::memset(canvas, 0xff, bytes);
         // Read back and handed to the optimiser as used, so that the canvas and its pages are not left out.
@@ -43,7 +47,10 @@ int main(int argc, char** argv) {
             return 1;
         asm volatile("" : : "r"(canvas) : "memory");
         kept[opening] = std::malloc(64);
-        std::free(canvas);
+        if (maps)
+            mapped = QImage();
+        else
+            std::free(canvas);
         if (trims)
             lm::runtime::Application::returnFreedMemory();
         most = std::max(most, resident() - before);
