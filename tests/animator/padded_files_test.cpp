@@ -83,18 +83,6 @@ QByteArray objectOfTexts(const std::vector<qsizetype>& lengths) {
     return object + "\x01";
 }
 
-/// A payload whose extras are `extras`, its other parts empty.
-QByteArray payloadWithExtras(const QByteArray& extras) {
-    codec::ByteWriter payload;
-    payload.writeText("SA_0.01");
-    for (int part = 0; part < 3; ++part)
-        payload.write<std::uint32_t>(0);
-    payload.write<std::uint32_t>(std::uint32_t(extras.size()));
-    payload.writeBytes(extras);
-    payload.write<std::uint32_t>(0);
-    return payload.bytes();
-}
-
 /// The files of ours that a long text fills: `scale` 1 is the program's own, a smaller one keeps to what no file of
 /// ours holds while it takes seconds under the sanitizers.
 void expectLongTextsRefused(double scale) {
@@ -147,7 +135,7 @@ void expectLongTextsRefused(double scale) {
         {"a payload whose structure is XML of empty elements",
          [&] {
              const QByteArray xml = "<s>" + QByteArray("<b/>").repeated(scaled(16 << 20, 2 << 20) / 4) + "</s>";
-             LPLData{payloadWithExtras(codec::encodeAmf3(Value::map({{LPLData::EXTRAS_STRUCT_KEY, QString(xml)}})))};
+             LPLData{payloadOf({}, codec::encodeAmf3(Value::map({{LPLData::EXTRAS_STRUCT_KEY, QString(xml)}})))};
          }},
         {"the writer of a payload whose atlas is XML of empty elements",
          [&] {

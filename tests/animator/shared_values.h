@@ -190,6 +190,17 @@ inline QByteArray sharedBodies(const QByteArray& alias, int slides, const QByteA
     return state;
 }
 
+/// A payload of the given animation part and extras, its other parts empty.
+inline QByteArray payloadOf(const QByteArray& animation, const QByteArray& extras) {
+    codec::ByteWriter payload;
+    payload.writeText("SA_0.01");
+    for (const QByteArray& part : {QByteArray(), animation, QByteArray(), extras, QByteArray()}) {
+        payload.write<std::uint32_t>(std::uint32_t(part.size()));
+        payload.writeBytes(part);
+    }
+    return payload.bytes();
+}
+
 /// A lesson project's state around the AMF3 of its record.
 inline Ref<SerializedObject> lessonState(const QByteArray& record) {
     codec::Amf3Writer wrapped;

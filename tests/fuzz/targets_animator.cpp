@@ -66,23 +66,12 @@ QByteArray objectWithText(qsizetype length) {
     return object + char((length << 1 | 1) & 0xFF) + QByteArray(length, 't') + '\x01';
 }
 
-/// A payload of the given animation part and extras, its other parts empty.
-QByteArray payloadOf(const QByteArray& animation, const QByteArray& extras) {
-    codec::ByteWriter payload;
-    payload.writeText(AnimationEncoderV001().version());
-    for (const QByteArray& part : {QByteArray(), animation, QByteArray(), extras, QByteArray()}) {
-        payload.write<std::uint32_t>(std::uint32_t(part.size()));
-        payload.writeBytes(part);
-    }
-    return payload.bytes();
-}
-
 /// Long texts in few bytes: an animation part whose one object holds a text of 255 MiB, and XML of 16 MiB of empty
 /// elements as a lesson's structure, whose tree would take some 17 times its text.
 QByteArrayList largestPayloads() {
     const QByteArray xml = "<s>" + QByteArray("<b/>").repeated(4 << 20) + "</s>";
-    return {payloadOf(codec::compress(objectWithText(255 << 20), codec::Compression::Lzma), {}),
-            payloadOf({}, codec::encodeAmf3(Value::map({{LPLData::EXTRAS_STRUCT_KEY, QString(xml)}})))};
+    return {animator::test::payloadOf(codec::compress(objectWithText(255 << 20), codec::Compression::Lzma), {}),
+            animator::test::payloadOf({}, codec::encodeAmf3(Value::map({{LPLData::EXTRAS_STRUCT_KEY, QString(xml)}})))};
 }
 
 void readProjectState(const QByteArray& input) {

@@ -122,9 +122,9 @@ public:
 
 private:
     class Decoder;
-    /// Counts `bytes` towards the limit and the budget; throws `SizeError` past either.
-    void charge(qsizetype bytes);
-    void chargeContent(qsizetype bytes);
+    /// Counts `bytes` towards the limit and the budget, as what a text or a byte array takes when `isContent`; throws
+    /// `SizeError` past either.
+    void charge(qsizetype bytes, bool isContent = false);
     Decoder* _decoder = nullptr; ///< Set while a value is being read.
     qsizetype _memoryUsed = 0;
     bool _lastWasReference = false;

@@ -75,7 +75,7 @@ private:
     void chargeAhead(std::uint32_t length, qsizetype perByte, qsizetype freed = 0) {
         if (!_input.isStream() && length > _input.remaining())
             throw FormatError("ByteReader: the data ends too early");
-        _input.chargeContent(perByte * (qsizetype(length) - freed));
+        _input.charge(perByte * (qsizetype(length) - freed), true);
         charge(PieceCost);
     }
 
@@ -92,10 +92,7 @@ private:
 
     /// A text takes at most two bytes for each of its UTF-8 bytes as a `QString`.
     QString readUtf8(std::uint32_t length) {
-        if (!_input.isStream() && length > _input.remaining())
-            throw FormatError("ByteReader: the data ends too early");
-        _input.chargeContent(2 * qsizetype(length));
-        charge(PieceCost);
+        chargeAhead(length, 2);
         const QByteArray bytes = _input.readBytes(length);
         return length ? QString::fromUtf8(bytes.constData(), bytes.size()) : QString("");
     }
@@ -121,7 +118,7 @@ private:
                 lookUp(_objects, header >> 1); // throws
             auto& known = _objects[header >> 1];
             if (known.at >= 0) {
-                _input.chargeContent(known.length); // a copy of its own, out of the input
+                _input.charge(known.length, true); // a copy of its own, out of the input
                 charge(PieceCost);
                 known.value = _input.copyAt(std::exchange(known.at, -1), known.length);
             }
@@ -285,26 +282,18 @@ private:
     Value _placedBytes;
 };
 
-void Amf3Reader::charge(qsizetype bytes) {
+void Amf3Reader::charge(qsizetype bytes, bool isContent) {
     _memoryUsed += bytes;
     if (memoryLimit > 0 && _memoryUsed > memoryLimit)
         throw SizeError("AMF3: the values would take more memory than allowed");
     if (budget)
-        budget->charge(bytes);
-}
-
-void Amf3Reader::chargeContent(qsizetype bytes) {
-    _memoryUsed += bytes;
-    if (memoryLimit > 0 && _memoryUsed > memoryLimit)
-        throw SizeError("AMF3: the values would take more memory than allowed");
-    if (budget)
-        budget->chargeContent(bytes);
+        isContent ? budget->chargeContent(bytes) : budget->charge(bytes);
 }
 
 QString Amf3Reader::readText() {
     const auto length = read<std::uint16_t>();
     const QByteArrayView bytes = readView(length);
-    chargeContent(2 * qsizetype(length));
+    charge(2 * qsizetype(length), true);
     return QString::fromUtf8(bytes);
 }
 
