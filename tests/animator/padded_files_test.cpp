@@ -19,18 +19,6 @@ Value paddedObjects(int padding, int count) {
     return list;
 }
 
-/// A record of `alias` whose "slides" each have a body of their own.
-QByteArray slidesWithBodies(const QByteArray& alias, const std::vector<QByteArray>& bodies) {
-    using A = Amf3Bytes;
-    QByteArray state = A::typed(alias, {"slides"});
-    state += "\x10" + A::u29(std::uint32_t(bodies.size()) << 1 | 1) + '\0' + A::text("AnimationState");
-    for (std::size_t slide = 0; slide < bodies.size(); ++slide) {
-        state += slide == 0 ? "\x0A\x07" + A::u29(2 << 1) : "\x0A" + A::u29(1 << 2 | 0x01);
-        state += QByteArray::fromHex("0003") + "2.0" + A::bytes(bodies[slide]);
-    }
-    return state;
-}
-
 QByteArray recordingPart(const QByteArray& record) {
     return codec::compress(record, codec::Compression::Lzma);
 }
@@ -69,18 +57,6 @@ TEST_F(PaddedFiles, BuildNoMoreThanTheirStructuresNeedHoweverMuchUnusedTheyHold)
         SCOPED_TRACE(kind);
         EXPECT_THROW(read(), codec::SizeError);
     }
-}
-
-/// An object whose members are texts of the given lengths, each of its own letter, AMF3 written by hand.
-QByteArray objectOfTexts(const std::vector<qsizetype>& lengths) {
-    using A = Amf3Bytes;
-    QByteArray object = "\x0A\x0B\x01";
-    for (std::size_t index = 0; index < lengths.size(); ++index) {
-        const char letter = char('a' + index);
-        object += A::text(QByteArray(1, letter)) + "\x06" + A::u29(std::uint32_t(lengths[index]) << 1 | 1);
-        object += QByteArray(lengths[index], letter);
-    }
-    return object + "\x01";
 }
 
 /// The files of ours that a long text fills: `scale` 1 is the program's own, a smaller one keeps to what no file of

@@ -58,19 +58,12 @@ QByteArrayList payloadSeeds() {
     return {payload.getConsolidatedData(), LPLData().getConsolidatedData()};
 }
 
-/// AMF3 of an object whose one member is a text of `length` bytes.
-QByteArray objectWithText(qsizetype length) {
-    QByteArray object = QByteArray::fromHex("0a0b01037406");
-    for (int shift = 21; shift > 0; shift -= 7)
-        object += char(0x80 | ((length << 1 | 1) >> (shift + 1) & 0x7F));
-    return object + char((length << 1 | 1) & 0xFF) + QByteArray(length, 't') + '\x01';
-}
-
 /// Long texts in few bytes: an animation part whose one object holds a text of 255 MiB, and XML of 16 MiB of empty
 /// elements as a lesson's structure, whose tree would take some 17 times its text.
 QByteArrayList largestPayloads() {
     const QByteArray xml = "<s>" + QByteArray("<b/>").repeated(4 << 20) + "</s>";
-    return {animator::test::payloadOf(codec::compress(objectWithText(255 << 20), codec::Compression::Lzma), {}),
+    return {animator::test::payloadOf(
+                codec::compress(animator::test::objectOfTexts({255 << 20}), codec::Compression::Lzma), {}),
             animator::test::payloadOf({}, codec::encodeAmf3(Value::map({{LPLData::EXTRAS_STRUCT_KEY, QString(xml)}})))};
 }
 
