@@ -42,9 +42,9 @@ struct LessonBounds {
     /// nothing. The sizes of a state and of a part bound nothing: a body copied into many slides compresses to next to
     /// nothing, and a text costs twice its bytes once read.
     ///
-    /// What the texts of any lesson may take beside what each of its slides does, before they cost the budget: long
-    /// texts that a teacher writes or pastes (a document of some megabytes in a note, a long subtitle), at twice their
-    /// bytes. They buy nothing for other values; the body that holds such a text pays for its bytes.
+    /// What the texts and byte arrays of any lesson may take beside what each of its slides does, before they cost the
+    /// budget: long texts that a teacher writes or pastes (a document of some megabytes in a note, a long subtitle),
+    /// at twice their bytes, and the body that holds such a text, at its length. They buy nothing for other values.
     static constexpr qsizetype LongTextsMemory = 64 * 1024 * 1024;
     /// What a lesson state holds beside its slides: its subtitles, its models' versions and label dumps.
     static constexpr qsizetype StateValuesMemory = 4 * 1024 * 1024;
@@ -56,14 +56,14 @@ struct LessonBounds {
     static constexpr qsizetype MaxPictureBytes = qsizetype(MaxPictureWidth) * MaxPictureHeight * 4;
     /// What each slide met adds: its body, read as one byte array, and its picture's pixels, copied out of it (twice
     /// `MaxPictureBytes`); its fields, texts and a label dump of a dozen labels. A slide with a note costs some 10 KB
-    /// beside its picture, of which its note is some 2,500 bytes.
+    /// beside its picture.
     static constexpr qsizetype SlideValuesMemory = 2 * MaxPictureBytes + 64 * 1024;
-    /// What each note met adds, a slide's own or one of the older notes: some 2,500 bytes with its texts.
+    /// What each note met adds, a slide's own or one of the older notes: some 2 KB with its texts.
     static constexpr qsizetype NoteValuesMemory = 4 * 1024;
 
     /// The budget of a lesson state (`StateValuesMemory`) or of a recording's record (`RecordValuesMemory`), with room
-    /// for `LongTextsMemory` of texts, raised by each slide and note met, up to `MaxSlides` slides and as many notes as
-    /// slides and `MaxNotes` hold. Its reader and its writer each charge one.
+    /// for `LongTextsMemory` of texts and arrays, raised by each slide and note met, up to `MaxSlides` slides and as
+    /// many notes as slides and `MaxNotes` hold. Its reader and its writer each charge one.
     static codec::Amf3Budget valuesBudget(qsizetype base) {
         codec::Amf3Budget budget(base);
         budget.allowContent(LongTextsMemory);
