@@ -144,6 +144,33 @@ QByteArray overlappingArchive() {
     return lm::test::zipOf({{"x0/lang.xml", large}}, names);
 }
 
+/// Slides that each hold an inline copy of one body whose extra data is a text of `characters`.
+QByteArray inlineText(const QByteArray& alias, int slides, int characters) {
+    return slidesWithBodies(alias, std::vector<QByteArray>(std::size_t(slides), slideBody(QString(characters, 't'))));
+}
+
+/// A lesson whose description and name are texts of `characters` each.
+QByteArray longDescription(int characters) {
+    auto project = make<ProjectFile>();
+    project->setName(QString(characters, 'n'));
+    project->setDescription(QString(characters, 'd'));
+    project->fileTypeId = LessonFileType;
+    project->version = "2.1";
+    project->serialized = make<SerializedObject>();
+    project->serialized->data = stateOf(sharedText("LPLProject", 3, 10));
+    project->serialized->moduleName = "praxel";
+    project->serialized->version = "2.1";
+    return projectFile(project);
+}
+
+/// A language whose descriptor is `size` bytes of empty elements, whose tree takes many times its text.
+QByteArray emptyElementsArchive(int size) {
+    const QByteArray descriptor = "<l><id>4</id><name>Deutsch</name><abbreviation>de</abbreviation>";
+    return lm::test::zipOf(
+        {{"x/lang.xml", lm::test::deflatedRepeat(descriptor, "<b/>", descriptor.size() + size, "</l>")},
+         {"x/terms.json", lm::test::storedAsIs(R"({"SAVE":"Sichern"})")}});
+}
+
 struct HostileFile {
     const char* name;
     std::function<QByteArray()> write;
@@ -168,6 +195,17 @@ const std::vector<HostileFile>& files() {
         {"Shared note 2500.pxl", [] { return lessonFile(stateOf(sharedNote(2500, 4 << 20))); }},
         {"Shared quarter text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 256 << 10))); }},
         {"Fan-out.pxl", [] { return lessonFile(fannedOutLesson()); }},
+        {"Long text.lpl",
+         [] { return recordingFile(1, animationOf(objectOfTexts({255 << 20}, "v001.AnimationData"))); }},
+        {"Two long texts.lpl",
+         [] {
+             return recordingFile(1, animationOf(objectOfTexts({255 << 20, 255 << 20}, "v001.AnimationData")));
+         }},
+        {"Inline text bodies 2000.lpl",
+         [] { return recordingFile(1, animationOf(inlineText("v001.AnimationData", 2000, 256 << 10))); }},
+        {"Inline text bodies 1000.pxl", [] { return lessonFile(stateOf(inlineText("LPLProject", 1000, 256 << 10))); }},
+        {"Long description.pxl", [] { return longDescription(128 << 20); }},
+        {"terms empty elements.zip", [] { return emptyElementsArchive(16 << 20); }},
         {"Scene textures 1000.lpl", [] { return recordingFile(1, {}, scene::test::textureScene(1000, true)); }},
         {"Scene textures 230.lpl", [] { return recordingFile(1, {}, scene::test::textureScene(230, false)); }},
         {"Scene cubes 40.lpl", [] { return recordingFile(1, {}, scene::test::cubeScene(40)); }},

@@ -3,6 +3,7 @@
 #include "animator/records/class_aliases.h"
 #include "animator/records/lesson_bounds.h"
 #include "animator/records/object_vectors.h"
+#include "animator/shared_values.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
 #include "platform/engine/mesh.h"
@@ -13,7 +14,7 @@ namespace {
 
 using testing::ElementsAre;
 
-struct Payloads : test::Harness {
+struct Payloads : lm::test::Harness {
     static QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
     /// Objects named as given, each moving along x frame by frame.
@@ -91,14 +92,7 @@ TEST_F(Payloads, ExtrasAreBoundedByWhatTheyBuildWhateverThePartsSize) {
     const auto lists = "\x09" + QByteArray::fromHex("98b501") + "\x01" + QByteArray("\x09\x01\x01").repeated(200'000);
     QByteArray extras = QByteArray("\x0A\x0B\x01\x03p\x0C") + QByteArray::fromHex("83808001") +
                         QByteArray(6 * 1024 * 1024, 'p') + "\x03o" + lists + "\x01";
-    codec::ByteWriter hostile;
-    hostile.writeText("SA_0.01");
-    for (int part = 0; part < 3; ++part)
-        hostile.write<std::uint32_t>(0);
-    hostile.write<std::uint32_t>(std::uint32_t(extras.size()));
-    hostile.writeBytes(extras);
-    hostile.write<std::uint32_t>(0);
-    EXPECT_THROW(LPLData{hostile.bytes()}, codec::SizeError);
+    EXPECT_THROW(LPLData{test::payloadOf({}, extras)}, codec::SizeError);
     LPLData writer;
     writer.addExtraData("o", Value::list(std::vector<Value>(200'000, nullptr)));
     for (auto& item : writer.getExtraData("o").asList()->items)

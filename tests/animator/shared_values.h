@@ -190,6 +190,46 @@ inline QByteArray sharedBodies(const QByteArray& alias, int slides, const QByteA
     return state;
 }
 
+/// A payload of the given animation part and extras, its other parts empty.
+inline QByteArray payloadOf(const QByteArray& animation, const QByteArray& extras) {
+    codec::ByteWriter payload;
+    payload.writeText("SA_0.01");
+    for (const QByteArray& part : {QByteArray(), animation, QByteArray(), extras, QByteArray()}) {
+        payload.write<std::uint32_t>(std::uint32_t(part.size()));
+        payload.writeBytes(part);
+    }
+    return payload.bytes();
+}
+
+/// A record of `alias` whose "slides" each have a body of their own.
+inline QByteArray slidesWithBodies(const QByteArray& alias, const std::vector<QByteArray>& bodies) {
+    using A = Amf3Bytes;
+    QByteArray state = A::typed(alias, {"slides"});
+    state += "\x10" + A::u29(std::uint32_t(bodies.size()) << 1 | 1) + '\0' + A::text("AnimationState");
+    for (std::size_t slide = 0; slide < bodies.size(); ++slide) {
+        state += slide == 0 ? "\x0A\x07" + A::u29(2 << 1) : "\x0A" + A::u29(1 << 2 | 0x01);
+        state += QByteArray::fromHex("0003") + "2.0" + A::bytes(bodies[slide]);
+    }
+    return state;
+}
+
+/// An object whose members are texts of the given lengths, each of its own letter, AMF3 written by hand: anonymous,
+/// or sealed under `alias`.
+inline QByteArray objectOfTexts(const std::vector<qsizetype>& lengths, const QByteArray& alias = {}) {
+    using A = Amf3Bytes;
+    QByteArrayList names;
+    for (std::size_t index = 0; index < lengths.size(); ++index)
+        names << QByteArray(1, char('a' + index));
+    QByteArray object = alias.isEmpty() ? QByteArray("\x0A\x0B\x01") : A::typed(alias, names);
+    for (std::size_t index = 0; index < lengths.size(); ++index) {
+        if (alias.isEmpty())
+            object += A::text(names[qsizetype(index)]);
+        object += "\x06" + A::u29(std::uint32_t(lengths[index]) << 1 | 1) +
+                  QByteArray(lengths[index], names[qsizetype(index)][0]);
+    }
+    return alias.isEmpty() ? object + "\x01" : object;
+}
+
 /// A lesson project's state around the AMF3 of its record.
 inline Ref<SerializedObject> lessonState(const QByteArray& record) {
     codec::Amf3Writer wrapped;

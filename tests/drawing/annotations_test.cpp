@@ -147,11 +147,11 @@ TEST_F(Notes, ABlobIsBoundedByWhatItsNotesHoldAndItsWriterKeepsToIt) {
 
 TEST_F(Notes, ABlobReadInAFileIsChargedToThatFilesBudget) {
     auto record = note();
-    record->text = QString(1 << 20, 't'); // texts are bounded by the file's size, not by its budget
+    record->text = QString(1 << 20, 't'); // which costs the file's budget what it takes, twice its bytes
     const QByteArray blob = blobOf(Value(Ref<Object>(record)));
-    codec::Amf3Budget roomy(64 * 1024);
+    codec::Amf3Budget roomy(4 << 20);
     EXPECT_EQ(AnnotationsLayer::extractAnnotations(blob, nullptr, &roomy).size(), 1u);
-    EXPECT_GT(roomy.used(), 0);
+    EXPECT_GT(roomy.used(), 2 << 20);
     codec::Amf3Budget spent(roomy.used() - 1);
     EXPECT_THROW(layer->deserialize(blob, &spent), codec::SizeError);
 }

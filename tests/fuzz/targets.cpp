@@ -141,6 +141,14 @@ QByteArrayList projectFileSeeds() {
     return {record, projectFileOf(record), codec::encodeAmf3(make<AnimationFile>(make<SerializedObject>()))};
 }
 
+/// A record whose description is a text of 40 MiB, twice what the texts beside a state may take.
+QByteArrayList largestProjectFiles() {
+    registerModelClassAliases();
+    auto project = sampleProject();
+    project->setDescription(QString(40 << 20, 'd'));
+    return {codec::encodeAmf3(project)};
+}
+
 void readSettings(const QByteArray& input) {
     writeFile(storagePath(StoreFile), input);
     Config::PASSWORD();
@@ -214,7 +222,7 @@ QByteArrayList expressionSeeds() {
 }
 
 constexpr FuzzTarget Targets[] = {{"amf3", readAmf3, amf3Seeds},
-                                  {"project_file", readProjectFile, projectFileSeeds},
+                                  {"project_file", readProjectFile, projectFileSeeds, largestProjectFiles},
                                   {"settings", readSettings, settingsSeeds},
                                   {"archives", readArchives, archiveSeeds, hostileArchives},
                                   {"developer_file", readDeveloperFile, developerFileSeeds},

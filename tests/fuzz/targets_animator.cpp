@@ -1,7 +1,9 @@
 #include "animator/codec/encoders.h"
 #include "animator/lang/locale.h"
 #include "animator/project/lpl_project.h"
+#include "animator/shared_values.h"
 #include "fuzz/targets.h"
+#include "platform/codec/compression.h"
 #include "platform/engine/mesh.h"
 
 namespace lm::test {
@@ -56,6 +58,15 @@ QByteArrayList payloadSeeds() {
     return {payload.getConsolidatedData(), LPLData().getConsolidatedData()};
 }
 
+/// Long texts in few bytes: an animation part whose one object holds a text of 255 MiB, and XML of 16 MiB of empty
+/// elements as a lesson's structure, whose tree would take some 17 times its text.
+QByteArrayList largestPayloads() {
+    const QByteArray xml = "<s>" + QByteArray("<b/>").repeated(4 << 20) + "</s>";
+    return {animator::test::payloadOf(
+                codec::compress(animator::test::objectOfTexts({255 << 20}), codec::Compression::Lzma), {}),
+            animator::test::payloadOf({}, codec::encodeAmf3(Value::map({{LPLData::EXTRAS_STRUCT_KEY, QString(xml)}})))};
+}
+
 void readProjectState(const QByteArray& input) {
     SerializedObject state;
     state.data = input;
@@ -78,9 +89,24 @@ QByteArrayList projectStateSeeds() {
     return {serializer.serialize(project)->data, serializer.serializers()[1]->serialize(project)};
 }
 
-const FuzzTargets AnimatorTargets{
-    "animator",
-    {{"lesson_payload", readPayload, payloadSeeds}, {"project_state", readProjectState, projectStateSeeds}}};
+/// A lesson state of 200 slides, each an inline copy of one body whose extra data is a text of 256 KiB.
+QByteArrayList largestProjectStates() {
+    const QByteArray body = animator::test::slideBody(QString(256 << 10, 't'));
+    QByteArray state = QByteArray::fromHex("0a1315") + "LPLProject" + QByteArray::fromHex("0d") + "slides" +
+                       QByteArray::fromHex("108311001d") + "AnimationState";
+    for (int index = 0; index < 200; ++index) {
+        state += index == 0 ? QByteArray::fromHex("0a0704") : QByteArray::fromHex("0a05");
+        state += QByteArray::fromHex("0003") + "2.0" + codec::encodeAmf3(body);
+    }
+    codec::Amf3Writer wrapped;
+    wrapped.writeText("2.0");
+    wrapped.writeValue(state);
+    return {wrapped.bytes()};
+}
+
+const FuzzTargets AnimatorTargets{"animator",
+                                  {{"lesson_payload", readPayload, payloadSeeds, largestPayloads},
+                                   {"project_state", readProjectState, projectStateSeeds, largestProjectStates}}};
 
 } // namespace
 } // namespace lm::test

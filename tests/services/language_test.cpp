@@ -186,7 +186,8 @@ TEST_F(Languages, ABadArchiveNeitherReplacesAGoodOneNorBreaksTheStart) {
 // Archives of a few hundred KB that once took minutes or GB before they were refused: twenty languages that name one
 // folder whose terms expand to 250 MB, and terms of 255 MB of zeros in an object or a list. What the entries expand
 // to and what their terms become count against one budget, so each is refused at once, and the start goes on with the
-// built-in languages. One of 15 MiB of zeros fits the budget as bytes, but not as values.
+// built-in languages. One of 15 MiB of zeros fits the budget as bytes, but not as values, and a descriptor of 1 MiB of
+// empty elements fits it as bytes, but not as the tree they make.
 TEST_F(Languages, AnArchiveBeyondItsBudgetIsRefusedAtOnceAndTheBuiltInOneServes) {
     const QByteArray descriptor = "<l><name>Deutsch</name><abbreviation>de</abbreviation></l>";
     const auto withTerms = [&](const test::ZipContent& terms, int languages) {
@@ -201,6 +202,10 @@ TEST_F(Languages, AnArchiveBeyondItsBudgetIsRefusedAtOnceAndTheBuiltInOneServes)
         {"twenty languages of one folder", withTerms(test::deflatedRepeat(R"({"k":")", "a", 250'000'000, R"("})"), 20)},
         {"zeros in an object", withTerms(test::deflatedRepeat(R"({"a":[)", "0,", 255 << 20, "0]}"), 1)},
         {"zeros in a list", withTerms(test::deflatedRepeat("[", "0,", 255 << 20, "0]"), 1)},
+        {"a descriptor of empty elements, whose tree takes many times its text",
+         test::zipOf({{"x/lang.xml",
+                       test::deflatedRepeat(descriptor.chopped(4), "<b/>", descriptor.size() + (1 << 20), "</l>")},
+                      {"x/terms.json", test::storedAsIs(R"({"SAVE":"Sichern"})")}})},
     };
     for (const auto& [what, archive] : archives) {
         ASSERT_LT(archive.size(), 400'000) << what;

@@ -5,18 +5,31 @@
 #include "animator/records/class_aliases.h"
 #include "animator/records/lesson_bounds.h"
 #include "platform/codec/amf3.h"
+#include "platform/codec/xml.h"
 
 namespace lm::animator {
 namespace {
 
-/// The extras object of a payload, bounded by what its values take whatever the part's size.
+/// The extras that hold XML, which the lesson parses once it is read.
+const QString* const XmlKeys[] = {&LPLData::EXTRAS_STRUCT_KEY, &LPLData::EXTRAS_LOCALE_KEY,
+                                  &LPLData::EXTRAS_ATLASXML_HD_KEY, &LPLData::EXTRAS_ATLASXML_SD_KEY};
+
+/// The extras object of a payload, bounded by what its values take whatever the part's size, and by what the trees of
+/// its XML take once parsed, against the same budget.
 Value readExtras(const QByteArray& part) {
     registerAnimatorClassAliases(); // the label dump's records
     codec::Amf3Reader reader(part);
     reader.refusesUnknownAliases = true;
     reader.memoryLimit = LessonBounds::MaxPayloadExtrasMemory;
     try {
-        return reader.readValue();
+        Value extras = reader.readValue();
+        qsizetype left = LessonBounds::MaxPayloadExtrasMemory - reader.memoryUsed();
+        for (const QString* key : XmlKeys)
+            if (const Value xml = extras.isMap() ? extras[*key] : Value();
+                xml.isText() || xml.kind() == Value::Kind::Xml)
+                if ((left -= codec::XmlElement::treeCost(xml.toString().toUtf8())) < 0)
+                    throw codec::SizeError("The payload's XML would take more than its extras may");
+        return extras;
     } catch (const codec::SizeError&) {
         throw codec::SizeError(QString("The payload's extras would take more than %1 MiB, the most that a payload's "
                                        "may take")

@@ -35,27 +35,38 @@ struct LessonBounds {
     /// The animation part of a payload, expanded: its slides' pictures (413 MB at most) and its timelines (some
     /// 30 bytes a frame state, 36 MB at most).
     static constexpr qsizetype MaxAnimationPartSize = 512 * 1024 * 1024;
-    /// What the AMF3 values of a lesson state or of a recording's animation part may take as they are read, beyond the
-    /// bytes of their texts and byte arrays (which the state's and the part's sizes bound), the slides' bodies
-    /// included: one budget for the whole file (`valuesBudget`), which follows what the file's structures hold and
-    /// nothing else, so that a large unused text or array, or a body that many slides share, raises nothing.
+    /// What the AMF3 values of a lesson state or of a recording's animation part may take as they are read, their
+    /// texts at two bytes a character and their byte arrays at their length, at each use that builds them anew, the
+    /// slides' bodies included: one budget for the whole file (`valuesBudget`), which follows what the file's
+    /// structures hold and nothing else, so that a large unused text or array, or a body that many slides share, raises
+    /// nothing. The sizes of a state and of a part bound nothing: a body copied into many slides compresses to next to
+    /// nothing, and a text costs twice its bytes once read.
     ///
+    /// What the texts and byte arrays of any lesson may take beside what each of its slides does, before they cost the
+    /// budget: long texts that a teacher writes or pastes (a document of some megabytes in a note, a long subtitle),
+    /// at twice their bytes, and the body that holds such a text, at its length. They buy nothing for other values.
+    static constexpr qsizetype LongTextsMemory = 64 * 1024 * 1024;
     /// What a lesson state holds beside its slides: its subtitles, its models' versions and label dumps.
     static constexpr qsizetype StateValuesMemory = 4 * 1024 * 1024;
     /// What a recording's record holds beside its slides: an animable for each recorded object, some 1,400 bytes each
-    /// beside its timeline's bytes, so some 45,000 objects.
+    /// beside its timeline's bytes, which cost their length too, some 30 a frame state: a full take of 500 objects
+    /// takes some 28 MB.
     static constexpr qsizetype RecordValuesMemory = 64 * 1024 * 1024;
-    /// What each slide met adds: its fields and a label dump of a dozen labels. A slide with a note costs some 7 KB, of
-    /// which its note is some 1,900 bytes.
-    static constexpr qsizetype SlideValuesMemory = 32 * 1024;
-    /// What each note met adds, a slide's own or one of the older notes: some 1,900 bytes.
-    static constexpr qsizetype NoteValuesMemory = 2 * 1024;
+    /// The pixels of the largest slide picture.
+    static constexpr qsizetype MaxPictureBytes = qsizetype(MaxPictureWidth) * MaxPictureHeight * 4;
+    /// What each slide met adds: its body, read as one byte array, and its picture's pixels, copied out of it (twice
+    /// `MaxPictureBytes`); its fields, texts and a label dump of a dozen labels. A slide with a note costs some 10 KB
+    /// beside its picture.
+    static constexpr qsizetype SlideValuesMemory = 2 * MaxPictureBytes + 64 * 1024;
+    /// What each note met adds, a slide's own or one of the older notes: some 2 KB with its texts.
+    static constexpr qsizetype NoteValuesMemory = 4 * 1024;
 
-    /// The budget of a lesson state (`StateValuesMemory`) or of a recording's record (`RecordValuesMemory`), raised by
-    /// each slide and note met, up to `MaxSlides` slides and as many notes as slides and `MaxNotes` hold. Its reader
-    /// and its writer each charge one.
+    /// The budget of a lesson state (`StateValuesMemory`) or of a recording's record (`RecordValuesMemory`), with room
+    /// for `LongTextsMemory` of texts and arrays, raised by each slide and note met, up to `MaxSlides` slides and as
+    /// many notes as slides and `MaxNotes` hold. Its reader and its writer each charge one.
     static codec::Amf3Budget valuesBudget(qsizetype base) {
         codec::Amf3Budget budget(base);
+        budget.allowContent(LongTextsMemory);
         budget.allowFor({"AnimationState", "SlideData"}, SlideValuesMemory, MaxSlides);
         budget.allowFor({"Annotation"}, NoteValuesMemory, MaxSlides + MaxNotes);
         return budget;

@@ -161,6 +161,7 @@ namespace {
 template <class Take>
 void readEntries(const QByteArray& bytes, codec::Amf3Budget* budget, Take take) {
     codec::Amf3Budget own(AnnotationsLayer::MaxValuesMemory);
+    own.allowContent(2 * bytes.size()); // its texts, each read once, take at most twice the blob's bytes
     codec::Amf3Reader reader(bytes);
     reader.refusesUnknownAliases = true;
     reader.budget = budget ? budget : &own;
@@ -185,6 +186,7 @@ void readEntries(const QByteArray& bytes, codec::Amf3Budget* budget, Take take) 
 QByteArray AnnotationsLayer::serialize() const {
     QByteArray blob;
     codec::Amf3Budget values(MaxValuesMemory);
+    values.allowContent(std::numeric_limits<qsizetype>::max()); // as its reader allows what the blob holds
     int count = 0;
     for (const auto& child : children())
         for (const auto& entry : _entries)

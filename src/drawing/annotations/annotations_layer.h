@@ -21,7 +21,8 @@ struct AnnotationRelation {
 /// keeps the stacking order. Reading stops at the first entry that is cut short or malformed; what came before stays.
 ///
 /// A blob is bounded by what it holds: at most `MaxNotes` notes, each record at most `MaxRecordBytes`, and values that
-/// take at most `MaxValuesMemory` beyond their texts (a note's record costs some 2 KB as it is read), charged to the
+/// take at most `MaxValuesMemory` beside their texts (a note's record costs some 2 KB as it is read; its texts, which
+/// the blob's size bounds, at most twice their bytes), charged to the
 /// budget of the file that the blob is read in when there is one. A blob beyond them throws `codec::SizeError`, from
 /// the reader and, before it makes anything, from the writer.
 class AnnotationsLayer final : public display::Sprite {
@@ -32,7 +33,7 @@ public:
     static constexpr qsizetype MaxRecordBytes = 4 * 1024 * 1024;
     /// The most notes of one layer: far more than fit over a view.
     static constexpr int MaxNotes = 10'000;
-    /// What the records of a blob may take as they are read, beyond their texts: `MaxNotes` at twice what each costs.
+    /// What the records of a blob may take as they are read, beside their texts: `MaxNotes` at twice what each costs.
     static constexpr qsizetype MaxValuesMemory = MaxNotes * 4 * 1024;
 
     AnnotationsLayer();

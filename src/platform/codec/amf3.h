@@ -13,12 +13,15 @@ namespace lm::codec {
 /// A writer that meets a longer one throws `SizeError`, having written nothing that a caller would keep.
 inline constexpr qsizetype MaxAmf3Length = (qsizetype(1) << 28) - 1;
 
-/// What the values read from one file may take in memory beyond the bytes of their texts and byte arrays, which the
-/// file's own size bounds. It starts at a bound for what any file of its kind holds, and each object met of a class
-/// that the file may hold many of (a slide, a note) raises it by what one may take, up to the most of them that a
-/// file holds. Nothing else raises it: a large unused text or array buys nothing for the values beside it. Each part
-/// of a file that is read by a reader of its own (a slide's body) is charged to the file's one budget, so that no
-/// part starts afresh.
+/// What the values read from one file may take in memory, their texts at two bytes a character (twice their UTF-8
+/// bytes, the most that a `QString` of them takes) and their byte arrays at their length, each at every use that
+/// builds it anew: a text met by reference shares the storage of the one read before and costs nothing more, while a
+/// byte array met by reference is copied out of the input once and costs its length then. A part of a file that is
+/// read by a reader of its own (a slide's body) builds its texts anew, and pays for them again, as does the byte array
+/// that holds it. It starts at a bound for what any file of its kind holds, and each object met of a class that the
+/// file may hold many of (a slide, a note) raises it by what one may take, up to the most of them that a file holds.
+/// Nothing else raises it: a large unused text or array buys nothing for the values beside it. Each part of a file
+/// that is read by a reader of its own is charged to the file's one budget, so that no part starts afresh.
 ///
 /// A writer charges a budget set up alike, at the same places, and so refuses what its reader would refuse.
 class Amf3Budget {
@@ -26,11 +29,25 @@ public:
     explicit Amf3Budget(qsizetype bound) : _bound(bound) {}
     /// Each object met under one of `aliases` raises the bound by `bytes`, for at most `most` of them together.
     void allowFor(const QStringList& aliases, qsizetype bytes, qsizetype most);
+    /// The byte arrays that are members of an object under `alias` cost nothing up to `bytes` together, for at most
+    /// `most` such objects: the one large value that such an object holds (a project's state) is bounded by a limit of
+    /// its own, and buys nothing for the values beside it.
+    void allowBytesIn(const QString& alias, qsizetype bytes, qsizetype most);
+    /// What texts and byte arrays may take beside the bound, before they cost it: the few long texts and large arrays
+    /// that any file of its kind may hold (a document pasted into a note), which buy nothing for the values beside
+    /// them.
+    void allowContent(qsizetype bytes) { _contentLeft = bytes; }
     /// An object under `alias` is met, before it is charged.
     void meet(const QString& alias);
+    /// What the byte arrays of the object under `alias` that was just met may take free (see `allowBytesIn`).
+    qsizetype freeBytesIn(const QString& alias);
     /// Throws `SizeError` once the values charged pass the bound.
     void charge(qsizetype bytes);
+    /// What a text or a byte array takes, charged to what `allowContent` allows first.
+    void chargeContent(qsizetype bytes);
     qsizetype used() const { return _used; }
+    /// What is left of what `allowContent` allowed.
+    qsizetype contentLeft() const { return _contentLeft; }
     qsizetype bound() const { return _bound; }
 
 private:
@@ -41,6 +58,8 @@ private:
     qsizetype _bound;
     qsizetype _used = 0;
     QHash<QString, std::shared_ptr<Allowance>> _allowances;
+    QHash<QString, Allowance> _bytesAllowances;
+    qsizetype _contentLeft = 0;
 };
 
 /// Writes AMF3 values between plain bytes. Each outermost value stands alone: it refers to nothing written before it.
@@ -57,6 +76,8 @@ public:
     /// The same, of what `make` makes, with what it charges to the budget after the array's own cost, as its reader
     /// charges the array before it reads what the array holds.
     void writeByteArray(const std::function<SplicedBytes()>& make);
+    /// `ByteWriter::writeText`, charged to the budget as its reader charges what it reads.
+    void writeText(const QString& text);
 
     /// For a file that its reader bounds by an `Amf3Budget`: one set up as the reader's, charged as the reader will
     /// charge its own for what is written (a value written again by reference costs only its reference, as it does
@@ -78,6 +99,8 @@ class Amf3Reader : public ByteReader {
 public:
     using ByteReader::ByteReader;
     Value readValue();
+    /// `ByteReader::readText`, charged to the limit and the budget at what the text takes.
+    QString readText();
 
     /// A value that contains itself would never be freed, so it is refused unless the caller will break the cycle.
     bool acceptsCycles = false;
@@ -88,7 +111,7 @@ public:
     /// nothing.
     qsizetype memoryLimit = 0;
     /// For outside input: the budget of the file that this reader reads (a part of), charged with what the values
-    /// take beyond the bytes of their texts and arrays. Whoever reads a part of the same file with a reader of its
+    /// take, their texts and arrays included. Whoever reads a part of the same file with a reader of its
     /// own hands it the same budget. Not owned; it outlives the read.
     Amf3Budget* budget = nullptr;
     /// What the values read so far are reckoned to take, their bytes included.
@@ -99,6 +122,9 @@ public:
 
 private:
     class Decoder;
+    /// Counts `bytes` towards the limit and the budget, as what a text or a byte array takes when `isContent`; throws
+    /// `SizeError` past either.
+    void charge(qsizetype bytes, bool isContent = false);
     Decoder* _decoder = nullptr; ///< Set while a value is being read.
     qsizetype _memoryUsed = 0;
     bool _lastWasReference = false;

@@ -67,17 +67,16 @@ private:
     static_assert(SlotCost >= 2 * sizeof(Value) && TextEntryCost >= 2 * sizeof(QString) &&
                   TableEntryCost >= 2 * sizeof(Shareable));
 
-    /// What the values take beyond the bytes of their texts and arrays, which counts towards the file's budget too.
-    void charge(qsizetype bytes) {
-        chargeBytes(bytes);
-        if (_input.budget)
-            _input.budget->charge(bytes);
-    }
-    /// The copy of bytes that the input holds: they are bounded by its size, but count towards this reader's limit.
-    void chargeBytes(qsizetype bytes) {
-        _input._memoryUsed += bytes;
-        if (_input.memoryLimit > 0 && _input._memoryUsed > _input.memoryLimit)
-            throw SizeError("AMF3: the values would take more memory than allowed");
+    void charge(qsizetype bytes) { _input.charge(bytes); }
+
+    /// Charges what `length` bytes of the input will take once read, `perByte` for each, before they are read: over a
+    /// stream, a length that the budget cannot pay for is refused before the stream is made to produce it. In memory
+    /// a length beyond the input is damage, not size.
+    void chargeAhead(std::uint32_t length, qsizetype perByte, qsizetype freed = 0) {
+        if (!_input.isStream() && length > _input.remaining())
+            throw FormatError("ByteReader: the data ends too early");
+        _input.charge(perByte * (qsizetype(length) - freed), true);
+        charge(PieceCost);
     }
 
     std::uint32_t readU29() {
@@ -91,12 +90,10 @@ private:
         return value << 8 | _input.read<std::uint8_t>();
     }
 
-    // Bytes are charged once they have been read: they cannot take more than the input holds, and over a stream they
-    // count towards the bound as they come.
+    /// A text takes at most two bytes for each of its UTF-8 bytes as a `QString`.
     QString readUtf8(std::uint32_t length) {
+        chargeAhead(length, 2);
         const QByteArray bytes = _input.readBytes(length);
-        chargeBytes(2 * qsizetype(length));
-        charge(PieceCost);
         return length ? QString::fromUtf8(bytes.constData(), bytes.size()) : QString("");
     }
 
@@ -121,7 +118,7 @@ private:
                 lookUp(_objects, header >> 1); // throws
             auto& known = _objects[header >> 1];
             if (known.at >= 0) {
-                chargeBytes(known.length);
+                _input.charge(known.length, true); // a copy of its own, out of the input
                 charge(PieceCost);
                 known.value = _input.copyAt(std::exchange(known.at, -1), known.length);
             }
@@ -159,9 +156,10 @@ private:
         case Marker::Date: enter(readDate()); break;
         case Marker::ByteArray: {
             const qsizetype at = _input.position();
+            const qsizetype freed = _depth == _freeDepth ? std::min(qsizetype(count), _freeBytes) : 0;
+            _freeBytes -= freed;
+            chargeAhead(count, 1, freed);
             QByteArray bytes = _input.readBytes(count);
-            chargeBytes(count);
-            charge(PieceCost);
             if (_input.isStream()) {
                 enter(std::move(bytes));
             } else {
@@ -256,6 +254,9 @@ private:
             return external->readExternal(_input);
         }
 
+        const QScopedValueRollback free(
+            _freeBytes, _input.budget && !traits.alias.isEmpty() ? _input.budget->freeBytesIn(traits.alias) : 0);
+        const QScopedValueRollback at(_freeDepth, _depth + 1);
         const auto store = [&](const QString& name, const Value& value) {
             if (!object || object->properties().find(name)) {
                 charge(PieceCost); // the name's place in the map's index
@@ -270,6 +271,9 @@ private:
 
     Amf3Reader& _input;
     int _depth = 0;
+    /// What the byte arrays among the members of the object being read, at `_freeDepth`, may still take free.
+    qsizetype _freeBytes = 0;
+    int _freeDepth = -1;
     int _deepest = 0;
     std::vector<QString> _strings;
     std::vector<Traits> _traits;
@@ -277,6 +281,21 @@ private:
     /// The byte array just read that the table keeps by its place.
     Value _placedBytes;
 };
+
+void Amf3Reader::charge(qsizetype bytes, bool isContent) {
+    _memoryUsed += bytes;
+    if (memoryLimit > 0 && _memoryUsed > memoryLimit)
+        throw SizeError("AMF3: the values would take more memory than allowed");
+    if (budget)
+        isContent ? budget->chargeContent(bytes) : budget->charge(bytes);
+}
+
+QString Amf3Reader::readText() {
+    const auto length = read<std::uint16_t>();
+    const QByteArrayView bytes = readView(length);
+    charge(2 * qsizetype(length), true);
+    return QString::fromUtf8(bytes);
+}
 
 Value Amf3Reader::readValue() {
     if (_decoder)

@@ -26,10 +26,13 @@ public:
         case Kind::Double: return writeNumber(value.toNumber());
         case Kind::Text: mark(Marker::String); return writeString(value.toString());
         case Kind::Bytes: return writeBytes(value.toBytes());
-        case Kind::Xml:
+        case Kind::Xml: {
             begin(Marker::Xml, nullptr);
+            const QByteArray utf8 = value.toString().toUtf8();
+            costContent(2 * utf8.size());
             cost(PieceCost + TableEntryCost);
-            return writeSized(value.toString().toUtf8());
+            return writeSized(utf8);
+        }
         case Kind::Date:
             begin(Marker::Date, nullptr);
             cost(TableEntryCost);
@@ -47,7 +50,8 @@ public:
 
     /// A byte array that nothing else shares: what another writer made.
     void writeBytes(const SplicedBytes& bytes) {
-        costBytes();      // read as a value of its own
+        costBytes(); // read as a value of its own
+        costContent(bytes.size());
         writeMade(bytes); // it takes a place in the reader's table all the same
     }
 
@@ -57,14 +61,20 @@ private:
         if (_output.budget)
             _output.budget->charge(bytes);
     }
+    /// What a text (twice its UTF-8 bytes) or a byte array (its length) takes, as its reader will charge it.
+    void costContent(qsizetype bytes) {
+        if (_output.budget)
+            _output.budget->chargeContent(bytes);
+    }
     void meet(const QString& alias) {
         if (_output.budget && !alias.isEmpty())
             _output.budget->meet(alias);
     }
 
 public:
-    /// The cost of a byte array as a value of its own, charged before its content is made.
+    /// The cost of a byte array as a value of its own but for its bytes, charged before its content is made.
     void costBytes() { cost(SlotCost + PieceCost + TableEntryCost); }
+
     void writeMade(const SplicedBytes& bytes) {
         mark(Marker::ByteArray);
         _objects.push_back(nullptr);
@@ -100,10 +110,15 @@ private:
         const std::pair key(bytes.constData(), bytes.size());
         if (const auto known = _byteIndices.constFind(key); known != _byteIndices.cend()) {
             // A reader over memory copies an array out of its input when it is first referred to.
-            if (!std::exchange(_referredBytes[*known], true))
+            if (!std::exchange(_referredBytes[*known], true)) {
+                costContent(bytes.size());
                 cost(PieceCost);
+            }
             return writeU29(*known << 1);
         }
+        const qsizetype freed = _depth == _freeDepth ? std::min(bytes.size(), _freeBytes) : 0;
+        _freeBytes -= freed;
+        costContent(bytes.size() - freed);
         cost(PieceCost + TableEntryCost);
         if (!bytes.isEmpty()) {
             _byteIndices.insert(key, _objects.size());
@@ -128,10 +143,12 @@ private:
     void writeString(const QString& text) {
         if (const auto known = _strings.constFind(text); known != _strings.cend())
             return writeU29(*known << 1);
+        const QByteArray utf8 = text.toUtf8();
+        costContent(2 * utf8.size());
         cost(text.isEmpty() ? PieceCost : PieceCost + TextEntryCost);
         if (!text.isEmpty())
             _strings.insert(text, static_cast<std::size_t>(_strings.size()));
-        writeSized(text.toUtf8());
+        writeSized(utf8);
     }
 
     /// Begins a value that can be referred to. False when it was written before, and a reference took its place.
@@ -228,6 +245,8 @@ private:
             names << member.first;
         writeTraits(0, alias, names);
         costObject(alias);
+        const QScopedValueRollback free(_freeBytes, _output.budget ? _output.budget->freeBytesIn(alias) : 0);
+        const QScopedValueRollback at(_freeDepth, _depth + 1);
         cost(PieceCost * qsizetype(members.size()));
         for (const auto& member : members)
             write(member.second);
@@ -249,6 +268,9 @@ private:
 
     Amf3Writer& _output;
     int _depth = 0;
+    /// What the byte arrays among the members of the object being written, at `_freeDepth`, may still take free.
+    qsizetype _freeBytes = 0;
+    int _freeDepth = -1;
     QHash<QString, std::size_t> _strings;
     std::map<std::tuple<std::uint32_t, QString, QStringList>, std::size_t> _traits;
     std::vector<Ref<const void>> _objects; ///< Held, so that a getter's temporary cannot pass its address on.
@@ -278,8 +300,18 @@ void Amf3Writer::writeByteArray(const SplicedBytes& bytes) {
 void Amf3Writer::writeByteArray(const std::function<SplicedBytes()>& make) {
     withEncoder([&](Encoder& encoder) {
         encoder.costBytes();
-        encoder.writeMade(make());
+        const SplicedBytes made = make();
+        // Its reader charges the array's bytes before what it holds; the sum is the same.
+        if (budget)
+            budget->chargeContent(made.size());
+        encoder.writeMade(made);
     });
+}
+
+void Amf3Writer::writeText(const QString& text) {
+    ByteWriter::writeText(text);
+    if (budget)
+        budget->chargeContent(2 * text.toUtf8().size());
 }
 
 void Amf3Budget::allowFor(const QStringList& aliases, qsizetype bytes, qsizetype most) {
@@ -293,6 +325,24 @@ void Amf3Budget::meet(const QString& alias) {
         --(*found)->left;
         _bound += (*found)->bytes;
     }
+}
+
+void Amf3Budget::allowBytesIn(const QString& alias, qsizetype bytes, qsizetype most) {
+    _bytesAllowances.insert(alias, {bytes, most});
+}
+
+qsizetype Amf3Budget::freeBytesIn(const QString& alias) {
+    const auto found = _bytesAllowances.find(alias);
+    if (found == _bytesAllowances.end() || found->left <= 0)
+        return 0;
+    --found->left;
+    return found->bytes;
+}
+
+void Amf3Budget::chargeContent(qsizetype bytes) {
+    const qsizetype allowed = std::min(bytes, _contentLeft);
+    _contentLeft -= allowed;
+    charge(bytes - allowed);
 }
 
 void Amf3Budget::charge(qsizetype bytes) {

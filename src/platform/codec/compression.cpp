@@ -12,15 +12,15 @@ enum class Direction { Compress, Expand };
 enum class Progress { Continuing, Finished, Failed, TooLarge };
 using Heard = std::function<void(double)>;
 
-/// The setting that streams were written with before, whose dictionary is the largest that one of ours names.
+/// The setting that streams were written with before, whose dictionary of 8 MiB is the largest that one of ours names.
 lzma_options_lzma ownLzmaOptions() {
     lzma_options_lzma options;
     lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT);
     return options;
 }
 
-/// The setting that streams are written with: over the largest take, ten times as fast as the default one, for a
-/// file some 5 % larger. The stream keeps its form, so the same reader opens both.
+/// The setting that streams are written with, whose dictionary is 256 KiB: over the largest take, ten times as fast as
+/// the default one, for a file some 5 % larger. The stream keeps its form, so the same reader opens both.
 lzma_options_lzma writtenLzmaOptions() {
     lzma_options_lzma options;
     lzma_lzma_preset(&options, 0);

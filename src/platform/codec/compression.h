@@ -27,8 +27,9 @@ QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype lim
 
 /// The memory that an LZMA decoder may take for output limited to `limit`: the header names the dictionary that the
 /// decoder allocates, which need not be larger than the output, nor than the 64 MiB of the format's largest standard
-/// setting, but never less than what a stream of `compress` needs, so that the program's own data opens under any
-/// limit; and the decoder's own state on top of it. A stream that names more is refused with `SizeError`.
+/// setting, but never less than the 8 MiB that streams of the program's older setting name (`compress` now names
+/// 256 KiB), so that the program's own data, old or new, opens under any limit; and the decoder's own state on top of
+/// it. A stream that names more is refused with `SizeError`.
 std::uint64_t lzmaDecoderMemoryLimit(qsizetype limit);
 
 } // namespace lm::codec

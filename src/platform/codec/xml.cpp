@@ -33,7 +33,26 @@ pugi::xml_node XmlElement::node() const {
     return pugi::xml_node(_node);
 }
 
+qsizetype XmlElement::treeCost(QByteArrayView text) {
+    // What the parser takes for each, with the pages that hold them: a node is eight pointers, an attribute five. The
+    // text is copied once, and once more when it is converted from another encoding.
+    constexpr qsizetype NodeCost = 96, AttributeCost = 64;
+    const qsizetype tags = text.count('<');
+    return 2 * text.size() + (2 * tags + 2) * NodeCost + text.count('=') * AttributeCost;
+}
+
 XmlElement XmlElement::parse(const QByteArray& bytes) {
+    qsizetype budget = MaxTreeMemory;
+    return parse(bytes, budget);
+}
+
+XmlElement XmlElement::parse(const QByteArray& bytes, qsizetype& budget) {
+    const qsizetype cost = treeCost(bytes);
+    if (cost > budget)
+        throw SizeError(QString("XML: the document's tree would take %1 MiB, more than the %2 MiB left for it")
+                            .arg(cost >> 20)
+                            .arg(budget >> 20));
+    budget -= cost;
     const auto document = make<pugi::xml_document>();
     const auto result = document->load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size()),
                                               pugi::parse_default | pugi::parse_comments | pugi::parse_pi);

@@ -21,8 +21,20 @@ class XmlElement {
 public:
     XmlElement() = default;
 
-    /// The root element. Throws `FormatError`. External entities are never loaded.
+    /// The most that the tree of a document parsed without a budget of its file may take (see `treeCost`).
+    static constexpr qsizetype MaxTreeMemory = 256 * 1024 * 1024;
+
+    /// The root element. Throws `FormatError`, and `SizeError` for a document whose tree could take more than
+    /// `MaxTreeMemory`, checked before it is parsed. External entities are never loaded.
     static XmlElement parse(const QByteArray& bytes);
+    /// The same, with what its tree may take (`treeCost`) charged to `budget`, what is left of the budget of the file
+    /// that holds the document: `SizeError` when it cannot pay, before anything is parsed.
+    static XmlElement parse(const QByteArray& bytes, qsizetype& budget);
+    /// The most that the parsed tree of `text` takes, counted in one pass over its bytes without parsing them: a copy
+    /// of the text, and a node for each element, comment or instruction (each begins with '<') and for each text
+    /// between them, and an attribute for each '='. A tree takes many times its text (a document of "<b/>" some 17
+    /// times), so the size of a file bounds nothing.
+    static qsizetype treeCost(QByteArrayView text);
     /// The root of a new document.
     static XmlElement create(const QString& name);
 

@@ -73,7 +73,7 @@ UnpackedProjectFile writeRecord(const Ref<ProjectFile>& record, const QByteArray
     file.writeText(FormatVersion);
     file.writeText(DateUtil::toShortDateTimeString(Clock::date()));
     codec::Amf3Writer amf3;
-    codec::Amf3Budget values(ProjectSerializer::MaxRecordValuesMemory);
+    auto values = ProjectSerializer::valuesBudget();
     amf3.budget = &values;
     amf3.writeValue(record);
     UnpackedProjectFile unpacked{file.bytes(), amf3.bytes()};
@@ -113,7 +113,7 @@ Ref<ProjectFile> readPayload(const QByteArray& payload) {
                                        ProjectSerializer::MaxRecordSize + ProjectSerializer::MaxRecordSize / 8);
     codec::StreamDecompressor record(deflated, Compression::Deflate, ProjectSerializer::MaxRecordSize);
     codec::Amf3Reader reader(record.source());
-    codec::Amf3Budget values(ProjectSerializer::MaxRecordValuesMemory);
+    auto values = ProjectSerializer::valuesBudget();
     reader.budget = &values;
     const Value value = reader.readValue();
     reader.skipRest(ProjectSerializer::MaxTrailingBytes);
@@ -195,6 +195,15 @@ UnpackedProjectFile ProjectSerializer::serializeUnpacked(const ProjectFile& proj
     if (const auto* module = ApplicationModule::instance(); module && record->version.isEmpty())
         record->version = module->version();
     return writeFile(record, state);
+}
+
+codec::Amf3Budget ProjectSerializer::valuesBudget() {
+    codec::Amf3Budget budget(MaxRecordValuesMemory);
+    budget.allowContent(MaxTextsMemory);
+    budget.allowBytesIn("SerializedObject", codec::MaxAmf3Length, 1);
+    for (const QString file : {"ProjectInfo", "TemplateFile", "AnimationFile"})
+        budget.allowBytesIn(file, MaxThumbnailSize, 1);
+    return budget;
 }
 
 std::optional<ProjectModelData> ProjectSerializer::deserialize(const QByteArray& bytes, Ref<ProjectFile> project) {

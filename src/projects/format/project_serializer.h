@@ -43,9 +43,19 @@ struct ProjectSerializer {
     /// What may follow the record in its stream: our writer leaves nothing there, so a stream that goes on is not a
     /// file of ours.
     static constexpr qsizetype MaxTrailingBytes = 1024 * 1024;
-    /// What the record's AMF3 values may take beyond the bytes of their texts and arrays (which `MaxRecordSize`
-    /// bounds): a few texts and numbers around the module's state, which is one byte array. The writer refuses more.
+    /// What the record's AMF3 values may take, their texts at two bytes a character and their arrays at their length,
+    /// beside the module's state and the thumbnail: a few numbers and texts, and the author and latest modifier. The
+    /// state, one byte array, is bounded by what AMF3 lets it hold, and the thumbnail by `MaxThumbnailSize`; the texts
+    /// may take `MaxTextsMemory` beside it. None of them costs this or buys anything for the other values. The writer
+    /// refuses more.
     static constexpr qsizetype MaxRecordValuesMemory = 4 * 1024 * 1024;
+    /// The thumbnail, a JPEG of the view: some hundreds of kilobytes.
+    static constexpr qsizetype MaxThumbnailSize = 8 * 1024 * 1024;
+    /// The texts beside the state (a description, say), at twice their bytes: the 16 MiB that `MaxRecordSize` leaves
+    /// beside the state, less the thumbnail.
+    static constexpr qsizetype MaxTextsMemory = 2 * (16 * 1024 * 1024 - MaxThumbnailSize);
+    /// The budget of a record, which its reader and its writer each charge.
+    static codec::Amf3Budget valuesBudget();
 
     /// The file of a project, with the user as its latest modifier and the camera as it stands now. The project must
     /// carry its module's state, and is not changed.

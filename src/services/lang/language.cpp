@@ -89,7 +89,9 @@ public:
         for (const codec::ZipEntry& entry : _zip.entries()) {
             if (!entry.name.contains("lang.xml"))
                 continue;
-            const auto descriptor = codec::XmlElement::parse(_zip.read(entry));
+            qsizetype left = _zip.budget();
+            const auto descriptor = codec::XmlElement::parse(_zip.read(entry), left);
+            _zip.spend(_zip.budget() - left);
             Language& language = *found.emplace_back(make<Language>());
             language.id = toInt(parseNumber(descriptor.child("id").text()));
             language.name = descriptor.child("name").text().toUpper();

@@ -139,6 +139,47 @@ struct Wrapped : Object, IExternalizable {
     Value content;
 };
 
+TEST(Amf3, ATextOrAnArrayCostsItsBudgetWhatItTakesAtEachUseThatBuildsItAnew) {
+    // What its reader charges for a list of the given values, and what its writer charges: always the same.
+    const auto costOf = [](const std::vector<Value>& items) {
+        constexpr qsizetype Unbounded = qsizetype(1) << 40;
+        Amf3Budget written(Unbounded), read(Unbounded);
+        Amf3Writer writer;
+        writer.budget = &written;
+        writer.writeValue(Value::list(items));
+        Amf3Reader reader(writer.bytes());
+        reader.budget = &read;
+        reader.readValue();
+        EXPECT_EQ(written.used(), read.used());
+        return read.used();
+    };
+    constexpr qsizetype Length = 1 << 20;
+    const QString text(Length, 'e');
+    const QString other(Length, 'o');
+    const QByteArray bytes(Length, 'b');
+    const qsizetype none = costOf({});
+    const struct {
+        const char* what;
+        std::vector<Value> items;
+        qsizetype least, most; // beyond the empty list's
+    } cases[] = {
+        {"a text, at two bytes a character", {text}, 2 * Length, 2 * Length + 1024},
+        {"a text and another", {text, other}, 4 * Length, 4 * Length + 1024},
+        {"a text met again by reference, which shares it", {text, text}, 2 * Length, 2 * Length + 1024},
+        {"a byte array, at its length", {bytes}, Length, Length + 1024},
+        {"a byte array met again, which is copied out of the input once",
+         {bytes, bytes, bytes},
+         2 * Length,
+         2 * Length + 1024},
+    };
+    for (const auto& [what, items, least, most] : cases) {
+        SCOPED_TRACE(what);
+        const qsizetype cost = costOf(items) - none;
+        EXPECT_GE(cost, least);
+        EXPECT_LE(cost, most);
+    }
+}
+
 TEST(Amf3, AWriterThatHoldsLargeArraysMakesTheSameBytesAndCopiesNoneOfThem) {
     registerClassAlias<Wrapped>("W");
     const auto large = [](int seed, qsizetype size) {

@@ -48,7 +48,7 @@ TEST(StreamDecompressor, ARecordCompressedTwiceIsReadAsItIsInflatedAndAStreamTha
         StreamDecompressor outer(file, Compression::Zlib);
         StreamDecompressor inner(outer, Compression::Deflate, limit);
         Amf3Reader reader(inner.source());
-        Amf3Budget values(1024 * 1024);
+        Amf3Budget values(41 * 1024 * 1024); // the array's bytes, and a little for the rest
         reader.budget = &values;
         const Value read = reader.readValue();
         EXPECT_EQ(read["data"].toBytes().size(), 40 * 1024 * 1024);
