@@ -123,31 +123,43 @@ TEST_F(Feedback, TheBusyOverlayTakesEveryKeyAndADialogAboveItHearsThemAlone) {
     EXPECT_THAT(beneath.heard, IsEmpty());
     EXPECT_EQ(beneath.field->text(), "a");
 
-    // A question that the work asks: Enter answers it, and still nothing beneath hears a key.
-    Modal::confirm("Replace the file?", note("yes"), note("no"), nullptr, "Y", "N");
-    advance(500ms);
-    press(Key::S, Ctrl);
-    press(Key::Right);
-    press(Key::Enter);
-    EXPECT_THAT(calls, ElementsAre("yes"));
-    EXPECT_THAT(beneath.heard,
-                ElementsAre("ahead:" + QString::number(int(Key::S)), "ahead:" + QString::number(int(Key::Right)),
-                            "ahead:" + QString::number(int(Key::Enter))));
-    beneath.heard.clear();
-    advance(500ms);
-    pressAll();
-    EXPECT_THAT(beneath.heard, IsEmpty());
+    // A question that the work asks, or one that was open before: Enter answers it, and still nothing beneath hears
+    // a key.
+    for (const bool asksFirst : {false, true}) {
+        if (asksFirst)
+            BusyIndicator::hide();
+        advance(1s);
+        Modal::confirm("Replace the file?", note("yes"), note("no"), nullptr, "Y", "N");
+        if (asksFirst)
+            BusyIndicator::show();
+        advance(500ms);
+        press(Key::S, Ctrl);
+        press(Key::Right);
+        press(Key::Enter);
+        EXPECT_THAT(calls, ElementsAre("yes")) << asksFirst;
+        EXPECT_THAT(beneath.heard,
+                    ElementsAre("ahead:" + QString::number(int(Key::S)), "ahead:" + QString::number(int(Key::Right)),
+                                "ahead:" + QString::number(int(Key::Enter))))
+            << asksFirst;
+        calls.clear();
+        beneath.heard.clear();
+        advance(500ms);
+        pressAll();
+        EXPECT_THAT(beneath.heard, IsEmpty()) << asksFirst;
+    }
 
-    // Gone, fading out included: the keys are the page's again.
+    // A fade-out called off keeps the keys; once it fades out, they are the page's again.
     BusyIndicator::hide();
-    advance(200ms);
+    BusyIndicator::lock("again");
     press(Key::Right);
     EXPECT_THAT(beneath.heard, IsEmpty());
-    advance(1s);
-    EXPECT_FALSE(BusyIndicator::isOpen());
+    BusyIndicator::unlockAndHide("again");
+    advance(200ms);
     press(Key::Right);
     EXPECT_THAT(beneath.heard, ElementsAre("ahead:" + QString::number(int(Key::Right)),
                                            "shortcut:" + QString::number(int(Key::Right))));
+    advance(1s);
+    ASSERT_FALSE(BusyIndicator::isOpen());
     click(beneath.field);
     type("b");
     EXPECT_EQ(beneath.field->text(), "ab");

@@ -49,23 +49,26 @@ void BusyIndicator::open(Look look) {
     if (isNew)
         state->overlay = make<BusyIndicator>(look);
     stelkStage().addChild(state->overlay);
-    // It takes the keyboard as it takes the touches, also from a dialog that it now lies above; a clear one is a
-    // chooser's veil over its own list, which leaves the chooser its keys, Escape among them.
-    if (look != Look::Clear)
+    // It takes the keyboard as it takes the touches, from all but the dialog on top; a clear one is a chooser's veil
+    // over its own list, which leaves the chooser its keys, Escape among them.
+    if (look != Look::Clear) {
+        state->overlay->_holdsKeys = true;
         state->overlay->holdKeyboard();
+    }
     if (isNew)
         NotificationCenter::dispatchEvent(state->overlay, NotificationCenter::ON_OPENED_BUSY_INDICATOR);
 }
 
 void BusyIndicator::holdKeyboard() {
-    if (_keyboard && kit::FocusManager::active() == _keyboard.get())
-        return;
-    disposeAndClear(_keyboard);
-    _keyboard = kit::FocusManager::push(*this, true);
+    if (!_keyboard)
+        _keyboard = kit::FocusManager::push(*this, true);
 }
 
 void BusyIndicator::keep() {
     if (const auto& overlay = state->overlay) {
+        // A fade-out called off takes the keys back with it.
+        if (overlay->_fadeOut && overlay->_holdsKeys)
+            overlay->holdKeyboard();
         disposeAndClear(overlay->_fadeOut);
         overlay->setAlpha(1);
     }
@@ -75,8 +78,11 @@ void BusyIndicator::hide() {
     if (isLocked())
         return;
     state->title.clear();
-    if (const auto& overlay = state->overlay; overlay && !overlay->_fadeOut)
+    if (const auto& overlay = state->overlay; overlay && !overlay->_fadeOut) {
         overlay->_fadeOut = TweenUtil::fade(overlay, 0, 0.4, {overlay, &Object::dispose});
+        // The work is over: a key pressed now is meant for what comes out from under the overlay.
+        disposeAndClear(overlay->_keyboard);
+    }
 }
 
 bool BusyIndicator::isOpen() {

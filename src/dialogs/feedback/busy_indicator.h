@@ -17,9 +17,9 @@ class TextField;
 
 /// The program's one busy overlay: waiting dots or a progress bar, and a title, on top of the 2D stage. Everything goes
 /// through the static operations. A task that needs the overlay to stay takes a named lock. Once shown dimmed or small,
-/// and until it is gone, fading out included, it takes every key as it takes every touch; a dialog opened above it
-/// meanwhile hears the keys alone. Shown clear only, it leaves the keys to whoever showed it, as a chooser does that
-/// veils its own list while it asks for it.
+/// and until it fades out, it takes every key as it takes every touch; the dialog on top, opened before it or after it,
+/// then hears the keys alone. Shown clear only, it leaves the keys to whoever showed it, as a chooser does that veils
+/// its own list while it asks for it.
 class BusyIndicator final : public display::Sprite {
 public:
     enum class Look { Dimmed, Clear, Small };
@@ -63,6 +63,8 @@ private:
     Ref<display::TextField> _title;
     Ref<TweenObject> _fadeOut;
     Ref<kit::FocusManager> _keyboard;
+    /// It was shown to take the keys, dimmed or small.
+    bool _holdsKeys = false;
     bool _wasVisible = true;
 };
 

@@ -181,8 +181,7 @@ void FocusManager::holdKey(KeyboardEvent& event) {
     const auto taken = std::ranges::find(_takenKeys, event.key);
     if (!isDown && taken == _takenKeys.end())
         return;
-    FocusManager* top = active();
-    if (isDown && !(top && top->_holdsKeyboard))
+    if (isDown && (!isKeyboardHeld() || topDialog()))
         return;
     if (isDown && taken == _takenKeys.end())
         _takenKeys.push_back(event.key);
@@ -193,21 +192,31 @@ void FocusManager::holdKey(KeyboardEvent& event) {
 }
 
 void FocusManager::keepKeyAbove(KeyboardEvent& event) {
-    const auto top = ref(active());
-    if (!top || top->_holdsKeyboard || !isKeyboardHeld())
+    const auto dialog = ref(isKeyboardHeld() ? topDialog() : nullptr);
+    if (!dialog)
         return;
     event.stopImmediatePropagation();
-    // What the stage would pass on, for the top layer alone: its focused control and its objects that listen.
-    const auto root = top->_root.lock();
+    // What the stage would pass on, for the dialog alone: its focused control, while no holder lies above it, and
+    // its objects that listen.
+    const auto root = dialog->_root.lock();
     const bool bubbles = event.bubbles();
     event.setBubbles(false);
-    if (event.is(KeyboardEvent::KEY_DOWN))
-        top->onKeyDown(event);
-    if (const auto control = ref(top->focus()))
+    if (event.is(KeyboardEvent::KEY_DOWN) && dialog.get() == active())
+        dialog->onKeyDown(event);
+    if (const auto control = ref(dialog->focus()))
         guarded([&] { control->passKey(event); });
     if (root && !root->isDisposed())
         root->broadcast(event);
     event.setBubbles(bubbles);
+}
+
+FocusManager* FocusManager::topDialog() {
+    if (!active())
+        return nullptr;
+    for (auto manager = stack->rbegin(); manager + 1 != stack->rend(); ++manager)
+        if (!(*manager)->_holdsKeyboard)
+            return manager->get();
+    return nullptr;
 }
 
 void FocusManager::onTouch(TouchEvent& event) {

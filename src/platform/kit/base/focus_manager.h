@@ -22,10 +22,11 @@ FocusPolicy& focusPolicy();
 /// Moves the keyboard focus among the controls below one root: by Tab and Shift+Tab in the order of the tree, and by
 /// taps. Managers form a stack, of which only the top one acts; when it goes, the one below restores its focus.
 ///
-/// A manager may also hold the keyboard, for a layer that takes every press while it lasts (the busy overlay): while
-/// it is on top, no key reaches any listener; while a dialog's manager lies above it, a key reaches the dialog's own
-/// listeners (those that stand ahead of the pages, above priority 0) and the layer's objects, but nothing beneath.
-/// The release of a key that went down before the hold still passes, so that nobody waits for it for ever.
+/// A manager may also hold the keyboard, for a layer that takes every press while it lasts (the busy overlay): then
+/// the keys reach the dialog on top alone, whether it opened before the hold or after it (its own listeners, which
+/// stand ahead of the pages above priority 0, its objects, and its focused control while nothing holds the keyboard
+/// above it), and nothing beneath it; with no dialog open, no key reaches any listener. The release of a key that went
+/// down before the hold still passes, so that nobody waits for it for ever.
 ///
 /// The stack holds a manager until it is disposed, or its root is.
 class FocusManager final : public Object {
@@ -60,10 +61,12 @@ protected:
 private:
     void listenTo(display::Stage& stage);
     void onKeyDown(display::KeyboardEvent& event);
-    /// Ahead of every listener of the native stage: takes the key while a holder is on top.
+    /// Ahead of every listener of the native stage: takes the key while a holder is in the stack and no dialog is.
     void holdKey(display::KeyboardEvent& event);
-    /// Ahead of the pages: passes the key on to the top layer only, while a holder lies beneath it.
+    /// Ahead of the pages: passes the key on to the dialog on top only, while a holder is in the stack.
     void keepKeyAbove(display::KeyboardEvent& event);
+    /// The top manager that neither holds the keyboard nor is the stage's own; null for none.
+    static FocusManager* topDialog();
     void onTouch(display::TouchEvent& event);
     void collect(display::Container& container, std::vector<Control*>& found) const;
     void resume();
