@@ -6,6 +6,7 @@
 #include "foundation/util/string_util.h"
 #include "platform/display/animation/transitions.h"
 #include "platform/display/stage.h"
+#include "platform/display/text/shown_text.h"
 #include "theme/lumetras_fonts.h"
 
 namespace lm::player {
@@ -45,24 +46,33 @@ void SubtitlesRenderer::setActualSubtitle(const Ref<animator::Subtitle>& subtitl
     if (_subtitle->text != _shownText || !_field->parent()) {
         addChild(_field);
         _shownText = _subtitle->text;
-        // A line break typed at the end of the text (Enter, where Shift+Enter ends the editing) shows nothing, and
-        // must not make the box a line taller.
-        _field->setText(_shownText.trimmed());
-        _field->setY(0);
-        // Lines break where the text breaks them, and where it would pass the widest caption.
-        _field->setWordWrap(false);
-        _field->setAutoSize(display::AutoSize::Both);
-        if (_field->width() > MaxTextWidth * uiScale()) {
-            _field->setWordWrap(true);
-            fitToText(*_field, MaxTextWidth * uiScale());
-        } else {
-            const QSizeF natural(_field->width(), _field->height());
-            _field->setAutoSize(display::AutoSize::None);
-            _field->setSize(natural.width(), natural.height());
-        }
+        // Only what the caption can show is set into lines: a subtitle of a file may be of any length, and it stays
+        // whole in the lesson. A line break typed at the end of the text (Enter, where Shift+Enter ends the
+        // editing) shows nothing, and must not make the box a line taller.
+        const double widest = MaxTextWidth * uiScale();
+        const display::TextRoom room{MostLines, display::charactersAcross(widest, _field->fontSize()), true};
+        fit(display::shownPart(_shownText, room).trimmed());
+        for (QString cut; !(cut = display::firstLines(_field->layout(), MostLines)).isNull();)
+            fit(cut);
     }
     align();
     setVisible(!_isHidden);
+}
+
+void SubtitlesRenderer::fit(const QString& text) {
+    _field->setText(text);
+    _field->setY(0);
+    // Lines break where the text breaks them, and where it would pass the widest caption.
+    _field->setWordWrap(false);
+    _field->setAutoSize(display::AutoSize::Both);
+    if (_field->width() > MaxTextWidth * uiScale()) {
+        _field->setWordWrap(true);
+        fitToText(*_field, MaxTextWidth * uiScale());
+    } else {
+        const QSizeF natural(_field->width(), _field->height());
+        _field->setAutoSize(display::AutoSize::None);
+        _field->setSize(natural.width(), natural.height());
+    }
 }
 
 void SubtitlesRenderer::align() {

@@ -19,6 +19,8 @@ public:
     using TouchHandler = Callback<Ref<animator::Subtitle>>;
 
     static constexpr double MaxTextWidth = 1036;
+    /// The most lines that the caption shows; a longer text is shown cut, with an ellipsis.
+    static constexpr int MostLines = 12;
     static constexpr double ShownY = -100;
     static constexpr double StartY = 130;
 
@@ -44,6 +46,8 @@ protected:
 
 private:
     bool hasText() const;
+    /// Sets the text into the field, at its natural width or wrapped at the widest caption.
+    void fit(const QString& text);
     void align();
     void onTouch(display::TouchEvent& event);
 
