@@ -9,7 +9,8 @@ one slide more and is saved on this machine. A language archive (.zip) lies wher
 program starts. The picture is the thumbnail of eight cloud files, which the files page shows together. For each: the
 seconds from the last key of the open to the screen that stays (an alert, or what was opened), the peak resident
 memory of the program's process (VmHWM), and whether the window still answers: a press that must change what is shown
-(Return closes an alert; Ctrl+O asks where to open from). With --shots each outcome is kept as a picture."""
+(Return closes an alert; Ctrl+O asks where to open from). A lesson whose name holds "Label" then shows its slide,
+which brings the slide's labels. With --shots each outcome is kept as a picture."""
 
 import hashlib
 import json
@@ -117,6 +118,15 @@ class Opening(slides_walk.Slides):
             print(f"  opened in {seconds:.2f} s at {peak_megabytes(self.program.pid):.0f} MB; the panel "
                   f"{'did not settle' if shown is None else f'in {shown:.2f} s'}", flush=True)
             seconds = None if shown is None else seconds + shown
+            if "Label" in path.name:
+                # A slide's labels come with the slide: its thumbnail shows it over the atom.
+                self.keep(picture, path.name + " before the slide")
+                began = time.monotonic()
+                self.tap(self.thumbnail(0))
+                shown, picture = self.settled(began)
+                print(f"  the slide {'did not settle' if shown is None else f'in {shown:.2f} s'} at "
+                      f"{peak_megabytes(self.program.pid):.0f} MB", flush=True)
+                seconds = None if shown is None or seconds is None else seconds + shown
             if "note" in path.name:
                 # A note is the slide's text, which the text panel shows: the first slide's, then the second's.
                 for step, index in enumerate((0, 1, 0)):

@@ -17,6 +17,8 @@
 #include "animator/codec/codec_controller.h"
 #include "animator/data/lpl_data.h"
 #include "animator/project/lpl_project.h"
+#include "animator/records/label_data.h"
+#include "animator/records/subtitle.h"
 #include "model/records/class_aliases.h"
 #include "platform/codec/compression.h"
 #include "platform/engine/view.h"
@@ -125,6 +127,95 @@ QByteArray fannedOutLesson() {
     return LPLProjectSerializer().serialize(lesson)->data;
 }
 
+/// A lesson of one slide over the atom, with these subtitles and, on its nucleus, these labels shown.
+QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<LabelData>> labels = {}) {
+    auto lesson = make<LPLProject>();
+    auto slide = make<SlideData>();
+    slide->setName("Texts");
+    if (!labels.empty()) {
+        auto list = make<ValueList>();
+        list->type = ValueList::Type::ObjectVector;
+        list->elementAlias = "LabelData";
+        list->items.assign(labels.begin(), labels.end());
+        auto visibility = make<ValueDictionary>();
+        for (const auto& label : labels)
+            visibility->entries.emplace_back(label->id, true);
+        slide->labelsData = Value::map({{"nucleus", Value(list)},
+                                        {"labelsVisibility", Value(visibility)},
+                                        {"showingLabels", true},
+                                        {"isEditMode", false}});
+        slide->lplModelId = Atom;
+    }
+    lesson->slides = std::vector{slide};
+    lesson->subtitles = std::move(subtitles);
+    lesson->currentModelId = Atom;
+    return LPLProjectSerializer().serialize(lesson)->data;
+}
+
+/// A subtitle over the first ten seconds.
+std::vector<Ref<Subtitle>> subtitleOf(const QString& text) {
+    return {make<Subtitle>(text, 0, 300)};
+}
+
+QString wordsOf(qsizetype characters) {
+    QString words;
+    words.reserve(characters + 16);
+    while (words.size() < characters)
+        words += "Electrons fill the shells of the atom ";
+    return words;
+}
+
+/// `count` labels on the nucleus, spread around it, all of one text: its characters are written once and referred
+/// to by every other record.
+std::vector<Ref<LabelData>> labelsOf(int count, const QString& text) {
+    std::vector<Ref<LabelData>> labels;
+    for (int number = 0; number < count; ++number) {
+        auto record = make<LabelData>();
+        record->id = "label_" + QString::number(number);
+        record->base_uid = "nucleus";
+        record->text = text;
+        record->size = 1.5;
+        record->origin = {0, 2, 0};
+        record->surfaceNormal = engine::Vector3(0, 1, 0);
+        record->position = {2.5 + number % 10, 2 + number / 10 % 10, 0};
+        record->color = 0x303B50;
+        record->type = "GEOSTATIC";
+        record->defaultOpened = true;
+        labels.push_back(record);
+    }
+    return labels;
+}
+
+/// A take of three meshes whose animation part carries one subtitle.
+QByteArray subtitledRecording(const QString& text) {
+    const auto view = make<engine::View>();
+    const auto document = make<scene::SceneDocument>(*view);
+    const auto codec = make<CodecController>(document);
+    for (int track = 0; track < 3; ++track) {
+        auto mesh = ground(2);
+        mesh->setName("t" + QString::number(track));
+        mesh->extra.set("uid", "t" + QString::number(track));
+        mesh->setX(track);
+        view->scene()->addChild(mesh);
+    }
+    codec->loadSceneObjects();
+    for (int frame = 1; frame < 5; ++frame)
+        codec->saveFrameState(frame);
+    codec->data()->subtitles = subtitleOf(text);
+    LPLData payload;
+    if (!codec->encodeToLPL(payload))
+        throw Error("the scene could not be written");
+    auto state = make<SerializedObject>();
+    state->data = payload.getConsolidatedData();
+    state->version = payload.encoder_id;
+    state->moduleName = "praxel";
+    auto recording = make<AnimationFile>(state);
+    recording->fileTypeId = RecordingFileType;
+    recording->originId = LessonFileType;
+    recording->setName("A take");
+    return projectFile(recording);
+}
+
 /// A language archive whose `languages` descriptors all name one folder, with those terms.
 QByteArray languagesOf(const lm::test::ZipContent& terms, int languages) {
     const QByteArray descriptor = "<l><id>4</id><name>Deutsch</name><abbreviation>de</abbreviation></l>";
@@ -178,6 +269,15 @@ const std::vector<HostileFile>& files() {
         {"terms zeros list.zip", [] { return languagesOf(lm::test::deflatedRepeat("[", "0,", 255 << 20, "0]"), 1); }},
         {"terms overlapping.zip", overlappingArchive},
         {"Large picture.png", [] { return scene::test::largePicture(); }},
+        // Texts longer than anything can show: laid out and drawn only as far as they are shown.
+        {"Subtitle 256 KiB.pxl", [] { return lessonFile(textLesson(subtitleOf(QString(256 << 10, 'x')))); }},
+        {"Subtitle 1 MiB.pxl", [] { return lessonFile(textLesson(subtitleOf(QString(1 << 20, 'x')))); }},
+        {"Subtitle words 16 MiB.pxl", [] { return lessonFile(textLesson(subtitleOf(wordsOf(16 << 20)))); }},
+        {"Subtitle 1 MiB.lpl", [] { return subtitledRecording(QString(1 << 20, 'x')); }},
+        {"Labels shared 200.pxl", [] { return lessonFile(textLesson({}, labelsOf(200, QString(64 << 10, 'w')))); }},
+        {"Labels shared 2000.pxl", [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')))); }},
+        {"Label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')))); }},
+        {"Label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"))); }},
     };
     return all;
 }
@@ -198,9 +298,14 @@ int main(int argc, char** argv) {
     for (const auto& [name, write] : files()) {
         if (!only.isEmpty() && !only.contains(name))
             continue;
-        const QByteArray bytes = write();
-        lm::runtime::writeFile(folder + '/' + name, bytes);
-        std::printf("%-32s %9lld bytes\n", name, static_cast<long long>(bytes.size()));
+        try {
+            const QByteArray bytes = write();
+            lm::runtime::writeFile(folder + '/' + name, bytes);
+            std::printf("%-32s %9lld bytes\n", name, static_cast<long long>(bytes.size()));
+        } catch (const std::exception& error) {
+            // A file that our own writers refuse to write is no file that the window could be given.
+            std::printf("%-32s not written: %s\n", name, error.what());
+        }
     }
     return 0;
 }

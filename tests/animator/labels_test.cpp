@@ -160,6 +160,9 @@ TEST_F(Labels, ALabelTooLongToShowIsDrawnCutAndTheViewStaysDrawn) {
     label->setText(text);
     EXPECT_EQ(centre(), boxColour) << "the box is still drawn";
     EXPECT_EQ(label->text(), text) << "the text stays whole";
+    const engine::Box own = base->sceneBounds();
+    EXPECT_THAT(own.max - own.min, IsAt(20, 20, 20, 1e-9))
+        << "the base's bounds, which camera and lens follow, are its own";
     const QString shown = label->textSprite()->shownText();
     EXPECT_LE(shown.size(), engine::TextSprite3D::MostLineCharacters + 3);
     EXPECT_TRUE(shown.endsWith(display::Ellipsis) || shown.endsWith("...")) << shown.toStdString();

@@ -10,6 +10,7 @@
 #include "platform/display/image.h"
 #include "platform/display/input/touch_event.h"
 #include "platform/display/shape.h"
+#include "platform/display/text/shown_text.h"
 #include "platform/display/text/text_field.h"
 #include "services/lang/term.h"
 #include "theme/lumetras_fonts.h"
@@ -34,7 +35,9 @@ Ref<Notify> showPreset(NotifyOptions options, const QString& title, Rgb color, c
 
 /// As high as its text; without a width, as wide too.
 Ref<display::TextField> makeText(const QString& text, double size, Rgb color, bool bold, double width = Unset) {
-    const auto field = make<display::TextField>(text, LumetrasFonts::format(size * uiScale(), color, bold));
+    // A message may quote a name of any length: only what a screen could show of it is set into lines.
+    const auto shown = display::shownPart(text, display::roomAcross(width, size * uiScale(), isSet(width)));
+    const auto field = make<display::TextField>(shown, LumetrasFonts::format(size * uiScale(), color, bold));
     if (isSet(width)) {
         field->setAutoSize(display::AutoSize::Vertical);
         field->setWidth(width);

@@ -45,7 +45,7 @@ class TextSprite3D : public Billboard {
 public:
     enum Alignment { Left = 0, Center = 1, Right = 2 };
     static constexpr int MostLines = 8;
-    static constexpr int MostLineCharacters = 160;
+    static constexpr int MostLineCharacters = 80;
     enum class Side { Left, Right };
 
     explicit TextSprite3D(Ref<AtlasFont> font, const QString& text = {}, double textSize = 40,

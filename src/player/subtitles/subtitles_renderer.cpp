@@ -6,7 +6,6 @@
 #include "foundation/util/string_util.h"
 #include "platform/display/animation/transitions.h"
 #include "platform/display/stage.h"
-#include "platform/display/text/shown_text.h"
 #include "theme/lumetras_fonts.h"
 
 namespace lm::player {
@@ -51,28 +50,11 @@ void SubtitlesRenderer::setActualSubtitle(const Ref<animator::Subtitle>& subtitl
         // editing) shows nothing, and must not make the box a line taller.
         const double widest = MaxTextWidth * uiScale();
         const display::TextRoom room{MostLines, display::charactersAcross(widest, _field->fontSize()), true};
-        fit(display::shownPart(_shownText, room).trimmed());
-        for (QString cut; !(cut = display::firstLines(_field->layout(), MostLines)).isNull();)
-            fit(cut);
+        _field->setY(0);
+        fitToLines(*_field, display::shownPart(_shownText, room).trimmed(), widest, MostLines);
     }
     align();
     setVisible(!_isHidden);
-}
-
-void SubtitlesRenderer::fit(const QString& text) {
-    _field->setText(text);
-    _field->setY(0);
-    // Lines break where the text breaks them, and where it would pass the widest caption.
-    _field->setWordWrap(false);
-    _field->setAutoSize(display::AutoSize::Both);
-    if (_field->width() > MaxTextWidth * uiScale()) {
-        _field->setWordWrap(true);
-        fitToText(*_field, MaxTextWidth * uiScale());
-    } else {
-        const QSizeF natural(_field->width(), _field->height());
-        _field->setAutoSize(display::AutoSize::None);
-        _field->setSize(natural.width(), natural.height());
-    }
 }
 
 void SubtitlesRenderer::align() {

@@ -20,7 +20,7 @@ public:
 
     static constexpr double MaxTextWidth = 1036;
     /// The most lines that the caption shows; a longer text is shown cut, with an ellipsis.
-    static constexpr int MostLines = 12;
+    static constexpr int MostLines = 6;
     static constexpr double ShownY = -100;
     static constexpr double StartY = 130;
 
@@ -46,8 +46,6 @@ protected:
 
 private:
     bool hasText() const;
-    /// Sets the text into the field, at its natural width or wrapped at the widest caption.
-    void fit(const QString& text);
     void align();
     void onTouch(display::TouchEvent& event);
 
