@@ -127,8 +127,10 @@ QByteArray fannedOutLesson() {
     return LPLProjectSerializer().serialize(lesson)->data;
 }
 
-/// A lesson of one slide over the atom, with these subtitles and, on its nucleus, these labels shown.
-QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<LabelData>> labels = {}) {
+/// A lesson of one slide over the atom, with these subtitles and, on its nucleus, these labels shown: with the slide,
+/// or with the atom as the lesson opens.
+QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<LabelData>> labels = {},
+                      bool withTheModel = false) {
     auto lesson = make<LPLProject>();
     auto slide = make<SlideData>();
     slide->setName("Texts");
@@ -140,11 +142,14 @@ QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<Labe
         auto visibility = make<ValueDictionary>();
         for (const auto& label : labels)
             visibility->entries.emplace_back(label->id, true);
-        slide->labelsData = Value::map({{"nucleus", Value(list)},
-                                        {"labelsVisibility", Value(visibility)},
-                                        {"showingLabels", true},
-                                        {"isEditMode", false}});
+        const Value dump = Value::map({{"nucleus", Value(list)},
+                                       {"labelsVisibility", Value(visibility)},
+                                       {"showingLabels", true},
+                                       {"isEditMode", false}});
+        slide->labelsData = withTheModel ? Value() : dump;
         slide->lplModelId = Atom;
+        if (withTheModel)
+            lesson->labels = Value::map({{QString(Atom), dump}});
     }
     lesson->slides = std::vector{slide};
     lesson->subtitles = std::move(subtitles);
@@ -278,6 +283,8 @@ const std::vector<HostileFile>& files() {
         {"Labels shared 2000.pxl", [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')))); }},
         {"Label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')))); }},
         {"Label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"))); }},
+        {"Model label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')), true)); }},
+        {"Model label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"), true)); }},
     };
     return all;
 }

@@ -8,6 +8,8 @@
 #include "dialogs/feedback/tool_tip.h"
 #include "dialogs/modals/modal.h"
 #include "platform/display/quad.h"
+#include "platform/display/text/shown_text.h"
+#include "platform/display/text/text_field.h"
 
 namespace lm::test {
 namespace {
@@ -117,6 +119,20 @@ TEST_F(Feedback, ToastsWaitForTheThemeAndTakeTurns) {
     Toast::removeMessage(late);
     advance(1s);
     EXPECT_EQ(Toast::pushMessage("anew"), 0);
+}
+
+TEST_F(Feedback, AToastOfAVeryLongMessageLaysOutTheFewLinesThatItsBoxShows) {
+    shellState().isGpuStageReady = true;
+    const QString message = "Cannot open " + QString(20'000, 'x');
+    const int id = Toast::pushMessage(message);
+    advance(1s);
+    const auto field = find<display::TextField>(*find<Toast>(nativeStage()));
+    ASSERT_TRUE(field);
+    EXPECT_LE(field->layout().text().size(), 4'000);
+    EXPECT_TRUE(field->layout().text().startsWith("Cannot open x"));
+    EXPECT_TRUE(field->layout().text().endsWith(display::Ellipsis));
+    Toast::removeMessage(id);
+    advance(1s);
 }
 
 TEST_F(Feedback, ATooltipWaitsOnceAndStaysOnTheStage) {
