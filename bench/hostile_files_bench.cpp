@@ -61,8 +61,9 @@ QByteArray lessonFile(const QByteArray& state) {
 }
 
 /// A recording over `tracks` small meshes named as the hostile parts name their tracks, "t0" on, recorded for a few
-/// frames; then its animation part, or its scene, replaced by the hostile one.
-QByteArray recordingFile(int tracks, const QByteArray& animation, const QByteArray& scene = {}) {
+/// frames, with these subtitles; then its animation part, or its scene, replaced by the hostile one.
+QByteArray recordingFile(int tracks, const QByteArray& animation, const QByteArray& scene = {},
+                         std::vector<Ref<Subtitle>> subtitles = {}) {
     const auto view = make<engine::View>();
     const auto document = make<scene::SceneDocument>(*view);
     const auto codec = make<CodecController>(document);
@@ -76,6 +77,8 @@ QByteArray recordingFile(int tracks, const QByteArray& animation, const QByteArr
     codec->loadSceneObjects();
     for (int frame = 1; frame < 5; ++frame)
         codec->saveFrameState(frame);
+    if (!subtitles.empty())
+        codec->data()->subtitles = std::move(subtitles);
     LPLData payload;
     if (!codec->encodeToLPL(payload))
         throw Error("the scene could not be written");
@@ -191,36 +194,6 @@ std::vector<Ref<LabelData>> labelsOf(int count, const QString& text) {
     return labels;
 }
 
-/// A take of three meshes whose animation part carries one subtitle.
-QByteArray subtitledRecording(const QString& text) {
-    const auto view = make<engine::View>();
-    const auto document = make<scene::SceneDocument>(*view);
-    const auto codec = make<CodecController>(document);
-    for (int track = 0; track < 3; ++track) {
-        auto mesh = ground(2);
-        mesh->setName("t" + QString::number(track));
-        mesh->extra.set("uid", "t" + QString::number(track));
-        mesh->setX(track);
-        view->scene()->addChild(mesh);
-    }
-    codec->loadSceneObjects();
-    for (int frame = 1; frame < 5; ++frame)
-        codec->saveFrameState(frame);
-    codec->data()->subtitles = subtitleOf(text);
-    LPLData payload;
-    if (!codec->encodeToLPL(payload))
-        throw Error("the scene could not be written");
-    auto state = make<SerializedObject>();
-    state->data = payload.getConsolidatedData();
-    state->version = payload.encoder_id;
-    state->moduleName = "praxel";
-    auto recording = make<AnimationFile>(state);
-    recording->fileTypeId = RecordingFileType;
-    recording->originId = LessonFileType;
-    recording->setName("A take");
-    return projectFile(recording);
-}
-
 /// A language archive whose `languages` descriptors all name one folder, with those terms.
 QByteArray languagesOf(const lm::test::ZipContent& terms, int languages) {
     const QByteArray descriptor = "<l><id>4</id><name>Deutsch</name><abbreviation>de</abbreviation></l>";
@@ -278,7 +251,7 @@ const std::vector<HostileFile>& files() {
         {"Subtitle 256 KiB.pxl", [] { return lessonFile(textLesson(subtitleOf(QString(256 << 10, 'x')))); }},
         {"Subtitle 1 MiB.pxl", [] { return lessonFile(textLesson(subtitleOf(QString(1 << 20, 'x')))); }},
         {"Subtitle words 16 MiB.pxl", [] { return lessonFile(textLesson(subtitleOf(wordsOf(16 << 20)))); }},
-        {"Subtitle 1 MiB.lpl", [] { return subtitledRecording(QString(1 << 20, 'x')); }},
+        {"Subtitle 1 MiB.lpl", [] { return recordingFile(3, {}, {}, subtitleOf(QString(1 << 20, 'x'))); }},
         {"Labels shared 200.pxl", [] { return lessonFile(textLesson({}, labelsOf(200, QString(64 << 10, 'w')))); }},
         {"Labels shared 2000.pxl", [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')))); }},
         {"Label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')))); }},

@@ -121,7 +121,7 @@ TEST_F(Feedback, ToastsWaitForTheThemeAndTakeTurns) {
     EXPECT_EQ(Toast::pushMessage("anew"), 0);
 }
 
-TEST_F(Feedback, AToastOfAVeryLongMessageLaysOutTheFewLinesThatItsBoxShows) {
+TEST_F(Feedback, ToastsAndCardsOfAVeryLongMessageLayOutTheFewLinesThatTheyShow) {
     shellState().isGpuStageReady = true;
     const QString message = "Cannot open " + QString(20'000, 'x');
     const int id = Toast::pushMessage(message);
@@ -133,6 +133,11 @@ TEST_F(Feedback, AToastOfAVeryLongMessageLaysOutTheFewLinesThatItsBoxShows) {
     EXPECT_TRUE(field->layout().text().endsWith(display::Ellipsis));
     Toast::removeMessage(id);
     advance(1s);
+
+    const auto card = Notify::error({.title = "Cannot open", .message = message});
+    advance(500ms);
+    for (const auto& text : findAll<display::TextField>(*card))
+        EXPECT_LE(text->layout().text().size(), 4'000) << "a card shows a few lines too";
 }
 
 TEST_F(Feedback, ATooltipWaitsOnceAndStaysOnTheStage) {
