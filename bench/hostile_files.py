@@ -7,9 +7,10 @@ and tells what it cost there:
 A lesson (.pxl) or a recording (.lpl) is opened over the atom by Ctrl+O and the file dialog; "Fan-out.pxl" then gets
 one slide more and is saved on this machine. A language archive (.zip) lies where a download leaves it before the
 program starts. The picture is the thumbnail of eight cloud files, which the files page shows together. For each: the
-seconds from the last key of the open to the screen that stays (an alert, or what was opened), the peak resident
-memory of the program's process (VmHWM), and whether the window still answers: a press that must change what is shown
-(Return closes an alert; Ctrl+O asks where to open from). With --shots each outcome is kept as a picture."""
+seconds from the last key of the open to the screen that stays (an alert, or what was opened), the processor time
+that the main thread took meanwhile, the peak resident memory of the program's process (VmHWM), and whether the
+window still answers: a press that must change what is shown (Return closes an alert; Ctrl+O asks where to open from). A lesson whose name holds "Label" then shows its slide,
+which brings the slide's labels. With --shots each outcome is kept as a picture."""
 
 import hashlib
 import json
@@ -26,6 +27,12 @@ import lesson_walk  # noqa: E402
 import player_walk  # noqa: E402
 import slides_walk  # noqa: E402
 
+
+
+def main_thread_seconds(pid):
+    """The processor time that the program's main thread has taken so far, in seconds."""
+    fields = pathlib.Path(f"/proc/{pid}/task/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def peak_megabytes(pid):
@@ -107,6 +114,7 @@ class Opening(slides_walk.Slides):
         self.start_platform()
         self.open_atom()
         before = peak_megabytes(self.program.pid)
+        self.main_before = main_thread_seconds(self.program.pid)
         began = self.open_file(path)
         seconds, picture = self.settled(began)
         if with_panel and path.suffix == ".pxl" and not picture.patch(lesson_walk.AMBER, 2000):
@@ -117,6 +125,15 @@ class Opening(slides_walk.Slides):
             print(f"  opened in {seconds:.2f} s at {peak_megabytes(self.program.pid):.0f} MB; the panel "
                   f"{'did not settle' if shown is None else f'in {shown:.2f} s'}", flush=True)
             seconds = None if shown is None else seconds + shown
+            if "Label" in path.name:
+                # A slide's labels come with the slide: its thumbnail shows it over the atom.
+                self.keep(picture, path.name + " before the slide")
+                began = time.monotonic()
+                self.tap(self.thumbnail(0))
+                shown, picture = self.settled(began)
+                print(f"  the slide {'did not settle' if shown is None else f'in {shown:.2f} s'} at "
+                      f"{peak_megabytes(self.program.pid):.0f} MB", flush=True)
+                seconds = None if shown is None or seconds is None else seconds + shown
             if "note" in path.name:
                 # A note is the slide's text, which the text panel shows: the first slide's, then the second's.
                 for step, index in enumerate((0, 1, 0)):
@@ -210,7 +227,7 @@ def main():
         del arguments[at : at + 2]
     folder, names = pathlib.Path(arguments[0]).resolve(), arguments[1:]
     paths = [folder / name for name in names] if names else sorted(folder.iterdir())
-    print(f"{'file':34} {'bytes':>9} {'seconds':>8} {'peak MB':>8} {'before':>7}  answers")
+    print(f"{'file':34} {'bytes':>9} {'seconds':>8} {'main s':>7} {'peak MB':>8} {'before':>7}  answers")
     for path in paths:
         walk = Opening()
         walk.setUp()
@@ -226,9 +243,12 @@ def main():
                 before, seconds, picture = walk.project(path)
             walk.keep(picture, path.name)
             peak = peak_megabytes(walk.program.pid)
+            # Of the main thread, from the open to the screen that stays (a lesson's projects only).
+            main = main_thread_seconds(walk.program.pid) - getattr(walk, "main_before", 0.0)
+            main_text = f"{main:7.2f}" if hasattr(walk, "main_before") else ""
             answers = walk.answers(picture, kind)
             shown = "" if seconds is None else f"{seconds:8.2f}"
-            print(f"{path.name:34} {path.stat().st_size:9} {shown:>8} {peak:8.0f} {before:7.0f}  "
+            print(f"{path.name:34} {path.stat().st_size:9} {shown:>8} {main_text:>7} {peak:8.0f} {before:7.0f}  "
                   f"{'yes' if answers else 'NO'}", flush=True)
         except Exception as error:  # noqa: BLE001 - one file's failure is reported, and the others still run
             print(f"{path.name:34} failed: {error}", flush=True)

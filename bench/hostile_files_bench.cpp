@@ -17,6 +17,8 @@
 #include "animator/codec/codec_controller.h"
 #include "animator/data/lpl_data.h"
 #include "animator/project/lpl_project.h"
+#include "animator/records/label_data.h"
+#include "animator/records/subtitle.h"
 #include "model/records/class_aliases.h"
 #include "platform/codec/compression.h"
 #include "platform/engine/view.h"
@@ -59,8 +61,9 @@ QByteArray lessonFile(const QByteArray& state) {
 }
 
 /// A recording over `tracks` small meshes named as the hostile parts name their tracks, "t0" on, recorded for a few
-/// frames; then its animation part, or its scene, replaced by the hostile one.
-QByteArray recordingFile(int tracks, const QByteArray& animation, const QByteArray& scene = {}) {
+/// frames, with these subtitles; then its animation part, or its scene, replaced by the hostile one.
+QByteArray recordingFile(int tracks, const QByteArray& animation, const QByteArray& scene = {},
+                         std::vector<Ref<Subtitle>> subtitles = {}) {
     const auto view = make<engine::View>();
     const auto document = make<scene::SceneDocument>(*view);
     const auto codec = make<CodecController>(document);
@@ -74,6 +77,8 @@ QByteArray recordingFile(int tracks, const QByteArray& animation, const QByteArr
     codec->loadSceneObjects();
     for (int frame = 1; frame < 5; ++frame)
         codec->saveFrameState(frame);
+    if (!subtitles.empty())
+        codec->data()->subtitles = std::move(subtitles);
     LPLData payload;
     if (!codec->encodeToLPL(payload))
         throw Error("the scene could not be written");
@@ -123,6 +128,70 @@ QByteArray fannedOutLesson() {
     lesson->slides = std::vector{slide};
     lesson->currentModelId = Atom;
     return LPLProjectSerializer().serialize(lesson)->data;
+}
+
+/// A lesson of one slide over the atom, with these subtitles and, on its nucleus, these labels shown: with the slide,
+/// or with the atom as the lesson opens.
+QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<LabelData>> labels = {},
+                      bool withTheModel = false) {
+    auto lesson = make<LPLProject>();
+    auto slide = make<SlideData>();
+    slide->setName("Texts");
+    if (!labels.empty()) {
+        auto list = make<ValueList>();
+        list->type = ValueList::Type::ObjectVector;
+        list->elementAlias = "LabelData";
+        list->items.assign(labels.begin(), labels.end());
+        auto visibility = make<ValueDictionary>();
+        for (const auto& label : labels)
+            visibility->entries.emplace_back(label->id, true);
+        const Value dump = Value::map({{"nucleus", Value(list)},
+                                       {"labelsVisibility", Value(visibility)},
+                                       {"showingLabels", true},
+                                       {"isEditMode", false}});
+        slide->labelsData = withTheModel ? Value() : dump;
+        slide->lplModelId = Atom;
+        if (withTheModel)
+            lesson->labels = Value::map({{QString(Atom), dump}});
+    }
+    lesson->slides = std::vector{slide};
+    lesson->subtitles = std::move(subtitles);
+    lesson->currentModelId = Atom;
+    return LPLProjectSerializer().serialize(lesson)->data;
+}
+
+/// A subtitle over the first ten seconds.
+std::vector<Ref<Subtitle>> subtitleOf(const QString& text) {
+    return {make<Subtitle>(text, 0, 300)};
+}
+
+QString wordsOf(qsizetype characters) {
+    QString words;
+    words.reserve(characters + 16);
+    while (words.size() < characters)
+        words += "Electrons fill the shells of the atom ";
+    return words;
+}
+
+/// `count` labels on the nucleus, spread around it, all of one text: its characters are written once and referred
+/// to by every other record.
+std::vector<Ref<LabelData>> labelsOf(int count, const QString& text) {
+    std::vector<Ref<LabelData>> labels;
+    for (int number = 0; number < count; ++number) {
+        auto record = make<LabelData>();
+        record->id = "label_" + QString::number(number);
+        record->base_uid = "nucleus";
+        record->text = text;
+        record->size = 1.5;
+        record->origin = {0, 2, 0};
+        record->surfaceNormal = engine::Vector3(0, 1, 0);
+        record->position = {2.5 + number % 10, 2 + number / 10 % 10, 0};
+        record->color = 0x303B50;
+        record->type = "GEOSTATIC";
+        record->defaultOpened = true;
+        labels.push_back(record);
+    }
+    return labels;
 }
 
 /// A language archive whose `languages` descriptors all name one folder, with those terms.
@@ -216,6 +285,17 @@ const std::vector<HostileFile>& files() {
         {"terms zeros list.zip", [] { return languagesOf(lm::test::deflatedRepeat("[", "0,", 255 << 20, "0]"), 1); }},
         {"terms overlapping.zip", overlappingArchive},
         {"Large picture.png", [] { return scene::test::largePicture(); }},
+        // Texts longer than anything can show: laid out and drawn only as far as they are shown.
+        {"Subtitle 256 KiB.pxl", [] { return lessonFile(textLesson(subtitleOf(QString(256 << 10, 'x')))); }},
+        {"Subtitle 1 MiB.pxl", [] { return lessonFile(textLesson(subtitleOf(QString(1 << 20, 'x')))); }},
+        {"Subtitle words 16 MiB.pxl", [] { return lessonFile(textLesson(subtitleOf(wordsOf(16 << 20)))); }},
+        {"Subtitle 1 MiB.lpl", [] { return recordingFile(3, {}, {}, subtitleOf(QString(1 << 20, 'x'))); }},
+        {"Labels shared 200.pxl", [] { return lessonFile(textLesson({}, labelsOf(200, QString(64 << 10, 'w')))); }},
+        {"Labels shared 2000.pxl", [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')))); }},
+        {"Label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')))); }},
+        {"Label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"))); }},
+        {"Model label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')), true)); }},
+        {"Model label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"), true)); }},
     };
     return all;
 }
@@ -236,9 +316,14 @@ int main(int argc, char** argv) {
     for (const auto& [name, write] : files()) {
         if (!only.isEmpty() && !only.contains(name))
             continue;
-        const QByteArray bytes = write();
-        lm::runtime::writeFile(folder + '/' + name, bytes);
-        std::printf("%-32s %9lld bytes\n", name, static_cast<long long>(bytes.size()));
+        try {
+            const QByteArray bytes = write();
+            lm::runtime::writeFile(folder + '/' + name, bytes);
+            std::printf("%-32s %9lld bytes\n", name, static_cast<long long>(bytes.size()));
+        } catch (const std::exception& error) {
+            // A file that our own writers refuse to write is no file that the window could be given.
+            std::printf("%-32s not written: %s\n", name, error.what());
+        }
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "foundation/designpatterns/notification_center.h"
 #include "platform/display/image.h"
 #include "platform/display/quad.h"
+#include "platform/display/text/shown_text.h"
 #include "platform/engine/line_set.h"
 #include "platform/engine/material.h"
 #include "platform/engine/primitives.h"
@@ -141,6 +142,45 @@ TEST_F(Labels, TheLeaderLineEndsAtTheEdgeOfTheTextThatFacesTheAnchor) {
     EXPECT_EQ(hover->textSprite()->name(), "HOVER");
     hover->setOpened(false);
     EXPECT_FALSE(as<LeaderLabel3D>(hover)->lineSet()->visible());
+}
+
+TEST_F(Labels, ALabelTooLongToShowIsDrawnCutAndTheViewStaysDrawn) {
+    const auto base = box("Nucleus", 0);
+    const auto label = controller->createLabel("a", base, "Nucleus", 10, {0, 10, 0}, std::nullopt, "GEOSTATIC");
+    label->setTextPosition({0, 30, 0});
+    controller->showLabels();
+    const auto centre = [this] {
+        advanceFrames();
+        return test::colorOf(capture(), 200, 200);
+    };
+    const Rgb boxColour = centre();
+    ASSERT_NE(boxColour, test::colorOf(capture(), 5, 395)) << "the box stands out";
+
+    const QString text(8192, 'w');
+    label->setText(text);
+    EXPECT_EQ(centre(), boxColour) << "the box is still drawn";
+    EXPECT_EQ(label->text(), text) << "the text stays whole";
+    const engine::Box own = base->sceneBounds();
+    EXPECT_THAT(own.max - own.min, IsAt(20, 20, 20, 1e-9))
+        << "the base's bounds, which camera and lens follow, are its own";
+    const QString shown = label->textSprite()->shownText();
+    EXPECT_LE(shown.size(), engine::TextSprite3D::MostLineCharacters + 3);
+    EXPECT_TRUE(shown.endsWith(display::Ellipsis) || shown.endsWith("...")) << shown.toStdString();
+}
+
+TEST_F(Labels, LabelsOfOneTextShareOneSetOfGlyphs) {
+    const auto base = box("Nucleus", 0);
+    const QString text(4096, 'w');
+    std::vector<Ref<Label3DBase>> made;
+    for (int number = 0; number < 50; ++number)
+        made.push_back(controller->createLabel("l" + QString::number(number), base, text, 10, {0, 10, 0}, std::nullopt,
+                                               "GEOSTATIC"));
+    const engine::Matrix4 camera = view->camera()->sceneTransform();
+    const auto first = made.front()->textSprite()->face(camera);
+    ASSERT_TRUE(first && first->first.indices);
+    EXPECT_LE(first->first.indices->size(), 6u * (engine::TextSprite3D::MostLineCharacters + 3));
+    for (const auto& label : made)
+        EXPECT_EQ(label->textSprite()->face(camera)->first.indices.get(), first->first.indices.get());
 }
 
 TEST_F(Labels, TheGlyphAtlasStaysWithTheLabelsThatUseItWhenItIsDisposed) {

@@ -4,8 +4,11 @@
 #include "controls/text/lm_text_area.h"
 #include "controls/text/message_box.h"
 #include "controls/text/text_box.h"
+#include "platform/display/text/shown_text.h"
+#include "platform/display/text/text_field.h"
 #include "platform/kit/base/focus_manager.h"
 #include "support/accessibility_harness.h"
+#include "support/find.h"
 
 namespace lm {
 namespace {
@@ -175,6 +178,23 @@ TEST_F(Text, ATextBoxFitsItsTextOnceAFrameAndWrapsIt) {
 
     box->setText(" \t");
     EXPECT_EQ(colorAt({12, 12}), colorAt({1200, 700}));
+}
+
+TEST_F(Text, PlatesShowAtMostTheirLinesOfAVeryLongText) {
+    const QString text(20'000, 'x');
+    const auto box = show(make<TextBox>());
+    box->setText(text);
+    advanceFrames();
+    const auto message = show(make<MessageBox>());
+    message->setText(text);
+    for (const auto& [field, lines] : {std::pair{test::find<display::TextField>(*box), TextBox::MostLines},
+                                       {test::find<display::TextField>(*message), MessageBox::MostLines}}) {
+        ASSERT_TRUE(field);
+        EXPECT_LE(std::ssize(field->layout().lines()), lines);
+        EXPECT_LE(field->layout().text().size(), 4'000);
+        EXPECT_TRUE(field->layout().text().endsWith(display::Ellipsis));
+    }
+    EXPECT_EQ(box->text(), text) << "the text stays whole";
 }
 
 TEST_F(Text, AMessageBoxFadesOutOfSightUnlessItIsCalledBack) {

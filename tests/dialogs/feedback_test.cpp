@@ -9,6 +9,8 @@
 #include "dialogs/modals/modal.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/quad.h"
+#include "platform/display/text/shown_text.h"
+#include "platform/display/text/text_field.h"
 #include "platform/kit/buttons/button.h"
 #include "platform/kit/text/text_input.h"
 
@@ -209,6 +211,25 @@ TEST_F(Feedback, ToastsWaitForTheThemeAndTakeTurns) {
     Toast::removeMessage(late);
     advance(1s);
     EXPECT_EQ(Toast::pushMessage("anew"), 0);
+}
+
+TEST_F(Feedback, ToastsAndCardsOfAVeryLongMessageLayOutTheFewLinesThatTheyShow) {
+    shellState().isGpuStageReady = true;
+    const QString message = "Cannot open " + QString(20'000, 'x');
+    const int id = Toast::pushMessage(message);
+    advance(1s);
+    const auto field = find<display::TextField>(*find<Toast>(nativeStage()));
+    ASSERT_TRUE(field);
+    EXPECT_LE(field->layout().text().size(), 4'000);
+    EXPECT_TRUE(field->layout().text().startsWith("Cannot open x"));
+    EXPECT_TRUE(field->layout().text().endsWith(display::Ellipsis));
+    Toast::removeMessage(id);
+    advance(1s);
+
+    const auto card = Notify::error({.title = "Cannot open", .message = message});
+    advance(500ms);
+    for (const auto& text : findAll<display::TextField>(*card))
+        EXPECT_LE(text->layout().text().size(), 4'000) << "a card shows a few lines too";
 }
 
 TEST_F(Feedback, ATooltipWaitsOnceAndStaysOnTheStage) {

@@ -1,4 +1,5 @@
 #include "controls/text/lm_text_area.h"
+#include "platform/display/text/shown_text.h"
 #include "subtitle_fixture.h"
 #include "support/accessibility_harness.h"
 
@@ -147,6 +148,24 @@ TEST_F(Caption, ALineBreakAtTheEndOfTheTextMakesTheBoxNoTaller) {
     }
     caption->setActualSubtitle(make<Subtitle>("Two\nlines"));
     EXPECT_GT(caption->backgroundSize().height(), oneLine.height() * 1.4) << "a break inside the text is a line";
+}
+
+TEST_F(Caption, ASubtitleTooLongToShowIsLaidOutOnlyAsFarAsItsLinesReach) {
+    const auto caption = show(make<SubtitlesRenderer>());
+    const display::TextField& field = caption->textField();
+    QString words;
+    while (words.size() < 20'000)
+        words += "Electrons fill the shells ";
+    for (const QString& text : {QString(20'000, 'x'), words}) {
+        const auto subtitle = make<Subtitle>(text);
+        caption->setActualSubtitle(subtitle);
+        const qsizetype perLine = display::charactersAcross(SubtitlesRenderer::MaxTextWidth, field.fontSize());
+        EXPECT_LE(field.layout().text().size(), SubtitlesRenderer::MostLines * perLine + 1);
+        EXPECT_LE(std::ssize(field.layout().lines()), SubtitlesRenderer::MostLines);
+        EXPECT_TRUE(field.layout().text().endsWith(display::Ellipsis));
+        EXPECT_EQ(field.width(), SubtitlesRenderer::MaxTextWidth);
+        EXPECT_EQ(subtitle->text, text) << "the subtitle stays whole";
+    }
 }
 
 using SubtitleTrack = test::SubtitleBar;

@@ -51,6 +51,9 @@ public:
 
     QString kind() const override { return "Label3D"; }
     virtual QString type() const { return "Label3DBase"; }
+    /// A label annotates its object: the object's bounds, which the camera fits and the lens takes its depth from,
+    /// are its own shape's.
+    bool widensAncestors() const override { return false; }
 
     Ref<engine::Node> base() const { return _base.lock(); }
     /// Also links the marker to the first mesh at or above the object.

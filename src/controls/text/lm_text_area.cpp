@@ -1,5 +1,7 @@
 #include "controls/text/lm_text_area.h"
 
+#include "platform/display/text/shown_text.h"
+
 #include <QRegularExpression>
 
 namespace lm {
@@ -83,7 +85,7 @@ void LMTextArea::limitCharacters() {
     setText(firstCharacters(text(), _maxChars));
 }
 
-QString LMTextArea::withinLineLimit(const QString& text) const {
+QString LMTextArea::withinLineLimit(const QString& whole) const {
     static const QRegularExpression spaces(" +"), breaks("[\r\n]"), whiteSpace("\\s+");
     const auto wrapped = [this](const QString& plain) {
         return display::TextLayout(plain, textEditor().format(), {textEditor().actualWidth(), true});
@@ -91,6 +93,11 @@ QString LMTextArea::withinLineLimit(const QString& text) const {
 
     // Even a one-line area takes in a second line, as far as that fits behind the first.
     const auto lastLine = static_cast<std::size_t>(std::max(2, _maxLines) - 1);
+    // A text set by code may be of any length: only the beginning that a line more than the limit could hold is set
+    // into lines, as nothing after it is kept.
+    const display::TextRoom room{
+        int(lastLine) + 2, display::charactersAcross(textEditor().actualWidth(), textEditor().format().size), true};
+    const QString text = display::shownPart(whole, room, QString());
     const auto lines = wrapped(text).lines();
     QString kept;
     for (std::size_t i = 0; i < lines.size() && i <= lastLine; ++i) {

@@ -16,8 +16,8 @@ MessageBox::MessageBox()
 }
 
 void MessageBox::setText(const QString& text) {
-    _field->setText(text);
-    fitToText(*_field, _maxTextWith);
+    _text = text;
+    fitToLines(*_field, text, _maxTextWith, MostLines);
     redraw();
 }
 
@@ -38,7 +38,7 @@ void MessageBox::setBgrAlpha(double alpha) {
 
 void MessageBox::setMaxTextWith(double width) {
     _maxTextWith = width;
-    setText(_field->text());
+    setText(_text);
 }
 
 void MessageBox::fadeIn(double speed) {

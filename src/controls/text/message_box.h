@@ -15,6 +15,9 @@ class TextField;
 /// drawn by changes made on the stage.
 class MessageBox : public display::Sprite {
 public:
+    /// The most lines that it shows; a longer text is shown cut, with an ellipsis.
+    static constexpr int MostLines = 10;
+
     MessageBox();
 
     void setText(const QString& text);
@@ -38,6 +41,7 @@ private:
 
     Ref<display::Shape> _background;
     Ref<display::TextField> _field;
+    QString _text;
     int _padding;
     double _bgrCornerRadius;
     double _bgrAlpha = 0.7;

@@ -26,10 +26,9 @@ void TextBox::setPadding(int padding) {
 void TextBox::validate() {
     if (!std::exchange(_isDirty, false))
         return;
-    _field->setText(_text);
     _field->setFontSize(_fontSize);
     _field->setColor(_fontColor);
-    fitToText(*_field, 1036 * uiScale());
+    fitToLines(*_field, _text, 1036 * uiScale(), MostLines);
     _field->setWidth(_field->width() + 20 * uiScale());
 
     _background->clear();

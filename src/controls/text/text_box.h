@@ -15,6 +15,9 @@ class TextBox : public display::Sprite {
 public:
     TextBox();
 
+    /// The most lines that it shows; a longer text is shown cut, with an ellipsis, and `text()` stays whole.
+    static constexpr int MostLines = 10;
+
     const QString& text() const { return _text; }
     void setText(const QString& text) { changed(_text) = text; }
     double fontSize() const { return _fontSize; }

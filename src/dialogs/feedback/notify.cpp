@@ -10,6 +10,7 @@
 #include "platform/display/image.h"
 #include "platform/display/input/touch_event.h"
 #include "platform/display/shape.h"
+#include "platform/display/text/shown_text.h"
 #include "platform/display/text/text_field.h"
 #include "services/lang/term.h"
 #include "theme/lumetras_fonts.h"
@@ -32,9 +33,16 @@ Ref<Notify> showPreset(NotifyOptions options, const QString& title, Rgb color, c
     return stelkStage().addChild(make<Notify>(std::move(options)));
 }
 
-/// As high as its text; without a width, as wide too.
+/// The most lines of a card's title or message.
+constexpr int MostLines = 8;
+
+/// As high as its text, at most `MostLines` of it; without a width, as wide too.
 Ref<display::TextField> makeText(const QString& text, double size, Rgb color, bool bold, double width = Unset) {
-    const auto field = make<display::TextField>(text, LumetrasFonts::format(size * uiScale(), color, bold));
+    // A message may quote a name of any length: a card shows a few lines of it.
+    const double across = isSet(width) ? width : display::FarthestShown;
+    const auto shown =
+        display::shownPart(text, {MostLines, display::charactersAcross(across, size * uiScale()), isSet(width)});
+    const auto field = make<display::TextField>(shown, LumetrasFonts::format(size * uiScale(), color, bold));
     if (isSet(width)) {
         field->setAutoSize(display::AutoSize::Vertical);
         field->setWidth(width);

@@ -7,6 +7,7 @@
 #include "platform/display/input/mouse_event.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/shape.h"
+#include "platform/display/text/shown_text.h"
 #include "platform/display/text/text_field.h"
 #include "theme/lumetras_fonts.h"
 
@@ -57,7 +58,10 @@ void Toast::refresh() {
     if (!_text)
         draw();
     _shown = static_cast<int>(message - _queue.begin());
-    _text->setText(*message);
+    // A message may quote a name of any length; the box shows a few lines of it.
+    const double across = BoxSize.width() - 2 * Margin, size = _text->fontSize();
+    const int lines = int(std::ceil((BoxSize.height() - 2 * Margin) / std::max(size, 1.0)));
+    _text->setText(display::shownPart(*message, {lines, display::charactersAcross(across, size), true}));
     _text->setHeight(std::min(_text->textHeight(), BoxSize.height() - 2 * Margin));
     _text->setPosition(Margin, std::floor((BoxSize.height() - _text->height()) / 2));
     fadeTo(1);

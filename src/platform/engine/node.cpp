@@ -196,7 +196,8 @@ Box Node::sceneBounds() const {
         pending.pop_back();
         bounds.add(node->ownSceneBounds());
         for (const Ref<Node>& child : node->_children)
-            pending.push_back(child.get());
+            if (child->widensAncestors())
+                pending.push_back(child.get());
     }
     return bounds;
 }

@@ -71,8 +71,13 @@ public:
     const Matrix4& sceneTransform() const;
     Matrix4 inverseSceneTransform() const { return inverted(sceneTransform()); }
     Vector3 scenePosition() const { return positionOf(sceneTransform()); }
-    /// The box around everything at and below this node, shown or not; empty when nothing there has a size.
+    /// The box around everything at and below this node, shown or not; empty when nothing there has a size. A
+    /// descendant that does not `widensAncestors` is left out with all below it.
     Box sceneBounds() const;
+    /// Whether this node and those below it count in the bounds of its ancestors: not so for what annotates an
+    /// object without being of its shape, such as a label, whose text may reach far, and which a camera that fits
+    /// the object, or a lens that takes its depth from it, is not to follow.
+    virtual bool widensAncestors() const { return true; }
 
     /// The point that a scene file keeps beside the transform, in the node's own space. It is data only: the
     /// transform alone places the node.

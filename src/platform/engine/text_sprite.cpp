@@ -2,8 +2,12 @@
 
 #include "platform/core/errors.h"
 #include "platform/display/text/bitmap_font.h"
+#include "platform/display/text/shown_text.h"
 #include "platform/display/texture/texture.h"
 #include "platform/engine/material.h"
+
+#include <map>
+#include <tuple>
 
 namespace lm::engine {
 namespace {
@@ -39,10 +43,35 @@ TextSprite3D::TextSprite3D(Ref<AtlasFont> font, const QString& text, double text
         throw Error("TextSprite3D: there is no font");
 }
 
+struct TextSprite3D::Glyphs {
+    Extent extent;
+    Floats positions;
+    Floats uvs;
+    Indices indices;
+    Floats outline;
+};
+
+namespace {
+
+using GlyphsKey = std::tuple<const AtlasFont*, QString, int>;
+
+/// The glyphs that some sprite still holds. A font in a key lives as long as the glyphs: their sprites hold it.
+std::map<GlyphsKey, std::weak_ptr<const void>>& glyphSets() {
+    static std::map<GlyphsKey, std::weak_ptr<const void>> sets;
+    return sets;
+}
+
+} // namespace
+
+std::size_t TextSprite3D::glyphSetCount() {
+    std::erase_if(glyphSets(), [](const auto& entry) { return entry.second.expired(); });
+    return glyphSets().size();
+}
+
 void TextSprite3D::setText(const QString& text) {
     if (text != _text) {
         _text = text;
-        _isLaidOut = false;
+        _glyphs = nullptr;
     }
 }
 
@@ -54,7 +83,7 @@ void TextSprite3D::setAlignment(int alignment) {
     const auto chosen = static_cast<Alignment>(std::clamp(alignment, 0, 2));
     if (chosen != _alignment) {
         _alignment = chosen;
-        _isLaidOut = false;
+        _glyphs = nullptr;
     }
 }
 
@@ -77,8 +106,7 @@ Vector2 TextSprite3D::facingScale() const {
 }
 
 Billboard::Extent TextSprite3D::extent() const {
-    layOut();
-    return _extent;
+    return glyphs().extent;
 }
 
 Vector2 TextSprite3D::size() const {
@@ -92,18 +120,29 @@ Vector3 TextSprite3D::edgePoint(Side side, const Matrix4* cameraSceneTransform) 
     return transformPoint(facingTransform(cameraSceneTransform), {covered.isEmpty() ? 0 : x, 0, 0});
 }
 
-void TextSprite3D::layOut() const {
-    if (_isLaidOut)
-        return;
-    _isLaidOut = true;
+QString TextSprite3D::shownText() const {
+    // The font's own ellipsis when it has one, else three full stops, which every font of ours has.
+    const QString ellipsis = _font->font().glyph(display::Ellipsis.front().unicode()) ? display::Ellipsis : "...";
+    return display::shownPart(_text, {MostLines, MostLineCharacters, false}, ellipsis);
+}
+
+const TextSprite3D::Glyphs& TextSprite3D::glyphs() const {
+    if (_glyphs)
+        return *_glyphs;
+    const QString shown = shownText();
+    GlyphsKey key{_font.get(), shown, int(_alignment)};
+    if (const auto found = glyphSets().find(key); found != glyphSets().end())
+        if (auto held = std::static_pointer_cast<const Glyphs>(found->second.lock()))
+            return *(_glyphs = std::move(held));
+
     const display::BitmapFont& font = _font->font();
     const QSizeF page = _font->pageSize();
     std::vector<float> positions, uvs;
     std::vector<std::uint32_t> indices;
-    const QStringList lines = _text.split('\n');
+    const QStringList lines = shown.split('\n');
     const double lineHeight = font.lineHeight();
     const double top = lines.size() * lineHeight / 2;
-    _extent = {};
+    Extent extent;
     bool hasInk = false;
     for (qsizetype row = 0; row < lines.size(); ++row) {
         const QList<uint> characters = lines[row].toUcs4();
@@ -115,8 +154,8 @@ void TextSprite3D::layOut() const {
         }
         double pen = _alignment == Left ? 0 : _alignment == Right ? -width : -width / 2;
         const double lineTop = top - row * lineHeight;
-        _extent.min.x = hasInk ? std::min(_extent.min.x, pen) : pen;
-        _extent.max.x = hasInk ? std::max(_extent.max.x, pen + width) : pen + width;
+        extent.min.x = hasInk ? std::min(extent.min.x, pen) : pen;
+        extent.max.x = hasInk ? std::max(extent.max.x, pen + width) : pen + width;
         hasInk = true;
         for (qsizetype i = 0; i < characters.size(); ++i) {
             const auto* glyph = font.glyph(characters[i]);
@@ -139,39 +178,45 @@ void TextSprite3D::layOut() const {
             pen += glyph->advance + (i + 1 < characters.size() ? font.kerning(characters[i], characters[i + 1]) : 0);
         }
     }
-    if (hasInk && _extent.max.x > _extent.min.x) {
-        _extent.min.y = -top;
-        _extent.max.y = top;
+    if (hasInk && extent.max.x > extent.min.x) {
+        extent.min.y = -top;
+        extent.max.y = top;
     } else {
-        _extent = {};
+        extent = {};
     }
-    _positions = share(std::move(positions));
-    _uvs = share(std::move(uvs));
-    _indices = share(std::move(indices));
-    _outline = _extent.isEmpty() ? nullptr : rectangleCorners(_extent, OUTLINE_COLOR, OUTLINE_THICKNESS);
+    auto made = std::make_shared<const Glyphs>(
+        Glyphs{.extent = extent,
+               .positions = share(std::move(positions)),
+               .uvs = share(std::move(uvs)),
+               .indices = share(std::move(indices)),
+               .outline = extent.isEmpty() ? nullptr : rectangleCorners(extent, OUTLINE_COLOR, OUTLINE_THICKNESS)});
+    std::erase_if(glyphSets(), [](const auto& entry) { return entry.second.expired(); });
+    glyphSets()[std::move(key)] = made;
+    return *(_glyphs = std::move(made));
 }
 
 Billboard::Picture TextSprite3D::picture() const {
-    layOut();
-    Picture drawn;
-    if (!_indices->empty() && _font->texture()->sharedPixels()) {
-        TriangleDraw quads{
-            .base = {_positions, nullptr}, .target = {_positions, nullptr}, .uvs = _uvs, .indices = _indices};
+    const Glyphs& drawn = glyphs();
+    Picture picture;
+    if (!drawn.indices->empty() && _font->texture()->sharedPixels()) {
+        TriangleDraw quads{.base = {drawn.positions, nullptr},
+                           .target = {drawn.positions, nullptr},
+                           .uvs = drawn.uvs,
+                           .indices = drawn.indices};
         quads.surface.texture = {_font->texture()->sharedPixels(), true, false, true};
         quads.surface.color = glm::vec3(1);
         quads.surface.multiplier = glm::vec4(channelsOf(_multiplyColor & 0xFFFFFF), (_multiplyColor >> 24) / 255.F);
         quads.surface.blended = true;
         quads.surface.bothSides = true;
-        drawn.quads = std::move(quads);
+        picture.quads = std::move(quads);
     }
     if (_showsBounds)
-        drawn.outline = _outline;
-    return drawn;
+        picture.outline = drawn.outline;
+    return picture;
 }
 
 void TextSprite3D::onDispose() {
-    _positions = _uvs = _outline = nullptr;
-    _indices = nullptr;
+    _glyphs = nullptr;
     Billboard::onDispose();
 }
 

@@ -37,9 +37,15 @@ private:
 /// `textSize` is the height of a line in scene units. With `setIgnoresInheritedScale(true)` the text keeps that size
 /// whatever the scale of its ancestors, and its own scale alone applies; its place still follows them. Lines break at
 /// line feeds only. Characters that the font lacks are left out.
+///
+/// A text in the scene annotates something: it shows at most `MostLines` lines of `MostLineCharacters` characters,
+/// and a longer one is drawn cut, ending in an ellipsis, while `text()` stays whole. Sprites of one font, text and
+/// alignment share their glyphs, so a text used many times costs what it is drawn as once.
 class TextSprite3D : public Billboard {
 public:
     enum Alignment { Left = 0, Center = 1, Right = 2 };
+    static constexpr int MostLines = 8;
+    static constexpr int MostLineCharacters = 80;
     enum class Side { Left, Right };
 
     explicit TextSprite3D(Ref<AtlasFont> font, const QString& text = {}, double textSize = 40,
@@ -68,6 +74,10 @@ public:
     Vector3 edgePoint(Side side, const Matrix4* cameraSceneTransform = nullptr) const;
     /// Width and height of the text in scene units.
     Vector2 size() const;
+    /// The text as it is drawn: all of it, or its cut beginning.
+    QString shownText() const;
+    /// How many sprites' glyphs there are now, each drawn once however many sprites share it.
+    static std::size_t glyphSetCount();
 
     Extent extent() const override;
 
@@ -78,7 +88,10 @@ protected:
     void onDispose() override;
 
 private:
-    void layOut() const;
+    /// The glyph quads of one text in one font and alignment, in the font's units; shared by every sprite of them.
+    struct Glyphs;
+
+    const Glyphs& glyphs() const;
 
     Ref<AtlasFont> _font;
     QString _text;
@@ -87,13 +100,8 @@ private:
     Alignment _alignment = Center;
     bool _ignoresInheritedScale = false;
     bool _showsBounds = false;
-    // The glyph quads in the font's units, made again after a change of text or alignment.
-    mutable bool _isLaidOut = false;
-    mutable Extent _extent;
-    mutable Floats _positions;
-    mutable Floats _uvs;
-    mutable Indices _indices;
-    mutable Floats _outline;
+    // Found again after a change of text or alignment.
+    mutable std::shared_ptr<const Glyphs> _glyphs;
 };
 
 } // namespace lm::engine

@@ -45,21 +45,13 @@ void SubtitlesRenderer::setActualSubtitle(const Ref<animator::Subtitle>& subtitl
     if (_subtitle->text != _shownText || !_field->parent()) {
         addChild(_field);
         _shownText = _subtitle->text;
-        // A line break typed at the end of the text (Enter, where Shift+Enter ends the editing) shows nothing, and
-        // must not make the box a line taller.
-        _field->setText(_shownText.trimmed());
+        // Only what the caption can show is set into lines: a subtitle of a file may be of any length, and it stays
+        // whole in the lesson. A line break typed at the end of the text (Enter, where Shift+Enter ends the
+        // editing) shows nothing, and must not make the box a line taller.
+        const double widest = MaxTextWidth * uiScale();
+        const display::TextRoom room{MostLines, display::charactersAcross(widest, _field->fontSize()), true};
         _field->setY(0);
-        // Lines break where the text breaks them, and where it would pass the widest caption.
-        _field->setWordWrap(false);
-        _field->setAutoSize(display::AutoSize::Both);
-        if (_field->width() > MaxTextWidth * uiScale()) {
-            _field->setWordWrap(true);
-            fitToText(*_field, MaxTextWidth * uiScale());
-        } else {
-            const QSizeF natural(_field->width(), _field->height());
-            _field->setAutoSize(display::AutoSize::None);
-            _field->setSize(natural.width(), natural.height());
-        }
+        fitToLines(*_field, display::shownPart(_shownText, room).trimmed(), widest, MostLines);
     }
     align();
     setVisible(!_isHidden);

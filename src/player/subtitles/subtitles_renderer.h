@@ -19,6 +19,8 @@ public:
     using TouchHandler = Callback<Ref<animator::Subtitle>>;
 
     static constexpr double MaxTextWidth = 1036;
+    /// The most lines that the caption shows; a longer text is shown cut, with an ellipsis.
+    static constexpr int MostLines = 6;
     static constexpr double ShownY = -100;
     static constexpr double StartY = 130;
 

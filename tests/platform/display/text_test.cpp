@@ -1,5 +1,6 @@
 #include "platform/display/text/bitmap_font.h"
 #include "platform/display/text/fonts.h"
+#include "platform/display/text/shown_text.h"
 #include "platform/display/text/text_field.h"
 #include "platform/runtime/files.h"
 #include "support/harness.h"
@@ -52,6 +53,28 @@ TEST_F(Text, CaretsAndPointsMapBothWaysInAlignedLines) {
             EXPECT_EQ(layout.caretIndexAt(layout.caretBounds(index).center()), index) << format.font.toStdString();
         EXPECT_EQ(layout.caretIndexAt({1e9, 1e9}), 7);
     }
+}
+
+TEST(ShownText, ABoxShowsTheBeginningThatItsLinesHoldAndAnEllipsisWhereTextWasLeftOut) {
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    struct Case {
+        QString text;
+        TextRoom room;
+        QString shown;
+    };
+    const std::vector<Case> cases{
+        {"short", {2, 10, false}, "short"},
+        {"abcdefg\nxy", {2, 5, false}, "abcde…\nxy"},
+        {"abcdefghijkl\nxy", {2, 5, true}, "abcdefghij…"},
+        {"a\nb\nc\nd", {3, 5, false}, "a\nb\nc…"},
+        {"a\nb\n", {2, 5, false}, "a\nb…"},
+        {"abcd " + QString(50, 'e'), {1, 5, false}, "abcd…"},
+        {"abcd" + pair + "x", {1, 5, false}, "abcd…"},
+        {QString(10'000'000, 'z') + "\nlast", {2, 3, false}, "zzz…"},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(shownPart(each.text, each.room), each.shown) << each.text.left(20).toStdString();
+    EXPECT_EQ(charactersAcross(1000, 20), 500);
 }
 
 TEST_F(Text, AnEmptyTextIsOneLineHigh) {

@@ -1,3 +1,4 @@
+#include "platform/display/text/shown_text.h"
 #include "platform/display/texture/texture.h"
 #include "platform/kit/base/image_loader.h"
 #include "platform/kit/base/styles.h"
@@ -123,6 +124,24 @@ TEST_F(Controls, ALabelWrapsOrEndsInAnEllipsisAtItsLimit) {
     label->textRenderer().setWordWrap(true);
     EXPECT_GT(measure(label.get()).height(), 1.5 * line.height());
     EXPECT_LE(label->textRenderer().layout().size().width(), line.width() / 2);
+}
+
+TEST_F(Controls, ALabelSetsIntoLinesOnlyWhatAScreenCouldShowOfItsText) {
+    // No spaces, so that a wrapping label breaks it anywhere; each case lays out a few screens' worth at most.
+    const QString text(300'000, 'x');
+    for (const bool wraps : {false, true}) {
+        const auto label = show(make<Label>());
+        label->setMaxWidth(400);
+        label->textRenderer().setWordWrap(wraps);
+        label->setText(text);
+        measure(label.get());
+        const auto& format = label->textRenderer().format();
+        const display::TextRoom room = display::roomAcross(400, format.size, wraps);
+        const QString& laidOut = label->textRenderer().layout().text();
+        EXPECT_LE(laidOut.size(), qsizetype(room.lines) * (room.lineCharacters + 1)) << wraps;
+        EXPECT_TRUE(laidOut.endsWith(display::Ellipsis)) << wraps;
+        EXPECT_EQ(label->text().size(), text.size()) << "the text stays whole";
+    }
 }
 
 TEST_F(Controls, AnImageLoaderShowsOnlyItsLatestAddressAndReportsFailures) {

@@ -1,5 +1,7 @@
 #include "platform/kit/text/text_renderer.h"
 
+#include "platform/display/text/shown_text.h"
+
 namespace lm::kit {
 
 using display::StyledText;
@@ -15,9 +17,12 @@ TextFormat& TextRenderer::editFormat() {
 }
 
 TextLayout TextRenderer::setLines(const TextFormat& format) const {
-    const StyledText text =
-        _isHtml ? StyledText::fromHtml(_text, format, _styleSheet) : StyledText::plain(_text, format);
     const double limit = valueOr(explicitWidth(), maxWidth());
+    // A text of a file may be of any length, and no box shows more than a screen holds: only that is set into lines.
+    const QString shown =
+        _isHtml ? _text : display::shownPart(_text, display::roomAcross(limit, format.size, _wordWrap));
+    const StyledText text =
+        _isHtml ? StyledText::fromHtml(_text, format, _styleSheet) : StyledText::plain(shown, format);
     if (isSet(explicitWidth()) && _wordWrap)
         return TextLayout(text, {limit, true});
 
@@ -29,9 +34,9 @@ TextLayout TextRenderer::setLines(const TextFormat& format) const {
     }
     if (overflows && _truncates && !_isHtml) {
         for (qsizetype kept = lines.caretIndexAt({limit, 0}); kept >= 0; --kept) {
-            if (kept > 0 && _text[kept - 1].isHighSurrogate())
+            if (kept > 0 && shown[kept - 1].isHighSurrogate())
                 continue;
-            lines = TextLayout(_text.left(kept).trimmed() + u'…', format);
+            lines = TextLayout(shown.left(kept).trimmed() + display::Ellipsis, format);
             if (lines.size().width() <= limit)
                 break;
         }
