@@ -53,6 +53,7 @@ class Kills(slides_walk.Slides):
     test_captures_reorders_renames_deletes_and_shows_slides = None
     test_keeps_the_text_typed_into_each_slide_through_a_switch_the_show_and_a_save = None
     test_a_drag_over_the_atom_with_its_labels_shown_turns_the_camera = None
+    test_keeps_the_slides_through_a_failed_open_and_gives_a_lesson_without_slides_its_own = None
     # What the files are called, and how long after the file dialog closes a kill may come: longer than serialising and
     # writing take here, so that some kills come after the file is whole.
     name, extension, save_seconds = "atom", "pxl", 2.5
