@@ -253,6 +253,26 @@ TEST_F(SubtitleTrack, TheLengthLabelRoundsToTenthsOfASecond) {
         EXPECT_EQ(SubtitleEditor::lengthText(frames), text) << frames;
 }
 
+TEST_F(SubtitleTrack, ASubtitleLongerThanThePromptStaysWholeUntilItIsEdited) {
+    load({{0, 100}});
+    const auto subtitle = track->subtitles()[0];
+    const QString whole = "one\ntwo\nthree\n" + QString(5'000, 'x');
+    subtitle->text = whole;
+    recorder->edits = 0;
+    click(*track->itemOf(subtitle.get())->bar());
+    settle();
+    ASSERT_TRUE(editor->isOpen());
+    EXPECT_EQ(editor->model(), subtitle);
+    EXPECT_EQ(editor->input()->text().count('\n'), 1) << "the prompt shows its two lines";
+    EXPECT_EQ(subtitle->text, whole) << "opening the prompt is no edit";
+    EXPECT_FALSE(recorder->needsSaving);
+    EXPECT_EQ(recorder->edits, 0);
+
+    editor->input()->setText("Aorta");
+    EXPECT_EQ(subtitle->text, "Aorta") << "an edit still reaches the subtitle";
+    EXPECT_TRUE(recorder->needsSaving);
+}
+
 TEST_F(SubtitleTrack, EveryEditOfASubtitleTellsTheRecorder) {
     recorder->head = 30;
     track->createSubtitleAt(30);

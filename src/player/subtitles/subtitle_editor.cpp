@@ -13,6 +13,8 @@
 #include "player/subtitles/subtitles_timeline.h"
 #include "theme/lumetras_fonts.h"
 
+#include <QScopedValueRollback>
+
 namespace lm::player {
 
 using animator::Subtitle;
@@ -99,7 +101,14 @@ void SubtitleEditor::arrange() {
     _input->setSize(_timeButton->x() - 32 * s - _input->x(), _background->height() - 8 * s);
     _isArranged = true;
     if (_model)
-        _input->setText(_model->text);
+        showModelText();
+}
+
+void SubtitleEditor::showModelText() {
+    // The prompt holds two lines, and cuts what it is given to them: a longer subtitle from a file stays whole in the
+    // lesson until the teacher edits it here.
+    const QScopedValueRollback showing(_showingModel, true);
+    _input->setText(_model ? _model->text : QString());
 }
 
 double SubtitleEditor::showPosition() const {
@@ -109,7 +118,7 @@ double SubtitleEditor::showPosition() const {
 void SubtitleEditor::setModel(const Ref<Subtitle>& subtitle) {
     _model = subtitle;
     if (_input)
-        _input->setText(_model ? _model->text : QString());
+        showModelText();
     updateTimeLabel();
     setFocus();
     setAlpha(_model ? 1 : 0.5);
@@ -120,7 +129,7 @@ QString SubtitleEditor::inputText() const {
 }
 
 void SubtitleEditor::setInputText(const QString& text) {
-    if (!_model || text == _model->text)
+    if (!_model || _showingModel || text == _model->text)
         return;
     _model->text = text;
     if (const auto recorder = _recorder.lock()) {

@@ -99,6 +99,7 @@ private:
     void deleteSubtitle();
     SubtitlesTimeline* track() const;
     void focusStage();
+    void showModelText();
 
     Ref<TextureManager> _textures;
     Ref<display::Scale9Image> _background;
@@ -111,6 +112,8 @@ private:
     bool _isOpen = false;
     bool _isArranged = false;
     bool _enabled = true;
+    /// While the model's text is put into the prompt, which is no edit of it.
+    bool _showingModel = false;
     Timer _focusTimer;
 };
 
