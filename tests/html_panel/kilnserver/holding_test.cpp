@@ -1,29 +1,21 @@
 #include "html_panel/kilnserver/served_editor.h"
 #include "html_panel/kilnserver/socket_end_point.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-
-#include <sanitizer/allocator_interface.h>
-
 namespace lm::kilnserver {
 namespace {
 
 using test::WebSocketPeer;
 
-constexpr qsizetype MiB = 1024 * 1024;
-
+using test::allocated;
+using test::MiB;
 using test::pageMessage;
+using test::serveUntil;
 using test::setting;
 
 QString chunk(const QString& channel, int index, int count, const QString& piece) {
     return pageMessage(
         "CHUNK", channel,
         Value::map({{"chunk", index}, {"numChunks", count}, {"data", piece}, {"remoteMethod", "onChange"}}));
-}
-
-qsizetype allocated() {
-    return qsizetype(__sanitizer_get_current_allocated_bytes());
 }
 
 /// The message server of one editor, with the editor's page holding its channel, and strangers that try to make the
@@ -37,19 +29,6 @@ struct Holding : test::ServedEditor {
         });
         ServedEditor::SetUp();
         baseline = allocated();
-    }
-
-    /// Serves the loop with the clock standing still, so that nobody is closed for being slow: what a test sees
-    /// here comes of what the clients hold.
-    bool serveUntil(const std::function<bool()>& condition, Millis realLimit = 60s) {
-        const QDeadlineTimer deadline(realLimit.count());
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return true;
     }
 
     /// A stranger with the token, its opening request answered.

@@ -2,22 +2,14 @@
 #include "html_panel/free_port.h"
 #include "html_panel/kilnserver/served_editor.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-
-#include <sanitizer/allocator_interface.h>
-
 namespace lm {
 namespace {
 
+using test::allocated;
+using test::MiB;
 using test::pageMessage;
+using test::serveUntil;
 using test::WebSocketPeer;
-
-constexpr qsizetype MiB = 1024 * 1024;
-
-qsizetype allocated() {
-    return qsizetype(__sanitizer_get_current_allocated_bytes());
-}
 
 /// An editor's channel with its page, which is sent the document each time it joins as the editor does, and clients
 /// that know the page's secret and join the page's own channel.
@@ -54,17 +46,6 @@ struct Joiners : test::Harness {
         EXPECT_TRUE(peer.open(server->port(), "/" + server->token()));
         peer.sendText(join());
         return peer;
-    }
-    /// Serves the loop with the clock standing still, so that nobody is closed for being slow or for staying.
-    bool serveUntil(const std::function<bool()>& condition, Millis realLimit = 60s) {
-        const QDeadlineTimer deadline(realLimit.count());
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return true;
     }
     /// The page types: its change reaches the program, and the program's next document reaches the page, alone.
     void expectThePageServed(const QString& typed) {

@@ -5,11 +5,36 @@
 #include "html_panel/kilnserver/websocket_peer.h"
 #include "platform/codec/json.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <sanitizer/allocator_interface.h>
+
 namespace lm::test {
 
 /// A message as a page writes it; the server puts its own number for the sender.
 inline QString pageMessage(const QString& command, const QString& channel, const Value& data) {
     return codec::jsonText(Value::map({{"senderId", 7}, {"command", command}, {"channel", channel}, {"data", data}}));
+}
+
+constexpr qsizetype MiB = 1024 * 1024;
+
+/// What the program holds on the heap now.
+inline qsizetype allocated() {
+    return qsizetype(__sanitizer_get_current_allocated_bytes());
+}
+
+/// Serves the loop with the clock standing still, so that nobody is closed for being slow or for staying: what a test
+/// sees then comes of what the clients hold. False when the condition did not come within the real limit.
+inline bool serveUntil(const std::function<bool()>& condition, Millis realLimit = 60s) {
+    const QDeadlineTimer deadline(realLimit.count());
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 /// A whole number from the environment, for runs larger than the tests' own.
