@@ -16,6 +16,13 @@ namespace {
 using namespace testing;
 using namespace p2p;
 
+/// A frame as it comes over the wire, for a body that no writer of ours would send: its length, then the body.
+QByteArray frameOf(const QByteArray& body) {
+    QByteArray frame(4, '\0');
+    qToBigEndian(quint32(body.size()), frame.data());
+    return frame + body;
+}
+
 /// Records the pairing events of one peer, with their times.
 struct EventLog {
     struct Entry {
@@ -322,10 +329,8 @@ void expectFramesBoundedByWhatTheirValuesTake(qsizetype frameSize) {
     body += char(header & 0xFF);
     body += QByteArray("\x01\x0a\x0b\x01\x01") + QByteArray("\x0a\x01\x01", 3).repeated(count - 1);
     ASSERT_LE(body.size(), frameSize);
-    QByteArray frame(4, '\0');
-    qToBigEndian(quint32(body.size()), frame.data());
     FrameReader crowded;
-    crowded.append(frame + body);
+    crowded.append(frameOf(body));
     EXPECT_THROW(crowded.next(), codec::SizeError);
 
     // A frame of numbers as long as a frame may be is read whole.
@@ -342,10 +347,8 @@ void expectFramesBoundedByWhatTheirValuesTake(qsizetype frameSize) {
     const Value small = Value::list(std::vector<Value>(frameSize / 2 - 16, Value(7)));
     const QByteArray smallBody = codec::encodeAmf3(small);
     ASSERT_LE(smallBody.size(), frameSize);
-    QByteArray smallFrame(4, '\0');
-    qToBigEndian(quint32(smallBody.size()), smallFrame.data());
     FrameReader received;
-    received.append(smallFrame + smallBody);
+    received.append(frameOf(smallBody));
     EXPECT_THROW(received.next(), codec::SizeError);
     EXPECT_THROW(Frames::encode(small), codec::SizeError);
 }
