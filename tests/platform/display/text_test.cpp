@@ -65,7 +65,12 @@ TEST(ShownText, ABoxShowsTheBeginningThatItsLinesHoldAndAnEllipsisWhereTextWasLe
     const std::vector<Case> cases{
         {"short", {2, 10, false}, "short"},
         {"abcdefg\nxy", {2, 5, false}, "abcde…\nxy"},
-        {"abcdefghijkl\nxy", {2, 5, true}, "abcdefghij…"},
+        {"ab cd ef gh ij\nxy", {2, 6, true}, "ab cd ef gh…"},
+        {"ab cd ef\nxy\nz", {3, 5, true}, "ab cd ef\nxy…"},
+        // A run that no line can break is cut where its first line ends; ideographs break anywhere.
+        {"abcdefghijkl\nxy", {2, 5, true}, "abcde…"},
+        {"ab " + QString(20, 'x'), {4, 5, true}, "ab xxxxx…"},
+        {"一二三四五六七八", {2, 5, true}, "一二三四五六七八"},
         {"a\nb\nc\nd", {3, 5, false}, "a\nb\nc…"},
         {"a\nb\n", {2, 5, false}, "a\nb…"},
         {"abcd " + QString(50, 'e'), {1, 5, false}, "abcd…"},

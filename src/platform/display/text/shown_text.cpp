@@ -2,6 +2,8 @@
 
 #include "platform/display/text/text_layout.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,52 @@ QString cutWith(QString shown, const QString& ellipsis) {
     while (!shown.isEmpty() && shown.back().isSpace())
         shown.chop(1);
     return shown + ellipsis;
+}
+
+/// A blank after which a line may end, and which takes no room at the end of a line.
+bool isBlank(QChar character) {
+    return character == ' ' || character == '\t' || character == '\n';
+}
+
+/// Where the first run of `text` that has no place to break a line in it passes `most` characters, or -1. Wrapping
+/// such a run costs the toolkit the square of its length, so no shown part holds more of one than a line can show.
+qsizetype longRunEnd(QStringView text, qsizetype most) {
+    // A text whose every stretch between blanks is short enough needs no closer look.
+    qsizetype run = 0;
+    for (qsizetype index = 0; index < text.size() && run <= most; ++index)
+        run = isBlank(text[index]) ? 0 : run + 1;
+    if (run <= most)
+        return -1;
+    // Ideographs and marks such as a hyphen let a line end without a blank: ask for every place to break.
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text.data(), text.size());
+    for (qsizetype from = 0, to; (to = breaks.toNextBoundary()) >= 0; from = to) {
+        qsizetype shown = to;
+        while (shown > from && isBlank(text[shown - 1]))
+            --shown;
+        if (shown - from > most)
+            return from + most;
+    }
+    return -1;
+}
+
+/// A wrapping box's part: each paragraph takes a line at least and a line more for every `perLine` characters, and a
+/// run that no line can break ends the part one line's characters into it.
+QString wrappedPart(const QString& text, QStringView within, qsizetype perLine, int lines, const QString& ellipsis) {
+    qsizetype end = within.size();
+    int line = 0;
+    for (qsizetype index = 0, inLine = 0; index < within.size(); ++index) {
+        const bool breaks = within[index] == '\n' || ++inLine > perLine;
+        if (breaks && ++line == lines) {
+            end = index;
+            break;
+        }
+        if (breaks)
+            inLine = within[index] == '\n' ? 0 : 1;
+    }
+    if (const qsizetype runEnd = longRunEnd(within.left(end), perLine); runEnd >= 0)
+        end = runEnd;
+    const QString shown = within.left(end).toString();
+    return end < text.size() ? cutWith(shown, ellipsis) : shown;
 }
 
 } // namespace
@@ -41,9 +89,11 @@ QString shownPart(const QString& text, const TextRoom& room, const QString& elli
         return text;
     // Every line's characters and its break: no reading goes beyond this.
     const QStringView within = QStringView(text).left(lines * (perLine + 1));
+    if (room.wraps)
+        return wrappedPart(text, within, perLine, lines, ellipsis);
 
     QString shown;
-    qsizetype line = 0, inLine = 0, used = 0;
+    qsizetype line = 0, inLine = 0;
     bool lineIsCut = false;
     for (qsizetype index = 0; index < within.size(); ++index) {
         const QChar character = within[index];
@@ -53,9 +103,7 @@ QString shownPart(const QString& text, const TextRoom& room, const QString& elli
             inLine = 0;
             lineIsCut = false;
             shown += character;
-        } else if (room.wraps ? ++used > perLine * lines : ++inLine > perLine) {
-            if (room.wraps)
-                return cutWith(shown, ellipsis);
+        } else if (++inLine > perLine) {
             // The rest of this line is not shown; the next one is, when it begins within reach.
             shown = cutWith(shown, ellipsis);
             lineIsCut = true;

@@ -13,7 +13,9 @@ struct TextRoom {
     int lines = 1;
     /// The most characters that one line holds: see `charactersAcross`.
     int lineCharacters = 1;
-    /// Whether a line too long for the box goes on in the next (the lines then share the characters), or is cut.
+    /// Whether a line too long for the box goes on in the next, or is cut. Wrapped, each paragraph takes a line at
+    /// least and one more for every `lineCharacters`, and a run of characters with no place to break a line in it is
+    /// cut where one line of it ends: the toolkit takes the square of such a run's length to wrap it.
     bool wraps = false;
 };
 
