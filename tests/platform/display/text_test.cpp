@@ -80,6 +80,14 @@ TEST(ShownText, ABoxShowsTheBeginningThatItsLinesHoldAndAnEllipsisWhereTextWasLe
     for (const Case& each : cases)
         EXPECT_EQ(shownPart(each.text, each.room), each.shown) << each.text.left(20).toStdString();
     EXPECT_EQ(charactersAcross(1000, 20), 500);
+
+    // Formats stay with their characters, and the ellipsis takes the last one's.
+    const StyledText cut = shownPart(StyledText::fromHtml("ab <b>cdefgh</b>", {}), {2, 4, true});
+    EXPECT_EQ(cut.text, "ab cdef…");
+    ASSERT_EQ(cut.runs.size(), 3u);
+    EXPECT_FALSE(cut.formatAt(2).bold);
+    EXPECT_TRUE(cut.formatAt(6).bold);
+    EXPECT_TRUE(cut.formatAt(7).bold);
 }
 
 TEST_F(Text, AnEmptyTextIsOneLineHigh) {

@@ -152,13 +152,15 @@ TEST_F(Controls, AWrappingLabelSetsIntoLinesOneLineOfARunThatNoLineCanBreak) {
     const struct {
         const char* what;
         QString text;
-        bool isOneLine;
+        bool isHtml, isOneLine;
     } cases[] = {
-        {"one run", QString(200'000, 'x'), true},
-        {"words", QString("element ").repeated(12'500), false},
+        {"one run", QString(200'000, 'x'), false, true},
+        {"one run of HTML", "<b>" + QString(200'000, 'x') + "</b>", true, true},
+        {"words", QString("element ").repeated(12'500), false, false},
     };
-    for (const auto& [what, text, isOneLine] : cases) {
+    for (const auto& [what, text, isHtml, isOneLine] : cases) {
         SCOPED_TRACE(what);
+        label->textRenderer().setIsHtml(isHtml);
         label->setText(text);
         measure(label.get());
         const display::TextRoom room = display::roomAcross(100, label->textRenderer().format().size, true);

@@ -1,5 +1,6 @@
 #include "platform/display/text/shown_text.h"
 
+#include "platform/display/text/styled_text.h"
 #include "platform/display/text/text_layout.h"
 
 #include <QTextBoundaryFinder>
@@ -116,6 +117,25 @@ QString shownPart(const QString& text, const TextRoom& room, const QString& elli
         }
     }
     return within.size() < text.size() && !lineIsCut ? cutWith(shown, ellipsis) : shown;
+}
+
+StyledText shownPart(const StyledText& text, const TextRoom& room, const QString& ellipsis) {
+    const QString shown = shownPart(text.text, room, ellipsis);
+    if (shown.size() == text.text.size() && shown == text.text)
+        return text;
+    const auto [differs, _] = std::ranges::mismatch(QStringView(shown).chopped(ellipsis.size()), text.text);
+    const int kept = int(differs - shown.cbegin());
+    StyledText cut{.text = text.text.left(kept) + ellipsis, .runs = {}, .base = text.base};
+    for (const StyledText::Run& run : text.runs) {
+        if (run.start >= kept)
+            break;
+        cut.runs.push_back(run);
+        cut.runs.back().length = std::min(run.length, kept - run.start);
+    }
+    StyledText::Run ending = cut.runs.empty() ? StyledText::Run{.format = text.base} : cut.runs.back();
+    cut.runs.push_back(
+        {.start = kept, .length = int(ellipsis.size()), .format = ending.format, .script = ending.script});
+    return cut;
 }
 
 QString firstLines(const TextLayout& layout, int lines, const QString& ellipsis) {
