@@ -65,12 +65,11 @@ TEST(ShownText, ABoxShowsTheBeginningThatItsLinesHoldAndAnEllipsisWhereTextWasLe
     const std::vector<Case> cases{
         {"short", {2, 10, false}, "short"},
         {"abcdefg\nxy", {2, 5, false}, "abcde…\nxy"},
-        {"ab cd ef gh ij\nxy", {2, 6, true}, "ab cd ef gh…"},
+        {"abcdefghijkl\nxy", {2, 5, true}, "abcdefghij…"},
         {"ab cd ef\nxy\nz", {3, 5, true}, "ab cd ef\nxy…"},
-        // A run that no line can break is cut where its first line ends; ideographs break anywhere.
-        {"abcdefghijkl\nxy", {2, 5, true}, "abcde…"},
-        {"ab " + QString(20, 'x'), {4, 5, true}, "ab xxxxx…"},
-        {"一二三四五六七八", {2, 5, true}, "一二三四五六七八"},
+        // A run that no line can break is cut where its eighth line ends; ideographs break anywhere.
+        {"ab " + QString(60, 'x') + " cd", {12, 5, true}, "ab " + QString(40, 'x') + "…"},
+        {QString(60, QChar(0x4E00)), {12, 5, true}, QString(60, QChar(0x4E00))},
         {"a\nb\nc\nd", {3, 5, false}, "a\nb\nc…"},
         {"a\nb\n", {2, 5, false}, "a\nb…"},
         {"abcd " + QString(50, 'e'), {1, 5, false}, "abcd…"},
@@ -83,11 +82,11 @@ TEST(ShownText, ABoxShowsTheBeginningThatItsLinesHoldAndAnEllipsisWhereTextWasLe
 
     // Formats stay with their characters, and the ellipsis takes the last one's.
     const StyledText cut = shownPart(StyledText::fromHtml("ab <b>cdefgh</b>", {}), {2, 4, true});
-    EXPECT_EQ(cut.text, "ab cdef…");
+    EXPECT_EQ(cut.text, "ab cdefg…");
     ASSERT_EQ(cut.runs.size(), 3u);
     EXPECT_FALSE(cut.formatAt(2).bold);
-    EXPECT_TRUE(cut.formatAt(6).bold);
     EXPECT_TRUE(cut.formatAt(7).bold);
+    EXPECT_TRUE(cut.formatAt(8).bold);
 }
 
 TEST_F(Text, AnEmptyTextIsOneLineHigh) {

@@ -144,7 +144,7 @@ TEST_F(Controls, ALabelSetsIntoLinesOnlyWhatAScreenCouldShowOfItsText) {
     }
 }
 
-TEST_F(Controls, AWrappingLabelSetsIntoLinesOneLineOfARunThatNoLineCanBreak) {
+TEST_F(Controls, AWrappingLabelSetsIntoLinesAFewLinesOfARunThatNoLineCanBreak) {
     // Wrapping such a run costs the toolkit the square of its length; words are wrapped as far as a screen holds.
     const auto label = show(make<Label>());
     label->setMaxWidth(100);
@@ -167,7 +167,7 @@ TEST_F(Controls, AWrappingLabelSetsIntoLinesOneLineOfARunThatNoLineCanBreak) {
         const QString& laidOut = label->textRenderer().layout().text();
         EXPECT_TRUE(laidOut.endsWith(display::Ellipsis));
         if (isOneLine)
-            EXPECT_LE(laidOut.size(), room.lineCharacters + 1);
+            EXPECT_LE(laidOut.size(), display::LongestRunLines * room.lineCharacters + 1);
         else
             EXPECT_GT(laidOut.size(), qsizetype(room.lines - 1) * room.lineCharacters);
     }

@@ -28,8 +28,7 @@ bool isBlank(QChar character) {
     return character == ' ' || character == '\t' || character == '\n';
 }
 
-/// Where the first run of `text` that has no place to break a line in it passes `most` characters, or -1. Wrapping
-/// such a run costs the toolkit the square of its length, so no shown part holds more of one than a line can show.
+/// Where the first run of `text` that has no place to break a line in it passes `most` characters, or -1.
 qsizetype longRunEnd(QStringView text, qsizetype most) {
     // A text whose every stretch between blanks is short enough needs no closer look.
     qsizetype run = 0;
@@ -50,7 +49,7 @@ qsizetype longRunEnd(QStringView text, qsizetype most) {
 }
 
 /// A wrapping box's part: each paragraph takes a line at least and a line more for every `perLine` characters, and a
-/// run that no line can break ends the part one line's characters into it.
+/// run that no line can break ends the part where its `LongestRunLines`th line ends.
 QString wrappedPart(const QString& text, QStringView within, qsizetype perLine, int lines, const QString& ellipsis) {
     qsizetype end = within.size();
     int line = 0;
@@ -63,7 +62,7 @@ QString wrappedPart(const QString& text, QStringView within, qsizetype perLine, 
         if (breaks)
             inLine = within[index] == '\n' ? 0 : 1;
     }
-    if (const qsizetype runEnd = longRunEnd(within.left(end), perLine); runEnd >= 0)
+    if (const qsizetype runEnd = longRunEnd(within.left(end), perLine * std::min(lines, LongestRunLines)); runEnd >= 0)
         end = runEnd;
     const QString shown = within.left(end).toString();
     return end < text.size() ? cutWith(shown, ellipsis) : shown;

@@ -16,9 +16,13 @@ struct TextRoom {
     int lineCharacters = 1;
     /// Whether a line too long for the box goes on in the next, or is cut. Wrapped, each paragraph takes a line at
     /// least and one more for every `lineCharacters`, and a run of characters with no place to break a line in it is
-    /// cut where one line of it ends: the toolkit takes the square of such a run's length to wrap it.
+    /// cut where its `LongestRunLines`th line ends.
     bool wraps = false;
 };
+
+/// The most lines that a run of characters with no place to break a line in it fills in a wrapping box: the toolkit
+/// takes the square of such a run's length to wrap it, and no word or address that anyone writes is longer.
+constexpr int LongestRunLines = 8;
 
 /// Longer than any screen is wide or tall, in pixels: what a box without bounds of its own could ever show.
 constexpr double FarthestShown = 8192;
