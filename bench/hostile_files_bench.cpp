@@ -130,6 +130,16 @@ QByteArray fannedOutLesson() {
     return LPLProjectSerializer().serialize(lesson)->data;
 }
 
+/// A lesson of one slide over the atom, under this name.
+QByteArray slideNamed(const QString& name) {
+    auto lesson = make<LPLProject>();
+    auto slide = make<SlideData>();
+    slide->setName(name);
+    lesson->slides = std::vector{slide};
+    lesson->currentModelId = Atom;
+    return LPLProjectSerializer().serialize(lesson)->data;
+}
+
 /// A lesson of one slide over the atom, with these subtitles and, on its nucleus, these labels shown: with the slide,
 /// or with the atom as the lesson opens.
 QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<LabelData>> labels = {},
@@ -295,6 +305,8 @@ const std::vector<HostileFile>& files() {
         {"Label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')))); }},
         {"Label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"))); }},
         {"Model label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')), true)); }},
+        {"Slide name 60 K.pxl", [] { return lessonFile(slideNamed(QString(60'000, 'x'))); }},
+        {"Slide name words 60 K.pxl", [] { return lessonFile(slideNamed(QString("element ").repeated(7'500))); }},
         {"Model label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"), true)); }},
     };
     return all;
