@@ -106,6 +106,7 @@ QByteArray sharedText(const QByteArray& alias, int slides, int characters) {
 }
 
 QByteArray sharedNote(int slides, int characters) {
+    registerModelClassAliases(); // so that the body holds a note, not a plain object
     auto note = make<Annotation>();
     note->text = QString(characters, 'n');
     return sharedBodies("LPLProject", slides, slideBody(nullptr, note), Atom);
@@ -272,6 +273,7 @@ const std::vector<HostileFile>& files() {
         {"Shared text 50.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 50, 16 << 20))); }},
         {"Shared text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 16 << 20))); }},
         {"Shared note 2500.pxl", [] { return lessonFile(stateOf(sharedNote(2500, 4 << 20))); }},
+        {"Shared note 20.pxl", [] { return lessonFile(stateOf(sharedNote(20, 1 << 20))); }},
         {"Shared quarter text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 256 << 10))); }},
         {"Fan-out.pxl", [] { return lessonFile(fannedOutLesson()); }},
         {"Long text.lpl",
