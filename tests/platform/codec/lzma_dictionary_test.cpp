@@ -56,9 +56,11 @@ QByteArray naming(const QByteArray& bytes, std::uint32_t dictionary, bool states
 }
 
 QByteArray readInPieces(StreamDecompressor& stream) {
+    constexpr std::array<qsizetype, 3> Pieces{1, 4095, 64 * KiB + 3};
     QByteArray whole;
     for (int turn = 0; !stream.finished(); ++turn)
-        stream.read(whole, std::array<qsizetype, 3>{1, 4095, 64 * KiB + 3}[turn % 3]);
+        if (stream.read(whole, Pieces[turn % 3]) == 0)
+            break; // stopped short of the end: the comparison shows what is missing
     return whole;
 }
 
