@@ -108,32 +108,30 @@ QByteArray expandLzma(QByteArrayView input, qsizetype limit) {
     return output;
 }
 
-/// Compresses with any method, expands zlib and deflate: LZMA expands through `LzmaDecoder`.
-QByteArray run(std::span<const QByteArrayView> input, Compression method, Direction direction, qsizetype limit,
-               const Heard& progress = {}) {
-    return method == Compression::Lzma ? compressLzma(input, progress)
-                                       : runZlib(input, method, direction, limit, progress);
+QByteArray compressAny(std::span<const QByteArrayView> pieces, Compression method, const Heard& progress) {
+    return method == Compression::Lzma
+               ? compressLzma(pieces, progress)
+               : runZlib(pieces, method, Direction::Compress, std::numeric_limits<qsizetype>::max(), progress);
 }
 
 } // namespace
 
 QByteArray compress(const QByteArray& bytes, Compression method, const std::function<void(double)>& progress) {
     const QByteArrayView whole(bytes);
-    return run({&whole, 1}, method, Direction::Compress, std::numeric_limits<qsizetype>::max(), progress);
+    return compressAny({&whole, 1}, method, progress);
 }
 
 QByteArray compressJoined(std::span<const QByteArrayView> pieces, Compression method,
                           const std::function<void(double)>& progress) {
     const QByteArrayView none;
-    return run(pieces.empty() ? std::span(&none, 1) : pieces, method, Direction::Compress,
-               std::numeric_limits<qsizetype>::max(), progress);
+    return compressAny(pieces.empty() ? std::span(&none, 1) : pieces, method, progress);
 }
 
 QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype limit) {
     if (method == Compression::Lzma)
         return expandLzma(bytes, limit);
     const QByteArrayView whole(bytes);
-    return run({&whole, 1}, method, Direction::Expand, limit);
+    return runZlib({&whole, 1}, method, Direction::Expand, limit, {});
 }
 
 std::uint32_t lzmaLargestDictionary(qsizetype limit) {
