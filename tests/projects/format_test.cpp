@@ -57,7 +57,7 @@ TEST_F(ProjectFormat, AFileBringsBackTheContentButNotTheIdentity) {
         const auto [module, read] = ProjectSerializer::deserialize(bytes).value();
         EXPECT_EQ(module, sample().appInfo());
         EXPECT_EQ(read->name(), "Ação");
-        EXPECT_EQ(read->serialized->data, project().serialized->data);
+        EXPECT_EQ(read->serialized->bytes(), project().serialized->data);
         EXPECT_EQ(read->cameraSettings, sample().cameraController()->serialize());
         EXPECT_EQ(read->jpgThumb, "thumb");
         EXPECT_FALSE(read->isEditable);
@@ -188,7 +188,7 @@ TEST_F(ProjectFormat, ARecordWhoseValuesTakeMoreThanAFilesMayIsNeverWritten) {
     const auto read = AnimationSerializer::deserialize(AnimationSerializer::serialize(*recording));
     ASSERT_TRUE(read && read->modifiers);
     EXPECT_EQ(read->modifiers->size(), 2u);
-    EXPECT_EQ(read->serialized->data, "frames");
+    EXPECT_EQ(read->serialized->bytes(), "frames");
 }
 
 TEST_F(ProjectFormat, ARecordingHasItsHeaderReadsBackAndBindsOthersToItsLock) {
@@ -214,7 +214,7 @@ TEST_F(ProjectFormat, ARecordingHasItsHeaderReadsBackAndBindsOthersToItsLock) {
     AnimationHandler::loadLocalAnimation({Owner::none(), [&](const Ref<AnimationFile>& loaded) { read = loaded; }},
                                          failed);
     ASSERT_TRUE(waitUntil([&] { return read != nullptr; }));
-    EXPECT_EQ(read->serialized->data, "frames");
+    EXPECT_EQ(read->serialized->bytes(), "frames");
     EXPECT_EQ(read->serialized->version, "encoder");
     EXPECT_TRUE(read->allowSaving());
     User::setUserProfile(Value::map({{"user_id", 5}}));
