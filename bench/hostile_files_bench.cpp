@@ -11,6 +11,7 @@
 // private screen, as a user does, and gives its time, its peak memory and whether the window still answers.
 
 #include "../tests/animator/large_scenes.h"
+#include "../tests/animator/lesson_slides.h"
 #include "../tests/animator/shared_values.h"
 #include "../tests/scene_format/hostile_scenes.h"
 #include "../tests/support/hostile_archives.h"
@@ -137,6 +138,17 @@ QByteArray slideNamed(const QString& name) {
     auto slide = make<SlideData>();
     slide->setName(name);
     lesson->slides = std::vector{slide};
+    lesson->currentModelId = Atom;
+    return LPLProjectSerializer().serialize(lesson)->data;
+}
+
+/// No file of ours is hostile, but the largest lesson that one holds is what the others are measured against: slides
+/// over the atom, each with a picture of its own, and a few of one view, some 260 MB of state in a file of 2 MB.
+QByteArray largestLesson() {
+    auto lesson = make<LPLProject>();
+    lesson->slides = lessonSlides(1600, 15);
+    for (const auto& slide : *lesson->slides)
+        slide->lplModelId = Atom;
     lesson->currentModelId = Atom;
     return LPLProjectSerializer().serialize(lesson)->data;
 }
@@ -276,6 +288,7 @@ const std::vector<HostileFile>& files() {
         {"Shared note 20.pxl", [] { return lessonFile(stateOf(sharedNote(20, 1 << 20))); }},
         {"Shared quarter text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 256 << 10))); }},
         {"Fan-out.pxl", [] { return lessonFile(fannedOutLesson()); }},
+        {"Largest lesson 1615.pxl", [] { return lessonFile(largestLesson()); }},
         {"Long text.lpl",
          [] { return recordingFile(1, animationOf(objectOfTexts({255 << 20}, "v001.AnimationData"))); }},
         {"Two long texts.lpl",

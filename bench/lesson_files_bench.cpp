@@ -251,7 +251,7 @@ int openTake(const Case& which, const QByteArray& file) {
     Side player;
     QString answer = "no answer";
     bool answered = false;
-    player.codec->decodeFromLPL(std::make_shared<LPLData>(AnimationSerializer::deserialize(file)->serialized->data),
+    player.codec->decodeFromLPL(std::make_shared<LPLData>(AnimationSerializer::deserialize(file)->serialized->bytes()),
                                 {Owner::none(), [&](const std::shared_ptr<LPLData>&, const QString& message) {
                                      answer = message;
                                      answered = true;
@@ -496,7 +496,7 @@ int open(const Case& which, const QByteArray& file) {
             return 0;
         }
         case Case::Recording: {
-            const LPLData payload(AnimationSerializer::deserialize(file)->serialized->data);
+            const LPLData payload(AnimationSerializer::deserialize(file)->serialized->bytes());
             AnimationEncoderV001 encoder;
             const std::size_t frames = play(encoder, payload.aniData);
             report("open", start,

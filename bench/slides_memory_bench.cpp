@@ -220,7 +220,7 @@ struct SlidesMemory : PraxelProgram<> {
         std::printf("the file: %.1f MiB", double(file.size()) / MiB);
         if (!recording)
             std::printf(", its record %.1f MiB",
-                        double(ProjectSerializer::deserialize(file)->projectFile->serialized->data.size()) / MiB);
+                        double(ProjectSerializer::deserialize(file)->projectFile->serialized->size()) / MiB);
         std::printf("\n");
     }
 

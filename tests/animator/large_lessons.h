@@ -67,7 +67,8 @@ public:
     QString open(Side& player, const QByteArray& file) {
         const auto opened = AnimationSerializer::deserialize(file);
         EXPECT_TRUE(opened);
-        return opened ? decode(*player.codec, std::make_shared<LPLData>(opened->serialized->data)) : "not a recording";
+        return opened ? decode(*player.codec, std::make_shared<LPLData>(opened->serialized->bytes()))
+                      : "not a recording";
     }
 
     /// Waits for the one answer of a decoding.

@@ -1,9 +1,13 @@
 #include "animator/codec/animation_encoder.h"
 #include "animator/lesson_slides.h"
 #include "animator/project/lpl_project.h"
+#include "animator/shared_values.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/class_aliases.h"
+#include "platform/codec/compression.h"
+#include "projects/format/project_serializer.h"
 #include "support/harness.h"
+#include "support/heap.h"
 
 namespace lm::animator {
 namespace {
@@ -32,6 +36,14 @@ public:
 
     int id = 4;
     int form = 3;
+};
+
+/// Notes what the heap holds when a reader meets it.
+class HeapProbe : public Object, public codec::IExternalizable {
+public:
+    void writeExternal(codec::Amf3Writer&) const override {}
+    void readExternal(codec::Amf3Reader&) override { heldWhenRead = lm::test::allocated(); }
+    static inline qsizetype heldWhenRead = 0;
 };
 
 struct ProjectStates : lm::test::Harness {
@@ -163,6 +175,28 @@ TEST_F(ProjectStates, AStateWithoutVersionIsTriedWithEachOlderReader) {
     // Slides in the inline form: the versioned slide reader refuses them, the legacy ones read them.
     const auto legacy = read(inlineState(3, QString()));
     EXPECT_EQ(legacy->slides->at(0)->name(), "Inline");
+}
+
+TEST_F(ProjectStates, ALargeStateIsReadFromItsFileAsItIsInflatedAndNeverHeldWhole) {
+    using lm::test::MiB;
+    codec::registerClassAlias<HeapProbe>("HeapProbe");
+    // The probe is read first, before the long text that makes the state large.
+    auto record = Value::map(
+        {{"labels", make<HeapProbe>()}, {"elementStates", QString(10 * MiB, 'e')}, {"currentModelId", "praxel.c"}});
+    record.asMap()->alias = "LPLProject";
+    auto project = make<ProjectFile>();
+    project->serialized = test::lessonState(codec::encodeAmf3(record));
+    const QByteArray file = codec::compress(codec::compress(codec::encodeAmf3(project), codec::Compression::Deflate),
+                                            codec::Compression::Zlib);
+    project = nullptr;
+    record = {};
+
+    const qsizetype before = lm::test::allocated();
+    const auto read = ProjectSerializer::deserialize(file).value().projectFile;
+    const auto lesson = LPLProjectSerializer().deserialize(*read->serialized);
+    EXPECT_LT(HeapProbe::heldWhenRead - before, 2 * MiB) << "what the state holds is yet to come";
+    EXPECT_EQ(lesson->currentModelId, "praxel.c");
+    EXPECT_EQ(lesson->elementStates.size(), 10 * MiB);
 }
 
 TEST_F(ProjectStates, WhatNoReaderTakesIsAnError) {

@@ -151,7 +151,7 @@ TEST_F(Recording, SixtyTicksOfThreeBoxesMakeUniqueUidsAndAFileNamedAfterTheModul
     const auto file = AnimationSerializer::deserialize(runtime::readFile(runtime::desktopPath("boxes.lpl")));
     EXPECT_EQ(file->serialized->version, "SA_0.01");
     EXPECT_EQ(file->serialized->moduleName, module().appInfo()->id);
-    const LPLData payload(file->serialized->data);
+    const LPLData payload(file->serialized->bytes());
     EXPECT_EQ(payload.encoder_id, "SA_0.01");
     EXPECT_FALSE(payload.awdData.isEmpty());
     EXPECT_THAT(events, ElementsAre("RECORDING", "STOPPED"));

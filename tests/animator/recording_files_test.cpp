@@ -57,7 +57,7 @@ TEST_F(RecordingFiles, HostileRecordingsAreSmallFilesThatEndTheirLoadingSoon) {
         const auto codec = make<CodecController>(make<scene::SceneDocument>(*view));
         QStringList answers;
         codec->decodeFromLPL(
-            std::make_shared<LPLData>(read->serialized->data),
+            std::make_shared<LPLData>(read->serialized->bytes()),
             {Owner::none(), [&](const std::shared_ptr<LPLData>&, const QString& message) { answers << message; }});
         EXPECT_TRUE(advanceUntil([&] { return !answers.isEmpty(); }, 60s));
         EXPECT_EQ(answers.size(), 1);

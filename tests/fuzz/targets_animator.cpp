@@ -67,13 +67,23 @@ QByteArrayList largestPayloads() {
             animator::test::payloadOf({}, codec::encodeAmf3(Value::map({{LPLData::EXTRAS_STRUCT_KEY, QString(xml)}})))};
 }
 
+/// The state in memory, and left in a file of its own, where it is read as it is inflated.
 void readProjectState(const QByteArray& input) {
-    SerializedObject state;
-    state.data = input;
-    try {
-        const auto project = LPLProjectSerializer().deserialize(state);
-        LPLProjectSerializer().serialize(project);
-    } catch (const Error&) {
+    const auto compressed = [](const QByteArray& bytes) {
+        return codec::compress(codec::compress(bytes, codec::Compression::Deflate), codec::Compression::Zlib);
+    };
+    for (const bool inFile : {false, true}) {
+        SerializedObject state;
+        if (inFile)
+            state.leaveInFile(
+                {compressed(input), {{codec::Compression::Zlib}, {codec::Compression::Deflate}}, 0, input.size()});
+        else
+            state.data = input;
+        try {
+            const auto project = LPLProjectSerializer().deserialize(state);
+            LPLProjectSerializer().serialize(project);
+        } catch (const Error&) {
+        }
     }
 }
 

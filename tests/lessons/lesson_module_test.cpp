@@ -420,7 +420,7 @@ TEST_F(LessonModules, ARecordingThatDoesNotShowIsToldByItsNameOverTheChooserThat
     for (const auto& [part, damage] : damages) {
         SCOPED_TRACE(part);
         auto state = AnimationSerializer::deserialize(runtime::readFile(sampleModelFile("praxel.crystal")))->serialized;
-        animator::LPLData payload(state->data);
+        animator::LPLData payload(state->bytes());
         damage(payload);
         state->data = payload.getConsolidatedData();
         auto file = fileOf(state);

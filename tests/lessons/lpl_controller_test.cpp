@@ -101,7 +101,7 @@ Ref<ILPLAsset> modelOf(const QByteArray& payload) {
 }
 
 TEST_F(LoadControllers, EveryDamagedLessonEndsItsLoadAndABadAtlasCostsOnlyTheIcons) {
-    const QByteArray whole = AnimationSerializer::deserialize(atom->lplData())->serialized->data;
+    const QByteArray whole = AnimationSerializer::deserialize(atom->lplData())->serialized->bytes();
     const auto damaged = [&](const std::function<void(animator::LPLData&)>& change) {
         animator::LPLData payload(whole);
         change(payload);

@@ -144,7 +144,7 @@ TEST_F(RecordingFile, OpenedItIsDecodedOnceAndTellsItsLoadAsAModelDoes) {
               (QStringList{"lpl_unload", "lpl_unloaded", "lpl_load " + name, "lpl_loading", "lpl_loaded " + name}));
     EXPECT_EQ(LPLController::FILES_READ(), read) << "the shell has read the file; the module reads it no more";
     EXPECT_TRUE(praxel().currentLPL()->lplData() ==
-                AnimationSerializer::deserialize(runtime::readFile(path))->serialized->data)
+                AnimationSerializer::deserialize(runtime::readFile(path))->serialized->bytes())
         << "the payload is taken as it came, not written into a file again";
     EXPECT_EQ(player().totalFrames(), frames + 1);
 

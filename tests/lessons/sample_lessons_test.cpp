@@ -19,7 +19,7 @@ using namespace animator;
 struct SampleLessons : test::Harness {
     /// The lesson payload in a model's file.
     static QByteArray model(const QString& id) {
-        return AnimationSerializer::deserialize(runtime::readFile(sampleModelFile(id)))->serialized->data;
+        return AnimationSerializer::deserialize(runtime::readFile(sampleModelFile(id)))->serialized->bytes();
     }
 
     /// The one answer of decoding a model's file.

@@ -506,7 +506,7 @@ TEST_F(SavedRecording, SlidesDeletedAfterItOpensAreLetGoAndASaveKeepsNoCopies) {
 TEST_F(SavedRecording, ThatNoReaderTakesBackIsToldByItsNameAndLeavesTheTakeShownAsItWas) {
     const auto file = AnimationSerializer::deserialize(runtime::readFile(runtime::desktopPath("orbit.lpl")));
     ASSERT_TRUE(file);
-    animator::LPLData payload(file->serialized->data);
+    animator::LPLData payload(file->serialized->bytes());
     const auto record = animator::readAnimationRecord(payload.aniData).asObject<animator::AnimationData>();
     ASSERT_TRUE(record);
     record->slides.emplace();
@@ -849,7 +849,7 @@ struct LessonWork : SavedWork {
         const auto file = ProjectSerializer::deserialize(runtime::readFile(path));
         const auto& state = *file->projectFile->serialized;
         if (praxel().isShowingRecording()) {
-            const animator::LPLData payload(state.data);
+            const animator::LPLData payload(state.bytes());
             const auto record = animator::readAnimationRecord(payload.aniData).asObject<animator::AnimationData>();
             return names(record->slides.value_or(IPlayerRecorderController::Slides{}));
         }
@@ -1004,7 +1004,7 @@ const Way ways[] = {
      [](LessonWork& test) {
          test.recordShortTake("orbit.lpl");
          const auto file = AnimationSerializer::deserialize(runtime::readFile(runtime::desktopPath("orbit.lpl")));
-         animator::LPLData payload(file->serialized->data);
+         animator::LPLData payload(file->serialized->bytes());
          payload.awdData = "no scene at all";
          file->serialized->data = payload.getConsolidatedData();
          runtime::writeFile(runtime::desktopPath("damaged-take.lpl"), AnimationSerializer::serialize(*file));

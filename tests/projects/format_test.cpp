@@ -7,6 +7,7 @@
 #include "projects/format/project_serializer.h"
 #include "projects/project_fixture.h"
 #include "services/lang/word.h"
+#include "support/heap.h"
 
 namespace lm::test {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(ProjectFormat, AFileBringsBackTheContentButNotTheIdentity) {
         const auto [module, read] = ProjectSerializer::deserialize(bytes).value();
         EXPECT_EQ(module, sample().appInfo());
         EXPECT_EQ(read->name(), "Ação");
-        EXPECT_EQ(read->serialized->data, project().serialized->data);
+        EXPECT_EQ(read->serialized->bytes(), project().serialized->data);
         EXPECT_EQ(read->cameraSettings, sample().cameraController()->serialize());
         EXPECT_EQ(read->jpgThumb, "thumb");
         EXPECT_FALSE(read->isEditable);
@@ -127,11 +128,47 @@ TEST_F(ProjectFormat, AFileOfOursOpensAgainHoweverWellItCompressedAndOneThatCoul
     EXPECT_LT(file.size(), 1024 * 1024);
     const auto read = ProjectSerializer::deserialize(file);
     ASSERT_TRUE(read);
-    EXPECT_TRUE(read->projectFile->serialized->data == state);
+    EXPECT_TRUE(read->projectFile->serialized->bytes() == state);
 
     // A state beyond what the record can hold is refused as too large before anything is written.
     project().serialized->data = QByteArray(codec::MaxAmf3Length + 1, 'a');
     EXPECT_THROW(ProjectSerializer::serialize(project()), codec::SizeError);
+}
+
+TEST_F(ProjectFormat, ALargeStateStaysInItsFileAndEveryWayOnBringsItWhole) {
+    // Larger than any thumbnail, and with no run that repeats, so that nothing but the state itself matches it.
+    QByteArray state;
+    for (qint64 i = 0; state.size() < 9 * MiB; ++i)
+        state += QByteArray::number(i * 7919) + ' ';
+    project().serialized->data = state;
+    const QByteArray file = ProjectSerializer::serialize(project());
+    project().serialized->data = "";
+
+    const qsizetype before = allocated();
+    const auto read = ProjectSerializer::deserialize(file).value().projectFile;
+    EXPECT_LT(allocated() - before, 2 * MiB) << "the state is left in the file, not held";
+    EXPECT_EQ(read->serialized->size(), state.size());
+
+    const auto reread = [](const QByteArray& bytes) { return ProjectSerializer::deserialize(bytes)->projectFile; };
+    const std::pair<const char*, std::function<QByteArray()>> paths[] = {
+        {"taken whole", [&] { return read->serialized->bytes(); }},
+        {"read as a stream", [&] { return read->serialized->reader().readBytes(state.size()); }},
+        {"saved again", [&] { return reread(ProjectSerializer::serialize(*read))->serialized->bytes(); }},
+        {"described anew",
+         [&] {
+             const auto described = reread(ProjectSerializer::withDescription(file, "Neu"));
+             EXPECT_EQ(described->description(), "Neu");
+             return described->serialized->bytes();
+         }},
+        {"cloned", [&] { return read->clone()->serialized->bytes(); }},
+        {"cloned and saved", [&] { return reread(ProjectSerializer::serialize(*read->clone()))->serialized->bytes(); }},
+        {"written as a record",
+         [&] { return codec::decodeAmf3(codec::encodeAmf3(read->serialized)).asObject<SerializedObject>()->data; }},
+    };
+    for (const auto& [path, bytes] : paths) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(bytes() == state);
+    }
 }
 
 TEST_F(ProjectFormat, ARecordWhoseValuesTakeMoreThanAFilesMayIsNeverWritten) {
@@ -151,7 +188,7 @@ TEST_F(ProjectFormat, ARecordWhoseValuesTakeMoreThanAFilesMayIsNeverWritten) {
     const auto read = AnimationSerializer::deserialize(AnimationSerializer::serialize(*recording));
     ASSERT_TRUE(read && read->modifiers);
     EXPECT_EQ(read->modifiers->size(), 2u);
-    EXPECT_EQ(read->serialized->data, "frames");
+    EXPECT_EQ(read->serialized->bytes(), "frames");
 }
 
 TEST_F(ProjectFormat, ARecordingHasItsHeaderReadsBackAndBindsOthersToItsLock) {
@@ -177,7 +214,7 @@ TEST_F(ProjectFormat, ARecordingHasItsHeaderReadsBackAndBindsOthersToItsLock) {
     AnimationHandler::loadLocalAnimation({Owner::none(), [&](const Ref<AnimationFile>& loaded) { read = loaded; }},
                                          failed);
     ASSERT_TRUE(waitUntil([&] { return read != nullptr; }));
-    EXPECT_EQ(read->serialized->data, "frames");
+    EXPECT_EQ(read->serialized->bytes(), "frames");
     EXPECT_EQ(read->serialized->version, "encoder");
     EXPECT_TRUE(read->allowSaving());
     User::setUserProfile(Value::map({{"user_id", 5}}));

@@ -40,7 +40,7 @@ TEST_F(Saving, OnlyTheFirstLocalSaveAndSaveAsAskForAFile) {
     EXPECT_TRUE(isIdle());
     EXPECT_FALSE(sample().needsSaveBeforeExit());
     EXPECT_THAT(fakeDesktop().dialogs, SizeIs(1));
-    EXPECT_EQ(read(project().localFilePath())->serialized->data, sample().serialize()->data);
+    EXPECT_EQ(read(project().localFilePath())->serialized->bytes(), sample().serialize()->data);
 
     make<CMDSaveProjectAs>()->execute();
     answer(Word::SAVE_LOCAL());
@@ -265,7 +265,7 @@ TEST_F(Saving, TheDetailsDialogChangesNothingButTheDescription) {
     ASSERT_TRUE(waitUntil([&] { return read(path)->description() == "Short"; }));
     EXPECT_FALSE(read(path)->isEditable);
     EXPECT_EQ(read(path)->cameraSettings, before->cameraSettings);
-    EXPECT_EQ(read(path)->serialized->data, before->serialized->data);
+    EXPECT_EQ(read(path)->serialized->bytes(), before->serialized->bytes());
     EXPECT_FALSE(project().serialized);
 }
 

@@ -63,11 +63,14 @@ codec::SplicedBytes ILPLProjectSerializer::serializeSpliced(const Ref<LPLProject
 }
 
 Ref<LPLProject> ILPLProjectSerializer::deserialize(const QByteArray& bytes) const {
+    return deserialize(codec::Amf3Reader(bytes));
+}
+
+Ref<LPLProject> ILPLProjectSerializer::deserialize(codec::Amf3Reader&& reader) const {
     SlideData::disableLegacyVersions();
     const auto clearFlags = qScopeGuard([] { SlideData::disableLegacyVersions(); });
     if (bool* flag = legacyFlag())
         *flag = true;
-    codec::Amf3Reader reader(bytes);
     reader.refusesUnknownAliases = true;
     auto values = LessonBounds::valuesBudget(LessonBounds::StateValuesMemory); // the slides' bodies' too
     reader.budget = &values;
@@ -114,10 +117,9 @@ Ref<SerializedObject> LPLProjectSerializer::serialize(const Ref<LPLProject>& pro
 }
 
 Ref<LPLProject> LPLProjectSerializer::deserialize(const SerializedObject& state) const {
-    const QByteArray& bytes = state.data;
-    const auto attempt = [](const ILPLProjectSerializer& serializer, const QByteArray& input) -> Ref<LPLProject> {
+    const auto attempt = [](const ILPLProjectSerializer& serializer, auto&& input) -> Ref<LPLProject> {
         try {
-            return serializer.deserialize(input);
+            return serializer.deserialize(std::forward<decltype(input)>(input));
         } catch (const codec::SizeError&) {
             throw; // no other version makes it smaller
         } catch (const Error&) {
@@ -126,15 +128,16 @@ Ref<LPLProject> LPLProjectSerializer::deserialize(const SerializedObject& state)
     };
 
     try {
-        codec::Amf3Reader input(bytes);
+        auto input = state.reader<codec::Amf3Reader>();
         const QString version = input.readText();
         const auto versioned = std::ranges::find(_serializers, version, &ILPLProjectSerializer::version);
         if (versioned != _serializers.end()) {
             SlideData::disableLegacyVersions();
-            const Value wrapped = input.readValue();
-            if (wrapped.kind() == Value::Kind::Bytes)
-                if (auto project = attempt(**versioned, wrapped.toBytes()))
-                    return project;
+            const qsizetype length = input.readByteArrayHead();
+            // In memory the wrapped state is shared, not copied; a stream goes on into the state's own reader.
+            if (auto project = attempt(**versioned, input.isStream() ? codec::Amf3Reader(input.portion(length))
+                                                                     : codec::Amf3Reader(input.readBytes(length))))
+                return project;
         }
     } catch (const codec::SizeError&) {
         throw;
@@ -142,6 +145,7 @@ Ref<LPLProject> LPLProjectSerializer::deserialize(const SerializedObject& state)
         // Too short for a version, or no byte array after it: perhaps a state stored without a version.
     }
     SlideData::disableLegacyVersions();
+    const QByteArray bytes = state.bytes();
     for (auto serializer = _serializers.begin() + 1; serializer != _serializers.end(); ++serializer)
         if (auto project = attempt(**serializer, bytes))
             return project;

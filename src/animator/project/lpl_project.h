@@ -42,6 +42,8 @@ public:
     /// Null when the bytes hold something other than a state; throws `FormatError` when they do not read. The slide
     /// flags are clear again afterwards either way.
     Ref<LPLProject> deserialize(const QByteArray& bytes) const;
+    /// The same, read from `input`, in memory or over a stream; this sets the reader's bounds.
+    Ref<LPLProject> deserialize(codec::Amf3Reader&& input) const;
 
 protected:
     /// The slide flag to set while reading, if any.
@@ -64,7 +66,9 @@ public:
     /// then copies none of them.
     codec::SplicedBytes serializeSpliced(const Ref<LPLProject>& project) const;
     /// Throws `Error` with `NoDeserializer` when no version reads it, and `codec::SizeError` (from whichever version
-    /// meets it) for a state beyond `LessonBounds`: too large is not "no deserializer".
+    /// meets it) for a state beyond `LessonBounds`: too large is not "no deserializer". A state in the newest layout is
+    /// read as a stream when it was left in its file, so it is never held whole; only one stored without a version is
+    /// taken whole, for the older versions to try in turn.
     Ref<LPLProject> deserialize(const SerializedObject& state) const;
 
     /// Newest first; the fallback for unversioned states tries them in this order, after the first.

@@ -60,7 +60,7 @@ std::shared_ptr<LPLData> payloadOf(const Ref<ILPLAsset>& asset) {
         const auto file = AnimationSerializer::deserialize(bytes);
         if (!file->serialized)
             throw Error("The lesson file holds no lesson.");
-        bytes = file->serialized->data;
+        bytes = file->serialized->bytes();
     }
     auto payload = std::make_shared<LPLData>(bytes);
     for (const auto& [key, value] : asset->extras())

@@ -90,7 +90,7 @@ public:
 bool holdsLesson(const SerializedObject& state) {
     QString id;
     try {
-        id = codec::ByteReader(state.data).readText();
+        id = state.reader().readText();
     } catch (const codec::FormatError&) {
         return false;
     }
@@ -102,7 +102,7 @@ bool holdsLesson(const SerializedObject& state) {
 Ref<ILPLAsset> recordingOf(const ProjectFile& file) {
     auto recording = make<LPLAssetBase>();
     recording->setId(file.name());
-    recording->setPayload(file.serialized->data);
+    recording->setPayload(file.serialized->bytes());
     // The recorder stores the view's camera after the cameras of the lesson it was made over: locked, the camera
     // shows the recording as it was seen.
     recording->cache().set(LPLController::CACHEKEY_LOCKED_CAMERA, -1);

@@ -11,6 +11,8 @@
 #include "services/kiln_zephyr_wrappers/file_handler.h"
 #include "services/lang/word.h"
 
+#include <QScopeGuard>
+
 namespace lm {
 namespace {
 
@@ -63,10 +65,16 @@ bool ProjectFile::allowSaving() const {
 }
 
 Ref<ProjectFile> ProjectFile::clone() const {
-    const auto self = std::const_pointer_cast<Object>(shared_from_this());
-    auto copy = codec::deepClone(self).asObject<ProjectFile>();
+    // The state is copied on its own, sharing its bytes: through AMF3 they would be copied twice, and a state left in
+    // its file would be expanded whole.
+    auto& self = const_cast<ProjectFile&>(*this);
+    const auto state = std::exchange(self.serialized, nullptr);
+    const auto giveBack = qScopeGuard([&] { self.serialized = state; });
+    auto copy = codec::deepClone(self.shared_from_this()).asObject<ProjectFile>();
     if (!copy)
         throw Error("ProjectFile.clone: " + className() + " has no class alias.");
+    if (state)
+        copy->serialized = state->copy();
     copy->id = isTemplate ? LocalId : 0;
     copy->isTemplate = false;
     return copy;

@@ -27,13 +27,37 @@ int SerializedObject::matchVersion(const QStringList& versions) const {
     return last;
 }
 
+QByteArray SerializedObject::bytes() const {
+    return isInFile() ? _inFile->bytes() : data;
+}
+
+void SerializedObject::leaveInFile(codec::ExpandedPart part) {
+    data.clear();
+    _inFile = std::move(part);
+}
+
+void SerializedObject::setBytes(const QByteArray& bytes) {
+    data = bytes;
+    _inFile.reset();
+}
+
+Ref<SerializedObject> SerializedObject::copy() const {
+    auto copy = make<SerializedObject>();
+    copy->version = version;
+    copy->moduleName = moduleName;
+    copy->isReadyForSaving = isReadyForSaving;
+    copy->data = data;
+    copy->_inFile = _inFile;
+    return copy;
+}
+
 const PropertyTable& SerializedObject::properties() const {
     static const PropertyTable table{Object::properties(),
                                      {
                                          property("version", &SerializedObject::version),
                                          property("moduleName", &SerializedObject::moduleName),
                                          property("isReadyForSaving", &SerializedObject::isReadyForSaving),
-                                         property("data", &SerializedObject::data),
+                                         property("data", &SerializedObject::bytes, &SerializedObject::setBytes),
                                      }};
     return table;
 }

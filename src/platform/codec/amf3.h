@@ -115,6 +115,25 @@ public:
     /// take, their texts and arrays included. Whoever reads a part of the same file with a reader of its
     /// own hands it the same budget. Not owned; it outlives the read.
     Amf3Budget* budget = nullptr;
+    /// For a record whose one large value its caller reads again later, from where it lies (a project's module state):
+    /// a byte array longer than this, which the budget lets a member of an object take free (see
+    /// `Amf3Budget::allowBytesIn`), is passed over unread, a piece at a time over a stream, and read as an empty array;
+    /// `setAside` says where it lies. A later reference to it is refused. 0 reads every array.
+    qsizetype setsAsideBytesOver = 0;
+    struct SetAside {
+        /// The object whose member it is, and the member's name.
+        Value owner;
+        QString member;
+        /// Where its first byte lies in the input (see `position`), and how many it has.
+        qsizetype at = 0;
+        qsizetype length = 0;
+    };
+    /// The byte arrays passed over so far, in order.
+    const std::vector<SetAside>& setAside() const { return _setAside; }
+    /// For a part that is read by a reader of its own: the length of the byte array that comes next, as an outermost
+    /// value, with its bytes left to read (`readBytes`, `portion`). Throws `FormatError` for any other value.
+    qsizetype readByteArrayHead();
+
     /// What the values read so far are reckoned to take, their bytes included.
     qsizetype memoryUsed() const { return _memoryUsed; }
     /// Whether the value read last was a reference to one read before, and so the very value read then. Whoever builds
@@ -129,6 +148,7 @@ private:
     Decoder* _decoder = nullptr; ///< Set while a value is being read.
     qsizetype _memoryUsed = 0;
     bool _lastWasReference = false;
+    std::vector<SetAside> _setAside;
 };
 
 /// For a class that lays out its stored form itself. It needs a class alias.

@@ -17,6 +17,17 @@ const auto& lookUp(const Table& table, std::size_t index) {
     return table[index];
 }
 
+std::uint32_t readU29(ByteReader& input) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto byte = input.read<std::uint8_t>();
+        value = value << 7 | (byte & 0x7F);
+        if (byte < 0x80)
+            return value;
+    }
+    return value << 8 | input.read<std::uint8_t>();
+}
+
 } // namespace
 
 class Amf3Reader::Decoder {
@@ -55,6 +66,8 @@ private:
         /// holds that too (see `_heldBytes`).
         qsizetype at = -1;
         qsizetype length = 0;
+        /// Passed over unread (see `setsAsideBytesOver`): nothing can be made of a reference to it.
+        bool setAside = false;
     };
 
     void reach(int depth) {
@@ -78,16 +91,7 @@ private:
         charge(PieceCost);
     }
 
-    std::uint32_t readU29() {
-        std::uint32_t value = 0;
-        for (int i = 0; i < 3; ++i) {
-            const auto byte = _input.read<std::uint8_t>();
-            value = value << 7 | (byte & 0x7F);
-            if (byte < 0x80)
-                return value;
-        }
-        return value << 8 | _input.read<std::uint8_t>();
-    }
+    std::uint32_t readU29() { return codec::readU29(_input); }
 
     /// A text takes at most two bytes for each of its UTF-8 bytes as a `QString`.
     QString readUtf8(std::uint32_t length) {
@@ -116,6 +120,8 @@ private:
             if ((header >> 1) >= _objects.size())
                 lookUp(_objects, header >> 1); // throws
             auto& known = _objects[header >> 1];
+            if (known.setAside)
+                throw FormatError("AMF3: a reference names a byte array that was passed over");
             if (known.at >= 0)
                 known.value = referredBytes(header >> 1);
             if (!known.height && !_input.acceptsCycles)
@@ -155,6 +161,13 @@ private:
             const qsizetype freed = _depth == _freeDepth ? std::min(qsizetype(count), _freeBytes) : 0;
             _freeBytes -= freed;
             chargeAhead(count, 1, freed);
+            if (_input.setsAsideBytesOver > 0 && count > _input.setsAsideBytesOver && freed == count) {
+                _input.skip(count);
+                charge(TableEntryCost);
+                _objects.push_back({QByteArray(), std::nullopt, -1, 0, true});
+                _input._setAside.push_back({{}, {}, at, qsizetype(count)});
+                break;
+            }
             QByteArray bytes = _input.readBytes(count);
             if (_input.isStream()) {
                 enter(std::move(bytes));
@@ -276,6 +289,9 @@ private:
             _freeBytes, _input.budget && !traits.alias.isEmpty() ? _input.budget->freeBytesIn(traits.alias) : 0);
         const QScopedValueRollback at(_freeDepth, _depth + 1);
         const auto store = [&](const QString& name, const Value& value) {
+            // Only a member's own array is free, so one passed over while this member was read is this member.
+            if (auto& aside = _input._setAside; !aside.empty() && aside.back().owner.isUndefined())
+                aside.back() = {target, name, aside.back().at, aside.back().length};
             if (!object || object->properties().find(name)) {
                 charge(PieceCost); // the name's place in the map's index
                 target.set(name, value);
@@ -318,6 +334,15 @@ QString Amf3Reader::readText() {
     const QByteArrayView bytes = readView(length);
     charge(2 * qsizetype(length), true);
     return QString::fromUtf8(bytes);
+}
+
+qsizetype Amf3Reader::readByteArrayHead() {
+    if (_decoder || static_cast<Marker>(read<std::uint8_t>()) != Marker::ByteArray)
+        throw FormatError("AMF3: a byte array was expected");
+    const auto header = readU29(*this);
+    if (!(header & Inline))
+        throw FormatError("AMF3: a reference names nothing that was read before");
+    return header >> 1;
 }
 
 Value Amf3Reader::readValue() {

@@ -121,6 +121,28 @@ bool ByteReader::atEnd() {
     return remaining() == 0;
 }
 
+void ByteReader::skip(qsizetype count) {
+    if (count < 0)
+        throw FormatError("ByteReader: the data ends too early");
+    while (count > remaining() && _source) {
+        count -= remaining();
+        _position = _bytes.size();
+        pull(std::min(count, Piece));
+        if (remaining() == 0)
+            throw FormatError("ByteReader: the data ends too early");
+    }
+    take(count);
+}
+
+ByteReader::Source ByteReader::portion(qsizetype count) {
+    return [this, left = count](QByteArray& into, qsizetype most) mutable {
+        const qsizetype size = std::min({left, most, Piece});
+        into.append(readView(size));
+        left -= size;
+        return size;
+    };
+}
+
 void ByteReader::skipRest(qsizetype most) {
     qsizetype left = remaining();
     _consumed += _bytes.size();

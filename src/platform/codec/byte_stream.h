@@ -115,6 +115,12 @@ public:
     QByteArray copyAt(qsizetype at, qsizetype count) const;
     /// Whether nothing at all is left; over a stream this pulls the next piece.
     bool atEnd();
+    /// Passes over `count` bytes; over a stream they are pulled and let go a piece at a time.
+    void skip(qsizetype count);
+    /// A source of the next `count` bytes, taken from this reader a piece at a time, for a reader of a part that lies
+    /// inside this one. This reader must outlive it and is not read otherwise meanwhile; it throws `FormatError` when
+    /// the bytes end before `count`.
+    Source portion(qsizetype count);
     /// Reads on through what is left, holding a piece at a time. Throws `SizeError` when more than `most` bytes were
     /// left: what follows a record of ours is at most a little padding, never a stream that goes on and on.
     void skipRest(qsizetype most);

@@ -114,6 +114,43 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
     return read;
 }
 
+ByteReader::Source ExpandedPart::source() const {
+    struct Reading {
+        std::vector<std::unique_ptr<StreamDecompressor>> layers;
+        qsizetype before, left;
+    };
+    if (layers.empty())
+        throw Error("ExpandedPart: there is no layer to expand");
+    auto reading = std::make_shared<Reading>();
+    reading->layers.push_back(std::make_unique<StreamDecompressor>(input, layers.front().method, layers.front().limit));
+    for (auto layer = layers.begin() + 1; layer != layers.end(); ++layer)
+        reading->layers.push_back(
+            std::make_unique<StreamDecompressor>(*reading->layers.back(), layer->method, layer->limit));
+    reading->before = at;
+    reading->left = length;
+    return [reading](QByteArray& into, qsizetype count) {
+        static constexpr qsizetype Piece = 256 * 1024;
+        StreamDecompressor& innermost = *reading->layers.back();
+        QByteArray passed;
+        for (qsizetype got = 0; reading->before > 0; reading->before -= got, passed.clear())
+            if ((got = innermost.read(passed, std::min(reading->before, Piece))) == 0)
+                throw FormatError("ExpandedPart: the data ends before the part");
+        const qsizetype got = innermost.read(into, std::min(count, reading->left));
+        if (got == 0 && reading->left > 0)
+            throw FormatError("ExpandedPart: the data ends before the part");
+        reading->left -= got;
+        return got;
+    };
+}
+
+QByteArray ExpandedPart::bytes() const {
+    QByteArray whole;
+    whole.reserve(length); // bounded by whoever found the part
+    for (const auto read = source(); whole.size() < length;)
+        read(whole, length - whole.size());
+    return whole;
+}
+
 double StreamDecompressor::progress() const {
     if (_state->source)
         return _state->source->progress();

@@ -41,4 +41,28 @@ private:
     bool _finished = false;
 };
 
+/// One layer of compression that bytes went through, and how far it may expand.
+struct Layer {
+    Compression method;
+    qsizetype limit = MaxExpandedSize;
+};
+
+/// A part of what compressed bytes expand to, left in them and expanded again whenever it is read, so that a large
+/// part costs its compressed bytes (implicitly shared) while it waits, and a piece at a time while it is read.
+struct ExpandedPart {
+    /// The compressed bytes, and the layers that they expand through, outermost first.
+    QByteArray input;
+    std::vector<Layer> layers;
+    /// Where the part begins in what the innermost layer gives, and how many bytes it has.
+    qsizetype at = 0;
+    qsizetype length = 0;
+
+    /// A source of the part's bytes, which expands the layers again from the start, letting go of what lies before
+    /// the part as it comes. It throws as the layers do (`StreamDecompressor::read`), and `FormatError` when they end
+    /// before the part does.
+    ByteReader::Source source() const;
+    /// The part in one piece.
+    QByteArray bytes() const;
+};
+
 } // namespace lm::codec

@@ -13,8 +13,6 @@
 #include "viewmanager/view_3d_manager.h"
 #include "webapi/web_command.h"
 
-#include <QScopeGuard>
-
 namespace lm {
 namespace {
 
@@ -42,27 +40,23 @@ QByteArray byteArrayHead(qsizetype length) {
     return head += char(value & 0x7F);
 }
 
-/// The project, cloned with `standIn` for its state, which a clone would copy twice over.
-Ref<ProjectFile> cloneAround(const ProjectFile& project, const Ref<SerializedObject>& standIn) {
-    auto& original = const_cast<ProjectFile&>(project);
-    const auto state = std::exchange(original.serialized, standIn);
-    const auto giveBack = qScopeGuard([&] { original.serialized = state; });
-    return project.clone();
+/// Puts a mark in the record where its state's bytes go, and sets them aside in `state`; a record whose state is empty
+/// stays as it is.
+void setStateAside(ProjectFile& record, QByteArray& state) {
+    const auto& serialized = record.serialized;
+    if (!serialized || serialized->isEmpty())
+        return;
+    const auto standIn = serialized->copy();
+    standIn->data = StateMark;
+    state = serialized->bytes();
+    record.serialized = standIn;
 }
 
-/// A clone of the project whose state is a mark, the state's bytes set aside in `state`; a plain clone for a project
-/// whose state is empty.
+/// A clone of the project whose state is a mark, the state's bytes set aside in `state` (see `setStateAside`).
 Ref<ProjectFile> cloneWithoutState(const ProjectFile& project, QByteArray& state) {
-    const auto& serialized = project.serialized;
-    if (!serialized || serialized->data.isEmpty())
-        return project.clone();
-    const auto standIn = make<SerializedObject>();
-    standIn->version = serialized->version;
-    standIn->moduleName = serialized->moduleName;
-    standIn->isReadyForSaving = serialized->isReadyForSaving;
-    standIn->data = StateMark;
-    state = serialized->data;
-    return cloneAround(project, standIn);
+    auto record = project.clone();
+    setStateAside(*record, state);
+    return record;
 }
 
 /// Makes a file of the record, but for its compression. A record whose state was set aside (`cloneWithoutState`)
@@ -109,14 +103,26 @@ Ref<ProjectFile> readPayload(const QByteArray& payload) {
     registerModelClassAliases();
     // Both layers are inflated as the record is read; deflated data hardly shrinks again, so the outer layer may
     // grow little beyond the record.
-    codec::StreamDecompressor deflated(payload, Compression::Zlib,
-                                       ProjectSerializer::MaxRecordSize + ProjectSerializer::MaxRecordSize / 8);
-    codec::StreamDecompressor record(deflated, Compression::Deflate, ProjectSerializer::MaxRecordSize);
+    const std::vector<codec::Layer> layers{
+        {Compression::Zlib, ProjectSerializer::MaxRecordSize + ProjectSerializer::MaxRecordSize / 8},
+        {Compression::Deflate, ProjectSerializer::MaxRecordSize}};
+    codec::StreamDecompressor deflated(payload, layers[0].method, layers[0].limit);
+    codec::StreamDecompressor record(deflated, layers[1].method, layers[1].limit);
     codec::Amf3Reader reader(record.source());
     auto values = ProjectSerializer::valuesBudget();
     reader.budget = &values;
+    // The module's state, nearly all of a large record, is passed over and left in the file, to be inflated again as
+    // the module reads it; only it may be larger than a thumbnail. The whole record is still inflated here, so damage
+    // anywhere in it is found now.
+    reader.setsAsideBytesOver = ProjectSerializer::MaxThumbnailSize;
     const Value value = reader.readValue();
     reader.skipRest(ProjectSerializer::MaxTrailingBytes);
+    for (const auto& aside : reader.setAside()) {
+        const auto state = aside.owner.asObject<SerializedObject>();
+        if (!state || aside.member != "data")
+            throw codec::FormatError("ProjectSerializer: a large byte array lies where a record holds none");
+        state->leaveInFile({payload, layers, aside.at, aside.length});
+    }
     return value.asObject<ProjectFile>();
 }
 
@@ -244,7 +250,9 @@ QByteArray ProjectSerializer::withDescription(const QByteArray& bytes, const QSt
     if (!record)
         throw Error(Message::READ_FILE_ERROR());
     record->setDescription(description);
-    return writeFile(record).pack();
+    QByteArray state;
+    setStateAside(*record, state);
+    return writeFile(record, state).pack();
 }
 
 QByteArray AnimationSerializer::serialize(const AnimationFile& recording) {

@@ -4,24 +4,16 @@
 #include "html_panel/kilnserver/kiln_socket_server.h"
 #include "html_panel/kilnserver/websocket_peer.h"
 #include "platform/codec/json.h"
+#include "support/heap.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-
-#include <sanitizer/allocator_interface.h>
 
 namespace lm::test {
 
 /// A message as a page writes it; the server puts its own number for the sender.
 inline QString pageMessage(const QString& command, const QString& channel, const Value& data) {
     return codec::jsonText(Value::map({{"senderId", 7}, {"command", command}, {"channel", channel}, {"data", data}}));
-}
-
-constexpr qsizetype MiB = 1024 * 1024;
-
-/// What the program holds on the heap now.
-inline qsizetype allocated() {
-    return qsizetype(__sanitizer_get_current_allocated_bytes());
 }
 
 /// Serves the loop with the clock standing still, so that nobody is closed for being slow or for staying: what a test

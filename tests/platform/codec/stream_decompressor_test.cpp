@@ -1,5 +1,6 @@
 #include "platform/codec/amf3.h"
 #include "platform/codec/stream_decompressor.h"
+#include "support/heap.h"
 
 namespace lm::codec {
 namespace {
@@ -72,6 +73,71 @@ TEST(StreamDecompressor, ARecordCompressedTwiceIsReadAsItIsInflatedAndAStreamTha
     StreamDecompressor cut(compress(claim, Compression::Zlib), Compression::Zlib);
     Amf3Reader claiming(cut.source());
     EXPECT_THROW(claiming.readValue(), FormatError);
+}
+
+TEST(StreamDecompressor, ALargeMemberThatItsCallerReadsLaterIsPassedOverAndReadAgainWhereItLies) {
+    using test::MiB;
+    const QByteArray large = sample().repeated(12 * MiB / sample().size());
+    const auto recordOf = [&](bool referredToAgain) {
+        auto record = Value::map({{"name", "lesson"}, {"data", large}, {"small", QByteArray(100, 's')}});
+        if (referredToAgain)
+            record.set("again", large);
+        record.asMap()->alias = "State";
+        return compress(compress(encodeAmf3(record), Compression::Deflate), Compression::Zlib);
+    };
+    const std::vector<Layer> layers{{Compression::Zlib}, {Compression::Deflate}};
+    struct Case {
+        const char* kind;
+        qsizetype over, free;
+        bool passedOver;
+    };
+    const Case cases[] = {
+        {"larger, and free in its object", MiB, 64 * MiB, true},
+        {"larger, but paid for", MiB, 0, false},
+        {"free, but not larger", 64 * MiB, 64 * MiB, false},
+    };
+    for (const auto& [kind, over, free, passedOver] : cases) {
+        SCOPED_TRACE(kind);
+        const QByteArray file = recordOf(false);
+        StreamDecompressor outer(file, layers[0].method);
+        StreamDecompressor inner(outer, layers[1].method);
+        Amf3Reader reader(inner.source());
+        Amf3Budget values(64 * MiB);
+        values.allowBytesIn("State", free, 1);
+        reader.budget = &values;
+        reader.setsAsideBytesOver = over;
+        const qsizetype before = test::allocated();
+        const Value read = reader.readValue();
+        EXPECT_EQ(read["small"].toBytes(), QByteArray(100, 's'));
+        EXPECT_EQ(read["name"].toString(), "lesson");
+        if (!passedOver) {
+            EXPECT_TRUE(read["data"].toBytes() == large);
+            EXPECT_TRUE(reader.setAside().empty());
+            continue;
+        }
+        EXPECT_LT(test::allocated() - before, 2 * MiB) << "its bytes are let go as they pass";
+        EXPECT_TRUE(read["data"].toBytes().isEmpty());
+        ASSERT_EQ(reader.setAside().size(), 1u);
+        const auto& aside = reader.setAside().front();
+        EXPECT_EQ(aside.owner.asMap(), read.asMap());
+        EXPECT_EQ(aside.member, "data");
+        const ExpandedPart part{file, layers, aside.at, aside.length};
+        EXPECT_TRUE(part.bytes() == large);
+        ByteReader again(part.source());
+        EXPECT_TRUE(again.readBytes(large.size() - 5) == large.chopped(5));
+        EXPECT_EQ(again.readBytes(5), large.right(5));
+        EXPECT_THROW(again.readBytes(1), FormatError) << "the part ends where the array does";
+    }
+
+    // What refers to an array that was passed over has nothing to refer to.
+    StreamDecompressor outer(recordOf(true), layers[0].method);
+    StreamDecompressor inner(outer, layers[1].method);
+    Amf3Reader reader(inner.source());
+    Amf3Budget values(64 * MiB);
+    values.allowBytesIn("State", 64 * MiB, 1);
+    reader.budget = &values;
+    reader.setsAsideBytesOver = MiB;
+    EXPECT_THROW(reader.readValue(), FormatError);
 }
 
 } // namespace

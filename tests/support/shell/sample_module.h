@@ -39,7 +39,7 @@ public:
     }
 
     void deserialize(const Ref<SerializedObject>& state) override {
-        setCount(codec::decodeAmf3(state->data)["count"].toInt(), false);
+        setCount(codec::decodeAmf3(state->bytes())["count"].toInt(), false);
     }
 
     int count = 0;
