@@ -16,7 +16,7 @@
 #include "projects/format/project_serializer.h"
 #include "services/io/assets_copier.h"
 #include "services/lang/language.h"
-#include "support/heap_peak.h"
+#include "support/heap.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
 #include "platform/codec/compression.h"
 #include "platform/codec/stream_decompressor.h"
-#include "support/heap_peak.h"
+#include "support/heap.h"
 
 #include <lzma.h>
 #include <random>
