@@ -35,9 +35,10 @@ def main_thread_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def peak_megabytes(pid):
+def peak_megabytes(pid, field="VmHWM:"):
+    """The process's peak resident memory, or another of its memory figures by its field."""
     for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmHWM:"):
+        if line.startswith(field):
             return int(line.split()[1]) / 1024
     return 0.0
 
@@ -65,6 +66,21 @@ class Opening(slides_walk.Slides):
                 former, first_seen = picture, now
             time.sleep(0.1)
         return None, desktop.Picture(self.home / "Xvfb_screen0")
+
+    def quiet(self, since):
+        """The seconds from `since` until the program's main thread has taken under a tenth of its time for a second:
+        for a screen that never stays the same, as a blinking caret keeps it."""
+        last, quiet_since = main_thread_seconds(self.program.pid), None
+        while True:
+            time.sleep(0.5)
+            now = main_thread_seconds(self.program.pid)
+            if now - last < 0.05:
+                quiet_since = quiet_since or time.monotonic() - 0.5
+                if time.monotonic() - quiet_since >= 1.0:
+                    return quiet_since - since
+            else:
+                quiet_since = None
+            last = now
 
     def changes(self, picture, keys, seconds=10):
         """Whether pressing the keys changes what the screen shows within the time."""

@@ -21,7 +21,6 @@ import subprocess
 import sys
 import threading
 import time
-import zlib
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import hostile_files  # noqa: E402
@@ -33,11 +32,8 @@ TYPED = "Typed among the joiners"
 EDIT_BUTTON = (140, 509)
 
 
-def resident_megabytes(pid, field="VmRSS:"):
-    for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith(field):
-            return int(line.split()[1]) / 1024
-    return 0.0
+def resident_megabytes(pid):
+    return hostile_files.peak_megabytes(pid, "VmRSS:")
 
 
 def listening_ports(pid):
@@ -104,30 +100,7 @@ def page_secret(pid):
     raise RuntimeError(f"no server took any of {len(tokens)} secrets on {listening_ports(pid)}")
 
 
-def lesson_texts(path):
-    """The lesson file's record, inflated, in which its texts stand as UTF-8."""
-    data = path.read_bytes()
-    at = 0
-    for _ in range(3):
-        at += 2 + int.from_bytes(data[at : at + 2], "big")
-    return zlib.decompress(zlib.decompress(data[at:]), -15)
-
-
 class Panel(hostile_files.Opening):
-    def quiet(self, since):
-        """The seconds from `since` until the program's main thread has taken under a tenth of its time for a second."""
-        last, quiet_since = hostile_files.main_thread_seconds(self.program.pid), None
-        while True:
-            time.sleep(0.5)
-            now = hostile_files.main_thread_seconds(self.program.pid)
-            if now - last < 0.05:
-                quiet_since = quiet_since or time.monotonic() - 0.5
-                if time.monotonic() - quiet_since >= 1.0:
-                    return quiet_since - since
-            else:
-                quiet_since = None
-            last = now
-
     def sample(self, stop, highest):
         while not stop.is_set():
             highest[0] = max(highest[0], resident_megabytes(self.program.pid))
@@ -199,7 +172,7 @@ class Panel(hostile_files.Opening):
         while time.monotonic() < deadline and not saved.exists():
             time.sleep(0.5)
         time.sleep(2)
-        holds = saved.exists() and TYPED.encode() in lesson_texts(saved)
+        holds = saved.exists() and TYPED.encode() in slides_walk.record_of(saved.read_bytes())[1]
         self.keep(self.last_picture(), "saved")
         attacker.stdin.close()
         attacker.wait(60)
@@ -209,7 +182,7 @@ class Panel(hostile_files.Opening):
         sampler.join()
         after = resident_megabytes(self.program.pid)
         print(f"resident {before:.0f} MB before, {during:.0f} MB at most while attacked, {after:.0f} MB after; "
-              f"peak {resident_megabytes(self.program.pid, 'VmHWM:'):.0f} MB; main thread {main:.2f} s meanwhile; "
+              f"peak {hostile_files.peak_megabytes(self.program.pid):.0f} MB; main thread {main:.2f} s meanwhile; "
               f"the saved lesson {'holds' if holds else 'LACKS'} the typed line", flush=True)
         answered = self.answers(self.last_picture(), "project")
         print(f"the window answers afterwards: {'yes' if answered else 'NO'}", flush=True)

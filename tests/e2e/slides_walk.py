@@ -420,14 +420,18 @@ class Slides(lesson_walk.Lessons):
         self.assertIsNone(self.program.poll())
 
 
-def rewrite_lesson(source, target, old, new):
-    """Writes the project file again with bytes of its record replaced by as many others: the record is deflated inside
-    a zlib stream, behind three texts."""
-    data = source.read_bytes()
+def record_of(data):
+    """Where a project file's record starts, and the record: it is deflated inside a zlib stream, behind three texts."""
     start = 0
     for _ in range(3):
         start += 2 + int.from_bytes(data[start : start + 2], "big")
-    record = zlib.decompressobj(-15).decompress(zlib.decompress(data[start:]))
+    return start, zlib.decompressobj(-15).decompress(zlib.decompress(data[start:]))
+
+
+def rewrite_lesson(source, target, old, new):
+    """Writes the project file again with bytes of its record replaced by as many others."""
+    data = source.read_bytes()
+    start, record = record_of(data)
     assert len(old) == len(new) and old in record
     deflate = zlib.compressobj(9, zlib.DEFLATED, -15)
     target.write_bytes(data[:start] + zlib.compress(deflate.compress(record.replace(old, new)) + deflate.flush()))
