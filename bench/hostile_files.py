@@ -234,13 +234,19 @@ class Opening(slides_walk.Slides):
         return before, seconds, picture
 
 
-def main():
+def arguments_taking_shots():
+    """The command's arguments without "--shots FOLDER", which makes `Opening.keep` keep its pictures there."""
     arguments = sys.argv[1:]
     if "--shots" in arguments:
         at = arguments.index("--shots")
         os.environ["HOSTILE_SHOTS"] = arguments[at + 1]
         pathlib.Path(arguments[at + 1]).mkdir(parents=True, exist_ok=True)
         del arguments[at : at + 2]
+    return arguments
+
+
+def main():
+    arguments = arguments_taking_shots()
     folder, names = pathlib.Path(arguments[0]).resolve(), arguments[1:]
     paths = [folder / name for name in names] if names else sorted(folder.iterdir())
     print(f"{'file':34} {'bytes':>9} {'seconds':>8} {'main s':>7} {'peak MB':>8} {'before':>7}  answers")

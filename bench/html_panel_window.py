@@ -189,12 +189,7 @@ class Panel(hostile_files.Opening):
 
 
 def main():
-    arguments = sys.argv[1:]
-    if "--shots" in arguments:
-        at = arguments.index("--shots")
-        os.environ["HOSTILE_SHOTS"] = arguments[at + 1]
-        pathlib.Path(arguments[at + 1]).mkdir(parents=True, exist_ok=True)
-        del arguments[at : at + 2]
+    arguments = hostile_files.arguments_taking_shots()
     walk = Panel()
     walk.setUp()
     try:

@@ -9,7 +9,6 @@ the open in the new run): the seconds until the program's main thread falls quie
 meanwhile, and the program's peak memory; and whether the saved file and the lesson opened again hold the whole text.
 """
 
-import os
 import pathlib
 import subprocess
 import sys
@@ -17,7 +16,6 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import hostile_files  # noqa: E402
-import desktop  # noqa: E402
 import lesson_walk  # noqa: E402
 import slides_walk  # noqa: E402
 
@@ -59,11 +57,7 @@ class LongLabel(hostile_files.Opening):
         pasted.write_text(text, encoding="utf-8")
         self.start_platform()
         self.open_atom()
-        self.tap(lesson_walk.EDIT_MODE)
-        leave = lambda picture: max(lesson_walk.channels(self.at(picture, lesson_walk.LEAVE_EDIT_MODE)))
-        self.see("the recorder bar", lambda picture: leave(picture) < 0x80)
-        self.drag(lesson_walk.GRAB, lesson_walk.DROP)
-        self.see("the new label", lambda picture: self.red_rows(picture, *lesson_walk.NEW_LABEL) > 15)
+        self.make_label(leaves=False)
         self.tap(lesson_walk.DROP)
         time.sleep(2)
         self.tap(TEXT_FIELD)
@@ -77,20 +71,14 @@ class LongLabel(hostile_files.Opening):
         self.step("the key undone", lambda: self.press("BackSpace"))
         self.step("all of it selected, 3 s", lambda: (self.press("ctrl+a"), time.sleep(3)))
         self.press("End")
-        self.tap(lesson_walk.LEAVE_EDIT_MODE)
-        self.see("the player bar", lambda picture: leave(picture) >= 0x80)
+        self.leave_edit_mode()
 
         saved = self.home / "long label.pxl"
         self.step("the save", lambda: self.save_as(saved))
         holds = saved.exists() and text.strip().encode() in slides_walk.record_of(saved.read_bytes())[1]
         print(f"the saved lesson {'holds' if holds else 'LACKS'} the whole text", flush=True)
 
-        window = int(self.xdotool("search", "--onlyvisible", "--name", "Lumetras").split()[-1])
-        desktop.ask_to_close(self.env["DISPLAY"], window)
-        self.program.communicate(timeout=60)
-        self.program = self.launch(desktop.BIN / "lumetras-platform")
-        self.await_window()
-        self.open_atom(logs_in=False)
+        self.start_again()
         self.step("the open in a new run", lambda: self.open_file(saved))
         shown = self.red_rows(self.last_picture(), *lesson_walk.NEW_LABEL) > 15
         print(f"the label {'shows' if shown else 'DOES NOT SHOW'} over the atom again", flush=True)
@@ -98,12 +86,7 @@ class LongLabel(hostile_files.Opening):
 
 
 def main():
-    arguments = sys.argv[1:]
-    if "--shots" in arguments:
-        at = arguments.index("--shots")
-        os.environ["HOSTILE_SHOTS"] = arguments[at + 1]
-        pathlib.Path(arguments[at + 1]).mkdir(parents=True, exist_ok=True)
-        del arguments[at : at + 2]
+    arguments = hostile_files.arguments_taking_shots()
     walk = LongLabel()
     walk.setUp()
     try:
