@@ -315,6 +315,8 @@ const std::vector<HostileFile>& files() {
         {"Label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"))); }},
         {"Model label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')), true)); }},
         {"Model label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"), true)); }},
+        {"Model labels shared 2000.pxl",
+         [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')), true, Writer::Unbounded)); }},
     };
     return all;
 }
