@@ -10,7 +10,7 @@ program starts. The picture is the thumbnail of eight cloud files, which the fil
 seconds from the last key of the open to the screen that stays (an alert, or what was opened), the processor time
 that the main thread took meanwhile, the peak resident memory of the program's process (VmHWM), and whether the
 window still answers: a press that must change what is shown (Return closes an alert; Ctrl+O asks where to open from). A lesson whose name holds "Label" then shows its slide,
-which brings the slide's labels. With --shots each outcome is kept as a picture."""
+which brings the slide's labels, and one whose name holds "Slide name" starts the show, which names the slide. With --shots each outcome is kept as a picture."""
 
 import hashlib
 import json
@@ -143,13 +143,10 @@ class Opening(slides_walk.Slides):
             seconds = None if shown is None else seconds + shown
             if "Label" in path.name:
                 # A slide's labels come with the slide: its thumbnail shows it over the atom.
-                self.keep(picture, path.name + " before the slide")
-                began = time.monotonic()
-                self.tap(self.thumbnail(0))
-                shown, picture = self.settled(began)
-                print(f"  the slide {'did not settle' if shown is None else f'in {shown:.2f} s'} at "
-                      f"{peak_megabytes(self.program.pid):.0f} MB", flush=True)
-                seconds = None if shown is None or seconds is None else seconds + shown
+                seconds, picture = self.tap_and_settle(path, picture, seconds, self.thumbnail(0), "the slide")
+            if "Slide name" in path.name:
+                # The show names the slide on a plate over the view.
+                seconds, picture = self.tap_and_settle(path, picture, seconds, slides_walk.SHOW_BUTTON, "the show")
             if "note" in path.name:
                 # A note is the slide's text, which the text panel shows: the first slide's, then the second's.
                 for step, index in enumerate((0, 1, 0)):
@@ -165,6 +162,17 @@ class Opening(slides_walk.Slides):
                     time.sleep(10)
                     self.keep(desktop.Picture(self.home / "Xvfb_screen0"), path.name + f" text {step + 1} later")
         return before, seconds, picture
+
+    def tap_and_settle(self, path, picture, seconds, point, what):
+        """Keeps the picture before, taps the point and waits for the screen to settle: the seconds so far with those
+        of the wait added, and the picture that stays."""
+        self.keep(picture, path.name + " before " + what.removeprefix("the "))
+        began = time.monotonic()
+        self.tap(point)
+        shown, picture = self.settled(began)
+        print(f"  {what} {'did not settle' if shown is None else f'in {shown:.2f} s'} at "
+              f"{peak_megabytes(self.program.pid):.0f} MB", flush=True)
+        return (None if shown is None or seconds is None else seconds + shown), picture
 
     def fan_out(self, path):
         """Opened, given one slide more and saved on this machine beside it: the seconds and picture of the save."""

@@ -106,6 +106,7 @@ QByteArray sharedText(const QByteArray& alias, int slides, int characters) {
 }
 
 QByteArray sharedNote(int slides, const QString& text) {
+    registerModelClassAliases(); // so that the body holds a note, not a plain object
     auto note = make<Annotation>();
     note->text = text;
     return sharedBodies("LPLProject", slides, slideBody(nullptr, note), Atom);
@@ -125,6 +126,16 @@ QByteArray fannedOutLesson() {
     auto slide = make<SlideData>();
     slide->setName("Fan-out");
     slide->setExtraData(Value::list(std::vector<Value>(20'000, QByteArray(1024 * 1024, 'b'))));
+    lesson->slides = std::vector{slide};
+    lesson->currentModelId = Atom;
+    return LPLProjectSerializer().serialize(lesson)->data;
+}
+
+/// A lesson of one slide over the atom, under this name.
+QByteArray slideNamed(const QString& name) {
+    auto lesson = make<LPLProject>();
+    auto slide = make<SlideData>();
+    slide->setName(name);
     lesson->slides = std::vector{slide};
     lesson->currentModelId = Atom;
     return LPLProjectSerializer().serialize(lesson)->data;
@@ -275,6 +286,7 @@ const std::vector<HostileFile>& files() {
         {"Shared text 50.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 50, 16 << 20))); }},
         {"Shared text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 16 << 20))); }},
         {"Shared note 2500.pxl", [] { return lessonFile(stateOf(sharedNote(2500, QString(4 << 20, 'n')))); }},
+        {"Shared note 20.pxl", [] { return lessonFile(stateOf(sharedNote(20, QString(1 << 20, 'n')))); }},
         // The text panel's document, which the page is sent and reports back over the message server.
         {"Note document 1 MiB.pxl", [] { return lessonFile(stateOf(sharedNote(2, documentOf(1 << 20)))); }},
         {"Shared quarter text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 256 << 10))); }},
@@ -314,6 +326,8 @@ const std::vector<HostileFile>& files() {
         {"Label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')))); }},
         {"Label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"))); }},
         {"Model label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')), true)); }},
+        {"Slide name 60 K.pxl", [] { return lessonFile(slideNamed(QString(60'000, 'x'))); }},
+        {"Slide name words 60 K.pxl", [] { return lessonFile(slideNamed(QString("element ").repeated(7'500))); }},
         {"Model label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"), true)); }},
         {"Model labels shared 2000.pxl",
          [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')), true, Writer::Unbounded)); }},

@@ -6,12 +6,12 @@
 //
 // "save" builds the case and writes its file, "open" reads that file whole, "none" only starts, for the program's
 // own share of the peak; each prints the time of its step alone. "settings" compresses a take's animation record at
-// each LZMA preset, with and without the extreme flag, and opens each stream again with the program's own reader.
-// "frames" saves the case as the program does while a timer beats 30 times a second, and gives the longest gap
-// between two beats; "frames-here" does the same with every step on the main thread, as a save once did. A lesson is
-// written as the recording writer writes a file (the save flow adds the camera and the user, a few hundred bytes); a
-// recording is opened up to its timelines, which are then played through frame by frame (its scene is read by the
-// scene reader, measured apart).
+// each LZMA preset, with and without the extreme flag, and opens each stream again with the program's own reader,
+// giving the least time that expanding it took in five turns. "frames" saves the case as the program does while a timer
+// beats 30 times a second, and gives the longest gap between two beats; "frames-here" does the same with every step on
+// the main thread, as a save once did. A lesson is written as the recording writer writes a file (the save flow adds
+// the camera and the user, a few hundred bytes); a recording is opened up to its timelines, which are then played
+// through frame by frame (its scene is read by the scene reader, measured apart).
 //
 // A take over a ground is recorded and saved as the recorder's save writes it, and opened as the player opens it,
 // scene and all; "open" compares every triangle of the ground it read with the one that was recorded and exits with
@@ -353,14 +353,22 @@ void settings(const Case& which) {
             const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
             packed.truncate(qsizetype(stream.total_out));
             lzma_end(&stream);
-            bool opens = false;
+            bool opens = true;
+            double expanding = std::numeric_limits<double>::infinity();
             try {
-                opens = readAnimationRecord(packed).asObject<AnimationData>() != nullptr &&
-                        codec::decompress(packed, codec::Compression::Lzma, LessonBounds::MaxAnimationPartSize) == amf3;
+                for (int turn = 0; turn < 5; ++turn) {
+                    const auto expanded = Clock::now();
+                    const QByteArray record =
+                        codec::decompress(packed, codec::Compression::Lzma, LessonBounds::MaxAnimationPartSize);
+                    expanding = std::min(expanding, std::chrono::duration<double>(Clock::now() - expanded).count());
+                    opens = opens && record == amf3;
+                }
+                opens = opens && readAnimationRecord(packed).asObject<AnimationData>() != nullptr;
             } catch (const Error&) {
+                opens = false;
             }
-            std::printf("preset %u%s: %.2f s, %lld bytes, %s\n", preset, extreme ? "e" : " ", seconds,
-                        static_cast<long long>(packed.size()), opens ? "opens" : "DOES NOT OPEN");
+            std::printf("preset %u%s: %.2f s, %lld bytes, %s, expanded in %.3f s\n", preset, extreme ? "e" : " ",
+                        seconds, static_cast<long long>(packed.size()), opens ? "opens" : "DOES NOT OPEN", expanding);
         }
 }
 

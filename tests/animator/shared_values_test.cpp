@@ -137,6 +137,8 @@ TEST_F(SharedValues, ABodySharedByManySlidesIsReadOnceAndEachSlideKeepsItsOwnNot
              return readAnimationRecord(codec::compress(record, codec::Compression::Lzma)).asObject<AnimationData>();
          }},
     };
+    auto longNote = make<Annotation>();
+    longNote->text = QString(1 << 20, 'n');
     for (const auto& [kind, read] : readers) {
         SCOPED_TRACE(kind);
         const QByteArray alias = kind == readers[0].first ? "LPLProject" : "v001.AnimationData";
@@ -161,7 +163,15 @@ TEST_F(SharedValues, ABodySharedByManySlidesIsReadOnceAndEachSlideKeepsItsOwnNot
         notes->items.assign(100, note);
         EXPECT_THROW(read(sharedBodies(alias, 1001, slideBody(nullptr, nullptr, Value(notes)))), codec::SizeError);
         EXPECT_EQ(read(sharedBodies(alias, 1000, slideBody(nullptr, nullptr, Value(notes))))->slides->size(), 1000u);
+        // And so do their texts, which each copy would write again: a long note in a few slides opens, in every slide
+        // it would take gigabytes.
+        EXPECT_THROW(read(sharedBodies(alias, LessonBounds::MaxSlides, slideBody(nullptr, longNote))),
+                     codec::SizeError);
+        EXPECT_EQ(read(sharedBodies(alias, 20, slideBody(nullptr, longNote)))->slides->size(), 20u);
     }
+    // What opens is saved again, each slide's body with a note of its own.
+    const auto opened = lessons.deserialize(*lessonState(sharedBodies("LPLProject", 20, slideBody(nullptr, longNote))));
+    EXPECT_NO_THROW(lessons.serialize(opened));
 }
 
 TEST_F(SharedValues, AByteArrayUsedManyTimesIsSavedOnceAndACopyOfItsSlideSharesIt) {

@@ -16,13 +16,7 @@
 #include "projects/format/project_serializer.h"
 #include "services/io/assets_copier.h"
 #include "services/lang/language.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define LUMETRAS_COUNTS_ALLOCATIONS 1
-#endif
-#endif
+#include "support/heap_peak.h"
 
 #include <QElapsedTimer>
 
@@ -31,25 +25,6 @@
 
 namespace lm::test {
 namespace {
-
-// The bytes allocated now and the most since the last reset, counted through the sanitizer's hooks in every thread.
-std::atomic<std::int64_t> allocatedNow{0}, allocatedPeak{0};
-
-#ifdef LUMETRAS_COUNTS_ALLOCATIONS
-void onAllocation(const volatile void*, std::size_t size) {
-    const auto now = allocatedNow.fetch_add(std::int64_t(size), std::memory_order_relaxed) + std::int64_t(size);
-    for (auto peak = allocatedPeak.load(std::memory_order_relaxed);
-         now > peak && !allocatedPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed);) {
-    }
-}
-
-void onRelease(const volatile void* pointer) {
-    if (pointer)
-        allocatedNow.fetch_sub(std::int64_t(__sanitizer_get_allocated_size(pointer)), std::memory_order_relaxed);
-}
-
-[[maybe_unused]] const int hooks = __sanitizer_install_malloc_and_free_hooks(onAllocation, onRelease);
-#endif
 
 FuzzCosts costs;
 
@@ -241,13 +216,12 @@ void inFreshRun(const QString& home, const std::function<void()>& work) {
 
 void FuzzTarget::run(const QByteArray& input, const QString& home) const {
     inFreshRun(home, [&] {
-        const std::int64_t before = allocatedNow.load();
-        allocatedPeak.store(before);
+        const std::int64_t before = restartHeapPeak();
         QElapsedTimer timer;
         timer.start();
         read(input);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        const double peak = double(allocatedPeak.load() - before);
+        const double peak = double(heapPeak() - before);
         account(input.size(), peak, seconds);
         const double size = double(input.size());
         if (peak > bounds.fixedBytes + bounds.bytesPerByte * size)

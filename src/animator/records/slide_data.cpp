@@ -101,6 +101,28 @@ Ref<Annotation> copyOf(const Ref<Annotation>& note) {
     return copy;
 }
 
+/// What reading a slide's note and notes charges its budget, each note a copy of its own, as a slide's writer charges
+/// its budget for them: each is a value of its own in the body, and every note in it is written in full.
+SlideData::ReadLimit::NotesCost costOfCopies(const Ref<Annotation>& annotation,
+                                             const std::optional<std::vector<Ref<Annotation>>>& notes) {
+    constexpr qsizetype Unbounded = qsizetype(1) << 60;
+    codec::Amf3Budget probe(Unbounded);
+    probe.allowContent(Unbounded);
+    codec::Amf3Writer writer;
+    writer.budget = &probe;
+    if (annotation)
+        writer.writeValue(copyOf(annotation));
+    if (notes) {
+        std::vector<Ref<Annotation>> copies;
+        for (const auto& note : *notes)
+            copies.push_back(copyOf(note));
+        writer.writeValue(notesValue(copies));
+    }
+    return {.notes = int(bool(annotation)) + (notes ? int(notes->size()) : 0),
+            .values = probe.used(),
+            .content = Unbounded - probe.contentLeft()};
+}
+
 } // namespace
 
 bool& SlideData::LEGACY_BYTE_VERSION_1() {
@@ -444,15 +466,22 @@ void SlideData::readExternal(codec::Amf3Reader& input) {
     const auto key = std::pair(std::pair(bytes.constData(), bytes.size()), version);
     if (byReference) {
         if (const auto known = statics->shared.constFind(key); known != statics->shared.cend())
-            return takeBody(*known->second);
+            return takeBody(*known, input.budget);
     }
     readVersionedBody(bytes, version, input);
     if (byReference)
-        statics->shared.insert(key, {bytes, ref(this)});
+        statics->shared.insert(key, {bytes, ref(this), costOfCopies(annotation, notes)});
 }
 
-void SlideData::takeBody(const SlideData& built) {
+void SlideData::takeBody(const ReadLimit::SharedBody& body, codec::Amf3Budget* budget) {
+    const SlideData& built = *body.slide;
     countNotes(built.notes ? qsizetype(built.notes->size()) : 0);
+    if (budget) {
+        for (int note = 0; note < body.notesCost.notes; ++note)
+            budget->meet("Annotation");
+        budget->charge(body.notesCost.values);
+        budget->chargeContent(body.notesCost.content);
+    }
     shareValuesOf(built);
     isDirty = built.isDirty;
     // The notes are changed in place by the slide's editors, so each slide has its own.

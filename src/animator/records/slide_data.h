@@ -21,12 +21,25 @@ public:
     /// While one lives, the slides read count towards `LessonBounds::MaxSlides`, and their notes towards `MaxNotes`:
     /// the one more throws `codec::SizeError`. The readers of a lesson state and of a recording hold one around their
     /// read. A slide counts at each use, but a body that many slides share by reference is read once, and the later
-    /// slides share its values (their notes are copies of their own).
+    /// slides share its values. Their notes are copies of their own, which each charge the file's budget what the
+    /// notes cost as they are read, and as a slide's writer charges its own budget for them in the slide's body.
     class ReadLimit {
     public:
-        /// By a body's bytes and version: its bytes, and the slide first read of it.
-        using SharedBodies =
-            QHash<std::pair<std::pair<const char*, qsizetype>, QString>, std::pair<QByteArray, Ref<SlideData>>>;
+        /// What the notes of a slide charge the budget as they are read: how many there are, what their values take
+        /// and what their texts do.
+        struct NotesCost {
+            int notes = 0;
+            qsizetype values = 0;
+            qsizetype content = 0;
+        };
+        /// A body met by reference: its bytes, the slide first read of it, and what a copy of its notes costs.
+        struct SharedBody {
+            QByteArray bytes;
+            Ref<SlideData> slide;
+            NotesCost notesCost;
+        };
+        /// By a body's bytes and version.
+        using SharedBodies = QHash<std::pair<std::pair<const char*, qsizetype>, QString>, SharedBody>;
 
         ReadLimit();
         ~ReadLimit();
@@ -137,8 +150,8 @@ private:
     void readVersionedBody(const QByteArray& bytes, const QString& version, codec::Amf3Reader& input);
     /// Its number, texts and the values that copies share, from `other`; not its notes.
     void shareValuesOf(const SlideData& other);
-    /// The values of a slide read before from the same body.
-    void takeBody(const SlideData& built);
+    /// The values of a slide read before from the same body, its notes copied and charged to `budget`.
+    void takeBody(const ReadLimit::SharedBody& body, codec::Amf3Budget* budget);
     template <class Read>
     void readLeniently(Read read);
     void tell(const Callback<Ref<SlideData>>& observer);

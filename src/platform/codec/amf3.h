@@ -15,13 +15,14 @@ inline constexpr qsizetype MaxAmf3Length = (qsizetype(1) << 28) - 1;
 
 /// What the values read from one file may take in memory, their texts at two bytes a character (twice their UTF-8
 /// bytes, the most that a `QString` of them takes) and their byte arrays at their length, each at every use that
-/// builds it anew: a text met by reference shares the storage of the one read before and costs nothing more, while a
-/// byte array met by reference is copied out of the input once and costs its length then. A part of a file that is
-/// read by a reader of its own (a slide's body) builds its texts anew, and pays for them again, as does the byte array
-/// that holds it. It starts at a bound for what any file of its kind holds, and each object met of a class that the
-/// file may hold many of (a slide, a note) raises it by what one may take, up to the most of them that a file holds.
-/// Nothing else raises it: a large unused text or array buys nothing for the values beside it. Each part of a file
-/// that is read by a reader of its own is charged to the file's one budget, so that no part starts afresh.
+/// builds it anew: a text or a byte array met by reference shares the storage of the one read before and costs
+/// nothing more (a reader over memory that let go of an array that nothing held copies it out of the input again, in
+/// its place). A part of a file that is read by a reader of its own (a slide's body) builds its texts anew, and pays
+/// for them again, as does the byte array that holds it. It starts at a bound for what any file of its kind holds, and
+/// each object met of a class that the file may hold many of (a slide, a note) raises it by what one may take, up to
+/// the most of them that a file holds. Nothing else raises it: a large unused text or array buys nothing for the values
+/// beside it. Each part of a file that is read by a reader of its own is charged to the file's one budget, so that no
+/// part starts afresh.
 ///
 /// A writer charges a budget set up alike, at the same places, and so refuses what its reader would refuse.
 class Amf3Budget {

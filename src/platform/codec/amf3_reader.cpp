@@ -51,9 +51,8 @@ private:
         Value value;
         /// How many levels lie below it, once it has been read. References count towards the depth limit by this.
         std::optional<int> height;
-        /// A byte array read from memory is kept by its place in the input, not as bytes: a record that is mostly
-        /// byte arrays (a lesson's slides) would otherwise be held twice until the read ends. It is copied only when
-        /// something refers to it, once.
+        /// A byte array read from memory is kept by its place in the input, and its copy only while something else
+        /// holds that too (see `_heldBytes`).
         qsizetype at = -1;
         qsizetype length = 0;
     };
@@ -117,11 +116,8 @@ private:
             if ((header >> 1) >= _objects.size())
                 lookUp(_objects, header >> 1); // throws
             auto& known = _objects[header >> 1];
-            if (known.at >= 0) {
-                _input.charge(known.length, true); // a copy of its own, out of the input
-                charge(PieceCost);
-                known.value = _input.copyAt(std::exchange(known.at, -1), known.length);
-            }
+            if (known.at >= 0)
+                known.value = referredBytes(header >> 1);
             if (!known.height && !_input.acceptsCycles)
                 throw FormatError("AMF3: a value contains itself");
             reach(_depth + known.height.value_or(0));
@@ -164,6 +160,7 @@ private:
                 enter(std::move(bytes));
             } else {
                 charge(TableEntryCost);
+                hold(_objects.size(), bytes);
                 _objects.push_back({{}, std::nullopt, at, qsizetype(count)});
                 _placedBytes = std::move(bytes);
             }
@@ -177,6 +174,27 @@ private:
         case Marker::Dictionary: readDictionary(count); break;
         default: readObject(readTraits(header));
         }
+    }
+
+    /// A byte array read from memory, met by reference: the copy read then, or, when nothing held that any more, a copy
+    /// out of the input in its place. The table keeps it from then on, as a reader over a stream does. Only one copy
+    /// lives at a time, and it was charged when the array was read, so a reference costs nothing more.
+    QByteArray referredBytes(std::size_t index) {
+        const QByteArray held = _heldBytes.take(index);
+        const qsizetype at = std::exchange(_objects[index].at, -1);
+        return held.isEmpty() ? _input.copyAt(at, _objects[index].length) : held;
+    }
+
+    void hold(std::size_t index, const QByteArray& bytes) {
+        if (bytes.isEmpty())
+            return;
+        // Let go of the copies that nothing else holds any more, each time there are twice as many as after the last.
+        if (std::size_t(_heldBytes.size()) >= _nextRelease) {
+            for (auto held = _heldBytes.begin(); held != _heldBytes.end();)
+                held = held->isDetached() ? _heldBytes.erase(held) : std::next(held);
+            _nextRelease = std::max<std::size_t>(16, 2 * std::size_t(_heldBytes.size()));
+        }
+        _heldBytes.insert(index, bytes);
     }
 
     QDateTime readDate() {
@@ -280,6 +298,11 @@ private:
     std::vector<Shareable> _objects;
     /// The byte array just read that the table keeps by its place.
     Value _placedBytes;
+    /// The copies of the byte arrays read from memory, by their place in the table, while something else may hold them
+    /// as well: one that only the table held would make a record that is mostly byte arrays (a lesson's slides) take
+    /// twice its size until the read ends. A reference shares the copy, or copies the bytes out of the input again.
+    QHash<std::size_t, QByteArray> _heldBytes;
+    std::size_t _nextRelease = 16;
 };
 
 void Amf3Reader::charge(qsizetype bytes, bool isContent) {

@@ -108,14 +108,8 @@ private:
     void writeBytes(const QByteArray& bytes) {
         mark(Marker::ByteArray);
         const std::pair key(bytes.constData(), bytes.size());
-        if (const auto known = _byteIndices.constFind(key); known != _byteIndices.cend()) {
-            // A reader over memory copies an array out of its input when it is first referred to.
-            if (!std::exchange(_referredBytes[*known], true)) {
-                costContent(bytes.size());
-                cost(PieceCost);
-            }
-            return writeU29(*known << 1);
-        }
+        if (const auto known = _byteIndices.constFind(key); known != _byteIndices.cend())
+            return writeU29(*known << 1); // its reader shares the array read before, at no cost
         const qsizetype freed = _depth == _freeDepth ? std::min(bytes.size(), _freeBytes) : 0;
         _freeBytes -= freed;
         costContent(bytes.size() - freed);
@@ -277,7 +271,6 @@ private:
     QHash<const void*, std::size_t> _objectIndices;
     QHash<std::pair<const char*, qsizetype>, std::size_t> _byteIndices;
     std::vector<QByteArray> _heldBytes;
-    std::map<std::size_t, bool> _referredBytes;
 };
 
 template <class Step>

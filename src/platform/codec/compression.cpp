@@ -1,5 +1,7 @@
 #include "platform/codec/compression.h"
 
+#include "platform/codec/lzma_decoder.h"
+
 #include <QScopeGuard>
 #include <lzma.h>
 #define ZLIB_CONST
@@ -9,7 +11,7 @@ namespace lm::codec {
 namespace {
 
 enum class Direction { Compress, Expand };
-enum class Progress { Continuing, Finished, Failed, TooLarge };
+enum class Progress { Continuing, Finished, Failed };
 using Heard = std::function<void(double)>;
 
 /// The setting that streams were written with before, whose dictionary of 8 MiB is the largest that one of ours names.
@@ -51,8 +53,6 @@ QByteArray pump(Stream& stream, std::span<const QByteArrayView> pieces, qsizetyp
             progress = step(last);
             if (progress == Progress::Failed)
                 throw FormatError("Compression: the data is damaged or incomplete");
-            if (progress == Progress::TooLarge)
-                throw SizeError("Compression: the data needs more memory than its limit allows");
             const auto produced = stream.next_out - chunk.data();
             if (produced > limit - output.size())
                 throw SizeError("Compression: the data expands beyond the limit");
@@ -80,58 +80,65 @@ QByteArray runZlib(std::span<const QByteArrayView> input, Compression method, Di
     });
 }
 
-QByteArray runLzma(std::span<const QByteArrayView> input, Direction direction, qsizetype limit, const Heard& progress) {
+QByteArray compressLzma(std::span<const QByteArrayView> input, const Heard& progress) {
     const lzma_options_lzma options = writtenLzmaOptions();
     lzma_stream stream = LZMA_STREAM_INIT;
-    if ((direction == Direction::Expand ? lzma_alone_decoder(&stream, lzmaDecoderMemoryLimit(limit))
-                                        : lzma_alone_encoder(&stream, &options)) != LZMA_OK)
+    if (lzma_alone_encoder(&stream, &options) != LZMA_OK)
         throw std::bad_alloc();
     const auto cleanUp = qScopeGuard([&] { lzma_end(&stream); });
-    return pump(stream, input, limit, progress, [&](bool last) {
+    return pump(stream, input, std::numeric_limits<qsizetype>::max(), progress, [&](bool last) {
         switch (lzma_code(&stream, last ? LZMA_FINISH : LZMA_RUN)) {
         case LZMA_OK: return Progress::Continuing;
         case LZMA_STREAM_END: return Progress::Finished;
-        case LZMA_MEMLIMIT_ERROR: return Progress::TooLarge;
         default: return Progress::Failed;
         }
     });
 }
 
-QByteArray run(std::span<const QByteArrayView> input, Compression method, Direction direction, qsizetype limit,
-               const Heard& progress = {}) {
-    return method == Compression::Lzma ? runLzma(input, direction, limit, progress)
-                                       : runZlib(input, method, direction, limit, progress);
+QByteArray expandLzma(QByteArrayView input, qsizetype limit) {
+    LzmaDecoder decoder(input, limit);
+    QByteArray output("");
+    std::vector<std::uint8_t> chunk(64 * 1024);
+    while (!decoder.finished()) {
+        const qsizetype made = decoder.decode(chunk.data(), qsizetype(chunk.size()));
+        if (made > limit - output.size())
+            throw SizeError("Compression: the data expands beyond the limit");
+        output.append(reinterpret_cast<const char*>(chunk.data()), made);
+    }
+    return output;
+}
+
+QByteArray compressAny(std::span<const QByteArrayView> pieces, Compression method, const Heard& progress) {
+    return method == Compression::Lzma
+               ? compressLzma(pieces, progress)
+               : runZlib(pieces, method, Direction::Compress, std::numeric_limits<qsizetype>::max(), progress);
 }
 
 } // namespace
 
 QByteArray compress(const QByteArray& bytes, Compression method, const std::function<void(double)>& progress) {
     const QByteArrayView whole(bytes);
-    return run({&whole, 1}, method, Direction::Compress, std::numeric_limits<qsizetype>::max(), progress);
+    return compressAny({&whole, 1}, method, progress);
 }
 
 QByteArray compressJoined(std::span<const QByteArrayView> pieces, Compression method,
                           const std::function<void(double)>& progress) {
     const QByteArrayView none;
-    return run(pieces.empty() ? std::span(&none, 1) : pieces, method, Direction::Compress,
-               std::numeric_limits<qsizetype>::max(), progress);
+    return compressAny(pieces.empty() ? std::span(&none, 1) : pieces, method, progress);
 }
 
 QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype limit) {
+    if (method == Compression::Lzma)
+        return expandLzma(bytes, limit);
     const QByteArrayView whole(bytes);
-    return run({&whole, 1}, method, Direction::Expand, limit);
+    return runZlib({&whole, 1}, method, Direction::Expand, limit, {});
 }
 
-std::uint64_t lzmaDecoderMemoryLimit(qsizetype limit) {
-    // The largest dictionary that any standard setting of the format uses; a stream that names a larger one would
-    // have the decoder take its memory before a byte of it is read.
+std::uint32_t lzmaLargestDictionary(qsizetype limit) {
+    // The largest dictionary that any standard setting of the format uses.
     constexpr qsizetype LargestStandardDictionary = 64 * 1024 * 1024;
-    lzma_options_lzma options = ownLzmaOptions();
-    options.dict_size = std::max<std::uint32_t>(
-        options.dict_size, std::uint32_t(std::clamp<qsizetype>(limit, 0, LargestStandardDictionary)));
-    // What the decoder takes besides its dictionary, counted as the library counts it.
-    const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-    return lzma_raw_decoder_memusage(filters);
+    return std::max<std::uint32_t>(ownLzmaOptions().dict_size,
+                                   std::uint32_t(std::clamp<qsizetype>(limit, 0, LargestStandardDictionary)));
 }
 
 } // namespace lm::codec

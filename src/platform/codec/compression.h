@@ -21,15 +21,14 @@ QByteArray compress(const QByteArray& bytes, Compression method,
 QByteArray compressJoined(std::span<const QByteArrayView> pieces, Compression method,
                           const std::function<void(double fraction)>& progress = {});
 /// Throws `FormatError` for a damaged or truncated stream, and `SizeError` for one that expands beyond the limit or
-/// names a larger dictionary than `lzmaDecoderMemoryLimit` allows. Bytes after the
-/// stream's end are ignored.
+/// names a larger LZMA dictionary than `lzmaLargestDictionary` allows. Bytes after the stream's end are ignored.
 QByteArray decompress(const QByteArray& bytes, Compression method, qsizetype limit = MaxExpandedSize);
 
-/// The memory that an LZMA decoder may take for output limited to `limit`: the header names the dictionary that the
-/// decoder allocates, which need not be larger than the output, nor than the 64 MiB of the format's largest standard
-/// setting, but never less than the 8 MiB that streams of the program's older setting name (`compress` now names
-/// 256 KiB), so that the program's own data, old or new, opens under any limit; and the decoder's own state on top of
-/// it. A stream that names more is refused with `SizeError`.
-std::uint64_t lzmaDecoderMemoryLimit(qsizetype limit);
+/// The largest dictionary that an LZMA stream may name for output limited to `limit`: as large as the output, up to
+/// the 64 MiB of the format's largest standard setting, but never less than the 8 MiB that streams of the program's
+/// older setting name (`compress` now names 256 KiB), so that the program's own data, old or new, opens under any
+/// limit. A stream that names more is refused with `SizeError`. The decoder does not take what the stream names at
+/// once: its dictionary grows with its output (see `LzmaDecoder`).
+std::uint32_t lzmaLargestDictionary(qsizetype limit);
 
 } // namespace lm::codec

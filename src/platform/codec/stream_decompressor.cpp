@@ -1,6 +1,9 @@
 #include "platform/codec/stream_decompressor.h"
 
-#include <lzma.h>
+#include "platform/codec/lzma_decoder.h"
+
+#include <optional>
+#include <stdexcept>
 #define ZLIB_CONST
 #include <zlib.h>
 
@@ -9,21 +12,15 @@ namespace lm::codec {
 struct StreamDecompressor::State {
     QByteArray input;
     StreamDecompressor* source = nullptr;
-    Compression method;
+    Compression method = Compression::Zlib;
     qsizetype limit;
     qsizetype produced = 0;
-    lzma_stream lzma = LZMA_STREAM_INIT;
+    std::optional<LzmaDecoder> lzma;
     z_stream zlib{};
 
     ~State() {
-        if (method == Compression::Lzma)
-            lzma_end(&lzma);
-        else
+        if (method != Compression::Lzma)
             inflateEnd(&zlib);
-    }
-
-    std::size_t consumed() const {
-        return method == Compression::Lzma ? std::size_t(lzma.total_in) : std::size_t(zlib.total_in);
     }
 };
 
@@ -37,6 +34,8 @@ StreamDecompressor::StreamDecompressor(QByteArray input, Compression method, qsi
 
 StreamDecompressor::StreamDecompressor(StreamDecompressor& input, Compression method, qsizetype limit)
     : _state(std::make_unique<State>()) {
+    if (method == Compression::Lzma)
+        throw std::invalid_argument("An LZMA stream is read from bytes in memory");
     _state->source = &input;
     start(method, limit);
 }
@@ -44,38 +43,25 @@ StreamDecompressor::StreamDecompressor(StreamDecompressor& input, Compression me
 void StreamDecompressor::start(Compression method, qsizetype limit) {
     _state->method = method;
     _state->limit = limit;
-    const auto* data = reinterpret_cast<const std::uint8_t*>(_state->input.constData());
-    const auto size = static_cast<unsigned>(_state->input.size());
     if (method == Compression::Lzma) {
-        if (lzma_alone_decoder(&_state->lzma, lzmaDecoderMemoryLimit(limit)) != LZMA_OK)
-            throw std::bad_alloc();
-        _state->lzma.next_in = data;
-        _state->lzma.avail_in = size;
-    } else {
-        if (inflateInit2(&_state->zlib, method == Compression::Zlib ? MAX_WBITS : -MAX_WBITS) != Z_OK)
-            throw std::bad_alloc();
-        _state->zlib.next_in = data;
-        _state->zlib.avail_in = size;
+        _state->lzma.emplace(_state->input, limit);
+        return;
     }
+    if (inflateInit2(&_state->zlib, method == Compression::Zlib ? MAX_WBITS : -MAX_WBITS) != Z_OK)
+        throw std::bad_alloc();
+    _state->zlib.next_in = reinterpret_cast<const std::uint8_t*>(_state->input.constData());
+    _state->zlib.avail_in = static_cast<unsigned>(_state->input.size());
 }
 
 void StreamDecompressor::refill() {
     static constexpr qsizetype PIECE = 64 * 1024;
     State& state = *_state;
-    const bool lzma = state.method == Compression::Lzma;
-    if (!state.source || (lzma ? state.lzma.avail_in : state.zlib.avail_in) != 0 || state.source->finished())
+    if (!state.source || state.zlib.avail_in != 0 || state.source->finished())
         return;
     state.input.clear();
     state.source->read(state.input, PIECE);
-    const auto* data = reinterpret_cast<const std::uint8_t*>(state.input.constData());
-    const auto size = static_cast<unsigned>(state.input.size());
-    if (lzma) {
-        state.lzma.next_in = data;
-        state.lzma.avail_in = size;
-    } else {
-        state.zlib.next_in = data;
-        state.zlib.avail_in = size;
-    }
+    state.zlib.next_in = reinterpret_cast<const std::uint8_t*>(state.input.constData());
+    state.zlib.avail_in = static_cast<unsigned>(state.input.size());
 }
 
 ByteReader::Source StreamDecompressor::source() {
@@ -97,15 +83,15 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
         into.resize(start + want);
         auto* out = reinterpret_cast<std::uint8_t*>(into.data() + start);
         qsizetype made = 0;
-        bool ended = false, failed = false, tooLarge = false;
-        if (state.method == Compression::Lzma) {
-            state.lzma.next_out = out;
-            state.lzma.avail_out = std::size_t(want);
-            const lzma_ret status = lzma_code(&state.lzma, moreInput ? LZMA_RUN : LZMA_FINISH);
-            made = want - qsizetype(state.lzma.avail_out);
-            ended = status == LZMA_STREAM_END;
-            tooLarge = status == LZMA_MEMLIMIT_ERROR;
-            failed = status != LZMA_OK && !ended && !(moreInput && status == LZMA_BUF_ERROR);
+        bool ended = false, failed = false;
+        if (state.lzma) {
+            try {
+                made = state.lzma->decode(out, want);
+            } catch (...) {
+                into.resize(start);
+                throw;
+            }
+            ended = state.lzma->finished();
         } else {
             state.zlib.next_out = out;
             state.zlib.avail_out = static_cast<unsigned>(want);
@@ -117,8 +103,6 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
             failed = failed || (!ended && made == 0 && state.zlib.avail_in == 0 && !moreInput);
         }
         into.resize(start + made);
-        if (tooLarge)
-            throw SizeError("Compression: the data needs more memory than its limit allows");
         if (failed)
             throw FormatError("Compression: the data is damaged or incomplete");
         if (made > state.limit - state.produced)
@@ -133,7 +117,9 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
 double StreamDecompressor::progress() const {
     if (_state->source)
         return _state->source->progress();
-    return _state->input.isEmpty() ? 1 : double(_state->consumed()) / double(_state->input.size());
+    if (_state->lzma)
+        return _state->lzma->progress();
+    return _state->input.isEmpty() ? 1 : double(_state->zlib.total_in) / double(_state->input.size());
 }
 
 } // namespace lm::codec

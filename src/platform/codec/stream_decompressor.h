@@ -7,12 +7,13 @@ namespace lm::codec {
 /// Decompresses a zlib or LZMA stream a piece at a time, so that a reader can work through a large stream
 /// without holding all of it. The output as a whole may not grow beyond the limit.
 ///
-/// Its input is bytes in memory or the output of another decompressor, for data compressed twice: then neither
-/// layer is ever held whole.
+/// Its input is bytes in memory or, for zlib and deflate, the output of another decompressor, for data compressed
+/// twice: then neither layer is ever held whole.
 class StreamDecompressor {
 public:
     StreamDecompressor(QByteArray input, Compression method, qsizetype limit = MaxExpandedSize);
-    /// Reads its input from `input`, which must outlive it.
+    /// Reads its input from `input`, which must outlive it. Zlib and deflate only: an LZMA decoder may read its input
+    /// again from the start as its dictionary grows, so LZMA is refused with `std::invalid_argument`.
     StreamDecompressor(StreamDecompressor& input, Compression method, qsizetype limit = MaxExpandedSize);
     ~StreamDecompressor();
     StreamDecompressor(const StreamDecompressor&) = delete;
@@ -20,7 +21,7 @@ public:
 
     /// Appends up to `count` bytes to `into` and answers how many; fewer only at the end of the stream. Throws
     /// `FormatError` for a damaged stream, and `SizeError` for output beyond the limit and for an LZMA stream whose
-    /// dictionary the limit does not allow (see `lzmaDecoderMemoryLimit`). Memory grows with the output, not with
+    /// dictionary the limit does not allow (see `lzmaLargestDictionary`). Memory grows with the output, not with
     /// the count asked for.
     qsizetype read(QByteArray& into, qsizetype count);
     /// True once the stream has ended; bytes after its end are ignored.

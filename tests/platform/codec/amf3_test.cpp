@@ -113,7 +113,21 @@ TEST(Amf3, CopiesOfOneByteArrayAreWrittenOnceAndReadAsOne) {
     const auto read = decodeAmf3(stored).asList();
     ASSERT_EQ(read->items.size(), 20'000u);
     EXPECT_EQ(read->items.front().toBytes(), block);
+    EXPECT_EQ(read->items.front().toBytes().constData(), read->items[1].toBytes().constData()) << "the copy read first";
     EXPECT_EQ(read->items[1].toBytes().constData(), read->items.back().toBytes().constData());
+
+    // A reader over memory lets go of the arrays that nothing else holds, members that a class does not have: one
+    // referred to after that is copied out of the input again.
+    registerClassAlias<Pin>("P");
+    std::vector<QByteArray> skipped;
+    const Value members = Value::map();
+    members.asMap()->alias = "P";
+    for (int index = 0; index < 40; ++index)
+        members.set("m" + QString::number(index), skipped.emplace_back(64, char('a' + index)));
+    const auto again = decodeAmf3(encodeAmf3(Value::list({members, skipped.front(), skipped.back()}))).items();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[1].toBytes(), skipped.front());
+    EXPECT_EQ(again[2].toBytes(), skipped.back());
 
     // Equal arrays that share no memory are arrays of their own, and empty ones are written as they are.
     EXPECT_EQ(encodeAmf3(Value::list({QByteArray("ab"), QByteArray("ab"), QByteArray(), QByteArray()})).toHex(),
@@ -140,17 +154,27 @@ struct Wrapped : Object, IExternalizable {
 };
 
 TEST(Amf3, ATextOrAnArrayCostsItsBudgetWhatItTakesAtEachUseThatBuildsItAnew) {
-    // What its reader charges for a list of the given values, and what its writer charges: always the same.
+    // What its reader charges for a list of the given values, over memory and over a stream, and what its writer
+    // charges: always the same.
     const auto costOf = [](const std::vector<Value>& items) {
         constexpr qsizetype Unbounded = qsizetype(1) << 40;
-        Amf3Budget written(Unbounded), read(Unbounded);
+        Amf3Budget written(Unbounded), read(Unbounded), streamed(Unbounded);
         Amf3Writer writer;
         writer.budget = &written;
         writer.writeValue(Value::list(items));
         Amf3Reader reader(writer.bytes());
         reader.budget = &read;
         reader.readValue();
+        Amf3Reader stream([bytes = writer.bytes(), at = qsizetype(0)](QByteArray& into, qsizetype count) mutable {
+            const qsizetype given = std::min(count, bytes.size() - at);
+            into.append(bytes.constData() + at, given);
+            at += given;
+            return given;
+        });
+        stream.budget = &streamed;
+        stream.readValue();
         EXPECT_EQ(written.used(), read.used());
+        EXPECT_EQ(streamed.used(), read.used());
         return read.used();
     };
     constexpr qsizetype Length = 1 << 20;
@@ -167,10 +191,7 @@ TEST(Amf3, ATextOrAnArrayCostsItsBudgetWhatItTakesAtEachUseThatBuildsItAnew) {
         {"a text and another", {text, other}, 4 * Length, 4 * Length + 1024},
         {"a text met again by reference, which shares it", {text, text}, 2 * Length, 2 * Length + 1024},
         {"a byte array, at its length", {bytes}, Length, Length + 1024},
-        {"a byte array met again, which is copied out of the input once",
-         {bytes, bytes, bytes},
-         2 * Length,
-         2 * Length + 1024},
+        {"a byte array met again by reference, which shares it", {bytes, bytes, bytes}, Length, Length + 1024},
     };
     for (const auto& [what, items, least, most] : cases) {
         SCOPED_TRACE(what);

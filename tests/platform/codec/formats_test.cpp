@@ -286,7 +286,7 @@ TEST(Compression, PiecesCompressAsTheirJoin) {
     }
 }
 
-// The dictionary that an LZMA header names is allocated before a byte comes out, so the limit bounds it too; but what
+// The limit bounds the dictionary that an LZMA header may name, which is refused before a byte comes out; but what
 // the program wrote itself opens under the smallest limit that its output fits, whichever decoder reads it.
 TEST(Compression, AnLzmaDictionaryBeyondTheLimitIsRefusedBeforeItIsAllocated) {
     const QByteArray text = "a few words, and a few words more";

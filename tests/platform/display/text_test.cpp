@@ -97,6 +97,10 @@ TEST(ShownText, ABoxShowsTheBeginningThatItsLinesHoldAndAnEllipsisWhereTextWasLe
         {"short", {2, 10, false}, "short"},
         {"abcdefg\nxy", {2, 5, false}, "abcde…\nxy"},
         {"abcdefghijkl\nxy", {2, 5, true}, "abcdefghij…"},
+        {"ab cd ef\nxy\nz", {3, 5, true}, "ab cd ef\nxy…"},
+        // A run that no line can break is cut where its eighth line ends; ideographs break anywhere.
+        {"ab " + QString(60, 'x') + " cd", {12, 5, true}, "ab " + QString(40, 'x') + "…"},
+        {QString(60, QChar(0x4E00)), {12, 5, true}, QString(60, QChar(0x4E00))},
         {"a\nb\nc\nd", {3, 5, false}, "a\nb\nc…"},
         {"a\nb\n", {2, 5, false}, "a\nb…"},
         {"abcd " + QString(50, 'e'), {1, 5, false}, "abcd…"},
@@ -106,6 +110,14 @@ TEST(ShownText, ABoxShowsTheBeginningThatItsLinesHoldAndAnEllipsisWhereTextWasLe
     for (const Case& each : cases)
         EXPECT_EQ(shownPart(each.text, each.room), each.shown) << each.text.left(20).toStdString();
     EXPECT_EQ(charactersAcross(1000, 20), 500);
+
+    // Formats stay with their characters, and the ellipsis takes the last one's.
+    const StyledText cut = shownPart(StyledText::fromHtml("ab <b>cdefgh</b>", {}), {2, 4, true});
+    EXPECT_EQ(cut.text, "ab cdefg…");
+    ASSERT_EQ(cut.runs.size(), 3u);
+    EXPECT_FALSE(cut.formatAt(2).bold);
+    EXPECT_TRUE(cut.formatAt(7).bold);
+    EXPECT_TRUE(cut.formatAt(8).bold);
 }
 
 TEST_F(Text, AnEmptyTextIsOneLineHigh) {

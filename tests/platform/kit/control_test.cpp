@@ -144,6 +144,35 @@ TEST_F(Controls, ALabelSetsIntoLinesOnlyWhatAScreenCouldShowOfItsText) {
     }
 }
 
+TEST_F(Controls, AWrappingLabelSetsIntoLinesAFewLinesOfARunThatNoLineCanBreak) {
+    // Wrapping such a run costs the toolkit the square of its length; words are wrapped as far as a screen holds.
+    const auto label = show(make<Label>());
+    label->setMaxWidth(100);
+    label->textRenderer().setWordWrap(true);
+    const struct {
+        const char* what;
+        QString text;
+        bool isHtml, isOneLine;
+    } cases[] = {
+        {"one run", QString(200'000, 'x'), false, true},
+        {"one run of HTML", "<b>" + QString(200'000, 'x') + "</b>", true, true},
+        {"words", QString("element ").repeated(12'500), false, false},
+    };
+    for (const auto& [what, text, isHtml, isOneLine] : cases) {
+        SCOPED_TRACE(what);
+        label->textRenderer().setIsHtml(isHtml);
+        label->setText(text);
+        measure(label.get());
+        const display::TextRoom room = display::roomAcross(100, label->textRenderer().format().size, true);
+        const QString& laidOut = label->textRenderer().layout().text();
+        EXPECT_TRUE(laidOut.endsWith(display::Ellipsis));
+        if (isOneLine)
+            EXPECT_LE(laidOut.size(), display::LongestRunLines * room.lineCharacters + 1);
+        else
+            EXPECT_GT(laidOut.size(), qsizetype(room.lines - 1) * room.lineCharacters);
+    }
+}
+
 TEST_F(Controls, AnImageLoaderShowsOnlyItsLatestAddressAndReportsFailures) {
     const auto writePicture = [&](const QString& name, QSize size) {
         QImage image(size, QImage::Format_RGB32);

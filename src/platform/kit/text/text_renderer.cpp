@@ -19,10 +19,10 @@ TextFormat& TextRenderer::editFormat() {
 TextLayout TextRenderer::setLines(const TextFormat& format) const {
     const double limit = valueOr(explicitWidth(), maxWidth());
     // A text of a file may be of any length, and no box shows more than a screen holds: only that is set into lines.
-    const QString shown =
-        _isHtml ? _text : display::shownPart(_text, display::roomAcross(limit, format.size, _wordWrap));
-    const StyledText text =
-        _isHtml ? StyledText::fromHtml(_text, format, _styleSheet) : StyledText::plain(shown, format);
+    const display::TextRoom room = display::roomAcross(limit, format.size, _wordWrap);
+    const QString shown = _isHtml ? _text : display::shownPart(_text, room);
+    const StyledText text = _isHtml ? display::shownPart(StyledText::fromHtml(_text, format, _styleSheet), room)
+                                    : StyledText::plain(shown, format);
     if (isSet(explicitWidth()) && _wordWrap)
         return TextLayout(text, {limit, true});
 
