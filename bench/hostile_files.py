@@ -35,9 +35,10 @@ def main_thread_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def peak_megabytes(pid):
+def peak_megabytes(pid, field="VmHWM:"):
+    """The process's peak resident memory, or another of its memory figures by its field."""
     for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmHWM:"):
+        if line.startswith(field):
             return int(line.split()[1]) / 1024
     return 0.0
 
@@ -65,6 +66,21 @@ class Opening(slides_walk.Slides):
                 former, first_seen = picture, now
             time.sleep(0.1)
         return None, desktop.Picture(self.home / "Xvfb_screen0")
+
+    def quiet(self, since):
+        """The seconds from `since` until the program's main thread has taken under a tenth of its time for a second:
+        for a screen that never stays the same, as a blinking caret keeps it."""
+        last, quiet_since = main_thread_seconds(self.program.pid), None
+        while True:
+            time.sleep(0.5)
+            now = main_thread_seconds(self.program.pid)
+            if now - last < 0.05:
+                quiet_since = quiet_since or time.monotonic() - 0.5
+                if time.monotonic() - quiet_since >= 1.0:
+                    return quiet_since - since
+            else:
+                quiet_since = None
+            last = now
 
     def changes(self, picture, keys, seconds=10):
         """Whether pressing the keys changes what the screen shows within the time."""
@@ -226,13 +242,19 @@ class Opening(slides_walk.Slides):
         return before, seconds, picture
 
 
-def main():
+def arguments_taking_shots():
+    """The command's arguments without "--shots FOLDER", which makes `Opening.keep` keep its pictures there."""
     arguments = sys.argv[1:]
     if "--shots" in arguments:
         at = arguments.index("--shots")
         os.environ["HOSTILE_SHOTS"] = arguments[at + 1]
         pathlib.Path(arguments[at + 1]).mkdir(parents=True, exist_ok=True)
         del arguments[at : at + 2]
+    return arguments
+
+
+def main():
+    arguments = arguments_taking_shots()
     folder, names = pathlib.Path(arguments[0]).resolve(), arguments[1:]
     paths = [folder / name for name in names] if names else sorted(folder.iterdir())
     print(f"{'file':34} {'bytes':>9} {'seconds':>8} {'main s':>7} {'peak MB':>8} {'before':>7}  answers")

@@ -106,10 +106,10 @@ QByteArray sharedText(const QByteArray& alias, int slides, int characters) {
                         alias == "LPLProject" ? Atom : QByteArray());
 }
 
-QByteArray sharedNote(int slides, int characters) {
+QByteArray sharedNote(int slides, const QString& text) {
     registerModelClassAliases(); // so that the body holds a note, not a plain object
     auto note = make<Annotation>();
-    note->text = QString(characters, 'n');
+    note->text = text;
     return sharedBodies("LPLProject", slides, slideBody(nullptr, note), Atom);
 }
 
@@ -153,10 +153,14 @@ QByteArray largestLesson() {
     return LPLProjectSerializer().serialize(lesson)->data;
 }
 
+/// How a lesson's state is written: by our writer, which refuses a lesson that would not open again, or as a hostile
+/// writer makes it, the same layout with no bound kept.
+enum class Writer { Ours, Unbounded };
+
 /// A lesson of one slide over the atom, with these subtitles and, on its nucleus, these labels shown: with the slide,
 /// or with the atom as the lesson opens.
 QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<LabelData>> labels = {},
-                      bool withTheModel = false) {
+                      bool withTheModel = false, Writer writer = Writer::Ours) {
     auto lesson = make<LPLProject>();
     auto slide = make<SlideData>();
     slide->setName("Texts");
@@ -180,7 +184,10 @@ QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<Labe
     lesson->slides = std::vector{slide};
     lesson->subtitles = std::move(subtitles);
     lesson->currentModelId = Atom;
-    return LPLProjectSerializer().serialize(lesson)->data;
+    const LPLProjectSerializer serializer;
+    if (writer == Writer::Unbounded)
+        return lessonState(serializer.serializers().front()->serialize(lesson))->data;
+    return serializer.serialize(lesson)->data;
 }
 
 /// A subtitle over the first ten seconds.
@@ -194,6 +201,12 @@ QString wordsOf(qsizetype characters) {
     while (words.size() < characters)
         words += "Electrons fill the shells of the atom ";
     return words;
+}
+
+/// A document of paragraphs of words, as the text panel's editor writes one, of about `characters`.
+QString documentOf(qsizetype characters) {
+    const QString paragraph = "<p>" + wordsOf(1000) + "</p>";
+    return paragraph.repeated(std::max<qsizetype>(1, characters / paragraph.size()));
 }
 
 /// `count` labels on the nucleus, spread around it, all of one text: its characters are written once and referred
@@ -284,8 +297,10 @@ const std::vector<HostileFile>& files() {
          [] { return recordingFile(1, animationOf(sharedText("v001.AnimationData", 2500, 16 << 20))); }},
         {"Shared text 50.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 50, 16 << 20))); }},
         {"Shared text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 16 << 20))); }},
-        {"Shared note 2500.pxl", [] { return lessonFile(stateOf(sharedNote(2500, 4 << 20))); }},
-        {"Shared note 20.pxl", [] { return lessonFile(stateOf(sharedNote(20, 1 << 20))); }},
+        {"Shared note 2500.pxl", [] { return lessonFile(stateOf(sharedNote(2500, QString(4 << 20, 'n')))); }},
+        {"Shared note 20.pxl", [] { return lessonFile(stateOf(sharedNote(20, QString(1 << 20, 'n')))); }},
+        // The text panel's document, which the page is sent and reports back over the message server.
+        {"Note document 1 MiB.pxl", [] { return lessonFile(stateOf(sharedNote(2, documentOf(1 << 20)))); }},
         {"Shared quarter text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 256 << 10))); }},
         {"Fan-out.pxl", [] { return lessonFile(fannedOutLesson()); }},
         {"Largest lesson 1615.pxl", [] { return lessonFile(largestLesson()); }},
@@ -314,15 +329,21 @@ const std::vector<HostileFile>& files() {
         {"Subtitle 256 KiB.pxl", [] { return lessonFile(textLesson(subtitleOf(QString(256 << 10, 'x')))); }},
         {"Subtitle 1 MiB.pxl", [] { return lessonFile(textLesson(subtitleOf(QString(1 << 20, 'x')))); }},
         {"Subtitle words 16 MiB.pxl", [] { return lessonFile(textLesson(subtitleOf(wordsOf(16 << 20)))); }},
+        // Beyond what our writer writes: as a hostile writer would make them.
+        {"Subtitle words 64 MiB.pxl",
+         [] { return lessonFile(textLesson(subtitleOf(wordsOf(64 << 20)), {}, false, Writer::Unbounded)); }},
         {"Subtitle 1 MiB.lpl", [] { return recordingFile(3, {}, {}, subtitleOf(QString(1 << 20, 'x'))); }},
         {"Labels shared 200.pxl", [] { return lessonFile(textLesson({}, labelsOf(200, QString(64 << 10, 'w')))); }},
-        {"Labels shared 2000.pxl", [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')))); }},
+        {"Labels shared 2000.pxl",
+         [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')), false, Writer::Unbounded)); }},
         {"Label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')))); }},
         {"Label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"))); }},
         {"Model label 8 KiB.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, QString(8 << 10, 'w')), true)); }},
         {"Slide name 60 K.pxl", [] { return lessonFile(slideNamed(QString(60'000, 'x'))); }},
         {"Slide name words 60 K.pxl", [] { return lessonFile(slideNamed(QString("element ").repeated(7'500))); }},
         {"Model label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"), true)); }},
+        {"Model labels shared 2000.pxl",
+         [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')), true, Writer::Unbounded)); }},
     };
     return all;
 }

@@ -212,14 +212,18 @@ class Slides(lesson_walk.Lessons):
         self.type(str(path))
         self.press("Return")
 
-    def open_again(self, path, slides):
-        """Ends the program, starts it again, chooses the model anew and opens the project file, with its slides."""
+    def start_again(self):
+        """Ends the program as its user does, starts it again and chooses the model anew."""
         window = int(self.xdotool("search", "--onlyvisible", "--name", "Lumetras").split()[-1])
         desktop.ask_to_close(self.env["DISPLAY"], window)
         self.program.communicate(timeout=60)
         self.program = self.launch(desktop.BIN / "lumetras-platform")
         self.await_window()
         self.open_atom(logs_in=False)
+
+    def open_again(self, path, slides):
+        """In a new run of the program, opens the project file, with its slides."""
+        self.start_again()
         self.open_file(path)
         self.see("the slides again", lambda picture: self.thumbnails(picture) == slides, 90)
 
@@ -228,15 +232,23 @@ class Slides(lesson_walk.Lessons):
         self.see(f"the {slides} slides saved", lambda picture: path.exists() and self.thumbnails(picture) == slides)
         self.open_again(path, slides)
 
-    def make_label(self):
-        """In the player's edit mode, a drag from the nucleus makes a label named after it, in its colour."""
+    def in_edit_mode(self, picture):
+        """Whether the recorder bar of the player's edit mode shows: its button that leaves it is dark."""
+        return max(lesson_walk.channels(self.at(picture, lesson_walk.LEAVE_EDIT_MODE))) < 0x80
+
+    def make_label(self, leaves=True):
+        """In the player's edit mode, a drag from the nucleus makes a label named after it, in its colour; then the
+        edit mode is left, unless not `leaves`."""
         self.tap(lesson_walk.EDIT_MODE)
-        leave = lambda picture: max(lesson_walk.channels(self.at(picture, lesson_walk.LEAVE_EDIT_MODE)))
-        self.see("the recorder bar", lambda picture: leave(picture) < 0x80)
+        self.see("the recorder bar", self.in_edit_mode)
         self.drag(lesson_walk.GRAB, lesson_walk.DROP)
         self.see("the new label", lambda p: self.red_rows(p, *lesson_walk.NEW_LABEL) > 15)
+        if leaves:
+            self.leave_edit_mode()
+
+    def leave_edit_mode(self):
         self.tap(lesson_walk.LEAVE_EDIT_MODE)
-        self.see("the player bar", lambda picture: leave(picture) >= 0x80)
+        self.see("the player bar", lambda picture: not self.in_edit_mode(picture))
 
     def test_captures_reorders_renames_deletes_and_shows_slides(self):
         self.open_atom()
@@ -420,14 +432,18 @@ class Slides(lesson_walk.Lessons):
         self.assertIsNone(self.program.poll())
 
 
-def rewrite_lesson(source, target, old, new):
-    """Writes the project file again with bytes of its record replaced by as many others: the record is deflated inside
-    a zlib stream, behind three texts."""
-    data = source.read_bytes()
+def record_of(data):
+    """Where a project file's record starts, and the record: it is deflated inside a zlib stream, behind three texts."""
     start = 0
     for _ in range(3):
         start += 2 + int.from_bytes(data[start : start + 2], "big")
-    record = zlib.decompressobj(-15).decompress(zlib.decompress(data[start:]))
+    return start, zlib.decompressobj(-15).decompress(zlib.decompress(data[start:]))
+
+
+def rewrite_lesson(source, target, old, new):
+    """Writes the project file again with bytes of its record replaced by as many others."""
+    data = source.read_bytes()
+    start, record = record_of(data)
     assert len(old) == len(new) and old in record
     deflate = zlib.compressobj(9, zlib.DEFLATED, -15)
     target.write_bytes(data[:start] + zlib.compress(deflate.compress(record.replace(old, new)) + deflate.flush()))

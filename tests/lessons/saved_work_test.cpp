@@ -9,6 +9,7 @@
 #include "animator/records/lesson_bounds.h"
 #include "animator/records/slide_data.h"
 #include "animator/structure/element_model.h"
+#include "controls/text/lm_text_area.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
 #include "foundation/globals/path.h"
@@ -34,6 +35,7 @@
 #include "player/panels/recorder/recorder_button.h"
 #include "player/recorder/lpl_recorder_controller.h"
 #include "player/recorder/recorder_ui.h"
+#include "player/subtitles/subtitle_editor.h"
 #include "player/switch/player_recorder_controller.h"
 #include "praxel_program.h"
 #include "projects/flows/open_commands.h"
@@ -1134,6 +1136,64 @@ const Change changes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Labels, ALabelChange, testing::ValuesIn(changes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// A teacher pastes a long text into a label's editor, which sets no length, in a lesson and in a take, and into the
+/// subtitle prompt of the take, which keeps its two lines of it: the file saved and opened again holds the texts byte
+/// for byte.
+TEST_F(SavedLabels, TheLongestTextsThatTheirEditorsTakeOpenAgainWhole) {
+    QString pasted;
+    for (int word = 0; pasted.size() < 1024 * 1024; ++word)
+        pasted += QString("électron%1 ").arg(word);
+    test::fakeDesktop().clipboard = pasted;
+    const auto paste = [this](LMTextArea& field) {
+        field.setFocus();
+        advance(100ms);
+        press(Key::A, {.control = true});
+        press(Key::V, {.control = true});
+        advance(500ms);
+    };
+
+    for (const bool take : {false, true}) {
+        SCOPED_TRACE(take ? "a take" : "a lesson");
+        QString subtitle;
+        if (take) {
+            // Subtitles are timed on the frames of a take.
+            recordShortTake("take.lpl");
+            ASSERT_THAT(openNotSaving(runtime::desktopPath("take.lpl")), IsEmpty());
+            editInTheRecorder();
+            const auto recorderBar = test::findAll<player::RecorderUI>(stage()).front();
+            click(*recorderBar->btnSubtitle());
+            advance(1s);
+            const auto& prompt = recorderBar->subtitleEditor();
+            ASSERT_TRUE(prompt->isOpen() && prompt->model());
+            paste(*prompt->input());
+            subtitle = prompt->model()->text;
+            EXPECT_GT(subtitle.size(), 20) << "the prompt's two lines of it";
+            EXPECT_LE(subtitle.count('\n'), 1);
+            EXPECT_TRUE(pasted.startsWith(subtitle.trimmed()));
+            bars().recorderController()->setLabelEditMode(true);
+            advance(500ms);
+        } else {
+            editInThePlayer();
+        }
+        makeALabel();
+        const auto label = labels()->labels().back();
+        const QString id = label->id();
+        select(label);
+        paste(labels()->editorUI()->textField());
+        EXPECT_TRUE(label->text() == pasted) << "the whole text";
+
+        ASSERT_EQ(saveAs(take ? "long texts.lpl" : "long texts.pxl"), "saved");
+        ASSERT_THAT(open(savedPath()), IsEmpty());
+        EXPECT_EQ(praxel().isShowingRecording(), take);
+        if (take) {
+            ASSERT_EQ(player().subtitles().size(), 1u);
+            EXPECT_TRUE(player().subtitles().front()->text == subtitle) << "the subtitle, byte for byte";
+        }
+        ASSERT_TRUE(labels()->getLabelById(id));
+        EXPECT_TRUE(labels()->getLabelById(id)->text() == pasted) << "the label, byte for byte";
+    }
+}
 
 /// A label made after a save is asked about before the lesson is left in any way: the window closed, another project
 /// opened, a new one begun, another screen shown.

@@ -55,6 +55,37 @@ TEST_F(Text, CaretsAndPointsMapBothWaysInAlignedLines) {
     }
 }
 
+TEST_F(Text, ASelectionSeenThroughAViewHasTheBoxesOfTheLinesInViewAlone) {
+    // Six characters a line, each line 23 high: "abcde " twelve times over.
+    const TextLayout layout(QString("abcde ").repeated(12), mono, {80, true});
+    ASSERT_EQ(layout.lines().size(), 12u);
+    const auto all = layout.rangeBounds(3, 70);
+    ASSERT_EQ(all.size(), 12u);
+    const double pitch = layout.lines()[1].bounds.top() - layout.lines()[0].bounds.top();
+    struct Case {
+        double top, bottom;
+        int start, end;
+        std::size_t firstLine, lines;
+    };
+    for (const auto& [top, bottom, start, end, firstLine, lines] : {
+             Case{-1e9, 1e9, 3, 70, 0, 12},
+             Case{pitch * 4 + 1, pitch * 6 - 1, 3, 70, 4, 2},
+             Case{pitch * 4 + 1, pitch * 6 - 1, 32, 70, 5, 1},
+             Case{pitch * 4 + 1, pitch * 6 - 1, 3, 20, 0, 0},
+             Case{pitch * 20, pitch * 30, 3, 70, 0, 0},
+             Case{pitch * 4 + 1, pitch * 6 - 1, 40, 40, 0, 0},
+         }) {
+        SCOPED_TRACE(testing::Message() << top << " to " << bottom << ", " << start << " to " << end);
+        const auto boxes = layout.rangeBounds(start, end, QRectF(0, top, 80, bottom - top));
+        ASSERT_EQ(boxes.size(), lines);
+        const auto whole = layout.rangeBounds(start, end);
+        for (std::size_t index = 0; index < lines; ++index) {
+            const QRectF& expected = whole[firstLine - std::size_t(layout.lineAt(start)) + index];
+            EXPECT_EQ(boxes[index], expected);
+        }
+    }
+}
+
 TEST(ShownText, ABoxShowsTheBeginningThatItsLinesHoldAndAnEllipsisWhereTextWasLeftOut) {
     const QString pair = QString::fromUcs4(U"\U0001F600");
     struct Case {

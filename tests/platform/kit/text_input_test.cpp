@@ -125,6 +125,35 @@ TEST_F(TextInputs, AnAreaTakesLineBreaksAndTheMouseSelects) {
     EXPECT_EQ(area->text(), "");
 }
 
+/// A text may be long, and setting it into lines costs its whole length: the focus that comes and goes as dialogs and
+/// the busy overlay open and close over the field leaves the lines as they were set, and only an edit, or a composition
+/// that the focus ends, sets them again.
+TEST_F(TextInputs, AFocusThatComesAndGoesLeavesTheTextSetAsItWas) {
+    const auto area = inputAt<TextArea>(0);
+    area->setText("electrons fill the shells of the atom");
+    area->validate();
+    const auto linesNow = [&] {
+        area->validate();
+        return &area->textEditor().layout().lines();
+    };
+    const auto* set = linesNow();
+    area->setFocus();
+    EXPECT_EQ(linesNow(), set) << "focus in";
+    area->clearFocus();
+    EXPECT_EQ(linesNow(), set) << "focus out";
+
+    area->setFocus();
+    type("s");
+    EXPECT_NE(linesNow(), set) << "an edit";
+    set = linesNow();
+    window().handleInput(runtime::TextInput{{}, "´"});
+    EXPECT_NE(linesNow(), set) << "a composition";
+    set = linesNow();
+    area->clearFocus();
+    EXPECT_NE(linesNow(), set) << "the composition that the focus ends";
+    EXPECT_EQ(area->textEditor().layout().text(), "electrons fill the shells of the atoms");
+}
+
 TEST_F(TextInputs, RaisedCharactersStayRaisedAsTheTextAroundThemChanges) {
     TextEditor& editor = inputAt(0)->textEditor();
     editor.setHtmlText("5×10<sup>3</sup>");

@@ -117,8 +117,24 @@ int TextLayout::caretIndexAt(QPointF point) const {
 }
 
 std::vector<QRectF> TextLayout::rangeBounds(int start, int end) const {
+    return boxesBetween(start, end, -INFINITY, INFINITY);
+}
+
+std::vector<QRectF> TextLayout::rangeBounds(int start, int end, const QRectF& within) const {
+    return boxesBetween(start, end, within.top(), within.bottom());
+}
+
+std::vector<QRectF> TextLayout::boxesBetween(int start, int end, double top, double bottom) const {
     std::vector<QRectF> boxes;
-    for (int line = lineAt(start); start < end && line <= lineAt(end - 1); ++line) {
+    if (start >= end)
+        return boxes;
+    // Lines stand one below the other, so those between the two heights are one run of them.
+    const auto& all = lines();
+    const auto below = std::ranges::partition_point(all, [&](const auto& line) { return line.bounds.bottom() < top; });
+    const auto after = std::ranges::partition_point(all, [&](const auto& line) { return line.bounds.top() <= bottom; });
+    const int first = std::max(lineAt(start), int(below - all.begin()));
+    const int last = std::min(lineAt(end - 1), int(after - all.begin()) - 1);
+    for (int line = first; line <= last; ++line) {
         const LineMetrics& metrics = lines()[line];
         const auto x = [&](int index) {
             return _lines->caretX(line, std::clamp(index, metrics.start, metrics.start + metrics.length));

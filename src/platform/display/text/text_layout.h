@@ -64,6 +64,9 @@ public:
     int caretIndexAt(QPointF point) const;
     /// One box for each line that the characters from `start` up to `end` touch: a selection, a link.
     std::vector<QRectF> rangeBounds(int start, int end) const;
+    /// The same, of only the lines that cross `within`: what a view of a long text shows of a selection in it, at
+    /// the cost of those lines alone.
+    std::vector<QRectF> rangeBounds(int start, int end, const QRectF& within) const;
 
     std::vector<TextLink> links() const;
     /// The address of the link under a point, or an empty text.
@@ -76,6 +79,8 @@ public:
     class Lines;
 
 private:
+    std::vector<QRectF> boxesBetween(int start, int end, double top, double bottom) const;
+
     std::shared_ptr<const Lines> _lines;
 };
 

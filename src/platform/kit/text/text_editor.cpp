@@ -220,9 +220,11 @@ void TextEditor::follow(const display::Touch& touch, Modifiers modifiers) {
 
 void TextEditor::setIsEditing(bool isEditing) {
     _isEditing = isEditing;
+    // The text is set into lines again only when a composition ends here: without one it shows as it did, and a long
+    // text costs its whole length to set, at every focus that comes and goes (a dialog, the busy overlay).
+    invalidate(_composition.isEmpty() ? Invalid::Selection : Invalid::Data);
     _composition.clear();
     restartBlink();
-    invalidate(Invalid::Data);
     validate();
 }
 
@@ -241,15 +243,21 @@ StyledText TextEditor::shownText() const {
     StyledText styled = StyledText::plain(text, format());
     styled.runs.clear();
     const int composedEnd = _caret + static_cast<int>(_composition.size());
-    for (int index = 0; index < text.size(); ++index) {
+    // Each character is raised, underlined as composed, or plain; a run takes the characters alike that follow.
+    const auto lookAt = [&](int index) {
         const bool isComposed = index >= _caret && index < composedEnd;
         const bool isRaised = !isComposed && _raised[index < _caret ? index : index - _composition.size()];
-        StyledText::Run run{index, 1, styled.base, isRaised ? StyledText::Script::Super : StyledText::Script::Normal};
-        run.format.underline |= isComposed;
-        if (index > 0 && styled.runs.back().script == run.script && styled.runs.back().format == run.format)
-            ++styled.runs.back().length;
-        else
-            styled.runs.push_back(run);
+        return std::pair(isRaised ? StyledText::Script::Super : StyledText::Script::Normal,
+                         isComposed || styled.base.underline);
+    };
+    const int length = static_cast<int>(text.size());
+    for (int start = 0, end = 0; start < length; start = end) {
+        const auto look = lookAt(start);
+        while (++end < length && lookAt(end) == look) {
+        }
+        StyledText::Run run{start, end - start, styled.base, look.first};
+        run.format.underline = look.second;
+        styled.runs.push_back(run);
     }
     return styled;
 }
@@ -275,9 +283,11 @@ void TextEditor::scrollToCaret() {
 void TextEditor::draw() {
     if (isInvalid(Invalid::Data | Invalid::Style | Invalid::Size)) {
         const StyledText text = shownText();
-        _layout = TextLayout(text);
-        if (isSet(explicitWidth()) && (_isMultiline || _layout.size().width() < explicitWidth()))
-            _layout = TextLayout(text, {explicitWidth(), _isMultiline});
+        // Lines that wrap at the width are set once, at it: the text set on one line first would cost as much again.
+        const bool wraps = _isMultiline && isSet(explicitWidth());
+        _layout = wraps ? TextLayout(text, {explicitWidth(), true}) : TextLayout(text);
+        if (!wraps && isSet(explicitWidth()) && _layout.size().width() < explicitWidth())
+            _layout = TextLayout(text, {explicitWidth(), false});
         setMeasuredSize(_layout.size());
     }
     if (_isEditing && stage()) {
@@ -297,8 +307,9 @@ void TextEditor::paint(QPainter& painter) const {
     painter.save();
     painter.setClipRect(*paintedBounds(), Qt::IntersectClip);
     painter.translate(-_scroll);
+    // Of a long text only the lines in view: a selection of all of it spans thousands.
     if (_isEditing)
-        for (const QRectF& box : _layout.rangeBounds(selectionBegin(), selectionEnd()))
+        for (const QRectF& box : _layout.rangeBounds(selectionBegin(), selectionEnd(), painter.clipBoundingRect()))
             painter.fillRect(display::snapped(painter, box), display::toColor(_selectionColor, SelectionAlpha));
     _layout.paint(painter);
     if (_showsCaret && _anchor == _caret)
