@@ -117,7 +117,8 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
 ByteReader::Source ExpandedPart::source() const {
     struct Reading {
         std::vector<std::unique_ptr<StreamDecompressor>> layers;
-        qsizetype before, left;
+        std::optional<ByteReader> expanded;
+        ByteReader::Source part;
     };
     if (layers.empty())
         throw Error("ExpandedPart: there is no layer to expand");
@@ -126,21 +127,10 @@ ByteReader::Source ExpandedPart::source() const {
     for (auto layer = layers.begin() + 1; layer != layers.end(); ++layer)
         reading->layers.push_back(
             std::make_unique<StreamDecompressor>(*reading->layers.back(), layer->method, layer->limit));
-    reading->before = at;
-    reading->left = length;
-    return [reading](QByteArray& into, qsizetype count) {
-        static constexpr qsizetype Piece = 256 * 1024;
-        StreamDecompressor& innermost = *reading->layers.back();
-        QByteArray passed;
-        for (qsizetype got = 0; reading->before > 0; reading->before -= got, passed.clear())
-            if ((got = innermost.read(passed, std::min(reading->before, Piece))) == 0)
-                throw FormatError("ExpandedPart: the data ends before the part");
-        const qsizetype got = innermost.read(into, std::min(count, reading->left));
-        if (got == 0 && reading->left > 0)
-            throw FormatError("ExpandedPart: the data ends before the part");
-        reading->left -= got;
-        return got;
-    };
+    reading->expanded.emplace(reading->layers.back()->source());
+    reading->expanded->skip(at);
+    reading->part = reading->expanded->portion(length);
+    return [reading](QByteArray& into, qsizetype count) { return reading->part(into, count); };
 }
 
 QByteArray ExpandedPart::bytes() const {

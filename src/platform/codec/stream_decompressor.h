@@ -57,9 +57,10 @@ struct ExpandedPart {
     qsizetype at = 0;
     qsizetype length = 0;
 
-    /// A source of the part's bytes, which expands the layers again from the start, letting go of what lies before
-    /// the part as it comes. It throws as the layers do (`StreamDecompressor::read`), and `FormatError` when they end
-    /// before the part does.
+    /// A source of the part's bytes, which expands the layers again from the start and passes over what lies before
+    /// the part, a piece at a time, before it is returned (`ByteReader::skip`, `ByteReader::portion`). Making it and
+    /// reading it throw as the layers do (`StreamDecompressor::read`), and `FormatError` when they end before the part
+    /// does.
     ByteReader::Source source() const;
     /// The part in one piece.
     QByteArray bytes() const;
