@@ -114,19 +114,25 @@ qsizetype StreamDecompressor::read(QByteArray& into, qsizetype count) {
     return read;
 }
 
+std::vector<std::unique_ptr<StreamDecompressor>> expandingThrough(const QByteArray& input,
+                                                                  const std::vector<Layer>& layers) {
+    if (layers.empty())
+        throw Error("StreamDecompressor: there is no layer to expand");
+    std::vector<std::unique_ptr<StreamDecompressor>> chain;
+    chain.push_back(std::make_unique<StreamDecompressor>(input, layers.front().method, layers.front().limit));
+    for (auto layer = layers.begin() + 1; layer != layers.end(); ++layer)
+        chain.push_back(std::make_unique<StreamDecompressor>(*chain.back(), layer->method, layer->limit));
+    return chain;
+}
+
 ByteReader::Source ExpandedPart::source() const {
     struct Reading {
         std::vector<std::unique_ptr<StreamDecompressor>> layers;
         std::optional<ByteReader> expanded;
         ByteReader::Source part;
     };
-    if (layers.empty())
-        throw Error("ExpandedPart: there is no layer to expand");
     auto reading = std::make_shared<Reading>();
-    reading->layers.push_back(std::make_unique<StreamDecompressor>(input, layers.front().method, layers.front().limit));
-    for (auto layer = layers.begin() + 1; layer != layers.end(); ++layer)
-        reading->layers.push_back(
-            std::make_unique<StreamDecompressor>(*reading->layers.back(), layer->method, layer->limit));
+    reading->layers = expandingThrough(input, layers);
     reading->expanded.emplace(reading->layers.back()->source());
     reading->expanded->skip(at);
     reading->part = reading->expanded->portion(length);

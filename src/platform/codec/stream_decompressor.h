@@ -2,6 +2,9 @@
 
 #include "platform/codec/compression.h"
 
+#include <memory>
+#include <vector>
+
 namespace lm::codec {
 
 /// Decompresses a zlib or LZMA stream a piece at a time, so that a reader can work through a large stream
@@ -46,6 +49,11 @@ struct Layer {
     Compression method;
     qsizetype limit = MaxExpandedSize;
 };
+
+/// The decompressors that `input` expands through, one for each of `layers` (outermost first), each reading the one
+/// before: the last gives what they all expand to, a piece at a time.
+std::vector<std::unique_ptr<StreamDecompressor>> expandingThrough(const QByteArray& input,
+                                                                  const std::vector<Layer>& layers);
 
 /// A part of what compressed bytes expand to, left in them and expanded again whenever it is read, so that a large
 /// part costs its compressed bytes (implicitly shared) while it waits, and a piece at a time while it is read.

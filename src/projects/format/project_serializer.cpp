@@ -106,9 +106,8 @@ Ref<ProjectFile> readPayload(const QByteArray& payload) {
     const std::vector<codec::Layer> layers{
         {Compression::Zlib, ProjectSerializer::MaxRecordSize + ProjectSerializer::MaxRecordSize / 8},
         {Compression::Deflate, ProjectSerializer::MaxRecordSize}};
-    codec::StreamDecompressor deflated(payload, layers[0].method, layers[0].limit);
-    codec::StreamDecompressor record(deflated, layers[1].method, layers[1].limit);
-    codec::Amf3Reader reader(record.source());
+    const auto expanding = codec::expandingThrough(payload, layers);
+    codec::Amf3Reader reader(expanding.back()->source());
     auto values = ProjectSerializer::valuesBudget();
     reader.budget = &values;
     // The module's state, nearly all of a large record, is passed over and left in the file, to be inflated again as
