@@ -358,6 +358,10 @@ class ServiceTest(unittest.TestCase):
 
     def test_a_disk_without_room_for_an_upload_is_told_as_such_and_stores_nothing(self):
         token = self.token("ada")
+        # A field longer than the service takes in one is told as what it is.
+        status, body = self.fetch("/api/files", "POST", token, {"moduleId": 7, "name": "n" * (256 * 1024 + 1)},
+                                  files={"file": b"x", "thumb": b"t"})
+        self.assertEqual((status, json.loads(body)["messages"]), (400, {"name": "This text is too long."}))
         self.stop()
 
         def little_room():

@@ -53,6 +53,8 @@ class Uploads {
 public:
     /// Whether a file could not be written whole, for want of room on the disk.
     bool isOutOfRoom = false;
+    /// The text field that was longer than a field may be, if one was.
+    QString tooLongField;
     Uploads() = default;
     Uploads(const Uploads&) = delete;
     Uploads& operator=(const Uploads&) = delete;
@@ -94,8 +96,12 @@ bool readBody(httplib::Request& request, const httplib::ContentReader& reader, U
             return file->open(QIODevice::WriteOnly);
         },
         [&](const char* data, std::size_t length) {
-            if (field)
-                return field->content.append(data, length).size() <= LargestAnonymousBody;
+            if (field) {
+                if (field->content.append(data, length).size() <= LargestAnonymousBody)
+                    return true;
+                uploads.tooLongField = QString::fromStdString(field->name);
+                return false;
+            }
             if (file && file->write(data, qint64(length)) == qint64(length))
                 return true;
             uploads.isOutOfRoom = file != nullptr;
@@ -274,6 +280,9 @@ void Server::addRoutes(Dialect dialect, std::initializer_list<Route> routes) {
                     handle(route, Call(whole, response, dialect, accounts, &uploads));
                 else if (uploads.isOutOfRoom)
                     Call(whole, response, dialect, accounts).refuse({Refusal::NoRoom, "no_room"}, content);
+                else if (!uploads.tooLongField.isEmpty())
+                    Call(whole, response, dialect, accounts)
+                        .refuse({Refusal::BadRequest, "too_long", {{uploads.tooLongField, "too_long"}}}, content);
                 else
                     Call(whole, response, dialect, accounts).refuse({Refusal::BadRequest, "bad_request"}, content);
             };
