@@ -39,11 +39,18 @@ private:
 
 template <class Record>
 bool CMDList::gather(std::vector<Ref<Record>>& gathered, std::vector<Ref<Record>> page) {
+    const auto isSeen = [this](const Ref<Record>& record) {
+        return !record->fileHash.isEmpty() && _hashes.contains(record->fileHash);
+    };
+    // A service that does not page answers every page with the first; a list that changed meanwhile may bring one
+    // again that the page before held.
+    const bool isAfterFirst = _page > 0;
+    if (isAfterFirst && std::ranges::all_of(page, isSeen))
+        return true;
     const auto isFull = std::ssize(page) == PageSize;
     for (auto& record : page) {
-        // A service that does not page answers the first page again.
-        if (_readsAll && !record->fileHash.isEmpty() && _hashes.contains(record->fileHash))
-            return true;
+        if (isAfterFirst && isSeen(record))
+            continue;
         _hashes.insert(record->fileHash);
         gathered.push_back(std::move(record));
     }
