@@ -1,5 +1,6 @@
 #include "html_panel/html_editor.h"
 
+#include "dialogs/feedback/toast.h"
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "html_panel/editor_socket_server.h"
@@ -143,7 +144,15 @@ void HTMLEditor::getEditorsContent(ContentCallback callback) {
 void HTMLEditor::askPage() {
     _askedAfter = _sentChanges;
     _server->getContent({this, &HTMLEditor::answerContentRequests});
-    _contentTimeout = after(ContentTimeout, &HTMLEditor::answerWithoutPage);
+    _contentTimeout = after(ContentTimeout, &HTMLEditor::onContentTimeout);
+}
+
+void HTMLEditor::onContentTimeout() {
+    // Whoever waits, a save most often, goes on with what the program holds, which may lack the last keys typed: the
+    // user is told so rather than left to find out.
+    if (!_contentRequests.empty())
+        Toast::pushMessage(term("HTML_EDITOR_NO_ANSWER"));
+    answerWithoutPage();
 }
 
 void HTMLEditor::answerContentRequests(const QString& content) {

@@ -36,7 +36,8 @@ public:
     const QString& getSelectedContent() const { return _selectedContent; }
     /// Calls back with the page's document, at once with the stored one while no page is connected. Every request
     /// that waits is answered, at the latest after `ContentTimeout`, when the page goes away or when the editor is
-    /// disposed; without the page's answer, with the document stored when it was made. A request gets the document
+    /// disposed; without the page's answer, with the document stored when it was made, and after the time limit the
+    /// user is told that the text kept is the one the page sent last. A request gets the document
     /// as the page held it then: never one that the page sent before a later `setContent`, nor one set after it.
     void getEditorsContent(ContentCallback callback);
     void getContentAsync(ContentCallback callback) { getEditorsContent(std::move(callback)); }
@@ -91,6 +92,8 @@ private:
     void askPage();
     void answerContentRequests(const QString& content);
     void answerWithoutPage();
+    /// The page has not answered within `ContentTimeout`.
+    void onContentTimeout();
 
     QString _editorType;
     QString _editorUrl;
