@@ -150,13 +150,26 @@ void HTMLEditor::askPage() {
 void HTMLEditor::onContentTimeout() {
     // Whoever waits, a save most often, goes on with what the program holds, which may lack the last keys typed: the
     // user is told so rather than left to find out.
-    if (!_contentRequests.empty())
-        Toast::pushMessage(term("HTML_EDITOR_NO_ANSWER"));
+    const bool wasWaitedFor = !_contentRequests.empty();
+    const auto self = ref(this);
     answerWithoutPage();
+    if (!wasWaitedFor || isDisposed())
+        return;
+    if (_notice < 0)
+        _notice = Toast::pushMessage(term("HTML_EDITOR_NO_ANSWER"));
+    _noticeEnd = after(NoticeTime, &HTMLEditor::endNotice);
+}
+
+void HTMLEditor::endNotice() {
+    _noticeEnd.cancel();
+    if (_notice >= 0)
+        Toast::removeMessage(std::exchange(_notice, -1));
 }
 
 void HTMLEditor::answerContentRequests(const QString& content) {
     _contentTimeout.cancel();
+    // The page answers again: what the notice said no longer holds.
+    endNotice();
     const int askedAfter = _askedAfter.value_or(_sentChanges);
     _askedAfter.reset();
     // The page answers in the order it was asked: a document set after the question does not show in the answer, and
@@ -251,6 +264,7 @@ void HTMLEditor::executeAction(const QString& location) {
 
 void HTMLEditor::onDispose() {
     _editorDrain.cancel();
+    endNotice();
     // Whoever waits for the document gets the one kept here rather than no answer ever.
     answerWithoutPage();
     _editorQueue.clear();

@@ -27,6 +27,8 @@ public:
 
     /// How long a request for the document waits for the page before it gets the stored one.
     static constexpr Millis ContentTimeout = 5s;
+    /// How long the user is told that a request went unanswered, unless the page answers again sooner.
+    static constexpr Millis NoticeTime = 10s;
 
     explicit HTMLEditor(QString editorType = "simple");
 
@@ -94,6 +96,7 @@ private:
     void answerWithoutPage();
     /// The page has not answered within `ContentTimeout`.
     void onContentTimeout();
+    void endNotice();
 
     QString _editorType;
     QString _editorUrl;
@@ -113,6 +116,9 @@ private:
     Ref<EditorSocketServer> _server;
     Timer _editorDrain;
     Timer _contentTimeout;
+    /// The toast's message telling of an unanswered request, while it shows.
+    int _notice = -1;
+    Timer _noticeEnd;
 };
 
 } // namespace lm
