@@ -232,8 +232,7 @@ std::vector<Ref<LabelData>> labelsOf(int count, const QString& text, double size
 
 /// One label of 80 characters on one line, its text `across` units to the right of the nucleus.
 std::vector<Ref<LabelData>> lineLabel(double across) {
-    auto labels =
-        labelsOf(1, QString("The nucleus holds the protons and the neutrons; the electrons fill the shells..."), 1.5);
+    auto labels = labelsOf(1, "The nucleus holds protons and neutrons, and the electrons fill the shells round.", 3);
     labels.front()->position = {across, 3, 0};
     return labels;
 }
@@ -352,7 +351,9 @@ const std::vector<HostileFile>& files() {
         {"Model label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"), true)); }},
         {"Model labels shared 2000.pxl",
          [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')), true, Writer::Unbounded)); }},
-        {"Labels unsized 2000.pxl", [] { return lessonFile(textLesson({}, labelsOf(2000, "Nucleus", NaN))); }},
+        {"Labels unsized 1500.pxl", [] { return lessonFile(textLesson({}, labelsOf(1500, "Nucleus", NaN))); }},
+        {"Labels unsized 1000.pxl", [] { return lessonFile(textLesson({}, labelsOf(1000, "Nucleus", NaN))); }},
+        {"Labels sized 1000.pxl", [] { return lessonFile(textLesson({}, labelsOf(1000, "Nucleus"))); }},
         // One line of 80 characters, which no view is wide enough for: over the atom, and from its right.
         {"Label line 80.pxl", [] { return lessonFile(textLesson({}, lineLabel(0))); }},
         {"Label line 80 right.pxl", [] { return lessonFile(textLesson({}, lineLabel(8))); }},
