@@ -13,6 +13,7 @@
 #include "services/io/resource.h"
 #include "services/lang/term.h"
 #include "viewmanager/cameracontroller/controller_state.h"
+#include "viewmanager/cameracontroller/lens_depth.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
 #include "viewmanager/view_3d_layer.h"
 
@@ -414,13 +415,7 @@ void LPLController::updateLens() {
     const auto animation = currentAni();
     if (!animation || !animation->sceneContainer())
         return;
-    const engine::Box bounds = animation->sceneContainer()->sceneBounds();
-    if (bounds.isEmpty())
-        return;
-    const double diagonal = glm::length(bounds.size()) * std::sqrt(3.0);
-    const auto& lens = _layer->view()->camera()->lens();
-    lens->setNearPlane(diagonal * 0.002);
-    lens->setFarPlane(diagonal * 4);
+    fitLensDepth(*_layer->view()->camera()->lens(), animation->sceneContainer()->sceneBounds());
 }
 
 void LPLController::resetCamera() {
