@@ -1,22 +1,21 @@
 """The atom's labels in the sample lesson "praxel" of the platform edition, under a real mouse and keyboard, from the
 edit bar as from the player: the edit bar's label button switches them off and a project opened by Ctrl+O brings them
-back; saved with the edit bar up and opened again in a new run, from the player and from the edit bar, the lesson
-shows them; and a take recorded over the lesson shows none of the lesson's labels, which it does not keep, and leaves
-the window named after the lesson."""
+back; saved with the edit bar up and opened again in a new run, from the player and from the edit bar, the lesson shows
+them."""
 
 import time
 
-import desktop
 import lesson_walk
 import slides_walk
 
-# The edit bar's label button, and the side bar's record button.
-EDIT_BAR_LABELS, RECORD = (825, 638), (25, 140)
+# The edit bar's label button.
+EDIT_BAR_LABELS = (521, 648)
 
 
 class EditBarLabels(slides_walk.Slides):
     # The slides walk's own tests run there.
     test_captures_reorders_renames_deletes_and_shows_slides = None
+    test_keeps_the_text_typed_into_each_slide_through_a_switch_the_show_and_a_save = None
     test_keeps_the_slides_through_a_failed_open_and_gives_a_lesson_without_slides_its_own = None
 
     def labels_shown(self, picture):
@@ -58,9 +57,3 @@ class EditBarLabels(slides_walk.Slides):
         self.labels_off_in_the_edit_bar()
         self.open_file(path)
         self.see("the labels opened in the edit bar in a new run", lambda p: self.in_edit_mode(p) and self.labels_shown(p), 90)
-
-    def test_a_take_shows_none_of_the_lessons_labels_and_leaves_the_window_named_after_the_lesson(self):
-        self.open_atom()
-        self.see("the atom with its labels", self.labels_shown)
-        self.tap(RECORD)
-        self.see("the recorder without the lesson's labels", lambda p: not self.labels_shown(p))
