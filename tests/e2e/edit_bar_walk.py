@@ -46,6 +46,9 @@ class EditBarLabels(slides_walk.Slides):
         self.see("the labels opened in the edit bar", lambda p: self.in_edit_mode(p) and self.labels_shown(p), 90)
         self.leave_edit_mode()
         self.see("the labels in the player", self.labels_shown)
+        # The file says that its labels are on.
+        _, record = slides_walk.record_of(path.read_bytes())
+        self.assertTrue(b'"isLabelModeOn":true' in record, "the file's display state holds the labels on")
 
         # In a new run, opened from the player with its labels off, and from the edit bar with its labels off.
         self.start_again()
