@@ -1,10 +1,13 @@
 #include "controls/text/lm_input.h"
 
 #include "controls/buttons/icon_buttons.h"
+#include "controls/text/lm_label.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
 #include "platform/core/global.h"
 #include "platform/core/property_table.h"
+#include "platform/display/shape.h"
+#include "services/lang/term.h"
 #include "theme/lumetras_fonts.h"
 #include "theme/textures.h"
 
@@ -13,6 +16,8 @@ namespace lm {
 namespace {
 
 Global<int> inputCount;
+
+constexpr Rgb FullNoteColor = 0x990000;
 
 } // namespace
 
@@ -39,6 +44,42 @@ LMInput::LMInput(double fontSize, Rgb fontColor, bool shadowBorder, bool showKey
     setBackgrounds(shadowBorder ? "input-shadow" : "skin-white-bordered", "skin-focused");
     for (const auto& type : {SOFT_KEYBOARD_ACTIVATE, SOFT_KEYBOARD_DEACTIVATE})
         on(type, this, [this, type] { NotificationCenter::dispatchEvent(this, Notification{type.name}); });
+    textEditor().on(kit::TextEditor::FULL_CHANGE, this, &LMInput::showWhetherFull);
+    on(FOCUS_IN, this, &LMInput::showWhetherFull);
+    on(FOCUS_OUT, this, &LMInput::showWhetherFull);
+}
+
+void LMInput::showWhetherFull() {
+    const bool shows = textEditor().isFull() && hasFocus();
+    if (!_fullNote && shows) {
+        const double u = uiScale();
+        _fullNote = addChild(make<display::Sprite>());
+        _fullNote->setTouchable(false);
+        const auto label = _fullNote->addChild(make<LMLabel>(std::max(14 * u, std::round(size() * 0.4)), 0xFFFFFF));
+        label->setText(term("TEXT_BOX_FULL"));
+        label->validate();
+        const QSizeF padding(8 * u, 2 * u);
+        label->setPosition(padding.width(), padding.height());
+        const QRectF box(0, 0, label->width() + 2 * padding.width(), label->height() + 2 * padding.height());
+        const auto back = make<display::Shape>();
+        back->fillRoundedRect(box, box.height() / 2, FullNoteColor);
+        _fullNote->addChildAt(back, 0);
+    }
+    if (_fullNote) {
+        _fullNote->setVisible(shows);
+        invalidate(kit::Invalid::Size);
+    }
+}
+
+void LMInput::draw() {
+    TextInput::draw();
+    if (_fullNote && _fullNote->visible()) {
+        // Over the top edge at the right, where it covers neither the text nor the caret.
+        const QRectF note = _fullNote->bounds();
+        _fullNote->setPosition(std::max(0.0, actualWidth() - note.width() - 12 * uiScale()),
+                               std::round(-note.height() / 2));
+        setChildIndex(_fullNote, numChildren() - 1);
+    }
 }
 
 void LMInput::setPrompt(const QString& prompt) {

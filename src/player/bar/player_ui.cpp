@@ -344,7 +344,8 @@ void PlayerUI::followMove() {
 
 void PlayerUI::toggleState(Callback<> close, Callback<> cancel, Callback<> start) {
     _startCallback = std::move(start);
-    if (_slidesPanel && _slidesPanel->hasDirtySlides()) {
+    // Slides added, removed or renamed are the lesson's to ask about when it is left; this asks about the slide alone.
+    if (_slidesPanel && _slidesPanel->isSelectedSlideDirty()) {
         _closeCallback = std::move(close);
         Modal::confirm2(term("SLIDE_HAS_CHANGES__SAVE_BEFORE_SWITCH"))
             ->onConfirm({this,
