@@ -74,6 +74,7 @@ namespace {
 
 using animator::SlideData;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 /// The atom in the whole program, where a teacher adds slides by the panel's add button, saves the lesson to the
 /// desktop through the save flow and opens it again through the open flow.
@@ -904,18 +905,19 @@ struct LessonWork : SavedWork {
         return result;
     }
     std::vector<QString> panelNames() { return names(*bar()->slidesPanel()->slides()); }
-    /// The names of the slides in a file that the module saved, a project or a recording.
-    std::vector<QString> slidesInFile(const QString& path) {
+    /// The slides in a file that the module saved, a project or a recording.
+    IPlayerRecorderController::Slides savedSlides(const QString& path) {
         const auto file = ProjectSerializer::deserialize(runtime::readFile(path));
         const auto& state = *file->projectFile->serialized;
         if (praxel().isShowingRecording()) {
             const animator::LPLData payload(state.bytes());
             const auto record = animator::readAnimationRecord(payload.aniData).asObject<animator::AnimationData>();
-            return names(record->slides.value_or(IPlayerRecorderController::Slides{}));
+            return record->slides.value_or(IPlayerRecorderController::Slides{});
         }
-        return names(
-            animator::LPLProjectSerializer().deserialize(state)->slides.value_or(IPlayerRecorderController::Slides{}));
+        return animator::LPLProjectSerializer().deserialize(state)->slides.value_or(
+            IPlayerRecorderController::Slides{});
     }
+    std::vector<QString> slidesInFile(const QString& path) { return names(savedSlides(path)); }
 
     /// Where a point of the scene is on the window.
     QPointF onScreen(const engine::Vector3& scenePoint) {
@@ -949,6 +951,7 @@ TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
     const auto& way = GetParam();
     makeWork();
     const auto before = names(player().slides());
+    const auto catalogues = praxel().appController()->modelManager().getAsset(ATOM);
     const auto told = way.into(*this);
 
     if (way.told) {
@@ -966,6 +969,8 @@ TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
         EXPECT_EQ(praxel().appController()->modelManager().getAsset(MOLECULE)->extras().get("labels")["kept"].toInt(),
                   1)
             << "the labels that the other models keep";
+        EXPECT_EQ(praxel().appController()->modelManager().getAsset(ATOM), catalogues)
+            << "the catalogue's version, which the next new lesson and the chooser show";
     } else {
         EXPECT_THAT(told, IsEmpty());
     }
@@ -974,6 +979,7 @@ TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
     ASSERT_TRUE(advanceUntil([&] { return bar() && bar()->slidesPanel() && slideCount() > 0; }, 10s));
     advance(1s);
     const int opened = slideCount();
+    const auto held = panelNames();
     for (int added = 1; added <= 3; ++added) {
         click(*bar()->btnAddSlide());
         // A slide changed by the way in is kept first, when the panel asks.
@@ -990,9 +996,24 @@ TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
         for (std::size_t index = 0; index < panel.size(); ++index)
             EXPECT_EQ(panel[index], QString("Slide %1").arg(index + 1));
     }
+    // The new slides follow those that the lesson held, which keep their names: no two carry one.
+    int highest = 0;
+    for (const auto& name : held)
+        highest = std::max(highest, name.section(' ', 1).toInt());
+    std::vector<QString> added;
+    for (const auto& name : panel)
+        if (!std::ranges::count(held, name))
+            added.push_back(name);
+    EXPECT_THAT(added, UnorderedElementsAre(QString("Slide %1").arg(highest + 1), QString("Slide %1").arg(highest + 2),
+                                            QString("Slide %1").arg(highest + 3)))
+        << "after " << QStringList(held.begin(), held.end()).join(", ").toStdString();
 
     ASSERT_EQ(saveAs("after"), "saved");
     EXPECT_EQ(slidesInFile(savedPath()), panel);
+    std::vector<QString> ids;
+    for (const auto& slide : savedSlides(savedPath()))
+        ids.push_back(QString("Slide %1").arg(slide->id));
+    EXPECT_EQ(ids, panel) << "each slide's id is the number of its name";
     EXPECT_FALSE(praxel().needsSaveBeforeExit());
 }
 
@@ -1052,6 +1073,11 @@ const Way ways[] = {
      nullptr},
     {"missing-model", [](LessonWork& test) { return test.openLessonOf("missing-model", "praxel.gone"); },
      &notAvailable},
+    {"missing-model-of-another-version",
+     [](LessonWork& test) {
+         return test.openLessonOf("missing-model-of-another-version", "praxel.gone", {make<VersionData>(ATOM, 1, 0)});
+     },
+     &notAvailable},
     {"missing-version",
      [](LessonWork& test) { return test.openLessonOf("missing-version", ATOM, {make<VersionData>(ATOM, 9, 0)}); },
      &anyMessage},
@@ -1069,6 +1095,21 @@ const Way ways[] = {
          file->serialized->data = payload.getConsolidatedData();
          runtime::writeFile(runtime::desktopPath("damaged-take.lpl"), AnimationSerializer::serialize(*file));
          return test.openNotSaving(runtime::desktopPath("damaged-take.lpl"));
+     },
+     [](const QString& path) { return damagedFile(path + ".lpl"); }},
+    {"damaged-take-of-slides",
+     [](LessonWork& test) {
+         test.recordShortTake("orbit.lpl");
+         const auto file = AnimationSerializer::deserialize(runtime::readFile(runtime::desktopPath("orbit.lpl")));
+         animator::LPLData payload(file->serialized->bytes());
+         // Its slides are read, and take numbers, before its scene fails.
+         const auto record = animator::readAnimationRecord(payload.aniData).asObject<animator::AnimationData>();
+         record->slides = test.player().slides();
+         payload.aniData = animator::packAnimationRecord(animator::writeAnimationRecord(record));
+         payload.awdData = "no scene at all";
+         file->serialized->data = payload.getConsolidatedData();
+         runtime::writeFile(runtime::desktopPath("damaged-take-of-slides.lpl"), AnimationSerializer::serialize(*file));
+         return test.openNotSaving(runtime::desktopPath("damaged-take-of-slides.lpl"));
      },
      [](const QString& path) { return damagedFile(path + ".lpl"); }},
 };

@@ -198,7 +198,8 @@ void PlayerRecorderController::setSubtitles(const Subtitles& subtitles) {
         // The track may trim and colour them; it keeps working on the same list.
         _subtitles = _recorder->sharedSubtitles();
     } else if (_player) {
-        animator::SlideData::resetCounter();
+        // A new slide follows the lesson's slides: numbered from 1 again, it would repeat their names.
+        animator::SlideData::numberAfter(_slides ? *_slides : Slides{});
         _player->setSubtitles(_subtitles);
         _player->restoreState(make<PlayerControllerState>());
     }
@@ -238,7 +239,8 @@ void PlayerRecorderController::setSlides(const std::optional<Slides>& slides) {
     if (_recorder) {
         _recorder->setSlides(_slides);
     } else if (_player) {
-        animator::SlideData::resetCounter();
+        // Read from a file, the slides keep their ids and names; a new slide takes the number after theirs.
+        animator::SlideData::numberAfter(*_slides);
         _player->disposeSlidesBuilder();
         _player->setSlides(_slides);
         _player->restoreState(make<PlayerControllerState>());
