@@ -119,6 +119,9 @@ void PlayerUI::build() {
     _btnSlides->setSelectedColorDown(DarkRed);
     _btnSlides->setSelectedColorHover(DarkRed);
     _counter = _btnSlides->addChild(make<MiniCounter>());
+    // On the icon's top right corner, which it covers, so that the frame does not cut the count.
+    const QRectF icon = _btnSlides->currentIcon()->boundsIn(_btnSlides.get());
+    _counter->setPosition(std::round(icon.right() - 4 * u()), std::round(icon.top() + 2 * u()));
     _counter->setLabelColor(Grey);
     _counter->setCounter(0);
     _btnSlides->stateChangeCallback = {this, [this](kit::ButtonState state) { followSlidesButton(int(state)); }};
