@@ -4,6 +4,7 @@
 #include "dialogs/feedback/mini_counter.h"
 #include "dialogs/modals/confirm_promise.h"
 #include "dialogs/modals/modal.h"
+#include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
 #include "foundation/util/texture_manager.h"
 #include "platform/display/native_stage.h"
@@ -58,6 +59,7 @@ PlayerUI::PlayerUI(bool hasEditButton, Callback<> readyCallback, bool showOnCrea
     setLayout(make<kit::AnchorLayout>());
     once(ADDED_TO_STAGE, this, [this] {
         stage()->on(display::Stage::RESIZE, this, &PlayerUI::resize);
+        NotificationCenter::addEventListener(NotificationCenter::ON_BOTTOM_BAR_RESIZE, this, &PlayerUI::placeCaption);
         build();
         std::exchange(_readyCallback, nullptr)();
     });
@@ -539,7 +541,16 @@ void PlayerUI::setNumSlides(int count) {
         _counter->setCounter(unsigned(std::max(count, 0)));
 }
 
+void PlayerUI::placeCaption() {
+    // Above whichever bar covers the bottom of the module: this one, or the slide show's while this one is away.
+    const auto module = ApplicationModule::instance();
+    if (module && _caption && stage())
+        _caption->setShownY(nativeStage().stageHeight() - module->bottomBarHeight() - y() +
+                            SubtitlesRenderer::ShownY * u());
+}
+
 void PlayerUI::onDispose() {
+    NotificationCenter::removeEventListener(NotificationCenter::ON_BOTTOM_BAR_RESIZE, this);
     if (const auto blocker = std::exchange(_blocker, nullptr))
         blocker->dispose();
     _glide.stop();
