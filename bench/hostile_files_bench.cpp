@@ -308,6 +308,12 @@ const std::vector<HostileFile>& files() {
         {"Shared note 20.pxl", [] { return lessonFile(stateOf(sharedNote(20, QString(1 << 20, 'n')))); }},
         // The text panel's document, which the page is sent and reports back over the message server.
         {"Note document 1 MiB.pxl", [] { return lessonFile(stateOf(sharedNote(2, documentOf(1 << 20)))); }},
+        // A note as other writers store it: an object of no class, with a text.
+        {"Plain note.pxl",
+         [] {
+             const Value note = Value::map({{"text", "<p>A note stored as a plain object</p>"}});
+             return lessonFile(stateOf(sharedBodies("LPLProject", 2, slideBody(nullptr, note), Atom)));
+         }},
         {"Shared quarter text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 256 << 10))); }},
         {"Fan-out.pxl", [] { return lessonFile(fannedOutLesson()); }},
         {"Largest lesson 1615.pxl", [] { return lessonFile(largestLesson()); }},

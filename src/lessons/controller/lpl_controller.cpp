@@ -126,6 +126,15 @@ void LPLController::onUILabels_disableEdit() {
         labels->disableEditMode();
 }
 
+void LPLController::applyLabelMode() {
+    const auto labels = this->labels();
+    if (!_player || !labels)
+        return;
+    _player->isLabelVisibleMode() ? labels->showLabels() : labels->hideLabels();
+    if (_player->isLabelEditMode())
+        labels->enableEditMode();
+}
+
 void LPLController::attachPlayerUI(Ref<IPlayerRecorderController> playerBar) {
     _player = std::move(playerBar);
     if (!_player)
@@ -401,11 +410,7 @@ void LPLController::onDecoded(const Ref<ILPLAsset>& asset, const QString& messag
     updateCounter();
     _status = STATUS_READY;
     animation->show();
-    if (_player) {
-        _player->isLabelVisibleMode() ? animation->labels()->showLabels() : animation->labels()->hideLabels();
-        if (_player->isLabelEditMode())
-            animation->labels()->enableEditMode();
-    }
+    applyLabelMode();
     _isLoading = false;
     fitCamera = true;
     dispatch(LPLEvent::LPL_LOADED, Ref<Object>(asset));
