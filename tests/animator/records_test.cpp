@@ -315,6 +315,46 @@ void basicFields(codec::Amf3Writer& out, bool elementStatesAsValue) {
         out.writeValue(nullptr);
 }
 
+TEST_F(Slides, ANoteStoredAsAPlainObjectIsReadAsTheNoteItIs) {
+    // Other writers store a note as an object without a class: its text is the slide's note all the same.
+    auto plainNote = Value::map({{"text", "<p>Kept</p>"}, {"title", "Cells"}, {"fontSize", 30}, {"unknown", 1}});
+    auto otherClass = Value::map({{"text", "<p>not a note</p>"}});
+    otherClass.asMap()->alias = "SomethingElse";
+    const auto slide =
+        codec::decodeAmf3(versionedSlide("2.0", [&](codec::Amf3Writer& out) {
+            out.write<std::int32_t>(7);
+            out.write<std::int32_t>(12);
+            out.writeText("cam");
+            out.write<std::uint8_t>(0);
+            out.writeValue("states");
+            out.writeText("model");
+            out.write<std::uint32_t>(0xFFFFFFFF);
+            out.write<std::int32_t>(3000);
+            out.writeValue(plainNote);
+            out.writeValue(nullptr);
+            out.writeValue(Value::list({Value::map({{"text", "<p>free</p>"}}), Value::map({{"x", 1}}), otherClass}));
+            for (int i = 0; i < 3; ++i)
+                out.writeValue(nullptr);
+            out.writeText("Plain");
+        })).asObject<SlideData>();
+    ASSERT_TRUE(slide);
+    ASSERT_TRUE(slide->annotation);
+    EXPECT_EQ(slide->annotation->text, "<p>Kept</p>");
+    EXPECT_EQ(slide->annotation->title, "Cells");
+    EXPECT_EQ(slide->annotation->fontSize, 30);
+    ASSERT_TRUE(slide->notes);
+    // An object without a text, or of another class, holds no note.
+    ASSERT_EQ(slide->notes->size(), 1u);
+    EXPECT_EQ(slide->notes->front()->text, "<p>free</p>");
+    EXPECT_EQ(slide->name(), "Plain");
+
+    // Saved again, it is a note.
+    const auto back = roundTrip(slide);
+    ASSERT_TRUE(back && back->annotation);
+    EXPECT_EQ(back->annotation->text, "<p>Kept</p>");
+    EXPECT_TRUE(codec::encodeAmf3(slide).contains("Annotation"));
+}
+
 TEST_F(Slides, OlderVersionsReadTheirOwnLayout) {
     const auto v1 = codec::decodeAmf3(versionedSlide("1.0", [](codec::Amf3Writer& out) {
                         basicFields(out, false);

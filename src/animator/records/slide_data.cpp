@@ -88,7 +88,7 @@ std::optional<std::vector<Ref<Annotation>>> notesFrom(const Value& value) {
     countNotes(qsizetype(list->items.size()));
     std::vector<Ref<Annotation>> notes;
     for (const auto& item : list->items)
-        if (const auto note = item.asObject<Annotation>())
+        if (const auto note = Annotation::from(item))
             notes.push_back(note);
     return notes;
 }
@@ -413,7 +413,7 @@ void SlideData::readBasicFields(codec::Amf3Reader& input, bool elementStatesAsAm
     lplModelId = input.readText();
     backgroundId = input.read<std::uint32_t>();
     duration = input.read<std::int32_t>();
-    annotation = input.readValue().asObject<Annotation>();
+    annotation = Annotation::from(input.readValue());
     _extraData = input.readValue();
     if (_extraData.isNull())
         _extraData = {};
