@@ -9,6 +9,8 @@
 #include "platform/runtime/files.h"
 #include "support/harness.h"
 
+#include <limits>
+
 namespace lm::animator {
 namespace {
 
@@ -223,6 +225,45 @@ TEST_F(Slides, ACopyHasItsOwnPartsAndKeepsTheModulesData) {
     EXPECT_EQ(make<SlideData>()->name(), "Slide 2");
     const auto plain = make<SlideData>()->clone();
     EXPECT_TRUE(plain->bitmapData().isNull());
+}
+
+/// A new slide follows the slides that a lesson holds, whatever their order, however they were renamed and whichever
+/// carries the highest number, by its id or by its name; read slides keep their own ids and names.
+TEST_F(Slides, ANewSlideTakesTheNumberAfterTheHighestThatTheLessonHolds) {
+    struct Held {
+        int id;
+        QString name;
+    };
+    const struct Case {
+        const char* what;
+        std::vector<Held> slides;
+        QString next;
+    } cases[] = {
+        {"none", {}, "Slide 1"},
+        {"in order", {{1, "Slide 1"}, {2, "Slide 2"}, {3, "Slide 3"}}, "Slide 4"},
+        {"out of order, one deleted", {{5, "Slide 5"}, {2, "Slide 2"}}, "Slide 6"},
+        {"renamed", {{1, "Cells"}, {4, "Membrane"}}, "Slide 5"},
+        {"a name above the ids", {{1, "Slide 9"}, {2, "Slide 2"}}, "Slide 10"},
+        {"names that only look like numbers", {{1, "Slide 1b"}, {2, "Slides 40"}, {3, "Slide"}}, "Slide 4"},
+        {"the largest number", {{std::numeric_limits<int>::max(), "Last"}}, "Slide 2147483647"},
+    };
+    for (const auto& [what, held, next] : cases) {
+        SCOPED_TRACE(what);
+        SlideData::setCounter(40);
+        std::vector<Ref<SlideData>> slides;
+        for (const auto& [id, name] : held) {
+            slides.push_back(make<SlideData>());
+            slides.back()->id = id;
+            slides.back()->setName(name);
+        }
+        slides.push_back(nullptr);
+        SlideData::numberAfter(slides);
+        EXPECT_EQ(make<SlideData>()->name(), next);
+        for (std::size_t index = 0; index < held.size(); ++index) {
+            EXPECT_EQ(slides[index]->id, held[index].id);
+            EXPECT_EQ(slides[index]->name(), held[index].name);
+        }
+    }
 }
 
 TEST_F(Slides, ANoteThatIsThereTwiceGoesTwice) {
