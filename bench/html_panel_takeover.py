@@ -26,10 +26,6 @@ TYPED = "Typed once the page was back"
 
 
 class Takeover(html_panel_window.Panel):
-    def toolbar(self, picture):
-        """Whether the text panel edits: its tool bar shows, whatever line of the document lies below it."""
-        return self.at(picture, slides_walk.TOOL_BAR) == slides_walk.TOOL_BAR_GREY
-
     def windows(self):
         return set(self.xdotool("search", "--onlyvisible", "--name", "").split())
 
