@@ -134,7 +134,7 @@ class Panel(hostile_files.Opening):
         print(f"port {port}, channels {channels}: joining {channel}", flush=True)
         before = resident_megabytes(self.program.pid)
         environment = dict(os.environ)
-        for kind, fallback in (("FRAGMENTS", 0), ("DRAFT", 0), ("FRAMES", 0), ("CHANNELS", 0), ("PLAIN", 0),
+        for kind, fallback in (("FRAGMENTS", 0), ("DRAFT", 0), ("FRAMES", 0), ("CHANNELS", 0), ("PLAIN", 0), ("NAMES", 0),
                                ("JOINERS", 60), ("READERS", 25)):
             environment.setdefault("ATTACK_" + kind, str(fallback))
         stop, highest = threading.Event(), [before]

@@ -34,7 +34,7 @@ EditorSocketServer::EditorSocketServer()
         if (const auto started = std::exchange(_onStarted, {}))
             started();
     });
-    _server->on(KilnSocketServer::CLIENT_ADDED_TO_CHANNEL, this, [this](const kilnserver::ChannelJoin& join) {
+    const auto holds = [this](const kilnserver::ChannelJoin& join) {
         // Only the page that holds the channel is the editor's: another client that joins it is sent nothing, and
         // its join brings the page no document again.
         if (join.channel != _channel || !join.client || !join.holds)
@@ -44,7 +44,10 @@ EditorSocketServer::EditorSocketServer()
         // it reports now is the page's until the program sets another.
         _sentDocument = 0;
         onConnectedClientCallback();
-    });
+    };
+    _server->on(KilnSocketServer::CLIENT_ADDED_TO_CHANNEL, this, holds);
+    // A member that the channel passes to, once its holder has left, is served as one that has just joined.
+    _server->on(KilnSocketServer::CHANNEL_PASSED, this, holds);
     // Any connection to the port ends in a removal, also one that never got past its opening request: only the page
     // that held the channel leaving means the page has gone.
     _server->on(KilnSocketServer::CLIENT_REMOVED, this, [this](const Ref<kilnserver::Client>& client) {

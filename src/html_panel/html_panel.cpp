@@ -463,8 +463,7 @@ void HTMLPanel::setEditable(bool editable) {
              _discardButton, _editButton, _separator1, _separator2, _line})
         if (part)
             part->setVisible(editable);
-    if (stage())
-        alignComponents();
+    followMode();
 }
 
 bool HTMLPanel::editMode() const {
@@ -473,7 +472,15 @@ bool HTMLPanel::editMode() const {
 
 void HTMLPanel::setEditMode(bool editMode) {
     _editor->setEditMode(_editable && editMode);
-    if (stage())
+    followMode();
+}
+
+void HTMLPanel::followMode() {
+    // The edit button's icon, like its label, names what a press does in the mode the panel is in, however it got
+    // there.
+    if (_isBuilt)
+        updateLabels();
+    else if (stage())
         alignComponents();
 }
 
@@ -484,7 +491,6 @@ void HTMLPanel::setFocus() {
 
 void HTMLPanel::toggleEditMode() {
     setEditMode(!editMode());
-    updateLabels();
     updateSize();
 }
 

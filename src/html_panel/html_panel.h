@@ -114,6 +114,8 @@ private:
     void stopReading();
     void releaseSpeaker();
     void updateLabels();
+    /// Brings the buttons to the edit mode.
+    void followMode();
     void notifyResize();
     void beginHandleDrag(display::DisplayObject& handle, double slope, QPointF start);
     double hiddenX() const;

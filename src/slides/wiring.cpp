@@ -29,6 +29,10 @@ public:
     void setEnableDirtyHandlers(bool enable) override { _panel->setEnableDirtyHandlers(enable); }
     bool hasDirtySlides() const override { return _panel->hasDirtySlides(); }
     void setHasDirtySlides(bool dirty) override { _panel->setHasDirtySlides(dirty); }
+    bool isSelectedSlideDirty() const override {
+        const auto selected = _panel->selectedItem();
+        return selected && selected->isDirty;
+    }
     void createSlide() override { _panel->createSlide(); }
     void updateCurrentSlide(Callback<> onComplete) override {
         _panel->updateCurrentSlide()->onComplete(Callback<Ref<SlideData>>(onComplete));

@@ -6,6 +6,7 @@
 #include "model/monitoring/network_monitor.h"
 #include "platform/codec/json.h"
 #include "services/lang/message.h"
+#include "services/lang/term.h"
 
 namespace lm {
 namespace {
@@ -89,6 +90,10 @@ void WebCommand::finish(const std::function<Callback<>()>& outcome) {
         BusyIndicator::hide();
     // The handler runs apart from the reading of the answer, so that its own faults are not blamed on the service.
     guarded([&] { outcome()(); });
+    if (std::exchange(_sendsAgain, false) && !isDisposed()) {
+        request.url = address();
+        return _loader->load(request);
+    }
     dispose();
 }
 
@@ -104,6 +109,12 @@ Callback<> WebCommand::onRequestEnd() {
 
 Callback<> WebCommand::onRequestError(const QString& errorText) {
     logError("onRequestError(event)", errorText);
+    // The service's reason says more than any general text (that the session ended, that the file is gone); and an
+    // answer that was too long for the program came from a service that is well reachable.
+    if (const QString reason = serviceReason(); !reason.isEmpty())
+        return failure(reason);
+    if (wasAnswerTooLong())
+        return failure(term("ANSWER_TOO_LONG"));
     return failure(failureMessage.isEmpty() ? errorMessage() : failureMessage);
 }
 

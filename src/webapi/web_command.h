@@ -4,6 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/value.h"
 #include "platform/runtime/http_loader.h"
+#include "platform/runtime/request_bounds.h"
 #include "services/io/url_request_builder.h"
 
 namespace lm {
@@ -24,7 +25,7 @@ public:
     static constexpr qint64 LargestParsedAnswer = 8 * 1024 * 1024;
     /// What the service takes in one request, its fields and files together: a request beyond it fails only once it
     /// is sent, so a caller that can tell its user why asks `fitsOneRequest` first.
-    static constexpr qint64 LargestRequest = 64 * 1024 * 1024;
+    static constexpr qint64 LargestRequest = runtime::RequestBounds::LargestRequest;
     /// What a file that is held whole may hold: as much as the service takes.
     static constexpr qint64 LargestFile = LargestRequest;
 
@@ -60,6 +61,11 @@ protected:
     virtual QString offlineMessage() const = 0;
     /// What the error handler is told about a failed transfer, unless `failureMessage` is set.
     virtual QString errorMessage() const;
+    /// The service's own text that came with an error status, which then goes to the error handler whatever
+    /// `failureMessage` says; empty when there is none.
+    virtual QString serviceReason() const { return {}; }
+    /// Whether the transfer failed because the answer was longer than the command reads.
+    bool wasAnswerTooLong() const { return _loader->isAnswerTooLong(); }
 
     static bool isKnownOffline();
     const QByteArray& body() const { return _loader->data(); }
@@ -67,6 +73,9 @@ protected:
     QByteArray takeBody() { return _loader->takeData(); }
     /// As bytes of the answer arrive, before `progressHandler`.
     virtual void onData() {}
+    /// From a handler of the answer: once the handler has returned, the command sends `request` again, as it then
+    /// stands, rather than ending.
+    void sendAgain() { _sendsAgain = true; }
     /// Logs under the command's name, with tokens and session ids blanked out.
     void logError(const QString& place, const QString& text) const;
     void onDispose() override;
@@ -88,6 +97,7 @@ private:
     void finish(const std::function<Callback<>()>& outcome);
 
     ErrorHandler _errorHandler;
+    bool _sendsAgain = false;
     Ref<runtime::HttpLoader> _loader = make<runtime::HttpLoader>();
 };
 

@@ -109,6 +109,67 @@ TEST_F(Text, ATextAreaCorrectsItsTextBeforeListenersGetIt) {
     EXPECT_EQ(heard.size(), 6);
 }
 
+TEST_F(Text, AFullTextAreaRefusesWholeKeysAndAPasteKeepsItsBeginning) {
+    const QString sentence = "The shells fill one after another, two in the first, eight in the second and the rest in "
+                             "the third";
+    const auto area = show(make<LMTextArea>(30));
+    area->setWidth(300);
+    area->setMaxLines(2);
+    area->setFocus();
+    type(sentence);
+    const QString typed = area->text();
+    EXPECT_LT(typed.size(), sentence.size()) << "the box filled";
+    EXPECT_TRUE(sentence.startsWith(typed)) << "a beginning of what was typed, in order: " << typed.toStdString();
+    ASSERT_TRUE(area->fullNote());
+    EXPECT_TRUE(area->fullNote()->parent());
+    type("i.");
+    EXPECT_EQ(area->text(), typed) << "a narrow key at the end of a full box is refused too";
+
+    press(Key::Backspace);
+    EXPECT_EQ(area->text(), typed.chopped(1));
+    EXPECT_FALSE(area->fullNote()->parent());
+    type(sentence.mid(typed.size() - 1));
+    EXPECT_EQ(area->text(), typed) << "the same key no longer fits";
+
+    test::fakeDesktop().clipboard = sentence;
+    area->setText("");
+    press(Key::V, {.control = true});
+    EXPECT_EQ(area->text(), typed) << "a paste keeps as much of its beginning as fits";
+    EXPECT_TRUE(area->fullNote()->parent());
+
+    area->setText("[]");
+    area->selectRange(1, 1);
+    press(Key::V, {.control = true});
+    const QString pasted = area->text();
+    EXPECT_TRUE(pasted.startsWith("[The shells") && pasted.endsWith("]")) << pasted.toStdString();
+    EXPECT_TRUE(sentence.startsWith(pasted.mid(1).chopped(1)));
+
+    area->setText(sentence);
+    EXPECT_TRUE(sentence.startsWith(area->text())) << "a text set whole is shortened from its end";
+    EXPECT_FALSE(area->fullNote()->parent());
+}
+
+TEST_F(Text, AKeyInTheMiddleOfABoxFullOfCharactersIsRefused) {
+    const auto area = show(make<LMTextArea>());
+    area->setMaxChars(5);
+    const auto input = show(make<LMInput>());
+    input->textEditor().setMaxChars(5);
+    for (const auto& box : std::initializer_list<Ref<LMInput>>{area, input}) {
+        box->setFocus();
+        type("helium");
+        EXPECT_EQ(box->text(), "heliu");
+        press(Key::Home);
+        type("x");
+        EXPECT_EQ(box->text(), "heliu") << "the end of the text stays";
+        EXPECT_TRUE(box->fullNote() && box->fullNote()->parent());
+        press(Key::Delete);
+        type("xy");
+        EXPECT_EQ(box->text(), "xeliu");
+        box->clearFocus();
+        EXPECT_FALSE(box->fullNote()->parent()) << "the note shows only while the box is being typed in";
+    }
+}
+
 class Editing : public test::AccessibilityHarness {
 public:
     Editing() {

@@ -8,7 +8,9 @@
 #include "html_panel/kilnserver/message.h"
 #include "model/records/user.h"
 #include "platform/display/gpu_stage.h"
+#include "platform/display/image.h"
 #include "platform/display/quad.h"
+#include "platform/display/texture/asset_manager.h"
 #include "platform/kit/buttons/button.h"
 #include "platform/runtime/sockets.h"
 #include "services/lang/language.h"
@@ -119,6 +121,39 @@ TEST_F(Panel, DiscardingAsksThenEmptiesAndCloses) {
     EXPECT_THAT(events, ElementsAre("onChange null", "onClearAndClose null"));
     EXPECT_TRUE(panel->isHiding() || panel->isHidden());
     EXPECT_TRUE(panel->getContent().isNull());
+}
+
+TEST_F(Panel, TheEditButtonNamesWhatAPressDoesHoweverTheModeWasSet) {
+    const auto panel = open(2400);
+    slide(panel);
+    const auto buttons = test::findAll<TextButton>(*panel);
+    ASSERT_EQ(buttons.size(), 3u);
+    const auto& edit = buttons[1];
+    const auto shows = [&](bool editing) {
+        const auto icon = as<display::Image>(edit->icons().normal);
+        const auto named = assets().getTexture(editing ? "html-edit-end" : "html-edit-start");
+        return edit->label() == term(editing ? "END_TEXT_EDIT" : "START_TEXT_EDIT") && icon && icon->texture() == named;
+    };
+    EXPECT_TRUE(panel->editMode());
+    EXPECT_TRUE(shows(true));
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"pressed", [&] { click(edit); }},
+        {"pressed again", [&] { click(edit); }},
+        {"set off", [&] { panel->setEditMode(false); }},
+        {"set on", [&] { panel->setEditMode(true); }},
+        {"no longer editable", [&] { panel->setEditable(false); }},
+        {"editable again, and set on",
+         [&] {
+             panel->setEditable(true);
+             panel->setEditMode(true);
+         }},
+    };
+    for (const auto& [step, run] : steps) {
+        SCOPED_TRACE(step);
+        run();
+        advanceFrames(2);
+        EXPECT_TRUE(shows(panel->editMode())) << "editing " << panel->editMode();
+    }
 }
 
 TEST_F(Panel, F7ReadsTheTextAloudAndStopsIt) {

@@ -2,6 +2,7 @@
 #include "platform/display/text/shown_text.h"
 #include "subtitle_fixture.h"
 #include "support/accessibility_harness.h"
+#include "support/fake_machine.h"
 
 namespace lm::player {
 namespace {
@@ -380,6 +381,32 @@ TEST_F(SubtitleTrack, TheCaptionComesBackWithTheTextJustTyped) {
     EXPECT_EQ(caption->textField().text(), "Aorta");
     EXPECT_EQ(caption->backgroundSize().width(), caption->textField().width() + 40 * uiScale())
         << "the box is laid out for the new text";
+}
+
+TEST_F(SubtitleTrack, TypingIntoAFullPromptKeepsTheBeginningOfWhatWasTyped) {
+    const QString sentence = "The electrons fill the shells one after another, two in the first, eight in the second "
+                             "and the rest in the third, as the table shows them row by row";
+    recorder->head = 30;
+    track->createSubtitleAt(30);
+    settle();
+    const auto subtitle = editor->model();
+    type(sentence);
+    EXPECT_LT(subtitle->text.size(), sentence.size()) << "two lines hold less";
+    EXPECT_TRUE(sentence.startsWith(subtitle->text)) << subtitle->text.toStdString();
+    ASSERT_TRUE(editor->input()->fullNote());
+    EXPECT_TRUE(editor->input()->fullNote()->parent()) << "the teacher sees why keys do nothing";
+    const QString typed = subtitle->text;
+
+    press(Key::Escape);
+    settle();
+    EXPECT_EQ(caption->textField().text(), typed);
+    click(*track->itemOf(subtitle.get())->bar());
+    settle();
+    EXPECT_FALSE(editor->input()->fullNote()->parent());
+    lm::test::fakeDesktop().clipboard = sentence;
+    press(Key::A, {.control = true});
+    press(Key::V, {.control = true});
+    EXPECT_EQ(subtitle->text, typed) << "a paste keeps its beginning, as typing it does";
 }
 
 TEST_F(SubtitleTrack, OpeningThePromptWhileItClosesKeepsItOpen) {

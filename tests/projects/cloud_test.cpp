@@ -5,7 +5,9 @@
 #include "model/monitoring/network_monitor.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/images.h"
+#include "platform/runtime/request_bounds.h"
 #include "platform/runtime/settings.h"
+#include "projects/cloud/project_transfers.h"
 #include "projects/flows/save_flow.h"
 #include "projects/pictures/picture_commands.h"
 #include "projects/project_details.h"
@@ -355,6 +357,167 @@ TEST_P(Cloud, APictureIsUploadedPreviewedAndDownloaded) {
     ImagePreview::show(images[0]);
     ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
     EXPECT_THAT(takeAlerts(), ElementsAre(Message::FILE_LOAD_ERROR()));
+}
+
+/// Two windows, or two computers, on one account: the revisions that tell them apart are the current service's.
+struct OneAccount : Cloud {
+    Ref<ProjectFile> stored(int id) {
+        for (const auto& file : listed())
+            if (file->id == id)
+                return file;
+        return nullptr;
+    }
+    /// The other window opens the stored copy as it was listed, sets its own content and saves it.
+    void changeElsewhere(int id, int value) {
+        const auto mine = sample().projectFile(), theirs = stored(id);
+        sample().setProjectFile(theirs);
+        edit(value);
+        ProjectHandler::save(theirs, saved, failed);
+        ASSERT_EQ(outcome(), "saved");
+        sample().setProjectFile(mine);
+    }
+    int storedContent(int id) {
+        EXPECT_EQ(load(stored(id)), "opened") << takeAlerts().join('|').toStdString();
+        return content();
+    }
+    void saveAndExpect(const QString& question) {
+        ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+        ASSERT_TRUE(waitUntil([] { return Modal::current() && !BusyIndicator::isOpen(); }));
+        EXPECT_EQ(visibleTexts(*Modal::current()).value(0), question);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, OneAccount, testing::Values(Api::Current), [](const auto&) { return "Current"; });
+
+TEST_P(OneAccount, ASaveOverACopyChangedElsewhereAsksFirstAndWritesNothingBeforeTheAnswer) {
+    edit(1);
+    saveNew("Orbits");
+    const int id = project().id;
+    const QString question = term("SAVE_CONFLICT::QUESTION");
+
+    changeElsewhere(id, 5);
+    edit(2);
+    const QByteArray theirs = download(stored(id)->fileURL);
+    const qint64 opened = project().revision;
+    saveAndExpect(question);
+    EXPECT_TRUE(download(stored(id)->fileURL) == theirs) << "nothing is written while the question waits";
+    answer(Word::CANCEL().toUpper());
+    EXPECT_EQ(outcome(), "cancelled");
+    EXPECT_TRUE(sample().needsSaveBeforeExit());
+    EXPECT_EQ(project().revision, opened);
+    EXPECT_FALSE(project().serialized);
+    EXPECT_TRUE(download(stored(id)->fileURL) == theirs);
+
+    saveAndExpect(question);
+    answer(term("SAVE_CONFLICT::REPLACE").toUpper());
+    EXPECT_EQ(outcome(), "saved");
+    EXPECT_FALSE(sample().needsSaveBeforeExit());
+    EXPECT_EQ(project().revision, stored(id)->revision);
+    // Saved from the same window again, nothing has changed elsewhere.
+    edit(3);
+    ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+    EXPECT_EQ(outcome(), "saved");
+
+    changeElsewhere(id, 7);
+    edit(4);
+    saveAndExpect(question);
+    answer(term("SAVE_CONFLICT::AS_NEW").toUpper());
+    enterName("Mine");
+    EXPECT_EQ(outcome(), "saved");
+    const int mine = project().id;
+    EXPECT_NE(mine, id);
+    EXPECT_EQ(project().name(), "Mine");
+    EXPECT_THAT(listed(), SizeIs(2));
+    EXPECT_EQ(storedContent(id), 7);
+    EXPECT_EQ(storedContent(mine), 4);
+}
+
+TEST_P(OneAccount, TheServicesReasonsReachTheUserWithAWayOnAndTheWorkStaysUnsaved) {
+    edit(1);
+    saveNew("Orbits");
+    const int id = project().id;
+
+    // Removed elsewhere: saved as a new project, if the user wants.
+    make<CMDDeleteFiles>(LMFiles{stored(id)}, Callback<>{Owner::none(), [this] { calls << "deleted"; }}, failed)
+        ->execute();
+    ASSERT_EQ(outcome(), "deleted");
+    edit(2);
+    saveAndExpect(term("SAVE_GONE::QUESTION$", "This item does not exist."));
+    answer(Word::NO().toUpper());
+    EXPECT_EQ(outcome(), "failed");
+    EXPECT_TRUE(sample().needsSaveBeforeExit());
+    EXPECT_EQ(project().id, id);
+    saveAndExpect(term("SAVE_GONE::QUESTION$", "This item does not exist."));
+    answer(Word::YES().toUpper());
+    enterName("Again");
+    EXPECT_EQ(outcome(), "saved");
+    EXPECT_EQ(storedContent(project().id), 2);
+
+    // Signed out elsewhere: nothing is lost, and once signed in again the save goes through.
+    const int again = project().id;
+    const QByteArray before = download(stored(again)->fileURL);
+    edit(3);
+    service.run({"set-password", LocalService::User, "--password-stdin"}, QByteArray(LocalService::Password) + "\n");
+    ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+    EXPECT_EQ(outcome(), "failed");
+    EXPECT_THAT(takeAlerts(), ElementsAre(term("SAVE_SIGNED_OUT$", "Your session has ended. Please log in again.")));
+    EXPECT_TRUE(sample().needsSaveBeforeExit());
+    make<CMDUserLogin>(LocalService::User, LocalService::Password, note("in"), failed)->execute();
+    ASSERT_EQ(outcome(), "in");
+    ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+    EXPECT_EQ(outcome(), "saved");
+    EXPECT_EQ(project().id, again);
+    EXPECT_FALSE(download(stored(again)->fileURL) == before);
+}
+
+/// More than the program would read in one answer: the list comes in pages, and every project in it opens.
+TEST_P(OneAccount, AListOfLongDescriptionsIsReadWholeAndEachOfItsProjectsOpens) {
+    const QString longest(runtime::RequestBounds::LongestFieldText, QChar(0xE9));
+    const int count = 50;
+    ASSERT_GT(count * longest.toUtf8().size(), WebCommand::LargestParsedAnswer);
+    for (int i = 1; i < count; ++i) {
+        const auto filler = make<ProjectFile>();
+        filler->setName(QString::number(i));
+        filler->setDescription(longest);
+        make<CMDSaveProject>(filler, "x", "t", Callback<QString>{Owner::none(), [this] { calls << "stored"; }}, failed)
+            ->execute();
+        ASSERT_EQ(outcome(), "stored");
+    }
+    edit(4);
+    saveNew("Orbits");
+    sample().projectFile()->setDescription(longest);
+    make<CMDEditProjectDetails>(sample().projectFile(), Callback<QString>{Owner::none(), [this] { calls << "edited"; }},
+                                failed)
+        ->execute();
+    ASSERT_EQ(outcome(), "edited");
+
+    const auto files = listed();
+    ASSERT_THAT(files, SizeIs(count));
+    for (int i = 1; i < count; ++i)
+        EXPECT_EQ(files[i - 1]->name(), QString::number(i)) << "in order, each once";
+    EXPECT_TRUE(files.back()->description() == longest);
+    ProjectHandler::newProject();
+    EXPECT_EQ(load(files.back()), "opened");
+    EXPECT_EQ(content(), 4);
+    EXPECT_TRUE(project().description() == longest);
+}
+
+TEST_P(OneAccount, ARenameMadeThroughTheServiceOutlastsTheNextSave) {
+    edit(1);
+    saveNew("Orbits");
+    const auto renamed = listed().at(0);
+    renamed->setName("Renamed");
+    make<CMDEditProjectDetails>(renamed, Callback<QString>{Owner::none(), [this] { calls << "renamed"; }}, failed)
+        ->execute();
+    ASSERT_EQ(outcome(), "renamed");
+
+    EXPECT_EQ(load(listed().at(0)), "opened");
+    EXPECT_EQ(project().name(), "Renamed");
+    edit(2);
+    ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+    EXPECT_EQ(outcome(), "saved");
+    EXPECT_EQ(listed().at(0)->name(), "Renamed");
+    EXPECT_EQ(MainWindow::title(), "Lumetras : Sample : Renamed");
 }
 
 } // namespace

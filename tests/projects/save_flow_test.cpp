@@ -5,6 +5,7 @@
 #include "projects/format/project_serializer.h"
 #include "projects/project_details.h"
 #include "projects/project_fixture.h"
+#include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "shell/modules/module_commands.h"
 #include "support/files.h"
@@ -57,7 +58,7 @@ TEST_F(Saving, AFullDiskLeavesTheEarlierFileAndTheWorkUnsaved) {
         saveLocal();
         EXPECT_EQ(outcome(), "failed");
     }
-    EXPECT_THAT(takeAlerts(), ElementsAre(Message::FILE_SAVE_ERROR()));
+    EXPECT_THAT(takeAlerts(), ElementsAre(term("SAVE_REFUSED::DISK_FULL")));
     EXPECT_TRUE(isIdle());
     EXPECT_TRUE(sample().needsSaveBeforeExit());
     EXPECT_FALSE(project().serialized);

@@ -3,7 +3,9 @@
 import hashlib
 import json
 import os
+import resource
 import select
+import signal
 import socket
 import sqlite3
 import subprocess
@@ -293,6 +295,88 @@ class ServiceTest(unittest.TestCase):
         self.assertCountEqual(fetched, contents)
         thumb = self.fetch(files["path"]["files_thumbs_url"].replace("{hash}", files["files"][0]["file_hash"]))
         self.assertEqual(thumb, (200, b"t"))
+
+    def test_a_replace_made_from_an_older_revision_is_refused_and_changes_nothing(self):
+        token = self.token("ada")
+        file = self.save(token)
+        path, first = f"/api/files/{file['file_hash']}", file["revision"]
+        content = lambda: self.fetch(self.files(token)["path"]["files_url"] + file["file_hash"])[1]
+
+        # Two computers opened the first revision; the first to save replaces it.
+        here = self.ask(path, "POST", token, {"name": "Here", "file": "from here", "revision": first})
+        self.assertEqual(here["code"], 0)
+        second = here["file"]["revision"]
+        self.assertGreater(second, first)
+        there = self.fetch(path, "POST", token, {"name": "There", "file": "from there", "revision": first},
+                           files={"thumb": b"t"})
+        self.assertEqual(there[0], 409)
+        self.assertEqual(json.loads(there[1])["message"], "This project was changed elsewhere since it was opened.")
+        self.assertEqual(content(), b"from here")
+        self.assertEqual([(f["name"], f["revision"]) for f in self.files(token)["files"]], [("Here", second)])
+
+        # An edit of the details is a change as well; a client that names no revision replaces whatever is there.
+        # One that carries as long a description as an upload may, which a form takes in as many bytes again.
+        long = "é" * (256 * 1024 // 3)
+        edited = self.ask(f"{path}/edit", "PUT", token, {"name": "Renamed", "description": long})["file"]["revision"]
+        self.assertEqual(self.files(token)["files"][0]["description"], long)
+        self.assertEqual(self.fetch(path, "POST", token, {"name": "x", "file": "y", "revision": second})[0], 409)
+        self.assertEqual(self.fetch(path, "POST", token, {"name": "x", "file": "y", "revision": "new"})[0], 422)
+        self.assertEqual(self.ask(path, "POST", token, {"name": "Older client", "file": "z"})["file"]["revision"],
+                         edited + 1)
+        self.assertEqual(content(), b"z")
+
+    def test_a_database_from_before_revisions_counts_each_file_as_its_first(self):
+        token = self.token("ada")
+        hash = self.save(token)["file_hash"]
+        self.stop()
+        with sqlite3.connect(self.data / "service.sqlite") as store:
+            store.execute("ALTER TABLE files DROP COLUMN revision")
+        store.close()
+        self.start()
+        self.assertEqual([f["revision"] for f in self.files(token)["files"]], [1])
+        self.assertEqual(self.ask(f"/api/files/{hash}", "POST", token, {"name": "x", "file": "y", "revision": 1})
+                         ["file"]["revision"], 2)
+
+    def test_the_files_of_an_upload_cut_by_a_kill_are_removed_at_the_next_start(self):
+        token = self.token("ada")
+        uploads = self.data / "uploads"
+        connection = self.connect()
+        head = (f"POST /api/files HTTP/1.1\r\nHost: x\r\nApi-Token: {token}\r\n"
+                "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: 10000000\r\n\r\n")
+        part = '--b\r\nContent-Disposition: form-data; name="file"; filename="f.bin"\r\n\r\n'
+        connection.sendall(head.encode() + part.encode() + b"x" * 1000000)
+        for _ in range(100):
+            if any(uploads.iterdir()):
+                break
+            select.select([], [], [], 0.05)
+        self.assertTrue(any(uploads.iterdir()), "the upload waits in the service's own folder")
+        self.process.kill()
+        self.process.communicate()
+        self.start()
+        self.assertEqual(list(uploads.iterdir()), [])
+        self.assertEqual(self.files(token)["files"], [])
+
+    def test_a_disk_without_room_for_an_upload_is_told_as_such_and_stores_nothing(self):
+        token = self.token("ada")
+        # A field longer than the service takes in one is told as what it is.
+        status, body = self.fetch("/api/files", "POST", token, {"moduleId": 7, "name": "n" * (256 * 1024 + 1)},
+                                  files={"file": b"x", "thumb": b"t"})
+        self.assertEqual((status, json.loads(body)["messages"]), (400, {"name": "This text is too long."}))
+        self.stop()
+
+        def little_room():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1024 * 1024, resource.RLIM_INFINITY))
+
+        self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True,
+                                        preexec_fn=little_room)
+        self.address = self.process.stdout.readline().strip()
+        status, body = self.fetch("/api/files", "POST", token, {"moduleId": 7, "name": "Large"},
+                                  files={"file": os.urandom(2 * 1024 * 1024), "thumb": b"t"})
+        self.assertEqual((status, json.loads(body)["code"]), (507, 507))
+        self.assertIn("no room", json.loads(body)["message"])
+        self.assertEqual(self.files(token)["files"], [])
+        self.assertEqual(list((self.data / "uploads").iterdir()), [])
 
     def test_a_large_download_arrives_whole_as_it_was_when_asked_for(self):
         token = self.token("ada")

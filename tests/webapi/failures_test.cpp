@@ -5,6 +5,7 @@
 #include "model/monitoring/tracking.h"
 #include "platform/runtime/files.h"
 #include "services/lang/message.h"
+#include "services/lang/term.h"
 #include "support/test_server.h"
 #include "webapi/current/download_commands.h"
 #include "webapi/current/file_commands.h"
@@ -117,7 +118,17 @@ TEST_F(FailingService, NothingIsWrittenOutsideItsPlaceOrHalfway) {
 TEST_F(FailingService, AnOverlongAnswerFailsWhileADownloadOfAnyLengthStreamsToItsFile) {
     const QByteArray padding(WebCommand::LargestParsedAnswer, ' ');
     server.answer("/api/users/login", {.body = R"({"code":0,"profile":{"apiToken":"x"}})" + padding});
-    EXPECT_THAT(run(make<CMDUserLogin>("ada", "x", done, failed)), ElementsAre(Message::SERVICE_CONNECTION_FAILED()));
+    EXPECT_THAT(run(make<CMDUserLogin>("ada", "x", done, failed)), ElementsAre(term("ANSWER_TOO_LONG")));
+    // A service that does not page answers every page with the whole list, which is then read once.
+    QByteArray files = R"({"data":{"path":{},"files":[)";
+    for (int i = 0; i < CMDList::PageSize; ++i)
+        files += (i > 0 ? "," : "") + QStringLiteral(R"({"id":%1,"file_hash":"h%1"})").arg(i + 1).toUtf8();
+    server.answer("/api/files", {.body = files + "]}}"});
+    ProjectFiles listed;
+    run(make<CMDGetFiles>("", 7, "ASC", false, Pagination(), -1,
+                          Callback<ProjectFiles>{Owner::none(), [&](const ProjectFiles& got) { listed = got; }},
+                          failed));
+    EXPECT_THAT(listed, SizeIs(CMDList::PageSize));
 
     QByteArray archive(3 * WebCommand::LargestParsedAnswer, 'x');
     archive[archive.size() / 2] = 'y';

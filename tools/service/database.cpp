@@ -35,7 +35,8 @@ constexpr auto Schema = R"(
         name TEXT NOT NULL, description TEXT NOT NULL, version TEXT NOT NULL,
         file_info_1 TEXT NOT NULL, file_info_2 TEXT NOT NULL,
         created INTEGER NOT NULL, modified INTEGER NOT NULL,
-        thumb BLOB NOT NULL, content BLOB NOT NULL);
+        thumb BLOB NOT NULL, content BLOB NOT NULL,
+        revision INTEGER NOT NULL DEFAULT 1);
     CREATE TABLE IF NOT EXISTS error_reports (time INTEGER NOT NULL, title TEXT, screen TEXT, message TEXT);
     CREATE TABLE IF NOT EXISTS analytics (time INTEGER NOT NULL, query TEXT);
 )";
@@ -44,6 +45,11 @@ constexpr auto Schema = R"(
 constexpr auto Upgrade = R"(
     ALTER TABLE sessions ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0;
     UPDATE sessions SET last_used = unixepoch();
+)";
+
+// Files from before they were counted are each taken for their first revision.
+constexpr auto CountRevisions = R"(
+    ALTER TABLE files ADD COLUMN revision INTEGER NOT NULL DEFAULT 1;
 )";
 
 constexpr auto Indexes = R"(
@@ -138,6 +144,8 @@ Database::Database(const QString& folder) : _path(QFile::encodeName(runtime::res
     script(Schema);
     if (firstRow("SELECT 1 AS found FROM pragma_table_info('sessions') WHERE name = 'last_used'").isNull())
         transaction([&] { script(Upgrade); });
+    if (firstRow("SELECT 1 AS found FROM pragma_table_info('files') WHERE name = 'revision'").isNull())
+        transaction([&] { script(CountRevisions); });
     script(Indexes);
 }
 
@@ -338,6 +346,8 @@ void Database::check(sqlite3* connection, int status) const {
     const QString message = QString("Database: ") + (connection ? sqlite3_errmsg(connection) : sqlite3_errstr(status));
     if ((status & 0xff) == SQLITE_BUSY || (status & 0xff) == SQLITE_LOCKED)
         throw DatabaseBusy(message);
+    if ((status & 0xff) == SQLITE_FULL)
+        throw DatabaseFull(message);
     throw Error(message);
 }
 

@@ -19,6 +19,12 @@ public:
     using Error::Error;
 };
 
+/// Thrown when the disk has no room for what a statement writes; the transaction changed nothing.
+class DatabaseFull : public Error {
+public:
+    using Error::Error;
+};
+
 /// The service's SQLite file, in write-ahead mode so that readers do not wait for the writer. Each transaction, and
 /// each statement outside one, borrows a connection of its own from a pool, which grows to as many as are used at once,
 /// up to a bound.

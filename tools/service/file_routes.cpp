@@ -1,11 +1,13 @@
 #include "server.h"
 
+#include "refusal.h"
+
 namespace lm::service {
 namespace {
 
 Value describe(const Value& file) {
     const Value record = Value::map({{"creation_date", file["created"]}, {"modification_date", file["modified"]}});
-    for (const char* column : {"id", "name", "description"})
+    for (const char* column : {"id", "name", "description", "revision"})
         record.set(column, file[column]);
     if (file["kind"] == FileStore::Image) {
         record.set("creator_id", file["module_id"]);
@@ -63,8 +65,21 @@ void addProject(Server& server, Call& call) {
     confirmSaved(server, call, server.files.add(call.user(), project(call)));
 }
 
+/// The revision of the stored copy that the new one was made from; a client that sends none replaces whatever is there.
+std::optional<qint64> basedOn(const Call& call) {
+    const QString revision = call.text("revision");
+    if (revision.isEmpty())
+        return {};
+    bool isNumber = false;
+    const qint64 number = revision.toLongLong(&isNumber);
+    if (!isNumber)
+        Refusal::ifAny({{"revision", "invalid_form"}});
+    return number;
+}
+
 void replaceProject(Server& server, Call& call) {
-    confirmSaved(server, call, server.files.replace(call.user(), call.pathPart(1), project(call)));
+    const Value user = call.user();
+    confirmSaved(server, call, server.files.replace(user, call.pathPart(1), project(call), basedOn(call)));
 }
 
 void editProject(Server& server, Call& call) {
@@ -101,7 +116,7 @@ void addFileRoutes(Server& server) {
                          {Post, "/api/files", addProject, Server::Transaction::Whole, true},
                          {Post, "/api/images", addImage, Server::Transaction::Whole, true},
                          {Post, R"(/api/files/(\w+))", replaceProject, Server::Transaction::Whole, true},
-                         {Put, R"(/api/files/(\w+)/edit)", editProject},
+                         {Put, R"(/api/files/(\w+)/edit)", editProject, Server::Transaction::Whole, true},
                          {Delete, "/api/(files|images)", removeFiles},
                          {Get, "/download/(content|thumb)", download},
                      });

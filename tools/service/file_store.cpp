@@ -8,7 +8,7 @@ namespace lm::service {
 namespace {
 
 #define FILE_COLUMNS                                                                                                   \
-    "id, hash, kind, module_id, name, description, version, file_info_1, file_info_2, created, modified"
+    "id, hash, kind, module_id, name, description, version, file_info_1, file_info_2, created, modified, revision"
 
 Value found(const Value& row) {
     if (row.isNull())
@@ -58,7 +58,7 @@ Value FileStore::add(const Value& user, const Upload& upload) {
     require("name", !name.isEmpty());
     require("file", upload.content.size() > 0);
     const Value file = _database.firstRow(
-        "INSERT INTO files VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, unixepoch(), unixepoch(), ?, X'') "
+        "INSERT INTO files VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, unixepoch(), unixepoch(), ?, X'', 1) "
         "RETURNING " FILE_COLUMNS,
         {randomText(), upload.kind, user["id"], upload.moduleId, upload.originId, name, description, version, info1,
          info2, upload.thumb});
@@ -66,7 +66,10 @@ Value FileStore::add(const Value& user, const Upload& upload) {
     return file;
 }
 
-Value FileStore::replace(const Value& user, const QString& hash, const Upload& upload) {
+Value FileStore::replace(const Value& user, const QString& hash, const Upload& upload, std::optional<qint64> basedOn) {
+    // Whatever was stored meanwhile, from another computer or another window, would be lost without a word.
+    if (basedOn && toInt64(find(user, Project, hash)["revision"].toNumber()) != *basedOn)
+        throw Refusal{Refusal::Conflict, "changed_elsewhere"};
     const Value file = edit(user, hash, upload.details);
     require("file", upload.content.size() > 0);
     _database.run("UPDATE files SET thumb = ? WHERE id = ?", {upload.thumb, file["id"]});
@@ -80,7 +83,7 @@ Value FileStore::edit(const Value& user, const QString& hash, const Details& det
     require("name", !name.isEmpty());
     return _database.firstRow(
         "UPDATE files SET name = ?, description = ?, version = ?, file_info_1 = ?, file_info_2 = ?, "
-        "modified = unixepoch() WHERE id = ? RETURNING " FILE_COLUMNS,
+        "modified = unixepoch(), revision = revision + 1 WHERE id = ? RETURNING " FILE_COLUMNS,
         {name, description, version, info1, info2, id});
 }
 

@@ -2,6 +2,8 @@
 
 #include "database.h"
 
+#include <optional>
+
 namespace lm::service {
 
 /// Projects and images, which only their owner can reach, and templates, which every user can read and none can change.
@@ -46,7 +48,9 @@ public:
 
     std::vector<Value> list(const Value& user, const Query& query);
     Value add(const Value& user, const Upload& upload);
-    Value replace(const Value& user, const QString& hash, const Upload& upload);
+    /// Refuses, as a conflict, a replace that is `basedOn` another revision than the one stored. Every replace and
+    /// every edit counts one revision more.
+    Value replace(const Value& user, const QString& hash, const Upload& upload, std::optional<qint64> basedOn = {});
     Value edit(const Value& user, const QString& hash, const Details& details);
     void remove(const Value& user, const char* kind, const Value& hashes);
 

@@ -11,12 +11,14 @@ struct Refusal {
         BadRequest = 400,
         NotSignedIn = 401,
         NotFound = 404,
+        Conflict = 409,
         LengthRequired = 411,
         TooLarge = 413,
         Invalid = 422,
         TooMany = 429,
         Failed = 500,
-        Busy = 503
+        Busy = 503,
+        NoRoom = 507
     };
 
     Status status;

@@ -4,6 +4,7 @@
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/request_bounds.h"
 #include "processors.h"
 #include "refusal.h"
 #include "turns.h"
@@ -19,10 +20,11 @@ namespace lm::service {
 namespace {
 
 constexpr auto Loopback = "127.0.0.1";
-/// The program refuses to send more in one request, by a bound of its own of the same size (`WebCommand`'s).
-constexpr std::size_t LargestRequest = 64 * 1024 * 1024;
-/// What a request may send before anyone knows who sends it: enough for a login or an error report.
-constexpr std::size_t LargestAnonymousBody = 256 * 1024;
+/// The program refuses to send more in one request, by the same bound.
+constexpr std::size_t LargestRequest = runtime::RequestBounds::LargestRequest;
+/// What a request may send before anyone knows who sends it: enough for a login or an error report. It is also what
+/// one field of a form may hold, which the program's boxes keep to.
+constexpr std::size_t LargestAnonymousBody = runtime::RequestBounds::LargestField;
 constexpr int MostRequestsPerConnection = 100;
 constexpr int MostAttempts = 5;
 /// A download goes out in pieces of this many bytes, so that a large file is never held whole.
@@ -49,6 +51,10 @@ public:
 /// The files of a multipart body, each in a temporary file of its own while the request lasts.
 class Uploads {
 public:
+    /// Whether a file could not be written whole, for want of room on the disk.
+    bool isOutOfRoom = false;
+    /// The text field that was longer than a field may be, if one was.
+    QString tooLongField;
     Uploads() = default;
     Uploads(const Uploads&) = delete;
     Uploads& operator=(const Uploads&) = delete;
@@ -63,7 +69,8 @@ public:
 namespace {
 
 /// Reads a body: small fields into the request, as the library would, and the files of a multipart body to disk.
-bool readBody(httplib::Request& request, const httplib::ContentReader& reader, Uploads& uploads) {
+bool readBody(httplib::Request& request, const httplib::ContentReader& reader, Uploads& uploads,
+              const QString& folder) {
     if (!request.is_multipart_form_data()) {
         const bool isRead = reader([&](const char* data, std::size_t length) {
             request.body.append(data, length);
@@ -83,15 +90,22 @@ bool readBody(httplib::Request& request, const httplib::ContentReader& reader, U
                 field = &request.files.emplace(part.name, part)->second;
                 return true;
             }
-            const QString path = runtime::createTemporaryFile();
+            const QString path = runtime::createTemporaryFile(folder);
             uploads.paths.insert(QString::fromStdString(part.name), path);
             file = std::make_unique<QFile>(path);
             return file->open(QIODevice::WriteOnly);
         },
         [&](const char* data, std::size_t length) {
-            if (field)
-                return field->content.append(data, length).size() <= LargestAnonymousBody;
-            return file && file->write(data, qint64(length)) == qint64(length);
+            if (field) {
+                if (field->content.append(data, length).size() <= LargestAnonymousBody)
+                    return true;
+                uploads.tooLongField = QString::fromStdString(field->name);
+                return false;
+            }
+            if (file && file->write(data, qint64(length)) == qint64(length))
+                return true;
+            uploads.isOutOfRoom = file != nullptr;
+            return false;
         });
 }
 
@@ -219,7 +233,7 @@ void Call::refuse(const Refusal& refusal, const Content& content) {
 
 Server::Server(const QString& dataFolder, const QString& installedContent)
     : database(dataFolder), content({dataFolder + "/content", installedContent}),
-      _http(std::make_unique<Listener>(*this)) {
+      _http(std::make_unique<Listener>(*this)), _uploadsFolder(dataFolder + "/uploads") {
     _http->set_payload_max_length(LargestRequest);
     _http->set_keep_alive_max_count(MostRequestsPerConnection);
     _http->set_keep_alive_timeout(Connections::KeepAlive.count());
@@ -257,15 +271,22 @@ void Server::addRoutes(Dialect dialect, std::initializer_list<Route> routes) {
         if (dialect == Dialect::Legacy)
             _sessionInBody.emplace_back(route.pattern);
         if (route.streamsFiles) {
-            _http->Post(route.pattern, [=, this](const httplib::Request& request, httplib::Response& response,
-                                                 const httplib::ContentReader& reader) {
+            const httplib::Server::HandlerWithContentReader read = [=, this](const httplib::Request& request,
+                                                                             httplib::Response& response,
+                                                                             const httplib::ContentReader& reader) {
                 httplib::Request whole = request;
                 Uploads uploads;
-                if (readBody(whole, reader, uploads))
+                if (readBody(whole, reader, uploads, _uploadsFolder))
                     handle(route, Call(whole, response, dialect, accounts, &uploads));
+                else if (uploads.isOutOfRoom)
+                    Call(whole, response, dialect, accounts).refuse({Refusal::NoRoom, "no_room"}, content);
+                else if (!uploads.tooLongField.isEmpty())
+                    Call(whole, response, dialect, accounts)
+                        .refuse({Refusal::BadRequest, "too_long", {{uploads.tooLongField, "too_long"}}}, content);
                 else
                     Call(whole, response, dialect, accounts).refuse({Refusal::BadRequest, "bad_request"}, content);
-            });
+            };
+            route.method == Method::Put ? _http->Put(route.pattern, read) : _http->Post(route.pattern, read);
         }
         // Also for a request without a body, which the library does not hand to a reader.
         switch (route.method) {
@@ -354,6 +375,9 @@ void Server::handle(const Route& route, Call call) {
             call.refuse({Refusal::Failed, "failed"}, content);
         } catch (const Refusal& refusal) {
             call.refuse(refusal, content);
+        } catch (const DatabaseFull& error) {
+            qWarning("%s", error.what());
+            call.refuse({Refusal::NoRoom, "no_room"}, content);
         } catch (const std::exception& error) {
             qWarning("%s", error.what());
             call.refuse({Refusal::Failed, "failed"}, content);
@@ -379,6 +403,10 @@ void Server::trimWhenIdle() {
 void Server::bind(int port) {
     if (port < 0 || port > 65535)
         throw Error("The port must be a number from 0 to 65535");
+    // A run that was killed during an upload left its files behind; nothing else uses the folder, and this is done
+    // before anyone can reach the service.
+    runtime::tryRemovePath(_uploadsFolder);
+    runtime::makeDirectory(_uploadsFolder);
     const bool isBound = port == 0 ? _http->bind_to_any_port(Loopback) >= 0 : _http->bind_to_port(Loopback, port);
     if (!isBound)
         throw Error("Port " + QString::number(port) + " is not available");

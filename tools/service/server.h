@@ -81,7 +81,9 @@ public:
         const char* pattern;
         Handler handler;
         Transaction transaction = Transaction::Whole;
-        /// Whether the files of a multipart body go to disk as they arrive, rather than into memory.
+        /// Whether the service reads the body itself, a POST's or a PUT's: the files of a multipart body then go to
+        /// disk as they arrive, rather than into memory, and a form is taken up to the request's bound rather than the
+        /// library's few kilobytes.
         bool streamsFiles = false;
         /// Whether it answers at once, beside the queue in which the other requests wait for a processor: a check
         /// that the service is alive must not wait behind a busy spell.
@@ -128,6 +130,8 @@ private:
     std::atomic<int> _unknownBodies = 0;
     int _workersAtTrim = 0; ///< For the trimming thread alone.
     QString _address;
+    /// Where the files of uploads wait while their requests last.
+    const QString _uploadsFolder;
 };
 
 void addAccountRoutes(Server& server);

@@ -79,7 +79,8 @@ public:
     void restoreLabelsVisibility(const Value& hash);
     Value dumpLabelsData() const;
     /// Replaces every label by those of the dump, each on the target of the animable filed under its base uid. A dump
-    /// beyond `MaxReusedLabels` makes none.
+    /// beyond `MaxReusedLabels` makes none. A record without a size gets `sizeAt` its anchor, with the camera as it is
+    /// now.
     void loadLabels(const Value& labelsData, const std::vector<std::pair<QString, Ref<AnimableObject>>>& animables);
 
     void enableEditMode();
@@ -101,7 +102,8 @@ public:
     /// What a tap or the start of a drag at a point of the view meets; for tests and the gestures alike.
     std::optional<engine::Hit> tapTarget(QPointF viewPoint) const;
     std::optional<engine::Hit> dragTarget(QPointF viewPoint) const;
-    /// The scene length that spans 40 view pixels at the depth of a scene point.
+    /// The scene length that spans 40 view pixels at the depth of a scene point (at its distance, for a point beside
+    /// or behind the camera): the size of a label made there, and of a stored label that has none.
     double sizeAt(const engine::Vector3& scenePoint) const;
     /// The name that a new label on the entity gets.
     static QString nameOf(const engine::Entity& entity);

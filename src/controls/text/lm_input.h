@@ -2,6 +2,7 @@
 
 #include "controls/control_traits.h"
 #include "input/keys/control_event_handlers.h"
+#include "platform/display/sprite.h"
 #include "platform/kit/text/text_input.h"
 
 namespace lm {
@@ -36,6 +37,7 @@ private:
 };
 
 /// The single-line input of forms and dialogs. It passes the soft keyboard's events on to the `NotificationCenter`.
+/// While its editor is full and it has the focus, a small note over its top edge says so, as keys then do nothing.
 class LMInput : public WithTouchHandler<StyledInput> {
 public:
     static constexpr Rgb DefaultColor = 0x666666;
@@ -51,6 +53,8 @@ public:
     bool showKeyboardIcon() const { return _showKeyboardIcon; }
     bool showBackground() const { return _showBackground; }
     void setShowBackground(bool show);
+    /// The note that the box is full, made at its first need, null before; shown beside the input in its parent.
+    const Ref<display::Sprite>& fullNote() const { return _fullNote; }
 
 protected:
     /// Counts the inputs made, from 0.
@@ -59,9 +63,16 @@ protected:
     void setBackgrounds(const QString& normal, const QString& focused);
     /// Makes the top padding half the font size.
     void initialize() override;
+    void draw() override;
+    void onDispose() override;
 
 private:
+    void showWhetherFull();
+    void placeFullNote();
+
     int _id;
+    Ref<display::Sprite> _fullNote;
+    QSizeF _fullNoteSize;
     QString _normalBackground, _focusedBackground;
     bool _shadowBorder;
     bool _showKeyboardIcon;

@@ -25,6 +25,7 @@ LMTextArea::LMTextArea(double fontSize, Rgb fontColor, bool bold, bool showBorde
     textEditor().setIsMultiline(true);
     textEditor().on(display::KeyboardEvent::EDIT_KEY, this,
                     [this](const display::KeyboardEvent& event) { dispatchEvent(display::KeyboardEvent(event)); });
+    textEditor().setLimit([this](const QString& text) { return keepsWhole(text); });
 }
 
 void LMTextArea::setMaxChars(int count) {
@@ -72,17 +73,33 @@ void LMTextArea::updatePreprocessing() {
 }
 
 void LMTextArea::preprocess() {
+    // What the checks correct of an edit leaves the editor as full as the edit did.
     if (_validateHandler)
-        setText(_validateHandler(text()));
+        textEditor().correctText(_validateHandler(text()));
     if (_maxLines > 0 && isInitialized()) {
         validate();
-        setText(withinLineLimit(text()));
+        textEditor().correctText(withinLineLimit(text()));
     }
     _listeners.informListeners("text");
 }
 
 void LMTextArea::limitCharacters() {
-    setText(firstCharacters(text(), _maxChars));
+    textEditor().correctText(firstCharacters(text(), _maxChars));
+}
+
+bool LMTextArea::keepsWhole(const QString& text) {
+    if (_maxChars > 0 && text.size() > _maxChars)
+        return false;
+    if (_maxLines <= 0 || !isInitialized())
+        return true;
+    validate();
+    // The line limit may close up white space, which loses nothing that was typed.
+    const auto shown = [](QString text) {
+        text.removeIf([](QChar character) { return character.isSpace(); });
+        return text;
+    };
+    const QString checked = _validateHandler ? _validateHandler(text) : text;
+    return shown(withinLineLimit(checked)) == shown(checked);
 }
 
 QString LMTextArea::withinLineLimit(const QString& whole) const {

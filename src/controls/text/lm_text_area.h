@@ -5,8 +5,10 @@
 
 namespace lm {
 
-/// An input of several lines, with limits that also hold for a text set by code. Each key that reaches its editor is
-/// raised on the area too, as `KeyboardEvent::EDIT_KEY`.
+/// An input of several lines, with limits that also hold for a text set by code. A text set whole is shortened from its
+/// end; what the user types is taken only while it fits, so that a full box refuses keys rather than lose letters from
+/// the middle of what was typed, and a paste keeps as much of its beginning as fits. Each key that reaches its editor
+/// is raised on the area too, as `KeyboardEvent::EDIT_KEY`.
 class LMTextArea : public LMInput {
 public:
     /// Answers the text to keep. Answer a kept text unchanged, and capture only what outlives the area.
@@ -41,6 +43,8 @@ private:
     void updatePreprocessing();
     void preprocess();
     void limitCharacters();
+    /// Whether the limits keep every character of the text that is not white space.
+    bool keepsWhole(const QString& text);
     QString withinLineLimit(const QString& text) const;
 
     PropertiesHandler _listeners{this};

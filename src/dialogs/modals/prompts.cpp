@@ -9,6 +9,7 @@
 #include "platform/display/input/touch_event.h"
 #include "platform/kit/base/focus_manager.h"
 #include "platform/kit/buttons/toggles.h"
+#include "platform/runtime/request_bounds.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
 
@@ -116,6 +117,7 @@ void PromptFileName::build() {
     _description = content->addChild(make<LMTextArea>(26 * u, FieldTextColor, false, true));
     _description->setPrompt(Word::DESCRIPTION().toUpper());
     _description->setSize(730 * u, 164 * u);
+    _description->setMaxChars(runtime::RequestBounds::LongestFieldText);
     _btnConfirm = addButton(*content, Tone::Yellow, Word::OK().toUpper(), {this, &PromptFileName::save});
     _btnConfirm->setIsEnabled(false);
 

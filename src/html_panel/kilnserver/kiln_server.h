@@ -23,6 +23,12 @@ public:
     /// The client joined the channel that it connects for, and is no longer closed for failing to. `isServed`: it
     /// holds the panel's channel, and may hold as much as the page's largest message needs.
     virtual void admit(bool isServed) { (void)isServed; }
+    /// Brings what the server keeps for the client beside its connection (the names of the channels it joined) to
+    /// `bytes`, charged as what the connection holds; false, and the charge as it was, when there is no room for it.
+    virtual bool keep(qsizetype bytes) {
+        (void)bytes;
+        return true;
+    }
 };
 
 /// Accepts connections and hands over one handler for each.
@@ -54,6 +60,8 @@ public:
         if (_handler)
             _handler->admit(isServed);
     }
+    /// See `IClientHandler::keep`; false once closed.
+    bool keep(qsizetype bytes) { return _handler && _handler->keep(bytes); }
 
 protected:
     void onDispose() override;

@@ -55,10 +55,14 @@ void KilnSocketServer::tryPort(quint16 port) {
     _usedPort = port;
     _server->on(KilnServer::CLIENT_ADDED, this, [this](const Ref<Client>& client) { dispatch(CLIENT_ADDED, client); });
     _server->on(KilnServer::CLIENT_REMOVED, this, [this](const Ref<Client>& client) {
-        if (_holder == client->id())
+        const auto self = ref(this);
+        const bool held = _holder == client->id();
+        if (held)
             _holder.reset();
         leaveChannels(client->id());
         dispatch(CLIENT_REMOVED, client);
+        if (held && !isDisposed())
+            passServedChannel();
     });
     _server->on(KilnServer::MESSAGE_RECEIVED, this, &KilnSocketServer::handleMessage);
     dispatch(CONNECTED, int(port));
@@ -126,6 +130,59 @@ void KilnSocketServer::leaveChannels(quint32 clientId) {
     std::erase_if(_channels, [](const auto& channel) { return channel.second.empty(); });
 }
 
+void KilnSocketServer::passServedChannel() {
+    // Whoever knows the secret is trusted as the page, so the holder may have been another client that joined while
+    // the page was away. The page joins again whenever its connection comes back; without this, a holder that left
+    // would leave it a member that is never served.
+    const auto found =
+        std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.first == _servedChannel; });
+    if (!_server || found == _channels.end())
+        return;
+    for (const quint32 id : std::vector(found->second)) {
+        const auto client = _server->getClientById(id);
+        if (!client || !client->isConnected())
+            continue;
+        _holder = id;
+        client->admit(true);
+        dispatch(CHANNEL_PASSED, ChannelJoin{client, _servedChannel, true});
+        return;
+    }
+}
+
+void KilnSocketServer::refuse(quint32 clientId, const QString& why) {
+    Log::warning("KilnSocketServer.handleMessage", QStringLiteral("A client %1; it is closed.").arg(why), true);
+    if (const auto client = _server ? _server->getClientById(clientId) : nullptr)
+        client->close();
+}
+
+bool KilnSocketServer::join(const Ref<Client>& client, const QString& channel) {
+    const quint32 id = client->id();
+    // What a membership keeps: the name, and its place among the channel's members.
+    const auto cost = [](const QString& name) { return name.size() * qsizetype(sizeof(QChar)) + 64; };
+    int joined = 0;
+    qsizetype kept = 0;
+    for (const auto& [name, members] : _channels)
+        if (std::find(members.begin(), members.end(), id) != members.end()) {
+            if (name == channel)
+                return true;
+            ++joined;
+            kept += cost(name);
+        }
+    if (joined >= MaxChannelsPerClient) {
+        refuse(id, QStringLiteral("would join more than %1 channels").arg(MaxChannelsPerClient));
+        return false;
+    }
+    if (!client->keep(kept + cost(channel))) {
+        refuse(id, "would keep more channel names than its connection may hold");
+        return false;
+    }
+    auto found = std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.first == channel; });
+    if (found == _channels.end())
+        found = _channels.insert(_channels.end(), {channel, {}});
+    found->second.push_back(id);
+    return true;
+}
+
 bool KilnSocketServer::isMember(const QString& channel, quint32 clientId) const {
     const auto found =
         std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.first == channel; });
@@ -136,16 +193,15 @@ bool KilnSocketServer::isMember(const QString& channel, quint32 clientId) const 
 void KilnSocketServer::handleMessage(const Message& message) {
     const auto self = ref(this);
     const Value data = message.data;
+    // Every answer carries the channel's name back, so a long one would be held again in each.
+    if (message.channel.size() > MaxChannelName)
+        return refuse(message.senderId, QStringLiteral("named a channel of %1 characters").arg(message.channel.size()));
     if (message.command == "ADD_TO_CHANNEL") {
-        auto found =
-            std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.first == message.channel; });
-        if (found == _channels.end())
-            found = _channels.insert(_channels.end(), {message.channel, {}});
-        if (std::find(found->second.begin(), found->second.end(), message.senderId) == found->second.end())
-            found->second.push_back(message.senderId);
         const auto client = _server ? _server->getClientById(message.senderId) : nullptr;
+        if (!client || !join(client, message.channel))
+            return;
         bool holds = false;
-        if (client && !_servedChannel.isEmpty() && message.channel == _servedChannel) {
+        if (!_servedChannel.isEmpty() && message.channel == _servedChannel) {
             holds = !_holder || _holder == client->id();
             if (holds)
                 _holder = client->id();

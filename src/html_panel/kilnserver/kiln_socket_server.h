@@ -36,6 +36,9 @@ public:
     static constexpr EventType<Ref<Client>> CLIENT_ADDED{"clientAdded"};
     static constexpr EventType<Ref<Client>> CLIENT_REMOVED{"clientRemoved"};
     static constexpr EventType<ChannelJoin> CLIENT_ADDED_TO_CHANNEL{"clientAddedToChannel"};
+    /// The client that held the served channel left, and the channel passed to this member of it, which holds it
+    /// from now on as if it had just joined.
+    static constexpr EventType<ChannelJoin> CHANNEL_PASSED{"channelPassed"};
     /// A member of the channel sent a message in chunks that grew past `ChunkJoin::maxSize`, or past what its
     /// connection may hold (`Allowance`); it was dropped. Once for each such message. A
     /// client that sends chunks to a channel it has not joined is closed.
@@ -50,6 +53,13 @@ public:
     /// its socket opens, from a worker of its own that nothing else keeps busy, within milliseconds even on a loaded
     /// machine; what waits longer is no page of ours.
     static constexpr Millis JoinWait = 5s;
+
+    /// The most channels that a client may have joined at a time; the page joins one.
+    static constexpr int MaxChannelsPerClient = 8;
+    /// The longest name of a channel, in characters; the program's are a score. A message that names a longer one
+    /// names no channel that could be, and its client is closed, as is one that would join more channels than it may
+    /// or keep more of their names than its connection may hold.
+    static constexpr qsizetype MaxChannelName = 256;
 
     /// Takes the elements of the call's argument list. An undefined result is none at all, apart from null.
     using RemoteMethod = std::function<Value(const std::vector<Value>& arguments)>;
@@ -90,7 +100,12 @@ private:
     Value handleRemoteCall(const QString& methodName, const QString& channel, const Value& arguments);
     Value handleChunk(const Message& message);
     bool isMember(const QString& channel, quint32 clientId) const;
+    /// Adds the client to the channel, within the bounds of what a client may join; false when it may not.
+    bool join(const Ref<Client>& client, const QString& channel);
     void leaveChannels(quint32 clientId);
+    /// The served channel goes to the first of its members that is still connected, if any.
+    void passServedChannel();
+    void refuse(quint32 clientId, const QString& why);
     void sendOk(const Message& request, const Value& result);
 
     quint16 _firstPort;

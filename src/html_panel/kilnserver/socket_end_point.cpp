@@ -49,6 +49,7 @@ void SocketClientHandler::close() {
     _readQueue.clear();
     chargeBuffer();
     _unsent.set(&_allowance, 0);
+    _kept.set(&_allowance, 0);
     if (isFirst)
         dispatch(CLOSE);
 }
@@ -68,6 +69,10 @@ void SocketClientHandler::admit(bool isServed) {
         _allowance.serve();
         _unsent.set(&_allowance, 0);
     }
+}
+
+bool SocketClientHandler::keep(qsizetype bytes) {
+    return !_isClosed && _kept.set(&_allowance, bytes);
 }
 
 void SocketClientHandler::expectWithin(const Waits& waits) {

@@ -39,6 +39,7 @@ public:
     void close() override;
     bool isConnected() const override;
     void admit(bool isServed) override;
+    bool keep(qsizetype bytes) override;
     /// Closes the connection, without sending what is queued, unless it has shown what it is there for in time. Each
     /// judgement first takes in what the client has sent meanwhile, so that a loop that was busy judges no client
     /// that spoke in time.
@@ -89,6 +90,8 @@ private:
     /// The answers that its client has not read, as they stood at the last write or read; the page's are the
     /// program's own.
     Charge _unsent;
+    /// What the server keeps for the client (`keep`).
+    Charge _kept;
     Timer _openingWait;
     Timer _joiningWait;
 };

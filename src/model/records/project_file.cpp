@@ -53,6 +53,7 @@ Ref<ProjectFile> ProjectFile::parse(const Value& entry, const QString& filesAddr
     project->fileInfo2 = entry["file_info_2"].toString();
     project->isTemplate = entry["is_template"].toBool();
     project->version = entry["version"].toString();
+    project->revision = toInt64(entry["revision"].toNumber());
     return project;
 }
 

@@ -43,6 +43,9 @@ public:
     QString cameraSettings;
     QString fileInfo1;
     QString fileInfo2;
+    /// Which of the service's copies this one was read from or last stored as, so that a save can tell when the stored
+    /// one changed since; 0 when the service does not tell. Not part of the file.
+    qint64 revision = 0;
 
 protected:
     void adoptFileType(const ModuleInfo& module);

@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 
@@ -32,8 +34,12 @@ std::filesystem::path fullPath(const char* verb, const QString& path) {
 }
 
 [[noreturn]] void failToWrite(const QFileDevice& file) {
+    const int cause = errno;
+    const auto says = [&](int code) { return cause == code || file.errorString().contains(strerror(code)); };
     // A write that the system cut short leaves no error behind.
-    fail("write", file.fileName(), file.error() == QFile::NoError ? "no room for all of it" : file.errorString());
+    const bool isFull = file.error() == QFile::NoError || file.error() == QFile::ResourceError || says(ENOSPC) ||
+                        says(EDQUOT) || says(EFBIG);
+    fail("write", file.fileName(), isFull ? NoRoomToWrite : file.errorString());
 }
 
 void prepareToWrite(const QString& path) {
@@ -158,11 +164,13 @@ int removeInterruptedWrites(const QString& folder) {
     return removed;
 }
 
-QString createTemporaryFile() {
+QString createTemporaryFile(const QString& folder) {
     QTemporaryFile file;
+    if (!folder.isEmpty())
+        file.setFileTemplate(folder + "/temporary");
     file.setAutoRemove(false);
     if (!file.open())
-        fail("create a file in", QDir::tempPath(), file.errorString());
+        fail("create a file in", folder.isEmpty() ? QDir::tempPath() : folder, file.errorString());
     return file.fileName();
 }
 

@@ -66,8 +66,13 @@ bool tryRemovePath(const QString& path);
 /// process started go, so that the write of another instance on the same folder is left alone. Answers how many went.
 int removeInterruptedWrites(const QString& folder);
 
-/// A new, empty, owner-only file or folder among the system's temporary files. The caller deletes it.
-QString createTemporaryFile();
+/// What the message of a failed write ends in when the disk, or the room that a file may take, is full: a caller that
+/// is handed only the text can still tell the user why.
+inline constexpr auto NoRoomToWrite = "there is no room left on the disk";
+
+/// A new, empty, owner-only file or folder among the system's temporary files, or in `folder` when one is given. The
+/// caller deletes it.
+QString createTemporaryFile(const QString& folder = {});
 QString createTemporaryDirectory();
 
 /// A file kept open while bytes are added to its end.

@@ -107,6 +107,7 @@ void HttpLoader::load(const HttpRequest& request) {
     _status = 0;
     _bytesLoaded = 0;
     _data.clear();
+    _isAnswerTooLong = false;
     _largestAnswer = request.largestAnswer;
     try {
         send(request);
@@ -168,8 +169,10 @@ void HttpLoader::receive() {
     // a listener to PROGRESS may make more.
     while (reply.bytesAvailable() > 0) {
         const qint64 room = _largestAnswer > 0 ? _largestAnswer - _data.size() : reply.bytesAvailable();
-        if (room <= 0)
+        if (room <= 0) {
+            _isAnswerTooLong = true;
             return finish(QStringLiteral("The answer is longer than %1 bytes.").arg(_largestAnswer));
+        }
         const QByteArray bytes = reply.read(std::min(room, reply.bytesAvailable()));
         _data += bytes;
         _bytesLoaded += bytes.size();

@@ -72,6 +72,8 @@ public:
     QByteArray takeData() { return std::exchange(_data, {}); }
     /// 0 until an answer arrives.
     int status() const { return _status; }
+    /// Whether the request failed because the answer went beyond `HttpRequest::largestAnswer`.
+    bool isAnswerTooLong() const { return _isAnswerTooLong; }
 
     /// How many requests are waiting for the network.
     static int activeCount();
@@ -97,6 +99,7 @@ private:
     Timer _timeout;
     int _generation = 0;
     int _status = 0;
+    bool _isAnswerTooLong = false;
     qint64 _bytesLoaded = 0;
     QByteArray _data;
 };

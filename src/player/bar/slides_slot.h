@@ -45,8 +45,11 @@ public:
     virtual int selectedIndex() const = 0;
     virtual void setSelectedIndex(int index) = 0;
     virtual void setEnableDirtyHandlers(bool enable) = 0;
+    /// Whether the lesson's slides changed since they were set: new, deleted, renamed or reordered slides too.
     virtual bool hasDirtySlides() const = 0;
     virtual void setHasDirtySlides(bool dirty) = 0;
+    /// Whether the scene shows other than the selected slide holds, so that leaving it would lose changes.
+    virtual bool isSelectedSlideDirty() const = 0;
 
     /// Captures the scene into a new slide after the unsaved-changes check.
     virtual void createSlide() = 0;

@@ -33,7 +33,7 @@ using display::TouchPhase;
 
 namespace {
 
-/// The stage events through which the tool asks the player bar whether its labels are on.
+/// The stage events through which the tool asks the bars whether the labels are on.
 constexpr EventType<> INFORM_LABEL_MODE{"__top_secret_informLabelMode__"};
 constexpr EventType<bool> INFORMING_LABEL_MODE{"__top_secret_informing_LabelMode__"};
 
@@ -337,6 +337,8 @@ void UIDisplayTool::onCalloutClosed() {
 }
 
 void UIDisplayTool::askLabelMode() {
+    // An answer heard before is no answer now.
+    _labelMode.reset();
     if (auto* on = stage())
         on->dispatch(INFORM_LABEL_MODE);
 }
@@ -384,10 +386,10 @@ void UIDisplayTool::restore(const Value& entry) {
                     hash.set(id, stored[id].toBool());
         _labels->restoreLabelsVisibility(hash);
     }
-    const bool storedMode = labelState["isLabelModeOn"].toBool();
-    if (_labelMode != storedMode)
-        NotificationCenter::dispatchEvent(_labels, storedMode ? NotificationCenter::LBLEVT___SHOW_LABELS
-                                                              : NotificationCenter::LBLEVT___HIDE_LABELS);
+    // A state that does not say whether its labels were on leaves them as the lesson's labels have just shown them.
+    if (const auto stored = labelState["isLabelModeOn"]; stored.isBool() && _labelMode != stored.toBool())
+        NotificationCenter::dispatchEvent(_labels, stored.toBool() ? NotificationCenter::LBLEVT___SHOW_LABELS
+                                                                   : NotificationCenter::LBLEVT___HIDE_LABELS);
     _groupStates = GroupStates::fromValue(entry["groups"]);
 }
 

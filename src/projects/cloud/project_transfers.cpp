@@ -99,7 +99,7 @@ void ProjectDownload::onLoadedData(const QByteArray& bytes) {
     if (const QString refusal = codec::tryParseJson(bytes)["message"].toString(); !refusal.isEmpty())
         return fail(refusal, refusal);
 
-    const QString listedDescription = _project->description();
+    const QString listedName = _project->name(), listedDescription = _project->description();
     std::optional<ProjectModelData> loaded;
     try {
         loaded = ProjectSerializer::deserialize(bytes, _project);
@@ -110,9 +110,12 @@ void ProjectDownload::onLoadedData(const QByteArray& bytes) {
         return fail(Message::READ_FILE_ERROR(), "The file holds no project");
 
     _project->setLocalFilePath({});
-    // Editing the details changes the service's record, not the file.
-    if (_project->id > 0 && !_project->isTemplate)
+    // Editing the details changes the service's record, not the file: what the list showed is what the next save keeps.
+    if (_project->id > 0 && !_project->isTemplate) {
+        if (!listedName.isEmpty())
+            _project->setName(listedName);
         _project->setDescription(listedDescription);
+    }
     guarded(_success.with(_project, loaded->moduleInfo));
     destroy();
 }

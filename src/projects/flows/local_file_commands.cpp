@@ -6,6 +6,7 @@
 #include "foundation/util/system.h"
 #include "platform/codec/byte_stream.h"
 #include "platform/runtime/background_work.h"
+#include "platform/runtime/files.h"
 #include "projects/flows/save_flow.h"
 #include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
@@ -107,7 +108,7 @@ void CMDSaveLocalProject::succeed() {
 
 void CMDSaveLocalProject::fail(const QString& cause) {
     Log::error("CMDSaveLocalProject.onError($error)", cause, true);
-    Modal::alert(Message::FILE_SAVE_ERROR());
+    Modal::alert(cause.contains(runtime::NoRoomToWrite) ? term("SAVE_REFUSED::DISK_FULL") : Message::FILE_SAVE_ERROR());
     finish(_onError);
 }
 

@@ -13,6 +13,7 @@
 #include "projects/pictures/picture_commands.h"
 #include "services/lang/message.h"
 #include "services/lang/term.h"
+#include "services/lang/word.h"
 #include "shell/lumetra.h"
 #include "shell/modules/application_module.h"
 
@@ -35,7 +36,8 @@ ApplicationModule& runningModule() {
 
 SaveFlow::SaveFlow(Ref<ProjectFile> project, Destination destination, bool asNewFile, SaveOutcome handlers)
     : _project(std::move(project)), _destination(destination), _asNewFile(asNewFile), _handlers(std::move(handlers)),
-      _formerId(_project->id), _formerName(_project->name()), _formerDescription(_project->description()) {}
+      _formerId(_project->id), _formerRevision(_project->revision), _formerName(_project->name()),
+      _formerDescription(_project->description()) {}
 
 void SaveFlow::start() {
     if (running)
@@ -144,9 +146,11 @@ void SaveFlow::send(const QByteArray& file) {
     BusyIndicator::setProgress(std::numeric_limits<double>::quiet_NaN());
     const Callback<QString> saved{this, &SaveFlow::succeed}, failed{this, &SaveFlow::fail};
     Ref<WebCommand> command;
-    if (Config::USES_NEW_API())
-        command = make<CMDSaveProject>(_project, file, _project->jpgThumb, saved, failed);
-    else
+    if (Config::USES_NEW_API()) {
+        const auto upload = make<CMDSaveProject>(_project, file, _project->jpgThumb, saved, failed);
+        upload->onRefused = {this, &SaveFlow::refused};
+        command = upload;
+    } else
         command = make<WSCMDSaveProjectOnCloud>(_project, file, _project->jpgThumb, saved, failed);
     // The service would turn a larger file away only once all of it had been sent.
     if (!command->fitsOneRequest()) {
@@ -155,6 +159,50 @@ void SaveFlow::send(const QByteArray& file) {
     }
     command->onOffline = {this, [this] { giveUp(_handlers.failed); }};
     command->execute();
+}
+
+void SaveFlow::refused(int status, const QString& reason) {
+    BusyIndicator::hide();
+    // The upload drops the state once it has ended, which is after this.
+    _state = _project->serialized;
+    const Callback<> asNew{this, &SaveFlow::saveAsNewProject}, cancelled{this, [this] { giveUp(_handlers.cancelled); }};
+    switch (status) {
+    case CMDProjectForm::ChangedElsewhere:
+        return Modal::confirm(term("SAVE_CONFLICT::QUESTION"), asNew, {this, &SaveFlow::replaceAnyway}, cancelled,
+                              term("SAVE_CONFLICT::AS_NEW").toUpper(), term("SAVE_CONFLICT::REPLACE").toUpper(),
+                              Word::CANCEL().toUpper());
+    case CMDProjectForm::Gone:
+        return Modal::confirm(term("SAVE_GONE::QUESTION$", reason), asNew, {this, [this] { giveUp(_handlers.failed); }},
+                              {}, Word::YES().toUpper(), Word::NO().toUpper());
+    case CMDProjectForm::SignedOut: return fail(term("SAVE_SIGNED_OUT$", reason));
+    default: return fail(reason);
+    }
+}
+
+void SaveFlow::saveAsNewProject() {
+    PromptFileName::show({this,
+                          [this](const QString& name, const QString& description) {
+                              _project->setName(name);
+                              if (!description.isEmpty())
+                                  _project->setDescription(description);
+                              _project->id = 0;
+                              _project->revision = 0;
+                              uploadAgain();
+                          }},
+                         {this, [this] { giveUp(_handlers.cancelled); }});
+}
+
+void SaveFlow::replaceAnyway() {
+    // A request that names no revision replaces whatever is stored.
+    _project->revision = 0;
+    uploadAgain();
+}
+
+void SaveFlow::uploadAgain() {
+    _project->serialized = std::exchange(_state, nullptr);
+    BusyIndicator::setTitle(term("SAVING_PROJECT"));
+    BusyIndicator::show();
+    attempt([this] { upload(); });
 }
 
 void SaveFlow::attempt(const std::function<void()>& step) {
@@ -192,7 +240,9 @@ void SaveFlow::fail(const QString& message) {
 
 void SaveFlow::giveUp(const Callback<>& handler) {
     _project->serialized = nullptr;
+    _state = nullptr;
     _project->id = _formerId;
+    _project->revision = _formerRevision;
     _project->setName(_formerName);
     _project->setDescription(_formerDescription);
     finish(handler);

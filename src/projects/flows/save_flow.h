@@ -23,6 +23,12 @@ private:
     void writeWhenReady();
     void upload();
     void send(const QByteArray& file);
+    /// The service would not store the upload, for a reason of its own; nothing was written.
+    void refused(int status, const QString& reason);
+    /// After the user's answer to a refusal: uploads again, as a new project or over whatever is stored.
+    void saveAsNewProject();
+    void replaceAnyway();
+    void uploadAgain();
     /// Runs a step, and fails the save when it throws.
     void attempt(const std::function<void()>& step);
 
@@ -37,7 +43,10 @@ private:
     SaveOutcome _handlers;
     /// What the project goes back to unless it is saved.
     int _formerId;
+    qint64 _formerRevision;
     QString _formerName, _formerDescription;
+    /// The module's state, kept for a second upload while the user answers a refusal.
+    Ref<SerializedObject> _state;
 };
 
 /// What the user is told when a save would write a file that the program could not open again; nothing was written.

@@ -64,8 +64,16 @@ std::optional<ErrorData> CMDAPI::errorData() const {
 }
 
 QString CMDAPI::errorMessage() const {
+    const QString reason = serviceReason();
+    return reason.isEmpty() ? WebCommand::errorMessage() : reason;
+}
+
+// A body that is no JSON of the service's, such as a proxy's page, gives none.
+QString CMDAPI::serviceReason() const {
+    if (wasAnswerTooLong())
+        return {};
     const auto error = errorData();
-    return error && !error->message().isEmpty() ? error->message() : WebCommand::errorMessage();
+    return error ? error->message() : QString();
 }
 
 int CMDAPI::errorCode() const {

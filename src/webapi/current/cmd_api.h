@@ -18,6 +18,7 @@ public:
     std::optional<ErrorData> errorData() const;
     /// The service's own text, or else the general one.
     QString errorMessage() const override;
+    QString serviceReason() const override;
     int errorCode() const;
 
     /// Prints the address on the console.

@@ -23,11 +23,12 @@ std::vector<Ref<Record>> readList(const Value& data, const QString& group) {
 
 CMDList::CMDList(QString path, const QString& searchValue, const QString& sort, const Pagination& pagination,
                  ErrorHandler error)
-    : CMDAPI("GET", std::move(path), std::move(error)) {
+    : CMDAPI("GET", std::move(path), std::move(error)), _readsAll(pagination.numItemsPerPage == 0) {
     addVariable("orderMethod", sort);
     addVariable("searchValue", searchValue);
-    addVariable("numPageItems", pagination.numItemsPerPage);
-    addVariable("page", pagination.actualPage);
+    addVariable("numPageItems", _readsAll ? PageSize : pagination.numItemsPerPage);
+    addVariable("page", _readsAll ? 0 : pagination.actualPage);
+    request.largestAnswer = std::max(LargestParsedAnswer, LargestPage);
 }
 
 bool CMDList::isSuccess(const Value& answer) const {
@@ -45,7 +46,9 @@ CMDGetFiles::CMDGetFiles(const QString& searchValue, int fileTypeId, const QStri
 }
 
 Callback<> CMDGetFiles::accept(const Value& answer) {
-    return _success.with(readList<ProjectFile>(answer["data"], "files"));
+    if (!gather(_gathered, readList<ProjectFile>(answer["data"], "files")))
+        return {};
+    return _success.with(std::exchange(_gathered, {}));
 }
 
 CMDGetImages::CMDGetImages(const QString& searchValue, int fileTypeId, const QString& sort,
@@ -55,7 +58,9 @@ CMDGetImages::CMDGetImages(const QString& searchValue, int fileTypeId, const QSt
 }
 
 Callback<> CMDGetImages::accept(const Value& answer) {
-    return _success.with(readList<ImageInfo>(answer["data"], "images"));
+    if (!gather(_gathered, readList<ImageInfo>(answer["data"], "images")))
+        return {};
+    return _success.with(std::exchange(_gathered, {}));
 }
 
 CMDDeleteFiles::CMDDeleteFiles(const LMFiles& files, Callback<> success, ErrorHandler error)
@@ -83,6 +88,8 @@ CMDProjectForm::CMDProjectForm(const char* method, QString path, Ref<ProjectFile
                     {"file_info_1", project->fileInfo1},
                     {"file_info_2", project->fileInfo2},
                     {"name", project->name()}};
+    if (project->id > 0 && project->revision > 0)
+        request.form.emplace_back("revision", QString::number(project->revision));
     showsBusyIndicator = true;
     unreadableMessage = failureMessage = Message::FILE_SAVE_ERROR();
 }
@@ -93,7 +100,16 @@ Callback<> CMDProjectForm::accept(const Value& answer) {
     project->fileHash = file["file_hash"].toString();
     project->setCreationDate(make<ExtendedDate>(answer["creation_date"]));
     project->setModificationDate(make<ExtendedDate>(answer["modification_date"]));
+    project->revision = toInt64(file["revision"].toNumber());
     return _success.with(answer["message"].toString());
+}
+
+Callback<> CMDProjectForm::onRequestError(const QString& errorText) {
+    const QString reason = serviceReason();
+    if (!onRefused || reason.isEmpty())
+        return CMDAPI::onRequestError(errorText);
+    logError("onRequestError(event)", errorText + '\n' + QString::fromUtf8(body()));
+    return onRefused.with(errorCode(), reason);
 }
 
 void CMDProjectForm::onDispose() {

@@ -7,15 +7,50 @@
 namespace lm {
 
 /// A list of files or images. `sort` is "ASC" or "DESC".
+///
+/// A pagination of 0 items per page asks for the whole list, which the command reads a page of `PageSize` at a time,
+/// so that no answer grows with the account: the handler gets all of it at the end. A service that does not page sends
+/// everything at once, and that is taken as the whole list as well.
 class CMDList : public CMDAPI {
+public:
+    static constexpr int PageSize = 8;
+    /// What a page may hold: each of an entry's texts within what the service stores in one field, which JSON writes in
+    /// at most twice as many bytes for what a box can type.
+    static constexpr qint64 LargestPage = PageSize * 5 * 2 * runtime::RequestBounds::LargestField + 64 * 1024;
+
 protected:
     CMDList(QString path, const QString& searchValue, const QString& sort, const Pagination& pagination,
             ErrorHandler error);
 
+    /// Takes the records of one page, in order; answers whether they end the list, and otherwise asks for the next.
+    template <class Record>
+    bool gather(std::vector<Ref<Record>>& gathered, std::vector<Ref<Record>> page);
+
 private:
     /// A list's answer need not carry a code.
     bool isSuccess(const Value& answer) const override;
+
+    bool _readsAll;
+    int _page = 0;
+    QSet<QString> _hashes;
 };
+
+template <class Record>
+bool CMDList::gather(std::vector<Ref<Record>>& gathered, std::vector<Ref<Record>> page) {
+    const auto isFull = std::ssize(page) == PageSize;
+    for (auto& record : page) {
+        // A service that does not page answers the first page again.
+        if (_readsAll && _hashes.contains(record->fileHash))
+            return true;
+        _hashes.insert(record->fileHash);
+        gathered.push_back(std::move(record));
+    }
+    if (!_readsAll || !isFull)
+        return true;
+    addVariable("page", ++_page);
+    sendAgain();
+    return false;
+}
 
 class CMDGetFiles final : public CMDList {
 public:
@@ -27,6 +62,7 @@ private:
     Callback<> accept(const Value& answer) override;
 
     Callback<ProjectFiles> _success;
+    ProjectFiles _gathered;
 };
 
 class CMDGetImages final : public CMDList {
@@ -38,6 +74,7 @@ private:
     Callback<> accept(const Value& answer) override;
 
     Callback<ImageInfos> _success;
+    ImageInfos _gathered;
 };
 
 /// Shows the service's confirmation, if it gives one.
@@ -49,13 +86,24 @@ private:
     Callback<> accept(const Value& answer) override;
 };
 
-/// The base of the commands that send a project's details. On success the project takes the service's id, hash and
-/// dates, and the handler gets the service's message. However it ends, the project drops its serialised state.
+/// The base of the commands that send a project's details. On success the project takes the service's id, hash, dates
+/// and revision, and the handler gets the service's message. However it ends, the project drops its serialised state.
+///
+/// The project's `revision`, when it has one, goes along: the service then refuses to store over a copy that changed
+/// since, with `ChangedElsewhere`.
 class CMDProjectForm : public CMDAPI {
+public:
+    static constexpr int ChangedElsewhere = 409, Gone = 404, SignedOut = 401;
+
+    /// In place of the error handler, for an answer in which the service refused with a status and a reason of its
+    /// own; it gets both. The project still holds its serialised state meanwhile.
+    Callback<int, QString> onRefused;
+
 protected:
     CMDProjectForm(const char* method, QString path, Ref<ProjectFile> project, Callback<QString> success,
                    ErrorHandler error);
     Callback<> accept(const Value& answer) override;
+    Callback<> onRequestError(const QString& errorText) override;
     void onDispose() override;
 
     const Ref<ProjectFile> project;

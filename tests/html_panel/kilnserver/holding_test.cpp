@@ -288,5 +288,67 @@ TEST_F(Holding, WithEveryAttackAtOnceTheDocumentOfThePageArrivesWhole) {
     expectAllGivenBackOnceTheyLeave(16 * MiB);
 }
 
+TEST_F(Holding, AClientJoinsAFewChannelsOfShortNamesAndTheirNamesAreWhatItsConnectionHolds) {
+    const qsizetype guestsBefore = Allowance::guestsHeld();
+    const auto name = [](int number, qsizetype length) { return QString::number(number).leftJustified(length, 'c'); };
+    const auto joins = [](WebSocketPeer& peer, const QString& channel) {
+        peer.sendText(pageMessage("ADD_TO_CHANNEL", channel, Value::map()));
+        const auto heard = peer.texts(1);
+        return heard.size() == 1 && heard[0]["command"].toString() == "MESSAGE_RECEIVED";
+    };
+    // A member of the page's channel, so that it is never closed for failing to join it.
+    auto& member = stranger();
+    ASSERT_TRUE(joins(member, "editor"));
+    ASSERT_TRUE(joins(member, name(1, KilnSocketServer::MaxChannelName)));
+    const qsizetype before = Allowance::guestsHeld();
+    const int more = KilnSocketServer::MaxChannelsPerClient - 2;
+    for (int number = 2; number < 2 + more; ++number)
+        ASSERT_TRUE(joins(member, name(number, KilnSocketServer::MaxChannelName)));
+    const qsizetype names = more * KilnSocketServer::MaxChannelName * qsizetype(sizeof(QChar));
+    EXPECT_GE(Allowance::guestsHeld() - before, names) << "the names it keeps count as what its connection holds";
+    EXPECT_LT(Allowance::guestsHeld() - before, names + 16 * 1024);
+
+    // One channel more than a client may join: it is closed, unanswered.
+    member.sendText(pageMessage("ADD_TO_CHANNEL", "one more", Value::map()));
+    ASSERT_TRUE(serveUntil([&] { return member.isClosed; }, 10s));
+    EXPECT_TRUE(member.frames().empty());
+
+    // A name longer than any channel's, in any message: closed at once, unanswered, however short the message.
+    for (const char* command : {"ADD_TO_CHANNEL", "REMOTE_CALL", "MESSAGE", "CHUNK"}) {
+        SCOPED_TRACE(command);
+        auto& peer = stranger();
+        ASSERT_TRUE(joins(peer, "editor"));
+        peer.sendText(pageMessage(command, name(0, KilnSocketServer::MaxChannelName + 1), Value::map()));
+        ASSERT_TRUE(serveUntil([&] { return peer.isClosed; }, 10s));
+        EXPECT_TRUE(peer.frames().empty());
+    }
+    expectTheEditorServed("<p>after the channels</p>");
+    expectAllGivenBackOnceTheyLeave();
+    EXPECT_EQ(Allowance::guestsHeld(), guestsBefore);
+}
+
+TEST_F(Holding, ChannelsOfLongNamesCostTheProgramNothingOfTheirNames) {
+    // As a client that holds the secret tries it at scale: each join names a new channel by a long text of its own.
+    // The page's own connection, which holds as much as the page's largest message needs, tries it too.
+    // LUMETRAS_CHANNEL_KIB sets each name's length.
+    const QString name(setting("LUMETRAS_CHANNEL_KIB", 600) * 1024, 'n');
+    for (int channel = 0; channel < count; ++channel)
+        editor.sendText(pageMessage("ADD_TO_CHANNEL", QString::number(channel) + name, Value::map()));
+    for (int i = 0; i < count; ++i) {
+        auto& peer = stranger();
+        peer.sendText(pageMessage("ADD_TO_CHANNEL", "editor", Value::map()));
+        for (int channel = 0; channel < 3; ++channel)
+            peer.sendText(pageMessage("ADD_TO_CHANNEL", QString::number(channel) + name, Value::map()));
+    }
+    EXPECT_TRUE(serveUntil([&] { return editor.isClosed || editor.connection->bytesToWrite() == 0; }));
+    const qsizetype mostHeld = held();
+    std::cout << count + 1 << " clients, each naming channels of " << name.size() / 1024
+              << " K characters: " << mostHeld / 1024 << " KiB held" << std::endl;
+    EXPECT_TRUE(serveUntil([&] { return editor.isClosed; }, 10s));
+    EXPECT_EQ(closedStrangers(), count);
+    // The page's names alone would take 48 MB.
+    EXPECT_LT(mostHeld, 8 * MiB);
+}
+
 } // namespace
 } // namespace lm::kilnserver

@@ -48,7 +48,8 @@ struct Joiners : test::Harness {
         return peer;
     }
     /// The page types: its change reaches the program, and the program's next document reaches the page, alone.
-    void expectThePageServed(const QString& typed) {
+    void expectThePageServed(const QString& typed) { expectServed(page, typed); }
+    void expectServed(WebSocketPeer& page, const QString& typed) {
         page.sendText(change(typed));
         ASSERT_TRUE(serveUntil([&] { return !changes.isEmpty() && changes.last() == typed; }, 20s));
         server->setContent(typed);
@@ -109,6 +110,34 @@ TEST_F(Joiners, ThoseThatDoNotReadHoldNothingWhileThePageTypesAndIsSentItsDocume
               << std::endl;
     // The page's own document and the joiners' connections, not a document for each joiner.
     EXPECT_LT(held, 4 * MiB);
+}
+
+TEST_F(Joiners, APageThatCameBackAfterAnotherTookItsChannelIsServedOnceThatOneLeaves) {
+    // The page's connection drops, and a client with the secret joins before the page is back: it holds the channel.
+    page.connection->close();
+    ASSERT_TRUE(serveUntil([&] { return leaves == 1; }, 10s));
+    auto& taker = joiner();
+    ASSERT_TRUE(serveUntil([&] { return joins == 2; }, 10s));
+    EXPECT_EQ(taker.texts(2).size(), 2u) << "the document and the answer to its join";
+
+    WebSocketPeer back(*this);
+    ASSERT_TRUE(back.open(server->port(), "/" + server->token()));
+    back.sendText(join());
+    ASSERT_EQ(back.texts(1).size(), 1u);
+    EXPECT_EQ(joins, 2) << "a member, not the holder";
+
+    // The holder leaves: the channel passes to the page, which is sent the program's document and is the page again.
+    joiners.clear();
+    ASSERT_TRUE(serveUntil([&] { return joins == 3; }, 10s)) << "the channel stayed with nobody";
+    const auto sent = back.texts(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"]["remoteMethod"].toString(), "setContent");
+    shown = sent[0]["data"]["arguments"][1].toNumber();
+    expectServed(back, "<p>typed once the page was back</p>");
+    EXPECT_EQ(leaves, 2) << "the holder's leaving, and no other";
+
+    back.connection->close();
+    ASSERT_TRUE(serveUntil([&] { return leaves == 3; }, 10s));
 }
 
 } // namespace

@@ -40,10 +40,18 @@ TextFormat& TextEditor::editFormat() {
 }
 
 void TextEditor::setText(const QString& text) {
+    setIsFull(false);
     if (text == _text)
         return;
     _undoSteps.clear();
     _redoSteps.clear();
+    const int end = static_cast<int>(text.size());
+    commit({text, std::vector<bool>(end), _isEditing && !_text.isEmpty() ? std::min(_caret, end) : end});
+}
+
+void TextEditor::correctText(const QString& text) {
+    if (text == _text)
+        return;
     const int end = static_cast<int>(text.size());
     commit({text, std::vector<bool>(end), _isEditing && !_text.isEmpty() ? std::min(_caret, end) : end});
 }
@@ -53,12 +61,15 @@ void TextEditor::setHtmlText(const QString& html) {
     std::vector<bool> raised(styled.text.size());
     for (const auto& run : styled.runs)
         std::fill_n(raised.begin() + run.start, run.length, run.script == StyledText::Script::Super);
+    setIsFull(false);
     commit({styled.text, std::move(raised), static_cast<int>(styled.text.size())});
 }
 
 void TextEditor::replaceText(int start, int end, const QString& text, bool isSuperscript) {
     start = std::clamp(start, 0, length());
     end = std::clamp(end, start, length());
+    if (end > start)
+        setIsFull(false);
     Snapshot next{_text, _raised, start + static_cast<int>(text.size())};
     next.text.replace(start, end - start, text);
     next.raised.insert(next.raised.erase(next.raised.begin() + start, next.raised.begin() + end), text.size(),
@@ -101,13 +112,49 @@ void TextEditor::enter(QString text) {
     if (!_isMultiline)
         text.replace(u'\n', u' ');
     text.removeIf([](QChar character) { return character.category() == QChar::Other_Control && character != u'\n'; });
+    if (text.isEmpty())
+        return;
+    // A selection that the entry replaces is gone whether the entry fits or not.
+    if (_anchor != _caret)
+        setIsFull(false);
+    const qsizetype room = roomFor(text);
+    if (room > 0)
+        replaceText(selectionBegin(), selectionEnd(), text.left(room));
+    if (room < text.size())
+        setIsFull(true);
+}
+
+qsizetype TextEditor::roomFor(const QString& entry) const {
+    const int start = selectionBegin(), end = selectionEnd();
+    if (_isFull && start == end && end == length())
+        return 0;
+    // Only whole characters, as the eye sees them, are taken.
+    std::vector<qsizetype> cuts{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, entry);
+    while (finder.toNextBoundary() > 0)
+        cuts.push_back(finder.position());
     if (_maxChars > 0) {
-        text.truncate(_maxChars - length() + selectionEnd() - selectionBegin());
-        if (!text.isEmpty() && text.back().isHighSurrogate())
-            text.chop(1);
+        const qsizetype most = std::max(0, _maxChars - length() + end - start);
+        cuts.erase(std::upper_bound(cuts.begin(), cuts.end(), most), cuts.end());
     }
-    if (!text.isEmpty())
-        replaceText(selectionBegin(), selectionEnd(), text);
+    const auto fits = [&](qsizetype count) {
+        QString next = _text;
+        return _fits(next.replace(start, end - start, entry.left(count)));
+    };
+    if (!_fits || fits(cuts.back()))
+        return cuts.back();
+    // cuts[low] fits (nothing always does), cuts[high] does not.
+    std::size_t low = 0, high = cuts.size() - 1;
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (fits(cuts[middle]) ? low : high) = middle;
+    }
+    return cuts[low];
+}
+
+void TextEditor::setIsFull(bool isFull) {
+    if (std::exchange(_isFull, isFull) != isFull)
+        dispatch(FULL_CHANGE);
 }
 
 void TextEditor::erase(int towards) {
@@ -121,6 +168,7 @@ void TextEditor::undo(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
     if (from.empty() || !_isEditable)
         return;
     to.push_back({_text, _raised, _caret});
+    setIsFull(false);
     Snapshot step = std::move(from.back());
     from.pop_back();
     commit(std::move(step));

@@ -13,12 +13,20 @@ class TextEditor : public Control {
 public:
     /// Enter in a single-line editor.
     static constexpr EventType<> ENTER{"enter"};
+    /// `isFull()` changed.
+    static constexpr EventType<> FULL_CHANGE{"fullChange"};
+
+    /// Answers whether a text keeps within the owner's limits.
+    using Limit = std::function<bool(const QString&)>;
 
     TextEditor();
 
     const QString& text() const { return _text; }
-    /// Raises CHANGE like any edit, but is not held to `maxChars`.
+    /// Raises CHANGE like any edit, but is not held to `maxChars` nor to the limit. The box is no longer full.
     void setText(const QString& text);
+    /// For an owner that reshapes what an edit left (its spaces, its case): like `setText`, but the undo steps and
+    /// whether the box is full stay as they were.
+    void correctText(const QString& text);
     /// Takes the characters of some HTML, and which of them are superscript.
     void setHtmlText(const QString& html);
     /// Replaces the characters from `start` up to `end` and puts the caret after the new ones.
@@ -43,6 +51,14 @@ public:
     /// Limits what the user enters; 0 for no limit.
     int maxChars() const { return _maxChars; }
     void setMaxChars(int count) { _maxChars = std::max(0, count); }
+    /// Asked of every text that an entry would make, besides `maxChars`. What the user types or pastes is taken only
+    /// as far as it keeps within both, from its beginning: a key that would not fit is refused whole, a paste keeps as
+    /// much of its beginning as fits. A text that fits should still fit with less of the entry.
+    void setLimit(Limit fits) { _fits = std::move(fits); }
+    /// From an entry that found no room until something is removed or a text is set. Meanwhile whatever would add to
+    /// the end is refused unasked: a narrow letter may still fit where a wide one did not, and taking it would leave a
+    /// word with letters missing.
+    bool isFull() const { return _isFull; }
 
     int selectionBegin() const { return std::min(_anchor, _caret); }
     int selectionEnd() const { return std::max(_anchor, _caret); }
@@ -74,6 +90,9 @@ private:
     int length() const { return static_cast<int>(_text.size()); }
     void commit(Snapshot next);
     void enter(QString text);
+    /// How much of the beginning of an entry at the selection keeps within the limits.
+    qsizetype roomFor(const QString& entry) const;
+    void setIsFull(bool isFull);
     void erase(int towards);
     void undo(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
     void onEditKey(display::KeyboardEvent& event);
@@ -92,6 +111,7 @@ private:
     std::vector<Snapshot> _undoSteps;
     std::vector<Snapshot> _redoSteps;
     std::optional<TextFormat> _format;
+    Limit _fits;
     display::TextLayout _layout;
     QPointF _scroll;
     Timer _blink;
@@ -104,6 +124,7 @@ private:
     bool _isEditable = true;
     bool _isEditing = false;
     bool _showsCaret = false;
+    bool _isFull = false;
 };
 
 } // namespace lm::kit

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace lm::runtime {
+
+/// What one request to the program's web service may carry. The service refuses more and the program never sends more,
+/// so both take these from here.
+struct RequestBounds {
+    RequestBounds() = delete;
+
+    /// The fields and files of one request together.
+    static constexpr qint64 LargestRequest = 64 * 1024 * 1024;
+    /// One text field of a form, in bytes of UTF-8.
+    static constexpr qint64 LargestField = 256 * 1024;
+    /// The characters that a box for such a field may take: a UTF-16 unit is at most three bytes of UTF-8.
+    static constexpr int LongestFieldText = int(LargestField / 3);
+};
+
+} // namespace lm::runtime

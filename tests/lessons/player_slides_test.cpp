@@ -1,0 +1,120 @@
+#include "controls/buttons/icon_buttons.h"
+#include "platform/runtime/window/application.h"
+#include "player/bar/player_ui.h"
+#include "player/bar/slides_slot.h"
+#include "player/buttons/player_button.h"
+#include "player/subtitles/subtitles_renderer.h"
+#include "praxel_program.h"
+#include "services/lang/term.h"
+#include "slides/list/slide_item_renderer.h"
+#include "slides/show/slide_show_controller_ui.h"
+
+namespace lm::lessons {
+namespace {
+
+/// The atom in the whole program, with its slides panel opened and closed by the bar's slides button.
+struct PlayerSlides : PraxelProgram<> {
+    player::PlayerUI* bar() {
+        const auto bars = test::findAll<player::PlayerUI>(stage());
+        return bars.empty() ? nullptr : bars.front().get();
+    }
+    int slideCount() {
+        const auto panel = bar() ? bar()->slidesPanel() : nullptr;
+        return panel && panel->slides() ? int(panel->slides()->size()) : 0;
+    }
+
+    /// Opens the panel, with the first slide that an empty lesson gets.
+    void openPanel() {
+        NotificationCenter::dispatchEvent({}, NotificationCenter::OPEN_SLIDES_PANEL, -1);
+        ASSERT_TRUE(advanceUntil([&] { return bar() && bar()->slidesPanel() && slideCount() >= 1; }, 10s));
+        advance(1s);
+    }
+    void addSlide() {
+        const int before = slideCount();
+        click(*bar()->btnAddSlide());
+        ASSERT_TRUE(advanceUntil([&] { return slideCount() == before + 1; }, 5s));
+        advance(1s);
+    }
+    /// Closes the panel by the slides button and gives the question that this brought, if any.
+    QString closePanel() {
+        click(*bar()->btnSlides());
+        advance(1s);
+        return Modal::current() ? test::visibleTexts(*Modal::current()).value(0) : QString();
+    }
+    void turnCamera() {
+        drag({560, 300}, {700, 330}, 12);
+        advance(1s);
+    }
+};
+
+TEST_F(PlayerSlides, OnlyASlideThatDiffersFromTheSceneIsAskedAboutWhenThePanelCloses) {
+    openPanel();
+    addSlide();
+    EXPECT_EQ(closePanel(), "") << "a new slide is a change of the lesson, not of the slide";
+    EXPECT_FALSE(bar()->slidesPanel());
+    EXPECT_TRUE(ApplicationModule::instance()->needsSaveBeforeExit()) << "the lesson asks when it is left";
+
+    openPanel();
+    click(*bar()->btnPlaySlides());
+    ASSERT_TRUE(advanceUntil([&] { return !test::findAll<slides::SlideShowControllerUI>(stage()).empty(); }, 5s));
+    advance(1s);
+    press(Key::Right);
+    advance(1s);
+    click(*test::findAll<slides::SlideShowControllerUI>(stage()).front()->btnStop());
+    ASSERT_TRUE(advanceUntil([&] { return bar()->slidesPanel() && bar()->showingSlidesPanel(); }, 5s));
+    advance(1s);
+    EXPECT_EQ(closePanel(), "") << "after a slide show";
+
+    openPanel();
+    bar()->slidesPanel()->setSelectedIndex(1);
+    advance(2s);
+    turnCamera();
+    EXPECT_EQ(closePanel(), term("SLIDE_HAS_CHANGES__SAVE_BEFORE_SWITCH")) << "the scene moved away from the slide";
+    click(*test::findButton(stage(), "No"));
+    advance(1s);
+    EXPECT_FALSE(bar()->slidesPanel());
+}
+
+TEST_F(PlayerSlides, ACaptionInASlideShowStandsAboveTheShowsBar) {
+    openPanel();
+    click(*bar()->btnPlaySlides());
+    ASSERT_TRUE(advanceUntil([&] { return !test::findAll<slides::SlideShowControllerUI>(stage()).empty(); }, 5s));
+    advance(1s);
+    // A slide of another model brings its subtitles up, as a lesson that loads does.
+    auto& caption = *bar()->subtitleRenderer();
+    caption.setActualSubtitle(make<animator::Subtitle>("The electrons fill the shells", 0, 30));
+    caption.show();
+    advance(1s);
+    const QRectF showBar = test::findAll<slides::SlideShowControllerUI>(stage()).front()->boundsIn(nullptr);
+    const QRectF shown = caption.background().boundsIn(nullptr);
+    ASSERT_TRUE(caption.visible());
+    EXPECT_LT(shown.bottom(), showBar.top()) << "the show's bar leaves the caption whole";
+    EXPECT_GT(shown.top(), 0);
+
+    click(*test::findAll<slides::SlideShowControllerUI>(stage()).front()->btnStop());
+    ASSERT_TRUE(advanceUntil([&] { return bar()->showingSlidesPanel() && !bar()->isMoving(); }, 5s));
+    advance(1s);
+    EXPECT_EQ(caption.shownY(), player::SubtitlesRenderer::ShownY * uiScale()) << "back above the player's bar";
+}
+
+TEST_F(PlayerSlides, TheWindowClosedJustAfterADeletionAsksWhetherToSaveTheLesson) {
+    openPanel();
+    addSlide();
+    test::findAll<slides::SlideItemRenderer>(stage()).front()->deleteFlow();
+    advance(500ms);
+    click(*test::findButton(stage(), "Yes"));
+    for (const Millis settling : {0ms, 1ms, 100ms}) {
+        SCOPED_TRACE(settling.count());
+        advance(settling);
+        window().requestClose();
+        advance(500ms);
+        ASSERT_FALSE(runtime::Application::exitCode()) << "the lesson has changes to save";
+        ASSERT_TRUE(Modal::current());
+        EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), term("ASK_SAVE_BEFORE_CLOSING"));
+        press(Key::Escape);
+        advance(500ms);
+    }
+}
+
+} // namespace
+} // namespace lm::lessons
