@@ -209,16 +209,16 @@ QString documentOf(qsizetype characters) {
     return paragraph.repeated(std::max<qsizetype>(1, characters / paragraph.size()));
 }
 
-/// `count` labels on the nucleus, spread around it, all of one text: its characters are written once and referred
-/// to by every other record.
-std::vector<Ref<LabelData>> labelsOf(int count, const QString& text) {
+/// `count` labels on the nucleus, spread around it, all of one text and size: its characters are written once and
+/// referred to by every other record. A size that is not a number is a record written without one.
+std::vector<Ref<LabelData>> labelsOf(int count, const QString& text, double size = 1.5) {
     std::vector<Ref<LabelData>> labels;
     for (int number = 0; number < count; ++number) {
         auto record = make<LabelData>();
         record->id = "label_" + QString::number(number);
         record->base_uid = "nucleus";
         record->text = text;
-        record->size = 1.5;
+        record->size = size;
         record->origin = {0, 2, 0};
         record->surfaceNormal = engine::Vector3(0, 1, 0);
         record->position = {2.5 + number % 10, 2 + number / 10 % 10, 0};
@@ -227,6 +227,13 @@ std::vector<Ref<LabelData>> labelsOf(int count, const QString& text) {
         record->defaultOpened = true;
         labels.push_back(record);
     }
+    return labels;
+}
+
+/// One label of 80 characters on one line, of the size given, its text `across` units to the right of the nucleus.
+std::vector<Ref<LabelData>> lineLabel(double across, double size) {
+    auto labels = labelsOf(1, "The nucleus holds protons and neutrons, and the electrons fill the shells round.", size);
+    labels.front()->position = {across, 3, 0};
     return labels;
 }
 
@@ -301,6 +308,12 @@ const std::vector<HostileFile>& files() {
         {"Shared note 20.pxl", [] { return lessonFile(stateOf(sharedNote(20, QString(1 << 20, 'n')))); }},
         // The text panel's document, which the page is sent and reports back over the message server.
         {"Note document 1 MiB.pxl", [] { return lessonFile(stateOf(sharedNote(2, documentOf(1 << 20)))); }},
+        // A note as other writers store it: an object of no class, with a text.
+        {"Plain note.pxl",
+         [] {
+             const Value note = Value::map({{"text", "<p>A note stored as a plain object</p>"}});
+             return lessonFile(stateOf(sharedBodies("LPLProject", 2, slideBody(nullptr, note), Atom)));
+         }},
         {"Shared quarter text 2500.pxl", [] { return lessonFile(stateOf(sharedText("LPLProject", 2500, 256 << 10))); }},
         {"Fan-out.pxl", [] { return lessonFile(fannedOutLesson()); }},
         {"Largest lesson 1615.pxl", [] { return lessonFile(largestLesson()); }},
@@ -344,6 +357,12 @@ const std::vector<HostileFile>& files() {
         {"Model label short.pxl", [] { return lessonFile(textLesson({}, labelsOf(1, "Nucleus"), true)); }},
         {"Model labels shared 2000.pxl",
          [] { return lessonFile(textLesson({}, labelsOf(2000, QString(64 << 10, 'w')), true, Writer::Unbounded)); }},
+        {"Labels unsized 1500.pxl", [] { return lessonFile(textLesson({}, labelsOf(1500, "Nucleus", NaN))); }},
+        {"Labels unsized 1000.pxl", [] { return lessonFile(textLesson({}, labelsOf(1000, "Nucleus", NaN))); }},
+        {"Labels sized 1000.pxl", [] { return lessonFile(textLesson({}, labelsOf(1000, "Nucleus"))); }},
+        // One line of 80 characters, wider than the view: over the atom, and smaller, beside it.
+        {"Label line 80.pxl", [] { return lessonFile(textLesson({}, lineLabel(0, 3))); }},
+        {"Label line 80 aside.pxl", [] { return lessonFile(textLesson({}, lineLabel(10, 1.5))); }},
     };
     return all;
 }

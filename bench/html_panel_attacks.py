@@ -6,7 +6,8 @@
 Each kind of client comes as many times as its count says, one connection each: fragments of a message never
 finished, an unfinished frame of the old draft, a frame one byte short of the largest, a message in chunks in a
 channel of its own, and plain connections that send nothing. Given the page's own CHANNEL, two more: clients that join
-it and never read ("joiners"), and clients that join it and read all they are sent ("readers"). Prints "ready" once all
+it and never read ("joiners"), clients that join it and read all they are sent ("readers"), and clients that join it
+and then channel after channel of long names ("names"). Prints "ready" once all
 of it is sent (or refused), and holds the connections until its standard input closes.
 """
 
@@ -33,6 +34,7 @@ def counts():
         "plain": (number("ATTACK_PLAIN", 1010), 0),
         "joiners": (number("ATTACK_JOINERS", 0), 0),
         "readers": (number("ATTACK_READERS", 0), 0),
+        "names": (number("ATTACK_NAMES", 0), number("ATTACK_NAME_KIB", 600) * 1024),
     }
 
 
@@ -92,6 +94,17 @@ def attack(kind, index, size, port, token, channel):
         if kind == "readers":
             threading.Thread(target=read_all, args=(connection,), daemon=True).start()
         return connection
+    if kind == "names":
+        # A member of the page's channel, so that it is not closed for failing to join it, that then joins channel
+        # after channel, each named by a long text of its own, as long as the server lets it.
+        connection = opened(port, token)
+        connection.sendall(frame(message("ADD_TO_CHANNEL", channel, {})))
+        try:
+            for number in range(int(os.environ.get("ATTACK_NAME_JOINS", 3000))):
+                connection.sendall(frame(message("ADD_TO_CHANNEL", f"{number} " + "n" * size, {})))
+        except OSError:
+            pass
+        return connection
     if kind == "draft":
         connection = draft(port, token)
         connection.sendall(b"\0" + b"x" * size)
@@ -124,7 +137,7 @@ def main():
     held = []
     refused = 0
     for kind, (count, size) in counts().items():
-        if kind in ("joiners", "readers") and not channel:
+        if kind in ("joiners", "readers", "names") and not channel:
             continue
         for index in range(count):
             try:

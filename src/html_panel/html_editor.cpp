@@ -1,5 +1,6 @@
 #include "html_panel/html_editor.h"
 
+#include "dialogs/feedback/toast.h"
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "html_panel/editor_socket_server.h"
@@ -143,11 +144,32 @@ void HTMLEditor::getEditorsContent(ContentCallback callback) {
 void HTMLEditor::askPage() {
     _askedAfter = _sentChanges;
     _server->getContent({this, &HTMLEditor::answerContentRequests});
-    _contentTimeout = after(ContentTimeout, &HTMLEditor::answerWithoutPage);
+    _contentTimeout = after(ContentTimeout, &HTMLEditor::onContentTimeout);
+}
+
+void HTMLEditor::onContentTimeout() {
+    // Whoever waits, a save most often, goes on with what the program holds, which may lack the last keys typed: the
+    // user is told so rather than left to find out.
+    const bool wasWaitedFor = !_contentRequests.empty();
+    const auto self = ref(this);
+    answerWithoutPage();
+    if (!wasWaitedFor || isDisposed())
+        return;
+    if (_notice < 0)
+        _notice = Toast::pushMessage(term("HTML_EDITOR_NO_ANSWER"));
+    _noticeEnd = after(NoticeTime, &HTMLEditor::endNotice);
+}
+
+void HTMLEditor::endNotice() {
+    _noticeEnd.cancel();
+    if (_notice >= 0)
+        Toast::removeMessage(std::exchange(_notice, -1));
 }
 
 void HTMLEditor::answerContentRequests(const QString& content) {
     _contentTimeout.cancel();
+    // The page answers again: what the notice said no longer holds.
+    endNotice();
     const int askedAfter = _askedAfter.value_or(_sentChanges);
     _askedAfter.reset();
     // The page answers in the order it was asked: a document set after the question does not show in the answer, and
@@ -242,6 +264,7 @@ void HTMLEditor::executeAction(const QString& location) {
 
 void HTMLEditor::onDispose() {
     _editorDrain.cancel();
+    endNotice();
     // Whoever waits for the document gets the one kept here rather than no answer ever.
     answerWithoutPage();
     _editorQueue.clear();

@@ -27,6 +27,8 @@ public:
 
     /// How long a request for the document waits for the page before it gets the stored one.
     static constexpr Millis ContentTimeout = 5s;
+    /// How long the user is told that a request went unanswered, unless the page answers again sooner.
+    static constexpr Millis NoticeTime = 10s;
 
     explicit HTMLEditor(QString editorType = "simple");
 
@@ -36,7 +38,8 @@ public:
     const QString& getSelectedContent() const { return _selectedContent; }
     /// Calls back with the page's document, at once with the stored one while no page is connected. Every request
     /// that waits is answered, at the latest after `ContentTimeout`, when the page goes away or when the editor is
-    /// disposed; without the page's answer, with the document stored when it was made. A request gets the document
+    /// disposed; without the page's answer, with the document stored when it was made, and after the time limit the
+    /// user is told that the text kept is the one the page sent last. A request gets the document
     /// as the page held it then: never one that the page sent before a later `setContent`, nor one set after it.
     void getEditorsContent(ContentCallback callback);
     void getContentAsync(ContentCallback callback) { getEditorsContent(std::move(callback)); }
@@ -91,6 +94,9 @@ private:
     void askPage();
     void answerContentRequests(const QString& content);
     void answerWithoutPage();
+    /// The page has not answered within `ContentTimeout`.
+    void onContentTimeout();
+    void endNotice();
 
     QString _editorType;
     QString _editorUrl;
@@ -110,6 +116,9 @@ private:
     Ref<EditorSocketServer> _server;
     Timer _editorDrain;
     Timer _contentTimeout;
+    /// The toast's message telling of an unanswered request, while it shows.
+    int _notice = -1;
+    Timer _noticeEnd;
 };
 
 } // namespace lm

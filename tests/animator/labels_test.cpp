@@ -21,6 +21,7 @@
 #include "platform/runtime/device.h"
 #include "support/themed_harness.h"
 #include "support/vector_matchers.h"
+#include "viewmanager/cameracontroller/lens_depth.h"
 #include "viewmanager/gestures/gesture_handler.h"
 
 namespace lm::animator {
@@ -115,7 +116,9 @@ TEST_F(Labels, TheLeaderLineEndsAtTheEdgeOfTheTextThatFacesTheAnchor) {
     label->setTextPosition({-30, 0, 0});
     EXPECT_THAT(label->lineEnd(), IsAt(-30 + halfWidth, 0, 0, 1e-6));
     label->setTextPosition({0, 30, 0});
-    EXPECT_THAT(label->lineEnd(), IsAt(halfWidth, 30, 0, 1e-6)) << "straight above: its right edge";
+    const double halfHeight = label->textSprite()->size().y / 2;
+    EXPECT_THAT(label->lineEnd(), IsAt(halfWidth, 30 - halfHeight, 0, 1e-6))
+        << "straight above: its right edge, at its foot, so that the line keeps off the letters";
 
     label->hide();
     label->setTextPosition({40, 0, 0});
@@ -144,21 +147,92 @@ TEST_F(Labels, TheLeaderLineEndsAtTheEdgeOfTheTextThatFacesTheAnchor) {
     EXPECT_FALSE(as<LeaderLabel3D>(hover)->lineSet()->visible());
 }
 
+TEST_F(Labels, ALineLongerThanTheViewIsCutWhereTheViewEndsAndTheLeaderLineKeepsOffIt) {
+    const auto base = box("Nucleus", 0);
+    const QString line = "The nucleus holds the protons and the neutrons; the electrons fill the shells";
+    controller->showLabels();
+    const QRectF seen(-0.5, -0.5, 401, 401);
+    const auto onView = [this](const engine::Vector3& scenePoint) {
+        const engine::Vector3 point = view->project(scenePoint);
+        return QPointF(point.x, point.y);
+    };
+    // The view is some 115 units wide where the text stands, the line four times that.
+    for (const double across : {0.0, 40.0, -40.0}) {
+        SCOPED_TRACE(across);
+        const auto label =
+            as<LeaderLabel3D>(controller->createLabel({}, base, line, 10, {0, -10, -10}, std::nullopt, "GEOSTATIC"));
+        label->setTextPosition({across, 30, 0});
+        view->render();
+        const auto& text = *label->textSprite();
+        const QString shown = text.shownText();
+        EXPECT_TRUE(shown.startsWith("The nucleus")) << "its beginning stays in sight: " << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(display::Ellipsis) || shown.endsWith("...")) << shown.toStdString();
+        const QPointF left = onView(text.edgePoint(engine::TextSprite3D::Side::Left));
+        const QPointF right = onView(text.edgePoint(engine::TextSprite3D::Side::Right));
+        EXPECT_GE(left.x(), -0.5);
+        EXPECT_LE(right.x(), 400.5);
+        EXPECT_GT(right.x(), 400 - 40) << "cut where the view ends, not before";
+
+        // The line ends on the edge that faces the anchor, below the letters: every point of it lies outside them.
+        const QPointF anchor = onView(label->scenePosition());
+        const QPointF end = onView(engine::transformPoint(label->sceneTransform(), label->lineEnd()));
+        EXPECT_TRUE(seen.contains(end)) << end.x() << ", " << end.y();
+        EXPECT_TRUE(std::abs(end.x() - left.x()) < 0.5 || std::abs(end.x() - right.x()) < 0.5);
+        const double top = onView(text.scenePosition() + engine::Vector3(0, text.size().y / 2, 0)).y();
+        const double foot = onView(text.scenePosition() - engine::Vector3(0, text.size().y / 2, 0)).y();
+        for (double step = 0; step < 1; step += 0.05) {
+            const QPointF point = anchor + (end - anchor) * step;
+            EXPECT_FALSE(point.y() > top + 0.5 && point.y() < foot - 0.5 && point.x() > left.x() + 0.5 &&
+                         point.x() < right.x() - 0.5)
+                << "through the letters at " << step;
+        }
+        controller->removeLabel(label);
+    }
+
+    // A panel over the view's right side at the text's height ends it where it begins; a panel below it does not.
+    const auto covered = controller->createLabel({}, base, line, 10, {0, -10, -10}, std::nullopt, "GEOSTATIC");
+    covered->setTextPosition({0, 30, 0});
+    const auto rightEnd = [&] {
+        return onView(covered->textSprite()->edgePoint(engine::TextSprite3D::Side::Right)).x();
+    };
+    controller->setCovered(QRectF(340, 0, 50, 400));
+    EXPECT_LE(rightEnd(), 340.5);
+    EXPECT_GT(rightEnd(), 300);
+    controller->setCovered(QRectF(340, 300, 50, 100));
+    EXPECT_GT(rightEnd(), 360);
+    controller->setCovered(std::nullopt);
+    controller->removeLabel(covered);
+
+    // Seen from far enough, the same line is drawn whole: the labels follow the camera.
+    const auto label = controller->createLabel({}, base, line, 10, {0, -10, -10}, std::nullopt, "GEOSTATIC");
+    label->setTextPosition({0, 30, 0});
+    view->camera()->setZ(-2000);
+    EXPECT_EQ(label->textSprite()->shownText(), line);
+}
+
 TEST_F(Labels, ALabelTooLongToShowIsDrawnCutAndTheViewStaysDrawn) {
     const auto base = box("Nucleus", 0);
-    const auto label = controller->createLabel("a", base, "Nucleus", 10, {0, 10, 0}, std::nullopt, "GEOSTATIC");
+    // Made while the camera stood far off, so its letters are large in the scene; and closed, as the labels of a
+    // lesson are until they are asked for, so that only the model is to be seen.
+    const auto label = controller->createLabel("a", base, "Nucleus", 1000, {0, 10, 0}, std::nullopt, "GEOSTATIC");
     label->setTextPosition({0, 30, 0});
+    label->setOpened(false);
     controller->showLabels();
-    const auto centre = [this] {
+    const auto picture = [&] {
+        // As a lesson's view does for its model: the lens takes its depth from the model's bounds.
+        fitLensDepth(*view->camera()->lens(), base->sceneBounds());
         advanceFrames();
-        return test::colorOf(capture(), 200, 200);
+        return capture();
     };
-    const Rgb boxColour = centre();
-    ASSERT_NE(boxColour, test::colorOf(capture(), 5, 395)) << "the box stands out";
+    base->setVisible(false);
+    const Rgb blank = test::colorOf(picture(), 200, 200);
+    base->setVisible(true);
+    const Rgb boxColour = test::colorOf(picture(), 200, 200);
+    ASSERT_NE(boxColour, blank) << "the box stands out of the blank view";
 
     const QString text(8192, 'w');
     label->setText(text);
-    EXPECT_EQ(centre(), boxColour) << "the box is still drawn";
+    EXPECT_EQ(test::colorOf(picture(), 200, 200), boxColour) << "the box is still drawn: the view is not left blank";
     EXPECT_EQ(label->text(), text) << "the text stays whole";
     const engine::Box own = base->sceneBounds();
     EXPECT_THAT(own.max - own.min, IsAt(20, 20, 20, 1e-9))
@@ -245,6 +319,45 @@ TEST_F(Labels, ADumpComesBackWithItsOpenedStatesAndDropsUnknownBases) {
     EXPECT_TRUE(reader->getLabelById("b")->isOpened());
     EXPECT_FALSE(reader->isEditMode());
     EXPECT_FALSE(reader->isVisible());
+}
+
+TEST_F(Labels, ARecordWithoutASizeIsDrawnFortyPixelsTallWhereItsAnchorIs) {
+    const auto near = box("Near", -20);
+    const auto far = box("Far", 20);
+    far->setZ(300);
+    far->setScale(4);
+    const auto record = [](const QString& id, double size, engine::Vector3 origin) {
+        auto made = make<LabelData>();
+        made->id = id;
+        made->text = "Nucleus";
+        made->type = "GEOSTATIC";
+        made->size = size;
+        made->origin = origin;
+        return Value(Ref<Object>(made));
+    };
+    const auto listOf = [](std::vector<Value> items) {
+        auto list = make<ValueList>();
+        list->type = ValueList::Type::ObjectVector;
+        list->elementAlias = "LabelData";
+        list->items = std::move(items);
+        return Value(list);
+    };
+    const Value dump = Value::map({{"near", listOf({record("unset", NaN, {0, 0, -10}), record("zero", 0, {0, 10, 0}),
+                                                    record("negative", -5, {}), record("kept", 30, {})})},
+                                   {"far", listOf({record("far", NaN, {0, 0, -10})})}});
+    controller->loadLabels(dump, animables);
+    ASSERT_EQ(controller->labels().size(), 5u);
+    EXPECT_DOUBLE_EQ(controller->getLabelById("kept")->textSize(), 30) << "a stored size is the file's";
+
+    view->render();
+    for (const char* id : {"unset", "zero", "negative", "far"}) {
+        const auto label = controller->getLabelById(id);
+        const engine::Vector3 anchor = label->scenePosition();
+        const double half = label->textSize() / 2;
+        const double tall = view->project(anchor - engine::Vector3(0, half, 0)).y -
+                            view->project(anchor + engine::Vector3(0, half, 0)).y;
+        EXPECT_NEAR(tall, 40, 0.5) << id;
+    }
 }
 
 TEST_F(Labels, ADumpThatMakesTooManyLabelsOfRecordsUsedAgainMakesNone) {

@@ -9,6 +9,8 @@
 #include "platform/runtime/files.h"
 #include "support/harness.h"
 
+#include <limits>
+
 namespace lm::animator {
 namespace {
 
@@ -225,6 +227,45 @@ TEST_F(Slides, ACopyHasItsOwnPartsAndKeepsTheModulesData) {
     EXPECT_TRUE(plain->bitmapData().isNull());
 }
 
+/// A new slide follows the slides that a lesson holds, whatever their order, however they were renamed and whichever
+/// carries the highest number, by its id or by its name; read slides keep their own ids and names.
+TEST_F(Slides, ANewSlideTakesTheNumberAfterTheHighestThatTheLessonHolds) {
+    struct Held {
+        int id;
+        QString name;
+    };
+    const struct Case {
+        const char* what;
+        std::vector<Held> slides;
+        QString next;
+    } cases[] = {
+        {"none", {}, "Slide 1"},
+        {"in order", {{1, "Slide 1"}, {2, "Slide 2"}, {3, "Slide 3"}}, "Slide 4"},
+        {"out of order, one deleted", {{5, "Slide 5"}, {2, "Slide 2"}}, "Slide 6"},
+        {"renamed", {{1, "Cells"}, {4, "Membrane"}}, "Slide 5"},
+        {"a name above the ids", {{1, "Slide 9"}, {2, "Slide 2"}}, "Slide 10"},
+        {"names that only look like numbers", {{1, "Slide 1b"}, {2, "Slides 40"}, {3, "Slide"}}, "Slide 4"},
+        {"the largest number", {{std::numeric_limits<int>::max(), "Last"}}, "Slide 2147483647"},
+    };
+    for (const auto& [what, held, next] : cases) {
+        SCOPED_TRACE(what);
+        SlideData::setCounter(40);
+        std::vector<Ref<SlideData>> slides;
+        for (const auto& [id, name] : held) {
+            slides.push_back(make<SlideData>());
+            slides.back()->id = id;
+            slides.back()->setName(name);
+        }
+        slides.push_back(nullptr);
+        SlideData::numberAfter(slides);
+        EXPECT_EQ(make<SlideData>()->name(), next);
+        for (std::size_t index = 0; index < held.size(); ++index) {
+            EXPECT_EQ(slides[index]->id, held[index].id);
+            EXPECT_EQ(slides[index]->name(), held[index].name);
+        }
+    }
+}
+
 TEST_F(Slides, ANoteThatIsThereTwiceGoesTwice) {
     const auto slide = make<SlideData>();
     const auto note = make<Annotation>();
@@ -272,6 +313,46 @@ void basicFields(codec::Amf3Writer& out, bool elementStatesAsValue) {
     out.write<std::int32_t>(3000);
     for (int i = 0; i < 5; ++i)
         out.writeValue(nullptr);
+}
+
+TEST_F(Slides, ANoteStoredAsAPlainObjectIsReadAsTheNoteItIs) {
+    // Other writers store a note as an object without a class: its text is the slide's note all the same.
+    auto plainNote = Value::map({{"text", "<p>Kept</p>"}, {"title", "Cells"}, {"fontSize", 30}, {"unknown", 1}});
+    auto otherClass = Value::map({{"text", "<p>not a note</p>"}});
+    otherClass.asMap()->alias = "SomethingElse";
+    const auto slide =
+        codec::decodeAmf3(versionedSlide("2.0", [&](codec::Amf3Writer& out) {
+            out.write<std::int32_t>(7);
+            out.write<std::int32_t>(12);
+            out.writeText("cam");
+            out.write<std::uint8_t>(0);
+            out.writeValue("states");
+            out.writeText("model");
+            out.write<std::uint32_t>(0xFFFFFFFF);
+            out.write<std::int32_t>(3000);
+            out.writeValue(plainNote);
+            out.writeValue(nullptr);
+            out.writeValue(Value::list({Value::map({{"text", "<p>free</p>"}}), Value::map({{"x", 1}}), otherClass}));
+            for (int i = 0; i < 3; ++i)
+                out.writeValue(nullptr);
+            out.writeText("Plain");
+        })).asObject<SlideData>();
+    ASSERT_TRUE(slide);
+    ASSERT_TRUE(slide->annotation);
+    EXPECT_EQ(slide->annotation->text, "<p>Kept</p>");
+    EXPECT_EQ(slide->annotation->title, "Cells");
+    EXPECT_EQ(slide->annotation->fontSize, 30);
+    ASSERT_TRUE(slide->notes);
+    // An object without a text, or of another class, holds no note.
+    ASSERT_EQ(slide->notes->size(), 1u);
+    EXPECT_EQ(slide->notes->front()->text, "<p>free</p>");
+    EXPECT_EQ(slide->name(), "Plain");
+
+    // Saved again, it is a note.
+    const auto back = roundTrip(slide);
+    ASSERT_TRUE(back && back->annotation);
+    EXPECT_EQ(back->annotation->text, "<p>Kept</p>");
+    EXPECT_TRUE(codec::encodeAmf3(slide).contains("Annotation"));
 }
 
 TEST_F(Slides, OlderVersionsReadTheirOwnLayout) {

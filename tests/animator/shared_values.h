@@ -138,7 +138,7 @@ inline QByteArray timelinesOf(int tracks, int frames, const QByteArray& record, 
 }
 
 /// The body of a slide as the newest version lays it out, with the given extra data, note, notes and picture.
-inline QByteArray slideBody(const Value& extraData, const Ref<Annotation>& note = nullptr, const Value& notes = nullptr,
+inline QByteArray slideBody(const Value& extraData, const Value& note = nullptr, const Value& notes = nullptr,
                             int width = 0, int height = 0) {
     codec::Amf3Writer body;
     body.write<std::int32_t>(1);

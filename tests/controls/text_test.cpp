@@ -7,6 +7,7 @@
 #include "platform/display/text/shown_text.h"
 #include "platform/display/text/text_field.h"
 #include "platform/kit/base/focus_manager.h"
+#include "services/lang/term.h"
 #include "support/accessibility_harness.h"
 #include "support/find.h"
 
@@ -121,13 +122,15 @@ TEST_F(Text, AFullTextAreaRefusesWholeKeysAndAPasteKeepsItsBeginning) {
     EXPECT_LT(typed.size(), sentence.size()) << "the box filled";
     EXPECT_TRUE(sentence.startsWith(typed)) << "a beginning of what was typed, in order: " << typed.toStdString();
     ASSERT_TRUE(area->fullNote());
-    EXPECT_TRUE(area->fullNote()->visible());
+    EXPECT_TRUE(area->fullNote()->parent());
+    EXPECT_THAT(test::visibleTexts(*area->fullNote()), ElementsAre(term("TEXT_BOX_FULL")));
+    EXPECT_GT(area->fullNote()->width(), 2 * area->fullNote()->height()) << "a pill around the whole note";
     type("i.");
     EXPECT_EQ(area->text(), typed) << "a narrow key at the end of a full box is refused too";
 
     press(Key::Backspace);
     EXPECT_EQ(area->text(), typed.chopped(1));
-    EXPECT_FALSE(area->fullNote()->visible());
+    EXPECT_FALSE(area->fullNote()->parent());
     type(sentence.mid(typed.size() - 1));
     EXPECT_EQ(area->text(), typed) << "the same key no longer fits";
 
@@ -135,7 +138,7 @@ TEST_F(Text, AFullTextAreaRefusesWholeKeysAndAPasteKeepsItsBeginning) {
     area->setText("");
     press(Key::V, {.control = true});
     EXPECT_EQ(area->text(), typed) << "a paste keeps as much of its beginning as fits";
-    EXPECT_TRUE(area->fullNote()->visible());
+    EXPECT_TRUE(area->fullNote()->parent());
 
     area->setText("[]");
     area->selectRange(1, 1);
@@ -146,7 +149,7 @@ TEST_F(Text, AFullTextAreaRefusesWholeKeysAndAPasteKeepsItsBeginning) {
 
     area->setText(sentence);
     EXPECT_TRUE(sentence.startsWith(area->text())) << "a text set whole is shortened from its end";
-    EXPECT_FALSE(area->fullNote()->visible());
+    EXPECT_FALSE(area->fullNote()->parent());
 }
 
 TEST_F(Text, AKeyInTheMiddleOfABoxFullOfCharactersIsRefused) {
@@ -161,12 +164,12 @@ TEST_F(Text, AKeyInTheMiddleOfABoxFullOfCharactersIsRefused) {
         press(Key::Home);
         type("x");
         EXPECT_EQ(box->text(), "heliu") << "the end of the text stays";
-        EXPECT_TRUE(box->fullNote() && box->fullNote()->visible());
+        EXPECT_TRUE(box->fullNote() && box->fullNote()->parent());
         press(Key::Delete);
         type("xy");
         EXPECT_EQ(box->text(), "xeliu");
         box->clearFocus();
-        EXPECT_FALSE(box->fullNote()->visible()) << "the note shows only while the box is being typed in";
+        EXPECT_FALSE(box->fullNote()->parent()) << "the note shows only while the box is being typed in";
     }
 }
 

@@ -140,7 +140,9 @@ class Player(lesson_walk.Lessons):
         self.tap(FILE_MENU)
         self.see("the file menu", lambda p: self.at(p, (RECORD_ENTRY[0] + 110, RECORD_ENTRY[1])) == 0xFFFFFF)
         self.tap(RECORD_ENTRY)
-        self.see("the recorder bar", lambda p: lesson_walk.is_red(self.at(p, RECORD)))
+        # The take keeps none of the lesson's labels, so none of them shows while it records.
+        labels = lambda picture: self.dark_pixels(picture, *lesson_walk.LABEL_TEXT)
+        self.see("the recorder bar", lambda p: lesson_walk.is_red(self.at(p, RECORD)) and not labels(p))
         self.tap(RECORD)
         started = time.monotonic()
         self.see("the recording", self.has_started_recording())
@@ -173,7 +175,9 @@ class Player(lesson_walk.Lessons):
         self.tap(NAME_OK)
         self.see("the recording saved", lambda p: self.at(p, SKY) == sky and self.titled("Orbit"))
         self.tap(EXIT)
-        self.see("the player bar", lambda p: self.at(p, BAR_PROBE) == 0xFFFFFF)
+        # The lesson comes back under its own name rather than the take's.
+        lesson = lambda: bool(self.xdotool("search", "--name", lesson_walk.TITLE))
+        self.see("the player bar", lambda p: self.at(p, BAR_PROBE) == 0xFFFFFF and lesson())
 
         # The editing bar: the first subtitle goes, and two new ones take its place, the first shortened by its end.
         self.tap(EDIT)

@@ -411,6 +411,13 @@ class Slides(lesson_walk.Lessons):
             self.tap(ADD_BUTTON)
             self.see(f"slide {count}", lambda picture, count=count: self.thumbnails(picture) == count)
         self.save_and_open_again(self.home / "atom-five.pxl", slides=5)
+        # Opened, the lesson's next new slide follows its five, in the panel and in the file, and repeats no name.
+        self.tap(ADD_BUTTON)
+        self.see("slide 6", lambda picture: self.thumbnails(picture) == 6)
+        six = self.home / "atom-six.pxl"
+        self.save_as(six)
+        self.see("the six slides saved", lambda picture: six.exists() and self.thumbnails(picture) == 6)
+        self.assertIn(b"Slide 6", record_of(six.read_bytes())[1])
 
         # A lesson without slides takes two in its panel, and its file holds them.
         self.open_file(bare)

@@ -1,3 +1,4 @@
+#include "dialogs/feedback/toast.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "html_panel/editor_socket_server.h"
 #include "html_panel/free_port.h"
@@ -6,9 +7,11 @@
 #include "html_panel/kilnserver/websocket_peer.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
+#include "platform/display/native_stage.h"
 #include "platform/runtime/sockets.h"
 #include "platform/runtime/web_view.h"
 #include "platform/runtime/window/application.h"
+#include "support/find.h"
 #include "support/harness.h"
 #include "support/test_server.h"
 
@@ -94,6 +97,22 @@ struct Editor : test::Harness {
         return answer;
     }
 
+    /// Types as a teacher does, without waiting for anything: each key goes where Qt sends it at that moment, to the
+    /// widget that has the window's keyboard, or the window itself.
+    void typeAtOnce(const QString& text) {
+        QWidget& window = this->window().overlayParent();
+        for (const QChar character : text) {
+            QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
+            QCoreApplication::sendEvent(target, &press);
+            QCoreApplication::sendEvent(target, &release);
+        }
+    }
+    bool lastChangeHas(const QString& typed) {
+        return waitUntil([&] { return !changes.isEmpty() && changes.last().contains(typed); }, 10s);
+    }
+
     QStringList changes;
 };
 
@@ -163,8 +182,10 @@ TEST_F(Editor, ARequestThePageLeavesUnansweredEndsWithTheStoredDocument) {
     ask("2");
     advance(HTMLEditor::ContentTimeout - 1ms);
     EXPECT_THAT(answers, IsEmpty());
+    EXPECT_FALSE(test::find<Toast>(display::nativeStage()));
     advance(1ms);
     EXPECT_THAT(answers, ElementsAre("1:" + stored, "2:" + stored));
+    EXPECT_TRUE(test::find<Toast>(display::nativeStage())) << "the user is told what was kept";
     advance(HTMLEditor::ContentTimeout);
     EXPECT_EQ(answers.size(), 2);
 
@@ -373,6 +394,33 @@ TEST_F(Editor, KeysGoToTheDocumentWhenTheKeyboardWasAskedForBeforeThePageShowed)
     }
     EXPECT_TRUE(waitUntil([&] { return !changes.isEmpty() && changes.last().contains("Kä1"); }))
         << (changes.isEmpty() ? QString("nothing") : changes.last()).toStdString();
+}
+
+TEST_F(Editor, KeysTypedTheMomentThePageShowsAreAllKept) {
+    const auto editor = make<ProbedEditor>();
+    editor->setSize(600, 400);
+    editor->on(HTMLEditorEvent::ON_CHANGE, Owner::none(), [this](const QString& html) { changes << html; });
+    show(editor);
+    editor->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return editor->hasJoined; }));
+    // The page shows at the next frame.
+    advanceFrames(1);
+    typeAtOnce("Kä1");
+    EXPECT_TRUE(lastChangeHas("Kä1")) << (changes.isEmpty() ? QString("nothing") : changes.last()).toStdString();
+}
+
+TEST_F(Editor, KeysTypedTheMomentEditingBeginsAreAllKept) {
+    const auto editor = open("<p>Read</p>");
+    advanceFrames(1);
+    editor->setEditMode(false);
+    editor->runScript("document.title = 'reading';");
+    ASSERT_TRUE(waitUntil([&] { return editor->title() == "reading"; }));
+    // The edit button is pressed on the window's own surface, which has the keyboard then.
+    editor->giveFocusToStage();
+    editor->setEditMode(true);
+    typeAtOnce("Kä1");
+    EXPECT_TRUE(lastChangeHas("Kä1")) << (changes.isEmpty() ? QString("nothing") : changes.last()).toStdString();
+    EXPECT_TRUE(changes.last().contains("Read"));
 }
 
 TEST_F(Editor, AContentRequestStillWaitingWhenTheEditorGoesIsAnsweredWithTheStoredDocument) {

@@ -19,6 +19,7 @@
 #include "model/monitoring/network_monitor.h"
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
+#include "platform/codec/json.h"
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/primitives.h"
@@ -43,6 +44,7 @@
 #include "projects/format/file_refusal.h"
 #include "projects/format/project_serializer.h"
 #include "projects/project_handler.h"
+#include "services/kiln_zephyr_wrappers/main_window.h"
 #include "services/lang/message.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
@@ -72,6 +74,7 @@ namespace {
 
 using animator::SlideData;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 /// The atom in the whole program, where a teacher adds slides by the panel's add button, saves the lesson to the
 /// desktop through the save flow and opens it again through the open flow.
@@ -411,6 +414,38 @@ TEST_F(SavingWork, KeysAndChangesWhileASaveRunsGoIntoTheNextSaveOnly) {
     EXPECT_EQ(saved->subtitles->front()->text, "At the press");
 }
 
+/// While a take records, the lesson's own labels, which the take does not keep, are out of view; once the recorder
+/// has gone, they show as the player's labels toggle says, and the window is named after the lesson again rather than
+/// the take saved.
+TEST_F(SavedWork, ATakeShowsOnlyTheLabelsItKeepsAndTheLessonComesBackUnderItsOwnTitle) {
+    const auto lesson = praxel().appController()->lplController()->currentAni()->labels();
+    const auto shown = [&] {
+        return lesson->isVisible() &&
+               std::ranges::all_of(lesson->labels(), [](const auto& label) { return label->visible(); });
+    };
+    ASSERT_FALSE(lesson->labels().empty());
+    ASSERT_TRUE(shown());
+    const QString title = MainWindow::title();
+
+    praxel().startRecordModus();
+    advance(600ms);
+    const auto recorder = test::findAll<animator::SceneAnimationRecorder>(stage()).front();
+    EXPECT_FALSE(lesson->isVisible());
+    EXPECT_TRUE(std::ranges::none_of(lesson->labels(), [](const auto& label) { return label->visible(); }));
+    recorder->uiController()->callbackStartRecord();
+    for (int tick = 0; tick < 10; ++tick)
+        praxel().pre_tick();
+    recorder->uiController()->callbackStopRecord();
+    closeRecorderKeepingTheTake(*recorder, "take1.lpl");
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(MainWindow::title(), title);
+
+    ASSERT_THAT(open(runtime::desktopPath("take1.lpl")), IsEmpty());
+    ASSERT_TRUE(praxel().isShowingRecording());
+    EXPECT_THAT(praxel().appController()->lplController()->currentAni()->labels()->labels(), IsEmpty())
+        << "none showed, and the take holds none";
+}
+
 /// A short take of the atom, saved by the recorder's own save and opened again from its file.
 struct SavedRecording : SavedWork {
     void SetUp() override {
@@ -499,6 +534,30 @@ TEST_F(SavedRecording, SlidesDeletedAfterItOpensAreLetGoAndASaveKeepsNoCopies) {
     player().setDirty(false);
     ASSERT_EQ(open(runtime::desktopPath("one.lpl")), QStringList());
     EXPECT_EQ(player().slides().size(), 1u) << "the file has its slide";
+}
+
+/// The scene part of a recording file.
+QByteArray sceneIn(const QString& path) {
+    const auto file = ProjectSerializer::deserialize(runtime::readFile(path));
+    return animator::LPLData(file->projectFile->serialized->bytes()).awdData;
+}
+
+/// Played, stepped, seen through its own camera and through the viewer's again, then saved, the take holds its scene
+/// byte for byte as it was read: no object's scale or the scene camera's pose as playing left them.
+TEST_F(SavedRecording, SavedAgainItHoldsItsSceneAsItWasRead) {
+    const QByteArray read = sceneIn(runtime::desktopPath("orbit.lpl"));
+    ASSERT_FALSE(read.isEmpty());
+    auto& bars = dynamic_cast<player::PlayerRecorderController&>(player());
+    bars.setPauseButton();
+    for (int tick = 0; tick < 8; ++tick)
+        praxel().pre_tick();
+    bars.callbackCameraLock(true);
+    advance(500ms);
+    bars.updatePlayhead(3, false);
+    bars.callbackCameraLock(false);
+    advance(500ms);
+    ASSERT_EQ(saveAs("orbit again.lpl"), "saved");
+    EXPECT_TRUE(sceneIn(savedPath()) == read);
 }
 
 /// A recording of one slide more than a recording holds, which no writer of ours makes: put together from the take
@@ -846,18 +905,19 @@ struct LessonWork : SavedWork {
         return result;
     }
     std::vector<QString> panelNames() { return names(*bar()->slidesPanel()->slides()); }
-    /// The names of the slides in a file that the module saved, a project or a recording.
-    std::vector<QString> slidesInFile(const QString& path) {
+    /// The slides in a file that the module saved, a project or a recording.
+    IPlayerRecorderController::Slides savedSlides(const QString& path) {
         const auto file = ProjectSerializer::deserialize(runtime::readFile(path));
         const auto& state = *file->projectFile->serialized;
         if (praxel().isShowingRecording()) {
             const animator::LPLData payload(state.bytes());
             const auto record = animator::readAnimationRecord(payload.aniData).asObject<animator::AnimationData>();
-            return names(record->slides.value_or(IPlayerRecorderController::Slides{}));
+            return record->slides.value_or(IPlayerRecorderController::Slides{});
         }
-        return names(
-            animator::LPLProjectSerializer().deserialize(state)->slides.value_or(IPlayerRecorderController::Slides{}));
+        return animator::LPLProjectSerializer().deserialize(state)->slides.value_or(
+            IPlayerRecorderController::Slides{});
     }
+    std::vector<QString> slidesInFile(const QString& path) { return names(savedSlides(path)); }
 
     /// Where a point of the scene is on the window.
     QPointF onScreen(const engine::Vector3& scenePoint) {
@@ -891,6 +951,7 @@ TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
     const auto& way = GetParam();
     makeWork();
     const auto before = names(player().slides());
+    const auto catalogues = praxel().appController()->modelManager().getAsset(ATOM);
     const auto told = way.into(*this);
 
     if (way.told) {
@@ -908,6 +969,8 @@ TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
         EXPECT_EQ(praxel().appController()->modelManager().getAsset(MOLECULE)->extras().get("labels")["kept"].toInt(),
                   1)
             << "the labels that the other models keep";
+        EXPECT_EQ(praxel().appController()->modelManager().getAsset(ATOM), catalogues)
+            << "the catalogue's version, which the next new lesson and the chooser show";
     } else {
         EXPECT_THAT(told, IsEmpty());
     }
@@ -916,6 +979,7 @@ TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
     ASSERT_TRUE(advanceUntil([&] { return bar() && bar()->slidesPanel() && slideCount() > 0; }, 10s));
     advance(1s);
     const int opened = slideCount();
+    const auto held = panelNames();
     for (int added = 1; added <= 3; ++added) {
         click(*bar()->btnAddSlide());
         // A slide changed by the way in is kept first, when the panel asks.
@@ -932,9 +996,24 @@ TEST_P(AnyWayIn, TheFileHoldsTheSlidesThatThePanelShows) {
         for (std::size_t index = 0; index < panel.size(); ++index)
             EXPECT_EQ(panel[index], QString("Slide %1").arg(index + 1));
     }
+    // The new slides follow those that the lesson held, which keep their names: no two carry one.
+    int highest = 0;
+    for (const auto& name : held)
+        highest = std::max(highest, name.section(' ', 1).toInt());
+    std::vector<QString> added;
+    for (const auto& name : panel)
+        if (!std::ranges::count(held, name))
+            added.push_back(name);
+    EXPECT_THAT(added, UnorderedElementsAre(QString("Slide %1").arg(highest + 1), QString("Slide %1").arg(highest + 2),
+                                            QString("Slide %1").arg(highest + 3)))
+        << "after " << QStringList(held.begin(), held.end()).join(", ").toStdString();
 
     ASSERT_EQ(saveAs("after"), "saved");
     EXPECT_EQ(slidesInFile(savedPath()), panel);
+    std::vector<QString> ids;
+    for (const auto& slide : savedSlides(savedPath()))
+        ids.push_back(QString("Slide %1").arg(slide->id));
+    EXPECT_EQ(ids, panel) << "each slide's id is the number of its name";
     EXPECT_FALSE(praxel().needsSaveBeforeExit());
 }
 
@@ -994,6 +1073,11 @@ const Way ways[] = {
      nullptr},
     {"missing-model", [](LessonWork& test) { return test.openLessonOf("missing-model", "praxel.gone"); },
      &notAvailable},
+    {"missing-model-of-another-version",
+     [](LessonWork& test) {
+         return test.openLessonOf("missing-model-of-another-version", "praxel.gone", {make<VersionData>(ATOM, 1, 0)});
+     },
+     &notAvailable},
     {"missing-version",
      [](LessonWork& test) { return test.openLessonOf("missing-version", ATOM, {make<VersionData>(ATOM, 9, 0)}); },
      &anyMessage},
@@ -1011,6 +1095,21 @@ const Way ways[] = {
          file->serialized->data = payload.getConsolidatedData();
          runtime::writeFile(runtime::desktopPath("damaged-take.lpl"), AnimationSerializer::serialize(*file));
          return test.openNotSaving(runtime::desktopPath("damaged-take.lpl"));
+     },
+     [](const QString& path) { return damagedFile(path + ".lpl"); }},
+    {"damaged-take-of-slides",
+     [](LessonWork& test) {
+         test.recordShortTake("orbit.lpl");
+         const auto file = AnimationSerializer::deserialize(runtime::readFile(runtime::desktopPath("orbit.lpl")));
+         animator::LPLData payload(file->serialized->bytes());
+         // Its slides are read, and take numbers, before its scene fails.
+         const auto record = animator::readAnimationRecord(payload.aniData).asObject<animator::AnimationData>();
+         record->slides = test.player().slides();
+         payload.aniData = animator::packAnimationRecord(animator::writeAnimationRecord(record));
+         payload.awdData = "no scene at all";
+         file->serialized->data = payload.getConsolidatedData();
+         runtime::writeFile(runtime::desktopPath("damaged-take-of-slides.lpl"), AnimationSerializer::serialize(*file));
+         return test.openNotSaving(runtime::desktopPath("damaged-take-of-slides.lpl"));
      },
      [](const QString& path) { return damagedFile(path + ".lpl"); }},
 };
@@ -1135,6 +1234,105 @@ const Change changes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Labels, ALabelChange, testing::ValuesIn(changes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// The bar shown when the lesson is saved or opened.
+enum class Bar { Player, Editing };
+
+struct LabelsAt {
+    const char* name;
+    Bar savedFrom;
+    /// What the label button of that bar says at the save.
+    bool on;
+    Bar openedIn;
+};
+
+void PrintTo(const LabelsAt& labels, std::ostream* out) {
+    *out << labels.name;
+}
+
+/// The atom's labels switched by the label button of the bar shown: the player's labels toggle, or the editing bar's
+/// one label button.
+class LabelButtons : public SavedLabels, public testing::WithParamInterface<LabelsAt> {
+public:
+    void show(Bar bar) {
+        if (bar == Bar::Editing && bars().playerController()) {
+            bars().playerController()->exit();
+            ASSERT_TRUE(advanceUntil([&] { return bool(bars().recorderController()); }, 5s));
+        } else if (bar == Bar::Player && bars().recorderController()) {
+            bars().openPlayerInterface();
+            ASSERT_TRUE(advanceUntil([&] { return bool(bars().playerController()); }, 5s));
+        }
+        advance(1s);
+    }
+    bool button() {
+        if (const auto& bar = bars().playerController())
+            return bar->isLabelVisibleEnabled();
+        return bars().recorderController()->isLabelEditMode();
+    }
+    /// As a press of the button does.
+    void setButton(bool on) {
+        if (const auto& bar = bars().playerController())
+            bar->setLabelVisibleEnabled(on);
+        else
+            bars().recorderController()->setLabelEditMode(on);
+        advance(500ms);
+        ASSERT_EQ(button(), on);
+    }
+    /// Every label of the atom is in view and takes touches, or none is.
+    std::optional<bool> labelsShown() {
+        const auto& all = labels()->labels();
+        const bool seen = !all.empty() && std::ranges::all_of(all, [](const auto& label) { return label->visible(); });
+        const bool unseen = std::ranges::none_of(all, [](const auto& label) { return label->visible(); });
+        if (seen && labels()->isVisible())
+            return true;
+        if (unseen && !labels()->isVisible())
+            return false;
+        return std::nullopt;
+    }
+    /// What the saved lesson says of its labels: in its display state and in the atom's label dump.
+    std::pair<Value, Value> labelsInFile(const QString& path) {
+        const auto file = ProjectSerializer::deserialize(runtime::readFile(path));
+        const auto lesson = animator::LPLProjectSerializer().deserialize(*file->projectFile->serialized);
+        const Value states = codec::tryParseJson(lesson->elementStates.toUtf8());
+        return {states["models"][0]["labelController"]["isLabelModeOn"],
+                lesson->labels["praxel.female.atom"]["showingLabels"]};
+    }
+};
+
+/// Saved from either bar and opened in either, the lesson shows its labels as the label button of the bar shown at
+/// the save said, and the label button of the bar shown at the open says the same, there and back in the player.
+TEST_P(LabelButtons, ASavedLessonOpensWithTheLabelsThatTheButtonOfTheBarShownSaid) {
+    const auto& [name, savedFrom, on, openedIn] = GetParam();
+    show(savedFrom);
+    setButton(on);
+    EXPECT_EQ(labelsShown(), on) << "as the button says, before the save";
+    ASSERT_EQ(saveAs(QString("labels %1.pxl").arg(name)), "saved");
+    const QString path = savedPath();
+    const auto [mode, showing] = labelsInFile(path);
+    const QString said = on ? "true" : "false";
+    EXPECT_EQ(codec::jsonText(mode), said) << "the display state";
+    EXPECT_EQ(codec::jsonText(showing), said) << "the label dump";
+
+    show(openedIn);
+    setButton(!on);
+    ASSERT_THAT(openNotSaving(path), IsEmpty());
+    EXPECT_EQ(button(), on) << "the button of the bar shown";
+    EXPECT_EQ(labelsShown(), on);
+    show(openedIn == Bar::Player ? Bar::Editing : Bar::Player);
+    EXPECT_EQ(button(), on) << "the other bar's";
+    EXPECT_EQ(labelsShown(), on);
+}
+
+const LabelsAt labelButtons[] = {
+    {"player_on_opened_in_the_editing_bar", Bar::Player, true, Bar::Editing},
+    {"player_off_opened_in_the_editing_bar", Bar::Player, false, Bar::Editing},
+    {"editing_on_opened_in_the_player", Bar::Editing, true, Bar::Player},
+    {"editing_off_opened_in_the_player", Bar::Editing, false, Bar::Player},
+    {"editing_on_opened_in_the_editing_bar", Bar::Editing, true, Bar::Editing},
+};
+
+INSTANTIATE_TEST_SUITE_P(Labels, LabelButtons, testing::ValuesIn(labelButtons),
                          [](const auto& info) { return std::string(info.param.name); });
 
 /// A teacher pastes a long text into a label's editor, which sets no length, in a lesson and in a take, and into the

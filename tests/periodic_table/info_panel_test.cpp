@@ -1,11 +1,15 @@
 #include "table_harness.h"
 
 #include "controls/text/lm_label.h"
+#include "periodic_table/assets/app_assets.h"
 #include "periodic_table/view/info/element_box.h"
 #include "periodic_table/view/info/property_list_box.h"
+#include "periodic_table/view/measures.h"
+#include "platform/display/text/bitmap_font.h"
 #include "periodic_table/view/title_text.h"
 #include "platform/kit/lists/grouped_list.h"
 #include "support/fake_machine.h"
+#include "support/heap.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
 
 namespace lm::kelvorn {
@@ -137,6 +141,24 @@ TEST_F(Information, AResizeFitsItToTheWindowAndKeepsItOpen) {
     EXPECT_EQ(ui().infoPanel().width(), width);
     tapInfoButton("close");
     EXPECT_THAT(openPanels(), IsEmpty());
+}
+
+/// A name from a language archive may be of any length. The title's letters shrink to fit their room, and the name is
+/// measured only as far as the smallest letters could show of it: a name of a million letters costs what its beginning
+/// does, and comes out at the same size.
+TEST_F(Information, ATitleShrunkToFitMeasuresOnlyWhatItCouldShow) {
+    if (!test::heapCounted())
+        GTEST_SKIP() << "the heap is counted in the sanitizer build";
+    const display::TextFormat full{.font = AppAssets::titleFont()->name(), .size = 48};
+    for (const QString& letters : {QString("W"), QString("il ")}) {
+        SCOPED_TRACE(letters.toStdString());
+        const QString name = letters.repeated((1 << 20) / letters.size());
+        const double beginning = fitted(full, name.left(20'000), 300).size;
+        display::TextFormat format;
+        const auto peak = test::heapPeakOf([&] { format = fitted(full, name, 300); });
+        EXPECT_LT(peak, test::MiB) << "a megabyte's name measured whole";
+        EXPECT_EQ(format.size, beginning);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "animator/records/lesson_bounds.h"
 #include "controls/text/lm_input.h"
 #include "controls/widgets/ui_layout_group.h"
+#include "dialogs/feedback/mini_counter.h"
 #include "foundation/designpatterns/notification_center.h"
 #include "model/events/lpl_event.h"
 #include "platform/display/sliced_image.h"
@@ -249,6 +251,33 @@ TEST_F(SlidesPanel, APanelTakenAwayFromOutsideGivesBackTheLockAndTheButtons) {
     EXPECT_TRUE(bar().btnCameraLock()->isEnabled());
     EXPECT_TRUE(bar().btnPlay()->isEnabled());
     EXPECT_TRUE(bar().playerButtonsGroup()->visible());
+}
+
+/// From one slide to the most that a lesson holds, the count stands whole on its badge, over the icon's corner, within
+/// the bar and clear of the button beside it, at every size of the window.
+TEST_F(SlidesPanel, TheSlideCountReadsWholeOnTheIconsCornerAtEverySize) {
+    openByNotification(-1);
+    const auto& counter = *bar().slidesCounter();
+    for (const auto& size : {QSize(1920, 1080), QSize(1024, 700), QSize(700, 700)}) {
+        resize(size.width(), size.height());
+        advance(1s);
+        const QRectF icon = bar().btnSlides()->currentIcon()->boundsIn(nullptr);
+        const QRectF next = bar().btnPlaySlides()->currentIcon()->boundsIn(nullptr);
+        double narrowest = 0;
+        for (const int count : {1, 9, 12, 100, 1615, int(animator::LessonBounds::MaxSlides)}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", " << count);
+            bar().setNumSlides(count);
+            advanceFrames();
+            EXPECT_THAT(visibleTexts(counter), ElementsAre(QString::number(count)));
+            const QRectF badge = counter.badgeBounds().translated(counter.localToGlobal({}));
+            EXPECT_GE(badge.width(), narrowest) << "as wide as the number";
+            narrowest = badge.width();
+            EXPECT_TRUE(badge.contains(icon.topRight() + QPointF(-1, 1))) << "over the corner of the frame";
+            EXPECT_LT(badge.right(), next.left());
+            EXPECT_GE(badge.top(), bar().y());
+        }
+        saveShot(QString("slide-count-%1x%2").arg(size.width()).arg(size.height()));
+    }
 }
 
 } // namespace

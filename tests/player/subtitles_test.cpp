@@ -394,7 +394,8 @@ TEST_F(SubtitleTrack, TypingIntoAFullPromptKeepsTheBeginningOfWhatWasTyped) {
     EXPECT_LT(subtitle->text.size(), sentence.size()) << "two lines hold less";
     EXPECT_TRUE(sentence.startsWith(subtitle->text)) << subtitle->text.toStdString();
     ASSERT_TRUE(editor->input()->fullNote());
-    EXPECT_TRUE(editor->input()->fullNote()->visible()) << "the teacher sees why keys do nothing";
+    EXPECT_TRUE(editor->input()->fullNote()->parent()) << "the teacher sees why keys do nothing";
+    saveShot("subtitle-prompt-full");
     const QString typed = subtitle->text;
 
     press(Key::Escape);
@@ -402,7 +403,7 @@ TEST_F(SubtitleTrack, TypingIntoAFullPromptKeepsTheBeginningOfWhatWasTyped) {
     EXPECT_EQ(caption->textField().text(), typed);
     click(*track->itemOf(subtitle.get())->bar());
     settle();
-    EXPECT_FALSE(editor->input()->fullNote()->visible());
+    EXPECT_FALSE(editor->input()->fullNote()->parent());
     lm::test::fakeDesktop().clipboard = sentence;
     press(Key::A, {.control = true});
     press(Key::V, {.control = true});

@@ -77,6 +77,41 @@ TEST_F(Switch, WhatThePlayerShowedComesBackAfterTheRecorder) {
     EXPECT_THAT(heard, ElementsAre("play", "play", "play"));
 }
 
+/// The display tool asks on the stage whether the labels are on before it saves or restores; the answer, and what the
+/// host is told to show, is what the label button of the bar shown says. The editing bar has one label button, which
+/// shows the labels for editing and takes them away again, and follows a restored state as the player's toggle does.
+TEST_F(Switch, TheLabelModeIsWhatTheLabelButtonOfTheBarShownSays) {
+    std::optional<bool> answer;
+    stage().on(EventType<bool>{"__top_secret_informing_LabelMode__"}, Owner::none(), [&](bool on) { answer = on; });
+    const auto ask = [&] {
+        answer.reset();
+        stage().dispatch(EventType<>{"__top_secret_informLabelMode__"});
+        return answer;
+    };
+    bars->callbackShowLabels = note("show");
+    bars->callbackHideLabels = note("hide");
+    bars->callbackStartAddLabelMode = note("edit");
+    bars->callbackEndAddLabelMode = note("end");
+    EXPECT_EQ(ask(), true) << "a lesson's labels show when it comes";
+
+    toRecorder();
+    EXPECT_EQ(ask(), true);
+    EXPECT_TRUE(bars->isLabelVisibleMode() && bars->isLabelEditMode());
+    heard.clear();
+    click(recorderBar().btnLabel());
+    EXPECT_EQ(ask(), false);
+    EXPECT_FALSE(bars->isLabelVisibleMode() || bars->isLabelEditMode());
+    EXPECT_THAT(heard, ElementsAre("end", "hide"));
+    NotificationCenter::dispatchEvent({}, NotificationCenter::LBLEVT___SHOW_LABELS);
+    EXPECT_EQ(ask(), true);
+    EXPECT_THAT(heard, ElementsAre("end", "hide", "show", "edit"));
+
+    toPlayer();
+    EXPECT_EQ(ask(), true);
+    EXPECT_TRUE(bars->isLabelVisibleMode());
+    EXPECT_FALSE(bars->isLabelEditMode());
+}
+
 TEST_F(Switch, SubtitlesMadeInTheRecorderAreThePlayersAndMarkTheLessonChanged) {
     toRecorder();
     bars->setPlayHead(30);

@@ -240,6 +240,38 @@
     return holder.innerHTML;
   }
 
+  // The program's calls come in as scripts and the keys by the engine's input, two roads that keep no order between
+  // them: a key pressed as editing begins, or as the page shows, may come before the call that lets the document take
+  // it. The letters that come while the document cannot take them are kept for a moment and typed into it once it
+  // can. The page losing the keyboard drops them, so that no letter pressed before a click elsewhere comes back later.
+  var EARLY_KEYS_MS = 1000;
+  var earlyKeys = [];
+
+  function takesKeys() {
+    return editor.editing && document.activeElement === area;
+  }
+
+  document.addEventListener("keydown", function (event) {
+    if (takesKeys() || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
+    if (event.key.length !== 1) return;
+    var active = document.activeElement;
+    if (active && active !== document.body && active !== area) return;
+    earlyKeys.push({ key: event.key, at: Date.now() });
+  }, true);
+
+  function typeEarlyKeys() {
+    if (!takesKeys()) return;
+    var now = Date.now();
+    var keys = earlyKeys.filter(function (early) { return now - early.at <= EARLY_KEYS_MS; });
+    earlyKeys = [];
+    if (keys.length === 0) return;
+    for (var i = 0; i < keys.length; ++i) document.execCommand("insertText", false, keys[i].key);
+    changed();
+  }
+
+  area.addEventListener("focus", function () { setTimeout(typeEarlyKeys, 0); });
+  window.addEventListener("blur", function () { earlyKeys = []; });
+
   var editor = {
     editing: true,
     connectToSocket: function (port, name, token) {
@@ -248,11 +280,15 @@
         channel: String(name) } });
     },
     setCallback: function (event, name) { if (event === "onChange") callbackName = String(name); },
-    setFocus: function () { if (editor.editing) area.focus(); },
+    setFocus: function () {
+      if (editor.editing) area.focus();
+      typeEarlyKeys();
+    },
     setMode: function (mode) {
       editor.editing = mode === "edit";
       area.contentEditable = editor.editing ? "true" : "false";
       toolbar.hidden = !editor.editing;
+      if (!editor.editing) earlyKeys = [];
     },
     checkChangesPeriodically: function (enabled, interval) {
       if (enabled) setInterval(changed, Math.max(100, Number(interval) || 1000));

@@ -82,7 +82,7 @@ bool CodecController::encodeToLPL(LPLData& payload, const Value& labels, codec::
     if (!_encoder)
         return false;
     payload.encoder_id = _encoder->version();
-    payload.awdData = encodeAWD();
+    payload.awdData = _readScene.isEmpty() ? encodeAWD() : _readScene;
     if (payload.awdData.isNull())
         return false;
     if (record)
@@ -117,6 +117,7 @@ void CodecController::decodeFromLPL(const std::shared_ptr<LPLData>& payload,
     _onDecoded = std::move(onDecoded);
     _onProgress = std::move(onProgress);
     _payload = payload;
+    _readScene.clear();
     _message = "";
     setProgress(0);
     if (_isLoaded)
@@ -167,6 +168,8 @@ void CodecController::decodeFromLPL(const std::shared_ptr<LPLData>& payload,
         }
         controller->_isLoaded = true;
         controller->_hasChanges = false;
+        if (controller->_payload)
+            controller->_readScene = controller->_payload->awdData;
         controller->setProgress(1);
         controller->finish("");
     };
@@ -197,6 +200,7 @@ void CodecController::clear() {
 }
 
 void CodecController::loadSceneObjects(bool reset, std::function<bool(const engine::Node&)> criterion) {
+    _readScene.clear();
     if (reset)
         _document->clear(true);
     _document->loadSceneToDocument(nullptr, std::move(criterion));

@@ -37,10 +37,12 @@ public:
     /// The first subtitle of the record that covers the frame, both ends included; "" when none does.
     QString getFrameSubtitle(int frame) const;
 
-    /// Fills the payload's id, scene and animation parts, its labels and its asset count. False when the scene could
-    /// not be written; the payload is then not complete. Given `record`, the record's AMF3 goes there instead of into
-    /// the animation part, its pictures held apart, left for `UnpackedLPL::pack` to join and compress. Throws
-    /// `codec::SizeError`, having filled nothing, for a scene or record that would not open again.
+    /// Fills the payload's id, scene and animation parts, its labels and its asset count. A scene read from a payload
+    /// is written back as it was read, whatever playing it has done to the objects and the camera since; a live
+    /// scene is written as it stands. False when the scene could not be written; the payload is then not complete.
+    /// Given `record`, the record's AMF3 goes there instead of into the animation part, its pictures held apart, left
+    /// for `UnpackedLPL::pack` to join and compress. Throws `codec::SizeError`, having filled nothing, for a scene or
+    /// record that would not open again.
     bool encodeToLPL(LPLData& payload, const Value& labels = {}, codec::SplicedBytes* record = nullptr);
     /// Null when the scene writer fails; throws `codec::SizeError` for a scene beyond what a scene file may build.
     QByteArray encodeAWD();
@@ -67,6 +69,8 @@ private:
     double _progress = 0;
     QString _message;
     std::shared_ptr<LPLData> _payload;
+    /// The scene part of the payload last read whole; empty for a scene mirrored from the live one.
+    QByteArray _readScene;
     Callback<std::shared_ptr<LPLData>, QString> _onDecoded;
     Callback<double> _onProgress;
     int _decoding = 0; ///< Tells a late answer of an earlier decoding from the current one.

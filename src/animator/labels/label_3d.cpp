@@ -200,8 +200,31 @@ void LeaderLabel3D::aim() {
     const engine::Vector3 text = seenIn->project(textSprite()->scenePosition());
     const auto side = text.x > anchor.x ? engine::TextSprite3D::Side::Left : engine::TextSprite3D::Side::Right;
     const engine::Matrix4& camera = seenIn->camera()->sceneTransform();
+    // The text is cut where the view ends, at its own depth, before the line finds its edge.
+    std::optional<std::pair<double, double>> span;
+    if (text.z > 0 && seenIn->width() > 0 && seenIn->height() > 0) {
+        const engine::Vector3 centre = textSprite()->scenePosition();
+        const engine::Vector3 right = glm::normalize(engine::rightOf(camera));
+        double from = 0, to = seenIn->width();
+        // A panel at the text's height takes its side of the view from it.
+        const double halfHeight =
+            std::abs(seenIn->project(centre + glm::normalize(engine::upOf(camera)) * (textSize() / 2)).y - text.y);
+        if (covered && covered->top() < text.y + halfHeight && covered->bottom() > text.y - halfHeight) {
+            if (covered->center().x() > to / 2)
+                to = std::clamp(covered->left(), from, to);
+            else
+                from = std::clamp(covered->right(), from, to);
+        }
+        if (to > from)
+            span = std::pair{glm::dot(seenIn->unproject(from, text.y, text.z) - centre, right),
+                             glm::dot(seenIn->unproject(to, text.y, text.z) - centre, right)};
+    }
+    textSprite()->setShownSpan(span);
     // The holder of a "HOVER" label's line sits at the label's origin, so the label's space serves both.
-    _end = engine::transformPoint(inverseSceneTransform(), textSprite()->edgePoint(side, &camera));
+    // At the height of the anchor as seen in the text's plane, within the text's: the line keeps off the letters.
+    const std::optional<engine::Vector3> toward =
+        text.z > 0 ? std::optional(seenIn->unproject(anchor.x, anchor.y, text.z)) : std::nullopt;
+    _end = engine::transformPoint(inverseSceneTransform(), textSprite()->edgePoint(side, &camera, toward));
     redraw();
 }
 

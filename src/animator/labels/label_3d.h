@@ -92,6 +92,8 @@ public:
     bool defaultOpened = false;
     /// Where the label is seen, for aiming its leader line; none until the controller sets it.
     Weak<engine::View> view;
+    /// A panel that stands over the view, in the view's pixels: a text at its height ends where it begins.
+    std::optional<QRectF> covered;
 
 protected:
     void construct() override;
@@ -110,7 +112,9 @@ private:
 };
 
 /// The two label types share their leader line: one segment from the anchor to the edge of the text that faces it on
-/// screen, aimed again when the label opens, when its text moves and when it or an ancestor moves, never per frame.
+/// screen, at the anchor's height as far as the text reaches, so that it keeps off the letters; aimed again when the
+/// label opens, when its text moves and when it or an ancestor moves, never per frame. Aiming also tells the text
+/// where its view ends, which cuts a line too long for it.
 class LeaderLabel3D : public Label3DBase {
 public:
     using Label3DBase::Label3DBase;
@@ -122,8 +126,8 @@ public:
     const Ref<engine::LineSet>& lineSet() const { return _lines; }
     /// The segment's end, in the label's space.
     engine::Vector3 lineEnd() const { return _end; }
-    /// Ends the line at the edge of the text that faces the anchor as the label's view shows them now. Only a label
-    /// that has a view and is visible is aimed.
+    /// Cuts the text where the view ends and ends the line at the edge of the text that faces the anchor, as the
+    /// label's view shows them now. Only a label that has a view and is visible is aimed.
     void aim();
 
 protected:

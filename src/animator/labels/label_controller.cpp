@@ -149,6 +149,7 @@ Ref<Label3DBase> LabelController::createLabel(const QString& id, const Ref<engin
         label = make<GeostaticLabel3D>(text, size, argb, ref(this));
     label->setId(id.isEmpty() ? UNIQUE_ID::create() : id);
     label->view = _view;
+    label->covered = _covered;
     label->setPosition(position);
     label->setNormal(normal);
     label->setBase(object);
@@ -246,9 +247,13 @@ void LabelController::loadLabels(const Value& labelsData,
             // A record of an unknown type has nothing to be made as.
             if (record->type != GEOSTATIC_LABEL && record->type != HOVER_LABEL)
                 continue;
-            const double size = std::isfinite(record->size) && record->size > 0 ? record->size : DEFAULT_TEXTHEIGHT;
-            const auto label = createLabel(record->id, animable->second->getTarget(), record->text, size,
-                                           record->origin, record->surfaceNormal, record->type);
+            const auto& target = animable->second->getTarget();
+            // A record without a size gets what a label made there now gets; a stored size is in scene units.
+            const double size = std::isfinite(record->size) && record->size > 0
+                                    ? record->size
+                                    : sizeAt(engine::transformPoint(target->sceneTransform(), record->origin));
+            const auto label = createLabel(record->id, target, record->text, size, record->origin,
+                                           record->surfaceNormal, record->type);
             label->setTextPosition(record->position);
             label->defaultOpened = record->defaultOpened;
             label->setOpened(record->defaultOpened);
@@ -362,13 +367,26 @@ void LabelController::followCamera() {
     if (camera) {
         camera->on(engine::Node::SCENE_TRANSFORM_CHANGED, this, &LabelController::aimAll);
         _followed = camera;
+        // Where the view ends cuts the texts too long for it.
+        seenIn->on(engine::View::RESIZED, this, &LabelController::aimAll);
     }
+    aimAll();
+}
+
+void LabelController::setCovered(const std::optional<QRectF>& covered) {
+    if (covered == _covered)
+        return;
+    _covered = covered;
+    for (const auto& label : _labels)
+        label->covered = covered;
     aimAll();
 }
 
 void LabelController::stopFollowingCamera() {
     if (const auto camera = _followed.lock())
         camera->off(engine::Node::SCENE_TRANSFORM_CHANGED, this);
+    if (const auto seenIn = view())
+        seenIn->off(engine::View::RESIZED, this);
     _followed = {};
 }
 
@@ -468,12 +486,15 @@ std::optional<engine::Hit> LabelController::dragTarget(QPointF viewPoint) const 
 
 double LabelController::sizeAt(const engine::Vector3& scenePoint) const {
     const auto seenIn = view();
-    if (!seenIn)
+    if (!seenIn || !(seenIn->height() > 0))
         return DEFAULT_TEXTHEIGHT;
     const auto& camera = seenIn->camera();
-    const double depth = engine::transformPoint(camera->inverseSceneTransform(), scenePoint).z;
+    const engine::Vector3 seen = engine::transformPoint(camera->inverseSceneTransform(), scenePoint);
+    // A stored anchor may lie beside or behind the camera, where no depth has a picture: its distance stands in.
+    const double depth = seen.z > 0 ? seen.z : glm::length(seen);
     // The picture's height at that depth spans the view's height.
-    return DEFAULT_TEXTHEIGHT / seenIn->height() * 2 * camera->lens()->halfHeightAt(depth);
+    const double size = DEFAULT_TEXTHEIGHT / seenIn->height() * 2 * camera->lens()->halfHeightAt(depth);
+    return std::isfinite(size) && size > 0 ? size : DEFAULT_TEXTHEIGHT;
 }
 
 QString LabelController::nameOf(const engine::Entity& entity) {

@@ -79,7 +79,8 @@ public:
     void restoreLabelsVisibility(const Value& hash);
     Value dumpLabelsData() const;
     /// Replaces every label by those of the dump, each on the target of the animable filed under its base uid. A dump
-    /// beyond `MaxReusedLabels` makes none.
+    /// beyond `MaxReusedLabels` makes none. A record without a size gets `sizeAt` its anchor, with the camera as it is
+    /// now.
     void loadLabels(const Value& labelsData, const std::vector<std::pair<QString, Ref<AnimableObject>>>& animables);
 
     void enableEditMode();
@@ -95,13 +96,18 @@ public:
     /// Aims the leader lines again whenever the view's camera moves, while the labels are shown. Call it again when the
     /// view gets another camera.
     void followCamera();
+    /// A panel that stands over the view, in the view's pixels, or none: a label's text at its height is cut where it
+    /// begins, as where the view ends.
+    const std::optional<QRectF>& covered() const { return _covered; }
+    void setCovered(const std::optional<QRectF>& covered);
     void clear();
     void destroy();
 
     /// What a tap or the start of a drag at a point of the view meets; for tests and the gestures alike.
     std::optional<engine::Hit> tapTarget(QPointF viewPoint) const;
     std::optional<engine::Hit> dragTarget(QPointF viewPoint) const;
-    /// The scene length that spans 40 view pixels at the depth of a scene point.
+    /// The scene length that spans 40 view pixels at the depth of a scene point (at its distance, for a point beside
+    /// or behind the camera): the size of a label made there, and of a stored label that has none.
     double sizeAt(const engine::Vector3& scenePoint) const;
     /// The name that a new label on the entity gets.
     static QString nameOf(const engine::Entity& entity);
@@ -142,6 +148,7 @@ private:
     Callback<bool> _cameraLock;
     bool _showingLabels = false;
     bool _changed = false;
+    std::optional<QRectF> _covered;
 };
 
 } // namespace lm::animator

@@ -12,6 +12,8 @@
 #include <QVersionNumber>
 #include <QtEndian>
 
+#include <limits>
+
 namespace lm::animator {
 namespace {
 
@@ -86,7 +88,7 @@ std::optional<std::vector<Ref<Annotation>>> notesFrom(const Value& value) {
     countNotes(qsizetype(list->items.size()));
     std::vector<Ref<Annotation>> notes;
     for (const auto& item : list->items)
-        if (const auto note = item.asObject<Annotation>())
+        if (const auto note = Annotation::from(item))
             notes.push_back(note);
     return notes;
 }
@@ -143,6 +145,21 @@ void SlideData::resetCounter() {
     statics->counter = 0;
 }
 
+void SlideData::numberAfter(const std::vector<Ref<SlideData>>& slides) {
+    int highest = 0;
+    for (const auto& slide : slides) {
+        if (!slide)
+            continue;
+        highest = std::max(highest, slide->id);
+        const QString prefix = slide->defaultSlideName + ' ';
+        bool isNumber = false;
+        if (const int named = slide->name().startsWith(prefix) ? slide->name().mid(prefix.size()).toInt(&isNumber) : 0;
+            isNumber)
+            highest = std::max(highest, named);
+    }
+    statics->counter = highest;
+}
+
 int SlideData::counter() {
     return statics->counter;
 }
@@ -177,7 +194,10 @@ void SlideData::refuseTooManyNotes(const std::vector<Ref<SlideData>>& slides) {
             QString("The slides hold %1 notes; a lesson may hold at most %2").arg(count).arg(LessonBounds::MaxNotes));
 }
 
-SlideData::SlideData() : id(++statics->counter), _name(defaultSlideName + ' ' + QString::number(id)) {}
+// The counter stops at the largest number rather than run over, should a file's slide carry it.
+SlideData::SlideData()
+    : id(statics->counter < std::numeric_limits<int>::max() ? ++statics->counter : statics->counter),
+      _name(defaultSlideName + ' ' + QString::number(id)) {}
 
 Ref<SlideData> SlideData::clone() const {
     auto copy = make<SlideData>();
@@ -393,7 +413,7 @@ void SlideData::readBasicFields(codec::Amf3Reader& input, bool elementStatesAsAm
     lplModelId = input.readText();
     backgroundId = input.read<std::uint32_t>();
     duration = input.read<std::int32_t>();
-    annotation = input.readValue().asObject<Annotation>();
+    annotation = Annotation::from(input.readValue());
     _extraData = input.readValue();
     if (_extraData.isNull())
         _extraData = {};

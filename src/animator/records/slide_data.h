@@ -62,6 +62,9 @@ public:
     static void disableLegacyVersions();
     /// The next new slide gets the id 1.
     static void resetCounter();
+    /// The next new slide takes the number after the highest that these hold, by id or by a name that a new slide
+    /// would be given ("Slide 7"), so that its name repeats none of theirs; 1 when there are none.
+    static void numberAfter(const std::vector<Ref<SlideData>>& slides);
     /// The number that the slide made last took. Whoever makes copies that keep their originals' numbers sets it back
     /// afterwards, so that the next new slide follows the last one.
     static int counter();

@@ -49,39 +49,6 @@ LMInput::LMInput(double fontSize, Rgb fontColor, bool shadowBorder, bool showKey
     on(FOCUS_OUT, this, &LMInput::showWhetherFull);
 }
 
-void LMInput::showWhetherFull() {
-    const bool shows = textEditor().isFull() && hasFocus();
-    if (!_fullNote && shows) {
-        const double u = uiScale();
-        _fullNote = addChild(make<display::Sprite>());
-        _fullNote->setTouchable(false);
-        const auto label = _fullNote->addChild(make<LMLabel>(std::max(14 * u, std::round(size() * 0.4)), 0xFFFFFF));
-        label->setText(term("TEXT_BOX_FULL"));
-        label->validate();
-        const QSizeF padding(8 * u, 2 * u);
-        label->setPosition(padding.width(), padding.height());
-        const QRectF box(0, 0, label->width() + 2 * padding.width(), label->height() + 2 * padding.height());
-        const auto back = make<display::Shape>();
-        back->fillRoundedRect(box, box.height() / 2, FullNoteColor);
-        _fullNote->addChildAt(back, 0);
-    }
-    if (_fullNote) {
-        _fullNote->setVisible(shows);
-        invalidate(kit::Invalid::Size);
-    }
-}
-
-void LMInput::draw() {
-    TextInput::draw();
-    if (_fullNote && _fullNote->visible()) {
-        // Over the top edge at the right, where it covers neither the text nor the caret.
-        const QRectF note = _fullNote->bounds();
-        _fullNote->setPosition(std::max(0.0, actualWidth() - note.width() - 12 * uiScale()),
-                               std::round(-note.height() / 2));
-        setChildIndex(_fullNote, numChildren() - 1);
-    }
-}
-
 void LMInput::setPrompt(const QString& prompt) {
     promptRenderer().editFormat().size = size();
     TextInput::setPrompt(prompt);
@@ -111,6 +78,53 @@ void LMInput::setBackgrounds(const QString& normal, const QString& focused) {
 void LMInput::initialize() {
     TextInput::initialize();
     editPadding().top = std::floor(size() / 2);
+}
+
+void LMInput::showWhetherFull() {
+    const bool shows = textEditor().isFull() && hasFocus() && parent();
+    if (!_fullNote && shows) {
+        const double u = uiScale();
+        // On the stage before its text is measured.
+        _fullNote = parent()->addChild(make<display::Sprite>());
+        _fullNote->setTouchable(false);
+        const auto label =
+            _fullNote->addChild(make<LMLabel>(std::max({13.0, 16 * u, std::round(size() * 0.45)}), 0xFFFFFF));
+        label->setText(term("TEXT_BOX_FULL"));
+        label->validate();
+        const QSizeF padding(10 * u, 2 * u);
+        label->setPosition(padding.width(), padding.height());
+        _fullNoteSize = QSizeF(label->width(), label->height()) + 2 * padding;
+        const auto back = make<display::Shape>();
+        back->fillRoundedRect(QRectF(QPointF(), _fullNoteSize), _fullNoteSize.height() / 2, FullNoteColor);
+        _fullNote->addChildAt(back, 0);
+    }
+    if (!_fullNote)
+        return;
+    if (shows) {
+        parent()->addChild(_fullNote);
+        placeFullNote();
+    } else {
+        _fullNote->removeFromParent();
+    }
+}
+
+void LMInput::placeFullNote() {
+    // Over the top edge at the right, where it covers neither the text nor the caret; a child of the input's parent,
+    // so that an owner that fades the input, as the subtitle prompt does, leaves the note clear.
+    const double inside = std::max(0.0, actualWidth() - _fullNoteSize.width() - 12 * uiScale());
+    _fullNote->setPosition(x() + inside, y() + std::round(-_fullNoteSize.height() / 2));
+}
+
+void LMInput::draw() {
+    TextInput::draw();
+    if (_fullNote && _fullNote->parent() && _fullNote->parent() == parent())
+        placeFullNote();
+}
+
+void LMInput::onDispose() {
+    if (const auto note = std::exchange(_fullNote, nullptr))
+        note->removeFromParent(true);
+    StyledInput::onDispose();
 }
 
 } // namespace lm

@@ -53,7 +53,7 @@ public:
     bool showKeyboardIcon() const { return _showKeyboardIcon; }
     bool showBackground() const { return _showBackground; }
     void setShowBackground(bool show);
-    /// The note that the box is full, made at its first need; null before.
+    /// The note that the box is full, made at its first need, null before; shown beside the input in its parent.
     const Ref<display::Sprite>& fullNote() const { return _fullNote; }
 
 protected:
@@ -64,12 +64,15 @@ protected:
     /// Makes the top padding half the font size.
     void initialize() override;
     void draw() override;
+    void onDispose() override;
 
 private:
     void showWhetherFull();
+    void placeFullNote();
 
     int _id;
     Ref<display::Sprite> _fullNote;
+    QSizeF _fullNoteSize;
     QString _normalBackground, _focusedBackground;
     bool _shadowBorder;
     bool _showKeyboardIcon;

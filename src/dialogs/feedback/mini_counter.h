@@ -7,7 +7,13 @@ namespace lm {
 
 class LMLabel;
 
-/// A small number for the corner of a button, shown only while it is above 0.
+namespace display {
+class Shape;
+}
+
+/// A small number for the corner of a button, shown only while it is above 0. It stands on a white badge centred on
+/// its own origin, as wide as the number, outlined in the number's colour: put the origin on the corner of the icon,
+/// and the badge covers the icon's frame there, so that every count reads whole.
 class MiniCounter final : public display::Sprite {
 public:
     explicit MiniCounter(Rgb color = 0x990000, Rgb borderColor = 0xFFFFFF, double borderWidth = 0);
@@ -16,14 +22,20 @@ public:
     void setCounter(unsigned counter);
     void setVisible(bool visible) override;
     void setLabelColor(Rgb color);
+    /// The badge behind the number, in the counter's space.
+    QRectF badgeBounds() const { return _badgeBounds; }
 
-    /// Kept for the owner; the number is drawn without a badge.
+    /// Kept for the owner; the badge is drawn in white, outlined in the number's colour.
     Rgb color;
     Rgb borderColor;
     double borderWidth;
 
 private:
+    void drawBadge();
+
+    Ref<display::Shape> _badge;
     Ref<LMLabel> _label;
+    QRectF _badgeBounds;
     unsigned _counter = 0;
     bool _isWanted = true;
 };

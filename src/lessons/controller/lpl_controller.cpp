@@ -13,6 +13,7 @@
 #include "services/io/resource.h"
 #include "services/lang/term.h"
 #include "viewmanager/cameracontroller/controller_state.h"
+#include "viewmanager/cameracontroller/lens_depth.h"
 #include "viewmanager/cameracontroller/lm_camera_controller.h"
 #include "viewmanager/view_3d_layer.h"
 
@@ -123,6 +124,15 @@ void LPLController::onUILabels_enableEdit() {
 void LPLController::onUILabels_disableEdit() {
     if (const auto labels = this->labels())
         labels->disableEditMode();
+}
+
+void LPLController::applyLabelMode() {
+    const auto labels = this->labels();
+    if (!_player || !labels)
+        return;
+    _player->isLabelVisibleMode() ? labels->showLabels() : labels->hideLabels();
+    if (_player->isLabelEditMode())
+        labels->enableEditMode();
 }
 
 void LPLController::attachPlayerUI(Ref<IPlayerRecorderController> playerBar) {
@@ -400,11 +410,7 @@ void LPLController::onDecoded(const Ref<ILPLAsset>& asset, const QString& messag
     updateCounter();
     _status = STATUS_READY;
     animation->show();
-    if (_player) {
-        _player->isLabelVisibleMode() ? animation->labels()->showLabels() : animation->labels()->hideLabels();
-        if (_player->isLabelEditMode())
-            animation->labels()->enableEditMode();
-    }
+    applyLabelMode();
     _isLoading = false;
     fitCamera = true;
     dispatch(LPLEvent::LPL_LOADED, Ref<Object>(asset));
@@ -414,13 +420,7 @@ void LPLController::updateLens() {
     const auto animation = currentAni();
     if (!animation || !animation->sceneContainer())
         return;
-    const engine::Box bounds = animation->sceneContainer()->sceneBounds();
-    if (bounds.isEmpty())
-        return;
-    const double diagonal = glm::length(bounds.size()) * std::sqrt(3.0);
-    const auto& lens = _layer->view()->camera()->lens();
-    lens->setNearPlane(diagonal * 0.002);
-    lens->setFarPlane(diagonal * 4);
+    fitLensDepth(*_layer->view()->camera()->lens(), animation->sceneContainer()->sceneBounds());
 }
 
 void LPLController::resetCamera() {

@@ -72,6 +72,8 @@ public:
     /// The labels of the animation shown enter or leave their edit mode.
     void onUILabels_enableEdit();
     void onUILabels_disableEdit();
+    /// Shows, hides and opens for editing the labels of the model shown as the label buttons of the bar shown say.
+    void applyLabelMode();
     /// Runs the playback step while playing; the render loop calls it once a frame.
     void frameTick();
     void destroy();

@@ -1,6 +1,7 @@
 #include "lessons/module/lpl_module_base.h"
 
 #include "animator/codec/encoders.h"
+#include "animator/labels/label_controller.h"
 #include "animator/lang/locale.h"
 #include "animator/records/class_aliases.h"
 #include "animator/records/slide_data.h"
@@ -687,6 +688,16 @@ void LPLModuleBase::markAsSaved() {
 void LPLModuleBase::onExitBegin() {
     LPLModelChooser::close();
     ApplicationModule::onExitBegin();
+}
+
+void LPLModuleBase::recorderWillOpen() {
+    if (const auto animation = _controller ? _controller->lplController()->currentAni() : nullptr)
+        animation->labels()->hideLabels();
+}
+
+void LPLModuleBase::recorderClosed() {
+    if (_controller)
+        _controller->lplController()->applyLabelMode();
 }
 
 void LPLModuleBase::destroy() {

@@ -109,6 +109,9 @@ protected:
     void onLoadedProject() override {}
     void markAsSaved() override;
     void onExitBegin() override;
+    /// A take keeps only the labels that it makes itself, so the lesson's own stay out of view while it records.
+    void recorderWillOpen() override;
+    void recorderClosed() override;
 
 private:
     friend class LPLProjectLoaderPromise;

@@ -86,7 +86,8 @@ public:
     virtual void lockCamera() = 0;
     virtual void unlockCamera() = 0;
 
-    /// A player bar is shown and its add-label toggle, or its labels toggle, is on.
+    /// What the label buttons of the bar shown say: the player bar's add-label toggle, or its labels toggle; the
+    /// recorder bar's one label button, which both shows the labels and lets them be edited.
     virtual bool isLabelEditMode() const = 0;
     virtual bool isLabelVisibleMode() const = 0;
 

@@ -24,6 +24,20 @@ Ref<Annotation> Annotation::clone() const {
     return copy;
 }
 
+Ref<Annotation> Annotation::from(const Value& value) {
+    if (auto note = value.asObject<Annotation>())
+        return note;
+    // An object of another class is something else; only one without a class, that holds a text, is a note.
+    const auto map = value.asMap();
+    if (!map || !map->alias.isEmpty() || !map->contains("text"))
+        return nullptr;
+    auto note = make<Annotation>();
+    for (const auto& [name, member] : *map)
+        if (const NamedProperty* property = note->properties().find(name))
+            property->set(*note, member);
+    return note;
+}
+
 const PropertyTable& Annotation::properties() const {
     static const PropertyTable table{Object::properties(),
                                      {

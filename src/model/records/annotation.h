@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/globals/globals.h"
+#include "platform/core/value.h"
 
 namespace lm {
 
@@ -14,6 +15,9 @@ public:
     bool hasTitle() const;
     /// Without `posX` and `posY`.
     Ref<Annotation> clone() const;
+    /// The note that a stored value holds: a note, or a plain object with a text, as other writers store one, whose
+    /// members a note has are taken as its own. None for anything else.
+    static Ref<Annotation> from(const Value& value);
 
     const PropertyTable& properties() const override;
 

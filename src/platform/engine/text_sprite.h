@@ -39,8 +39,11 @@ private:
 /// line feeds only. Characters that the font lacks are left out.
 ///
 /// A text in the scene annotates something: it shows at most `MostLines` lines of `MostLineCharacters` characters,
-/// and a longer one is drawn cut, ending in an ellipsis, while `text()` stays whole. Sprites of one font, text and
-/// alignment share their glyphs, so a text used many times costs what it is drawn as once.
+/// and a longer one is drawn cut, ending in an ellipsis, while `text()` stays whole. Given the stretch that its view
+/// shows (`setShownSpan`), a line that reaches past either end of it is drawn from the view's left edge at the
+/// earliest and cut with an ellipsis where the view ends, so its beginning stays in sight; bounds, picking and edge
+/// points follow what is drawn. Sprites of one font, text, alignment and cut share their glyphs, so a text used many
+/// times costs what it is drawn as once.
 class TextSprite3D : public Billboard {
 public:
     enum Alignment { Left = 0, Center = 1, Right = 2 };
@@ -66,15 +69,23 @@ public:
     Alignment alignment() const { return _alignment; }
     void setAlignment(int alignment);
     void setIgnoresInheritedScale(bool ignores);
+    /// The stretch of its facing plane that its view shows, from the left edge to the right, in scene units along the
+    /// camera's right from its position; none draws every line whole. Whoever aims it sets this again as the camera
+    /// or the view changes.
+    const std::optional<std::pair<double, double>>& shownSpan() const { return _span; }
+    void setShownSpan(const std::optional<std::pair<double, double>>& span);
     /// A thin frame around the text, as a mark of selection.
     bool showsBounds() const { return _showsBounds; }
     void setShowsBounds(bool shows) { _showsBounds = shows; }
 
-    /// The middle of the text's left or right edge, in scene space, as the given camera or the last one sees it.
-    Vector3 edgePoint(Side side, const Matrix4* cameraSceneTransform = nullptr) const;
+    /// A point of the text's left or right edge, in scene space, as the given camera or the last one sees it: the
+    /// middle, or the point nearest in height to `toward`, a scene point at the text's depth, so that a line drawn
+    /// from there stays clear of the letters.
+    Vector3 edgePoint(Side side, const Matrix4* cameraSceneTransform = nullptr,
+                      const std::optional<Vector3>& toward = std::nullopt) const;
     /// Width and height of the text in scene units.
     Vector2 size() const;
-    /// The text as it is drawn: all of it, or its cut beginning.
+    /// The text as it is drawn: all of it, or its cut beginning, its lines cut where the view ends.
     QString shownText() const;
     /// How many sprites' glyphs there are now, each drawn once however many sprites share it.
     static std::size_t glyphSetCount();
@@ -92,6 +103,11 @@ private:
     struct Glyphs;
 
     const Glyphs& glyphs() const;
+    /// The lines as the text holds them, each set by the alignment: what a shown span is held against.
+    const Glyphs& wholeLines() const;
+    /// Lines that start where they are told, in the font's units, centred on the origin vertically.
+    static std::shared_ptr<const Glyphs> layOut(const AtlasFont& atlas, const QStringList& lines,
+                                                const std::vector<double>& starts);
 
     Ref<AtlasFont> _font;
     QString _text;
@@ -100,7 +116,9 @@ private:
     Alignment _alignment = Center;
     bool _ignoresInheritedScale = false;
     bool _showsBounds = false;
-    // Found again after a change of text or alignment.
+    std::optional<std::pair<double, double>> _span;
+    // Found again after a change of text or alignment; those drawn, after a change of span or size too.
+    mutable std::shared_ptr<const Glyphs> _whole;
     mutable std::shared_ptr<const Glyphs> _glyphs;
 };
 

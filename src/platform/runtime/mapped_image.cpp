@@ -1,6 +1,7 @@
 #include "platform/runtime/mapped_image.h"
 
 #include <cstring>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -39,6 +40,15 @@ QImage MappedImage::make(QSize size, QImage::Format format) {
 #else
     return QImage(size, format);
 #endif
+}
+
+QImage MappedImage::reuse(QImage& kept, QSize size, QImage::Format format) {
+    QImage taken = std::exchange(kept, QImage());
+    if (!taken.isNull() && taken.isDetached() && taken.size() == size && taken.format() == format)
+        return taken;
+    // The kept pixels go first, when this was their last copy.
+    taken = QImage();
+    return make(size, format);
 }
 
 QImage MappedImage::copy(const QImage& image, const QRect& area) {

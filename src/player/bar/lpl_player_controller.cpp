@@ -30,11 +30,10 @@ using display::KeyboardEvent;
 
 namespace {
 
-/// The stage events through which the scene display tool and outside callers reach the labels toggles.
+/// The stage events through which outside callers reach the add-label toggle. The display tool's question whether
+/// the labels are on is the switch's to answer, for whichever bar it shows.
 constexpr EventType<> START_ADD_LABEL_MODE{"__top_secret_startAddLabelMode__"};
 constexpr EventType<> END_ADD_LABEL_MODE{"__top_secret_endAddLabelMode__"};
-constexpr EventType<> INFORM_LABEL_MODE{"__top_secret_informLabelMode__"};
-constexpr EventType<bool> INFORMING_LABEL_MODE{"__top_secret_informing_LabelMode__"};
 
 constexpr int StillSceneFrames = 2;
 
@@ -122,7 +121,6 @@ void LPLPlayerController::onBarReady() {
     auto& stage = *bar.stage();
     stage.on(START_ADD_LABEL_MODE, this, [this] { setAddLabelModeEnabled(true); });
     stage.on(END_ADD_LABEL_MODE, this, [this] { setAddLabelModeEnabled(false); });
-    stage.on(INFORM_LABEL_MODE, this, &LPLPlayerController::onInformLabelMode);
     NotificationCenter::addEventListener(NotificationCenter::LBLEVT___SHOW_LABELS, this,
                                          [this] { setLabelVisibleEnabled(true); });
     NotificationCenter::addEventListener(NotificationCenter::LBLEVT___HIDE_LABELS, this,
@@ -448,11 +446,6 @@ void LPLPlayerController::onSubtitlesToggle() {
     } else if (hasSubtitles()) {
         _ui->subtitleRenderer()->hide();
     }
-}
-
-void LPLPlayerController::onInformLabelMode() {
-    if (auto* stage = _ui ? _ui->stage() : nullptr)
-        stage->dispatch(INFORMING_LABEL_MODE, isLabelVisibleEnabled());
 }
 
 // The slides panel.

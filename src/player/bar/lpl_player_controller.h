@@ -140,7 +140,6 @@ private:
     void restoreRememberedControls();
     void followPanel(bool follow);
     void onOpenSlidesNotification(Event& event);
-    void onInformLabelMode();
     void setSlidesToggleQuietly(bool selected);
     void markDirty();
 

@@ -4,6 +4,7 @@
 #include "dialogs/feedback/mini_counter.h"
 #include "dialogs/modals/confirm_promise.h"
 #include "dialogs/modals/modal.h"
+#include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
 #include "foundation/util/texture_manager.h"
 #include "platform/display/native_stage.h"
@@ -58,6 +59,7 @@ PlayerUI::PlayerUI(bool hasEditButton, Callback<> readyCallback, bool showOnCrea
     setLayout(make<kit::AnchorLayout>());
     once(ADDED_TO_STAGE, this, [this] {
         stage()->on(display::Stage::RESIZE, this, &PlayerUI::resize);
+        NotificationCenter::addEventListener(NotificationCenter::ON_BOTTOM_BAR_RESIZE, this, &PlayerUI::placeCaption);
         build();
         std::exchange(_readyCallback, nullptr)();
     });
@@ -119,6 +121,9 @@ void PlayerUI::build() {
     _btnSlides->setSelectedColorDown(DarkRed);
     _btnSlides->setSelectedColorHover(DarkRed);
     _counter = _btnSlides->addChild(make<MiniCounter>());
+    // On the icon's top right corner, which it covers, so that the frame does not cut the count.
+    const QRectF icon = _btnSlides->currentIcon()->boundsIn(_btnSlides.get());
+    _counter->setPosition(std::round(icon.right() - 4 * u()), std::round(icon.top() + 2 * u()));
     _counter->setLabelColor(Grey);
     _counter->setCounter(0);
     _btnSlides->stateChangeCallback = {this, [this](kit::ButtonState state) { followSlidesButton(int(state)); }};
@@ -536,7 +541,16 @@ void PlayerUI::setNumSlides(int count) {
         _counter->setCounter(unsigned(std::max(count, 0)));
 }
 
+void PlayerUI::placeCaption() {
+    // Above whichever bar covers the bottom of the module: this one, or the slide show's while this one is away.
+    const auto module = ApplicationModule::instance();
+    if (module && _caption && stage())
+        _caption->setShownY(nativeStage().stageHeight() - module->bottomBarHeight() - y() +
+                            SubtitlesRenderer::ShownY * u());
+}
+
 void PlayerUI::onDispose() {
+    NotificationCenter::removeEventListener(NotificationCenter::ON_BOTTOM_BAR_RESIZE, this);
     if (const auto blocker = std::exchange(_blocker, nullptr))
         blocker->dispose();
     _glide.stop();

@@ -124,6 +124,7 @@ private:
     void showStep(Callback<> close);
     void moveTo(double y, Callback<> onComplete);
     void followMove();
+    void placeCaption();
     void followSlidesButton(int state);
     void onSlideGotDirty();
     void onSlidesChange();

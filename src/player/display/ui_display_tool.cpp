@@ -33,7 +33,7 @@ using display::TouchPhase;
 
 namespace {
 
-/// The stage events through which the tool asks the player bar whether its labels are on.
+/// The stage events through which the tool asks the bars whether the labels are on.
 constexpr EventType<> INFORM_LABEL_MODE{"__top_secret_informLabelMode__"};
 constexpr EventType<bool> INFORMING_LABEL_MODE{"__top_secret_informing_LabelMode__"};
 
@@ -208,7 +208,18 @@ void UIDisplayTool::setElementSceneController(const Ref<animator::SceneElementCo
 }
 
 void UIDisplayTool::setLabelController(const Ref<animator::LabelController>& controller) {
+    if (_labels && _labels != controller)
+        _labels->setCovered(std::nullopt);
     _labels = controller;
+    coverLabels();
+}
+
+void UIDisplayTool::coverLabels() {
+    const auto view = _labels ? _labels->view() : nullptr;
+    if (!view)
+        return;
+    // The panel stands over the labels' view, and their texts end where it begins.
+    _labels->setCovered(stage() && visible() ? std::optional(_background->boundsIn(view.get())) : std::nullopt);
 }
 
 void UIDisplayTool::setAlign(const QString& align) {
@@ -240,6 +251,7 @@ void UIDisplayTool::alignOnStage() {
     setX(_align == "left" ? native.stageWidth() - _background->width() - 20 * s() : 20 * s());
     setY(std::max(top, top + std::floor((free - _background->height()) / 2)));
     layOutCallout();
+    coverLabels();
 }
 
 void UIDisplayTool::resetUI() {
@@ -337,6 +349,8 @@ void UIDisplayTool::onCalloutClosed() {
 }
 
 void UIDisplayTool::askLabelMode() {
+    // An answer heard before is no answer now.
+    _labelMode.reset();
     if (auto* on = stage())
         on->dispatch(INFORM_LABEL_MODE);
 }
@@ -384,10 +398,10 @@ void UIDisplayTool::restore(const Value& entry) {
                     hash.set(id, stored[id].toBool());
         _labels->restoreLabelsVisibility(hash);
     }
-    const bool storedMode = labelState["isLabelModeOn"].toBool();
-    if (_labelMode != storedMode)
-        NotificationCenter::dispatchEvent(_labels, storedMode ? NotificationCenter::LBLEVT___SHOW_LABELS
-                                                              : NotificationCenter::LBLEVT___HIDE_LABELS);
+    // A state that does not say whether its labels were on leaves them as the lesson's labels have just shown them.
+    if (const auto stored = labelState["isLabelModeOn"]; stored.isBool() && _labelMode != stored.toBool())
+        NotificationCenter::dispatchEvent(_labels, stored.toBool() ? NotificationCenter::LBLEVT___SHOW_LABELS
+                                                                   : NotificationCenter::LBLEVT___HIDE_LABELS);
     _groupStates = GroupStates::fromValue(entry["groups"]);
 }
 

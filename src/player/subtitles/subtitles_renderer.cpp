@@ -80,8 +80,22 @@ void SubtitlesRenderer::show(Callback<> callback) {
     // Only y moves: x is the centre, which the caption keeps for the text it shows, also while it glides. A show
     // that is under way gives way to this one, whose callback is then the one called.
     disposeAndClear(_showTween);
-    _showTween = TweenUtil::animate(this, "y", std::trunc(ShownY * uiScale()), 0.4, TweenHandler(callback), 0ms,
+    _showTween = TweenUtil::animate(this, "y", std::trunc(shownY()), 0.4, TweenHandler(callback), 0ms,
                                     display::transitions::EASE_OUT_BACK);
+}
+
+double SubtitlesRenderer::shownY() const {
+    return _shownY.value_or(ShownY * uiScale());
+}
+
+void SubtitlesRenderer::setShownY(double y) {
+    if (_shownY == y)
+        return;
+    _shownY = y;
+    if (_isHidden || isHiding())
+        return;
+    disposeAndClear(_showTween);
+    setY(std::trunc(y));
 }
 
 void SubtitlesRenderer::hide(Callback<> callback) {

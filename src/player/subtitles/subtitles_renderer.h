@@ -35,6 +35,10 @@ public:
     /// The callback runs once the caption is hidden, at once when it is already; a later one replaces a pending one.
     void hide(Callback<> callback = {});
     bool isHidden() const { return _isHidden; }
+    /// Where `show` puts it, in its bar's space: `ShownY` design pixels unless the bar says otherwise. A caption that
+    /// is up moves there at once.
+    double shownY() const;
+    void setShownY(double y);
     bool isHiding() const { return _hideTween && !_hideTween->isComplete(); }
 
     const display::TextField& textField() const { return *_field; }
@@ -58,6 +62,7 @@ private:
     Ref<TweenObject> _hideTween;
     Ref<TweenObject> _showTween;
     Callback<> _hideCallback;
+    std::optional<double> _shownY;
     bool _isHidden = false;
 };
 

@@ -5,6 +5,7 @@
 #include "model/records/module_info.h"
 #include "platform/core/global.h"
 #include "platform/display/container.h"
+#include "platform/display/stage.h"
 #include "player/bar/lpl_player_controller.h"
 #include "player/bar/player_ui.h"
 #include "player/display/ui_display_tool.h"
@@ -18,6 +19,10 @@ namespace lm::player {
 namespace {
 
 Global<Weak<PlayerRecorderController>> current;
+
+/// The stage events through which the scene display tool asks whether the labels are on, before it saves or restores.
+constexpr EventType<> INFORM_LABEL_MODE{"__top_secret_informLabelMode__"};
+constexpr EventType<bool> INFORMING_LABEL_MODE{"__top_secret_informing_LabelMode__"};
 
 } // namespace
 
@@ -40,6 +45,20 @@ PlayerRecorderController::PlayerRecorderController(display::Container& view, boo
                                          [this] { setBarVisible(false); });
     NotificationCenter::addEventListener(NotificationCenter::ON_CLOSING_DRAWING_TOOLS, this,
                                          [this] { setBarVisible(true); });
+    // Whichever bar is shown, the switch answers what its label buttons say, so that a save or a restore made while the
+    // recorder bar is up reads the labels as the user sees them.
+    view.on(display::DisplayObject::ADDED_TO_STAGE, this, &PlayerRecorderController::followStage);
+    view.on(display::DisplayObject::REMOVED_FROM_STAGE, this, &PlayerRecorderController::unfollowStage);
+    followStage();
+    // A restored state shows or hides the labels by the label button of the bar shown; the player bar hears it itself.
+    NotificationCenter::addEventListener(NotificationCenter::LBLEVT___SHOW_LABELS, this, [this] {
+        if (_recorder && !_recorder->isLabelEditMode())
+            _recorder->setLabelEditMode(true);
+    });
+    NotificationCenter::addEventListener(NotificationCenter::LBLEVT___HIDE_LABELS, this, [this] {
+        if (_recorder && _recorder->isLabelEditMode())
+            _recorder->setLabelEditMode(false);
+    });
     // The labels tell their changes to the slide selected, if any; the lesson holds them too, selected or not.
     for (const auto& change :
          {NotificationCenter::LBLEVT___ON_LABEL_CREATED, NotificationCenter::LBLEVT___ON_LABEL_DRAG,
@@ -124,6 +143,16 @@ void PlayerRecorderController::buildRecorder() {
     recorder.setSubtitles(_subtitles);
     recorder.setPlaybackCameraLocked(noted.locked);
     forwardCallbacks(recorder);
+    // The recorder bar has one label button, which shows the labels for editing and takes them away again: what it
+    // shows is what the player's labels toggle then shows, and what a save from either bar writes.
+    recorder.callbackStartAddLabelMode = {this, [this] {
+                                              callbackShowLabels();
+                                              callbackStartAddLabelMode();
+                                          }};
+    recorder.callbackEndAddLabelMode = {this, [this] {
+                                            callbackEndAddLabelMode();
+                                            callbackHideLabels();
+                                        }};
     recorder.callbackSaveFile = {this, [this] { callbackSaveFile(); }};
     // Every edit of a subtitle is unsaved work of the lesson, which the module asks about before it leaves.
     recorder.callbackSubtitlesChanged = {this, [this] { setDirty(true); }};
@@ -169,7 +198,8 @@ void PlayerRecorderController::setSubtitles(const Subtitles& subtitles) {
         // The track may trim and colour them; it keeps working on the same list.
         _subtitles = _recorder->sharedSubtitles();
     } else if (_player) {
-        animator::SlideData::resetCounter();
+        // A new slide follows the lesson's slides: numbered from 1 again, it would repeat their names.
+        animator::SlideData::numberAfter(_slides ? *_slides : Slides{});
         _player->setSubtitles(_subtitles);
         _player->restoreState(make<PlayerControllerState>());
     }
@@ -209,7 +239,8 @@ void PlayerRecorderController::setSlides(const std::optional<Slides>& slides) {
     if (_recorder) {
         _recorder->setSlides(_slides);
     } else if (_player) {
-        animator::SlideData::resetCounter();
+        // Read from a file, the slides keep their ids and names; a new slide takes the number after theirs.
+        animator::SlideData::numberAfter(*_slides);
         _player->disposeSlidesBuilder();
         _player->setSlides(_slides);
         _player->restoreState(make<PlayerControllerState>());
@@ -291,11 +322,28 @@ void PlayerRecorderController::unlockCamera() {
 }
 
 bool PlayerRecorderController::isLabelEditMode() const {
-    return _player && _player->isAddLabelModeEnabled();
+    return _player ? _player->isAddLabelModeEnabled() : _recorder && _recorder->isLabelEditMode();
 }
 
 bool PlayerRecorderController::isLabelVisibleMode() const {
-    return _player && _player->isLabelVisibleEnabled();
+    return _player ? _player->isLabelVisibleEnabled() : _recorder && _recorder->isLabelEditMode();
+}
+
+void PlayerRecorderController::answerLabelMode() {
+    if (auto* stage = _view ? _view->stage() : nullptr)
+        stage->dispatch(INFORMING_LABEL_MODE, isLabelVisibleMode());
+}
+
+void PlayerRecorderController::followStage() {
+    unfollowStage();
+    _stage = _view ? _view->stage() : nullptr;
+    if (_stage)
+        _stage->on(INFORM_LABEL_MODE, this, &PlayerRecorderController::answerLabelMode);
+}
+
+void PlayerRecorderController::unfollowStage() {
+    if (const auto stage = std::exchange(_stage, nullptr))
+        stage->offAll(Owner(this));
 }
 
 double PlayerRecorderController::speed() const {
@@ -427,6 +475,9 @@ void PlayerRecorderController::destroy() {
         recorder->destroy();
     }
     disposeAndClear(_displayTool);
+    if (const auto view = _view.lock())
+        view->offAll(Owner(this));
+    unfollowStage();
     _elementSceneController = nullptr;
     _labelController = nullptr;
     if (instance() == this)

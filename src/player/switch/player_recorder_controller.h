@@ -7,7 +7,8 @@
 
 namespace lm::display {
 class Container;
-}
+class Stage;
+} // namespace lm::display
 
 namespace lm::player {
 
@@ -106,8 +107,13 @@ private:
     void setBarVisible(bool visible);
     bool isPlayerModule() const;
     void ensureDisplayTool();
+    /// Answers the display tool's question on the stage that the view stands on, and follows the view to another.
+    void followStage();
+    void unfollowStage();
+    void answerLabelMode();
 
     Weak<display::Container> _view;
+    Weak<display::Stage> _stage;
     Ref<LPLPlayerController> _player;
     Ref<LPLRecorderController> _recorder;
     std::shared_ptr<SubtitleList> _subtitles = std::make_shared<SubtitleList>();

@@ -307,6 +307,9 @@ private:
     /// From the request for the recorder until it has closed.
     bool _isInRecordModus = false;
     bool _isRecording = false;
+    /// The window's title while the recorder was not there: a take saved names the window after itself, and the
+    /// module's own work comes back under its own name.
+    QString _titleBeforeRecorder;
     Callback<> _exitCallback;
 
     Ref<IHTMLPanel> _htmlPanel;

@@ -2,6 +2,8 @@
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
 #include "platform/display/native_stage.h"
+#include "services/kiln_zephyr_wrappers/main_window.h"
+#include "shell/lumetra.h"
 #include "shell/menubar/lumetra_tab_bar.h"
 #include "shell/modules/application_module.h"
 #include "shell/panels.h"
@@ -133,6 +135,7 @@ void ApplicationModule::startRecordModus() {
 void ApplicationModule::createRecorder() {
     using Recorder = ISceneRecorder;
     recorderWillOpen();
+    _titleBeforeRecorder = MainWindow::title();
     _recorder = shellHooks().createRecorder(*view, *serializeableSprite, *this);
     _recorder->on(Recorder::READY, this, [this] { _recorder->setCallbackOpened({this, &Self::recorderOpened}); });
     _recorder->on(Recorder::RECORDING, this, [this] {
@@ -155,6 +158,8 @@ void ApplicationModule::onRecorderClosed() {
     _isRecording = _isInRecordModus = false;
     disposeAndClear(_recorder);
     enableMenuButtons(true);
+    if (const QString title = std::exchange(_titleBeforeRecorder, {}); !title.isEmpty())
+        Lumetra::setWindowTitle(title);
     recorderClosed();
     showUIContainers();
     if (ISidebar::instance)

@@ -84,6 +84,7 @@ void SlideShowController::onBarReady() {
     _bar->btnMaximize()->on(kit::Control::CHANGE, this, &SlideShowController::onFullScreenToggle);
     updateButtons();
 
+    reserveRoom();
     _isTweening = true;
     _bar->setPosition(barX(), barHiddenY());
     _bar->slideTo(barX(), barShownY(), SlideSeconds, {this, [this] {
@@ -124,10 +125,19 @@ void SlideShowController::align() {
     _bar->setX(barX());
     _nameLabel->validate();
     _nameLabel->setX(labelX());
+    if (!_isEnding)
+        reserveRoom();
     if (_isTweening)
         return;
     _bar->setY(_isEnding ? barHiddenY() : barShownY());
     _nameLabel->setY(_isEnding ? -100 * uiScale() : 12 * uiScale());
+}
+
+void SlideShowController::reserveRoom() {
+    // What the bar covers is the module's bottom bar while the show runs: a caption or the note of a slide stands above
+    // it. The player's bar takes the room back as it comes up again.
+    if (const auto module = ApplicationModule::instance())
+        module->setBottomBarHeight(stageHeight() - barShownY());
 }
 
 void SlideShowController::restoreSlide(int index) {

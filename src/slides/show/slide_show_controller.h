@@ -54,6 +54,7 @@ private:
     void restoreSlide(int index);
     void updateButtons();
     void align();
+    void reserveRoom();
     double barX() const;
     double barShownY() const;
     double barHiddenY() const;

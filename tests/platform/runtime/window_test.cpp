@@ -3,6 +3,7 @@
 #include "platform/runtime/folders.h"
 #include "platform/runtime/window/application.h"
 #include "support/harness.h"
+#include "support/heap.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -164,6 +165,41 @@ TEST_F(RealWindow, LayersMoveIntoTheWindowsContextAndArePaintedOnlyOnChange) {
     EXPECT_TRUE(waitUntil([&] { return layer->paintCount > painted; }));
     window().dispose();
     EXPECT_EQ(layer->context, nullptr);
+}
+
+// A shown window paints its own frames, and is captured only for a picture of it, as a slide is: in bursts, a slide at
+// a time. Each picture lies in pixels of its own, outside the heap, which go back to the system with the picture; the
+// buffers that the captures paint into serve the whole burst, and go two seconds after its last capture.
+TEST_F(RealWindow, ABurstOfCapturesGivesItsMemoryBackAfterIt) {
+    if (!test::heapCounted())
+        GTEST_SKIP() << "the heap is counted in the sanitizer build";
+    const auto layer = make<Backdrop>();
+    window().addLayer(layer);
+    window().setSize({640, 480});
+    window().setVisible(true);
+    ASSERT_TRUE(waitUntil([&] { return layer->paintCount > 1; }));
+    constexpr std::int64_t Picture = 640 * 480 * 4;
+    // What the first capture leaves for good in the window's context: its painter's programs and the like.
+    window().capture();
+    advance(2100ms);
+
+    const std::int64_t before = test::heap::now;
+    window().capture();
+    const std::int64_t buffers = test::heap::now - before;
+    EXPECT_GT(buffers, 4 * Picture) << "four samples a pixel, with depth and stencil";
+    for (int slide = 0; slide < 5; ++slide) {
+        advance(1500ms);
+        const std::int64_t held = test::heap::now;
+        const QImage picture = window().capture();
+        EXPECT_EQ(picture.pixel(5, 5), qRgb(255, 0, 0));
+        EXPECT_EQ(picture.pixel(5, 475), qRgb(255, 0, 0));
+        EXPECT_LT(test::heap::now - held, Picture / 4) << "capture " << slide << ": the picture lies outside the heap";
+    }
+    advance(1900ms);
+    EXPECT_GT(test::heap::now - before, buffers / 2) << "the burst's buffers wait for its next capture";
+    advance(200ms);
+    EXPECT_LT(test::heap::now - before, Picture / 4) << "and go once it has paused";
+    window().dispose();
 }
 
 using Windows = test::Harness;

@@ -10,7 +10,6 @@
 #include <QOpenGLPaintDevice>
 #include <QOpenGLWidget>
 #include <QPainter>
-#include <QTimer>
 
 #include <cstring>
 
@@ -63,8 +62,11 @@ bool canRepeatBottom(const std::vector<Ref<PaintLayer>>& layers) {
 
 } // namespace
 
-LayerStack::LayerStack() = default;
-LayerStack::~LayerStack() = default;
+LayerStack::LayerStack(Owner owner) : _owner(std::move(owner)) {}
+
+LayerStack::~LayerStack() {
+    _release.cancel();
+}
 
 void LayerStack::add(const Ref<PaintLayer>& layer) {
     std::erase_if(_layers, [&](const auto& known) { return !known || known == layer.get(); });
@@ -159,22 +161,30 @@ QImage LayerStack::capture(QSize pixelSize, double pixelRatio, QColor background
         paintWithGl(pixelSize, pixelRatio, background, content, _widget ? nullptr : &buffers.kept);
         QOpenGLFramebufferObject::blitFramebuffer(buffers.resolved.get(), buffers.frame.get());
         buffers.frame->release();
-        QImage picture = readPixels(*buffers.resolved);
+        QImage picture = readPixels(*buffers.resolved, pictureFor(pixelSize));
         if (_widget)
             releaseWindowCaptureSoon();
+        else
+            _picture = picture;
         return picture;
     }
-    QImage image = MappedImage::make(pixelSize);
+    QImage image = pictureFor(pixelSize);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(pixelRatio);
     paintWithoutGl(image, pixelSize, pixelRatio, background, content);
     image.setDevicePixelRatio(1);
+    if (!_widget)
+        _picture = image;
     return image;
 }
 
-QImage LayerStack::readPixels(QOpenGLFramebufferObject& buffer) {
-    // Into pixels that go back to the system with the picture: captures come in bursts, a slide at a time.
-    QImage picture = MappedImage::make(buffer.size());
+QImage LayerStack::pictureFor(QSize pixelSize) {
+    // A window on the screen is captured a slide at a time, in bursts: each picture goes back to the system with its
+    // last copy. A window without one is captured at every frame, and writes over its last picture once that is let go.
+    return _widget ? MappedImage::make(pixelSize) : MappedImage::reuse(_picture, pixelSize);
+}
+
+QImage LayerStack::readPixels(QOpenGLFramebufferObject& buffer, QImage picture) {
     if (picture.isNull())
         return picture;
     QOpenGLFunctions& gl = *QOpenGLContext::currentContext()->functions();
@@ -196,17 +206,13 @@ QImage LayerStack::readPixels(QOpenGLFramebufferObject& buffer) {
 }
 
 void LayerStack::releaseWindowCaptureSoon() {
-    if (!_releaseTimer) {
-        _releaseTimer = std::make_unique<QTimer>();
-        _releaseTimer->setSingleShot(true);
-        QObject::connect(_releaseTimer.get(), &QTimer::timeout, _releaseTimer.get(), [this] {
-            if (_windowCapture && makeCurrent())
-                _windowCapture.reset();
-            // The GL buffers' memory lay in the heap.
-            Application::returnFreedMemory();
-        });
-    }
-    _releaseTimer->start(WindowCaptureKept);
+    _release.cancel();
+    _release = Clock::after(WindowCaptureKept, {_owner, [this] {
+                                                    if (_windowCapture && makeCurrent())
+                                                        _windowCapture.reset();
+                                                    // The GL buffers' memory lay in the heap.
+                                                    Application::returnFreedMemory();
+                                                }});
 }
 
 void LayerStack::switchContext(QOpenGLWidget* widget) {
@@ -216,6 +222,8 @@ void LayerStack::switchContext(QOpenGLWidget* widget) {
                 held->releaseGpuResources();
     _offscreen.reset();
     _windowCapture.reset();
+    _release.cancel();
+    _picture = QImage();
     _widget = widget;
     makeCurrent();
 }

@@ -3,11 +3,13 @@
 #include "platform/runtime/painted_area.h"
 #include "platform/runtime/window/window.h"
 
+#include "platform/core/clock.h"
+
 #include <QColor>
+#include <QImage>
 
 class QOpenGLFramebufferObject;
 class QOpenGLWidget;
-class QTimer;
 
 namespace lm::runtime {
 
@@ -18,7 +20,8 @@ struct CaptureBuffers;
 /// then one without a window, made for the first capture.
 class LayerStack {
 public:
-    LayerStack();
+    /// The window: the buffers of its captures are let go on its clock, and go with it.
+    explicit LayerStack(Owner owner);
     ~LayerStack();
 
     void add(const Ref<PaintLayer>& layer);
@@ -45,14 +48,20 @@ private:
 
     std::vector<Ref<PaintLayer>> layers(Window::Content content) const;
     bool makeCurrent();
-    static QImage readPixels(QOpenGLFramebufferObject& buffer);
+    /// The pixels that the next capture fills.
+    QImage pictureFor(QSize pixelSize);
+    /// Into `picture`, of the buffer's size, the right way up.
+    static QImage readPixels(QOpenGLFramebufferObject& buffer, QImage picture);
     void releaseWindowCaptureSoon();
 
     std::vector<Weak<PaintLayer>> _layers;
     QOpenGLWidget* _widget = nullptr;
     std::unique_ptr<OffscreenContext> _offscreen;
     std::unique_ptr<CaptureBuffers> _windowCapture;
-    std::unique_ptr<QTimer> _releaseTimer;
+    Owner _owner;
+    Timer _release;
+    /// The last capture of a window without a screen, whose pixels the next one reuses when nobody holds them any more.
+    QImage _picture;
 };
 
 } // namespace lm::runtime

@@ -28,7 +28,7 @@ const QScreen& screenOf(const QWidget* widget) {
 
 } // namespace
 
-Window::Window(Kind kind) : _kind(kind), _layers(std::make_unique<LayerStack>()) {
+Window::Window(Kind kind) : _kind(kind), _layers(std::make_unique<LayerStack>(this)) {
     const QRect screen = usableScreenBounds();
     _bounds.setSize(QSize(1280, 720).boundedTo(screen.size()));
     _bounds.moveCenter(screen.center());

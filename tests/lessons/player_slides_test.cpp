@@ -3,6 +3,7 @@
 #include "player/bar/player_ui.h"
 #include "player/bar/slides_slot.h"
 #include "player/buttons/player_button.h"
+#include "player/subtitles/subtitles_renderer.h"
 #include "praxel_program.h"
 #include "services/lang/term.h"
 #include "slides/list/slide_item_renderer.h"
@@ -12,7 +13,7 @@ namespace lm::lessons {
 namespace {
 
 /// The atom in the whole program, with its slides panel opened and closed by the bar's slides button.
-struct SlideQuestions : PraxelProgram<> {
+struct PlayerSlides : PraxelProgram<> {
     player::PlayerUI* bar() {
         const auto bars = test::findAll<player::PlayerUI>(stage());
         return bars.empty() ? nullptr : bars.front().get();
@@ -46,7 +47,7 @@ struct SlideQuestions : PraxelProgram<> {
     }
 };
 
-TEST_F(SlideQuestions, OnlyASlideThatDiffersFromTheSceneIsAskedAboutWhenThePanelCloses) {
+TEST_F(PlayerSlides, OnlyASlideThatDiffersFromTheSceneIsAskedAboutWhenThePanelCloses) {
     openPanel();
     addSlide();
     EXPECT_EQ(closePanel(), "") << "a new slide is a change of the lesson, not of the slide";
@@ -74,10 +75,38 @@ TEST_F(SlideQuestions, OnlyASlideThatDiffersFromTheSceneIsAskedAboutWhenThePanel
     EXPECT_FALSE(bar()->slidesPanel());
 }
 
-TEST_F(SlideQuestions, TheWindowClosedJustAfterADeletionAsksWhetherToSaveTheLesson) {
+TEST_F(PlayerSlides, ACaptionInASlideShowStandsAboveTheShowsBar) {
+    openPanel();
+    click(*bar()->btnPlaySlides());
+    ASSERT_TRUE(advanceUntil([&] { return !test::findAll<slides::SlideShowControllerUI>(stage()).empty(); }, 5s));
+    advance(1s);
+    // A slide of another model brings its subtitles up, as a lesson that loads does.
+    auto& caption = *bar()->subtitleRenderer();
+    caption.setActualSubtitle(make<animator::Subtitle>("The electrons fill the shells", 0, 30));
+    caption.show();
+    advance(1s);
+    const QRectF showBar = test::findAll<slides::SlideShowControllerUI>(stage()).front()->boundsIn(nullptr);
+    const QRectF shown = caption.background().boundsIn(nullptr);
+    ASSERT_TRUE(caption.visible());
+    EXPECT_LT(shown.bottom(), showBar.top()) << "the show's bar leaves the caption whole";
+    EXPECT_GT(shown.top(), 0);
+
+    click(*test::findAll<slides::SlideShowControllerUI>(stage()).front()->btnStop());
+    ASSERT_TRUE(advanceUntil([&] { return bar()->showingSlidesPanel() && !bar()->isMoving(); }, 5s));
+    advance(1s);
+    EXPECT_EQ(caption.shownY(), player::SubtitlesRenderer::ShownY * uiScale()) << "back above the player's bar";
+}
+
+TEST_F(PlayerSlides, TheWindowClosedJustAfterADeletionAsksWhetherToSaveTheLesson) {
     openPanel();
     addSlide();
     test::findAll<slides::SlideItemRenderer>(stage()).front()->deleteFlow();
+    advance(500ms);
+    window().requestClose();
+    advance(500ms);
+    ASSERT_TRUE(Modal::current());
+    EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), term("ASK_SAVE_BEFORE_CLOSING")) << "over the other";
+    press(Key::Escape);
     advance(500ms);
     click(*test::findButton(stage(), "Yes"));
     for (const Millis settling : {0ms, 1ms, 100ms}) {
