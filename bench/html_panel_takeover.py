@@ -61,10 +61,10 @@ class Takeover(html_panel_window.Panel):
         strip = self.thumbnail(0)[0] - 52, self.thumbnail(0)[1] + 45
         began = time.monotonic()
         self.tap(strip)
-        self.see("the text panel", lambda picture: self.editing(picture) or bool(self.read_text(picture)), 120)
-        if not self.editing(self.last):
+        self.see("the text panel", lambda picture: self.toolbar(picture) or bool(self.read_text(picture)), 120)
+        if not self.toolbar(self.last):
             self.tap(html_panel_window.EDIT_BUTTON)
-            self.see("the text panel editing", self.editing, 120)
+            self.see("the text panel editing", self.toolbar, 120)
         self.quiet(began)
         port, token, channels = html_panel_window.page_secret(self.program.pid)
         channel = channels[-1]

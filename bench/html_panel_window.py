@@ -101,6 +101,10 @@ def page_secret(pid):
 
 
 class Panel(hostile_files.Opening):
+    def toolbar(self, picture):
+        """Whether the text panel edits: its tool bar shows, whatever line of the document lies below it."""
+        return self.at(picture, slides_walk.TOOL_BAR) == slides_walk.TOOL_BAR_GREY
+
     def sample(self, stop, highest):
         while not stop.is_set():
             highest[0] = max(highest[0], resident_megabytes(self.program.pid))
@@ -118,10 +122,10 @@ class Panel(hostile_files.Opening):
         began = time.monotonic()
         self.tap(strip)
         # A slide's note shows to be read first; its Edit button lets the page edit it.
-        self.see("the text panel", lambda picture: self.editing(picture) or bool(self.read_text(picture)), 120)
-        if not self.editing(self.last):
+        self.see("the text panel", lambda picture: self.toolbar(picture) or bool(self.read_text(picture)), 120)
+        if not self.toolbar(self.last):
             self.tap(EDIT_BUTTON)
-            self.see("the text panel editing", self.editing, 120)
+            self.see("the text panel editing", self.toolbar, 120)
         # The page's caret blinks, so the screen never stays the same: the program's main thread falls quiet.
         shown = self.quiet(began)
         picture = self.last_picture()

@@ -12,6 +12,7 @@
 #include "platform/display/quad.h"
 #include "platform/display/stage.h"
 #include "player/buttons/player_time_display.h"
+#include "services/lang/term.h"
 #include "services/lang/word.h"
 
 namespace lm::drawing {
@@ -76,13 +77,24 @@ void DrawingsToolbar::construct() {
     addButtonToSecondGroup(_btnBrushSize);
     _btnBrush = createButtonInSecondGroup("drawing-pen", true, ToolGroup);
     _btnBrush->setId("brush");
-    _btnBrush->addGroupButton("drawing-erase", "erase");
+    _btnBrush->setSpeech(term("DRAWING_PEN"));
+    _btnBrush->addGroupButton("drawing-erase", "erase")->setSpeech(term("DRAWING_ERASER"));
     _btnBrush->setIsSelected(true);
     _btnShape = createButtonInSecondGroup("drawing-line", true, ToolGroup);
     _btnShape->setId("line");
-    _btnShape->addGroupButton("drawing-rectangle", "rectangle");
-    _btnShape->addGroupButton("drawing-ellipse", "ellipse");
+    _btnShape->setSpeech(term("DRAWING_LINE"));
+    _btnShape->addGroupButton("drawing-rectangle", "rectangle")->setSpeech(term("DRAWING_RECTANGLE"));
+    _btnShape->addGroupButton("drawing-ellipse", "ellipse")->setSpeech(term("DRAWING_ELLIPSE"));
     _btnNew = createButtonInSecondGroup("drawing-new");
+    // The buttons show only pictures, so the screen reader needs their names.
+    _btnRemote->setSpeech(term("DRAWING_REMOTE"));
+    _btnStop->setSpeech(Word::STOP_RECORDING());
+    _btnRecord->setSpeech(Word::RECORD_ANIMATION());
+    _btnUndo->setSpeech(term("DRAWING_UNDO"));
+    _btnRedo->setSpeech(term("DRAWING_REDO"));
+    _btnColorPicker->setSpeech(Word::COLOR());
+    _btnBrushSize->setSpeech(term("DRAWING_BRUSH_SIZE"));
+    _btnNew->setSpeech(term("DRAWING_CLEAR"));
 
     _timeDisplay = addChild(make<player::PlayerTimeDisplay>());
     _timeDisplay->setColor(0x990000);

@@ -7,6 +7,7 @@
 #include "platform/display/text/shown_text.h"
 #include "platform/display/text/text_field.h"
 #include "platform/kit/base/focus_manager.h"
+#include "services/lang/term.h"
 #include "support/accessibility_harness.h"
 #include "support/find.h"
 
@@ -122,6 +123,8 @@ TEST_F(Text, AFullTextAreaRefusesWholeKeysAndAPasteKeepsItsBeginning) {
     EXPECT_TRUE(sentence.startsWith(typed)) << "a beginning of what was typed, in order: " << typed.toStdString();
     ASSERT_TRUE(area->fullNote());
     EXPECT_TRUE(area->fullNote()->parent());
+    EXPECT_THAT(test::visibleTexts(*area->fullNote()), ElementsAre(term("TEXT_BOX_FULL")));
+    EXPECT_GT(area->fullNote()->width(), 2 * area->fullNote()->height()) << "a pill around the whole note";
     type("i.");
     EXPECT_EQ(area->text(), typed) << "a narrow key at the end of a full box is refused too";
 

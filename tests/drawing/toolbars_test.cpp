@@ -8,6 +8,7 @@
 #include "platform/display/sliced_image.h"
 #include "player/buttons/player_time_display.h"
 #include "services/lang/language.h"
+#include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "support/find.h"
 #include "support/themed_harness.h"
@@ -53,6 +54,26 @@ TEST_F(Toolbars, EachLayoutShowsItsButtonsInItsOrder) {
     EXPECT_EQ(all->shownButtons().size(), 10u);
     EXPECT_EQ(all->shownButtons().front(), &all->btnRemote());
     EXPECT_TRUE(all->btnRecord().label().isEmpty());
+}
+
+TEST_F(Toolbars, EachButtonIsNamedForTheScreenReaderByTheToolItShows) {
+    const auto toolbar = build(DrawingsToolbar::MODULE_DRAWING_TOOLS);
+    QStringList names;
+    for (const auto* button : toolbar->shownButtons())
+        names << button->speech();
+    EXPECT_EQ(names,
+              (QStringList{term("DRAWING_UNDO"), term("DRAWING_REDO"), term("DRAWING_CLEAR"), term("DRAWING_LINE"),
+                           term("DRAWING_PEN"), term("DRAWING_BRUSH_SIZE"), Word::COLOR()}));
+
+    auto memento = toolbar->getMemento();
+    memento->btnBrushId = "erase";
+    memento->btnShapeId = "ellipse";
+    toolbar->restoreFromMemento(memento);
+    EXPECT_EQ(toolbar->btnBrush().speech(), term("DRAWING_ERASER"));
+    EXPECT_EQ(toolbar->btnShape().speech(), term("DRAWING_ELLIPSE"));
+    memento->btnShapeId = "rectangle";
+    toolbar->restoreFromMemento(memento);
+    EXPECT_EQ(toolbar->btnShape().speech(), term("DRAWING_RECTANGLE"));
 }
 
 TEST_F(Toolbars, AResizeDuringASlideEndsItWhereTheNewSizePutsTheStrip) {

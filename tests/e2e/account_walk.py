@@ -16,6 +16,8 @@ import slides_walk
 # which the shorter question whether to replace the file leaves dimmed, and its button that replaces the stored copy
 # anyway.
 QUESTION_TOP, REPLACE_ANYWAY = (512, 232), (657, 444)
+# The offer to save a project removed elsewhere as a new one: near the top of its dialog, and its yes.
+GONE_TOP, GONE_YES = (512, 262), (360, 410)
 
 
 class OneAccount(slides_walk.Slides):
@@ -99,3 +101,20 @@ class OneAccount(slides_walk.Slides):
         mine = self.stored()[1]
         self.assertNotEqual(mine, theirs)
         self.assertNotEqual(mine, ours)
+
+        # Removed elsewhere: the service's reason, and the offer of a new project, which makes one.
+        with sqlite3.connect(self.home / "service" / "service.sqlite") as store:
+            store.execute("DELETE FROM files")
+        store.close()
+        self.add_slide(4)
+        self.save_to_the_cloud("once removed")
+        replace = self.see("the question whether to replace once removed", lambda p: p.patch(lesson_walk.AMBER, 1000))
+        self.click(replace)
+        offer = lambda p: self.at(p, GONE_TOP) == lesson_walk.WHITE and self.at(p, GONE_YES) == lesson_walk.AMBER
+        self.see("the offer of a new project", offer)
+        self.tap(GONE_YES)
+        self.see("the name prompt once removed", prompt)
+        self.type("Again")
+        self.tap(player_walk.NAME_OK)
+        self.see("the new project", lambda _: self.titled("Again"))
+        self.assertNotEqual(self.stored()[1], mine, "a project of its own, with the fourth slide")

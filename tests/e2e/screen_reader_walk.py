@@ -11,7 +11,7 @@ SPEAKER = """#!/bin/sh
 printf '%s\\n' "$*" >> "$SPEECH_LOG"
 """
 
-# Each key, and what the reader says after it; an empty text for nothing.
+# Each key, and what the reader says after it, one line for each thing said; an empty text for nothing.
 TOUR = {
     "en": [
         ("F10", "Screen reader on"),
@@ -19,13 +19,13 @@ TOUR = {
         ("space", ""),
         ("Tab", "Table settings, tab"),
         ("Tab", "About the table, tab"),
-        ("Tab", "Atomic Number, drop-down list"),
-        ("Tab", "Element list, list"),
+        ("Tab", "Order, Atomic Number, drop-down list"),
+        ("Tab", "Use the arrow keys to move through the list.\nElement list, list"),
         ("Down", "Hydrogen"),
         ("Down", "Helium"),
         ("Tab", "Element information, button"),
         ("space", "Helium"),
-        ("Tab", "Properties, list"),
+        ("Tab", "Use the arrow keys to move through the list.\nProperties, list"),
         ("Tab", "Close, button"),
         ("Tab", "Electron shells, button"),
         ("Tab", "Previous element, button"),
@@ -39,13 +39,13 @@ TOUR = {
         ("space", ""),
         ("Tab", "Tabelleneinstellungen, Registerkarte"),
         ("Tab", "Über das Periodensystem, Registerkarte"),
-        ("Tab", "Ordnungszahl, Aufklappliste"),
-        ("Tab", "Elementliste, Liste"),
+        ("Tab", "Ordnung, Ordnungszahl, Aufklappliste"),
+        ("Tab", "Mit den Pfeiltasten bewegen Sie sich durch die Liste.\nElementliste, Liste"),
         ("Down", "Wasserstoff"),
         ("Down", "Helium"),
         ("Tab", "Elementinformationen, Schaltfläche"),
         ("space", "Helium"),
-        ("Tab", "Eigenschaften, Liste"),
+        ("Tab", "Mit den Pfeiltasten bewegen Sie sich durch die Liste.\nEigenschaften, Liste"),
         ("Tab", "Schließen, Schaltfläche"),
         ("Tab", "Elektronenschalen, Schaltfläche"),
         ("Tab", "Vorheriges Element, Schaltfläche"),
@@ -83,7 +83,7 @@ class ScreenReader(desktop.Walk):
             heard.append((key, [line.split(" -- ", 1)[-1] for line in lines]))
         if folder := os.environ.get("LUMETRAS_SHOTS"):
             (desktop.pathlib.Path(folder) / f"speech-{language}.txt").write_text(log.read_text())
-        self.assertEqual(heard, [(key, [text] if text else []) for key, text in TOUR[language]])
+        self.assertEqual(heard, [(key, text.splitlines()) for key, text in TOUR[language]])
         # Every text in the interface's language, and with its voice.
         voice = {"en": "-v en-us", "de": "-v de"}[language]
         self.assertTrue(all(voice in line for line in log.read_text().splitlines()), log.read_text())

@@ -1,4 +1,5 @@
 #include "foundation/designpatterns/notification_center.h"
+#include "input/accessibility/accessibility.h"
 #include "input/accessibility/accessibility_hint.h"
 #include "input/accessibility/focus_manager_helper.h"
 #include "model/config/config.h"
@@ -8,8 +9,10 @@
 #include "platform/kit/buttons/tab_bar.h"
 #include "platform/kit/buttons/toggles.h"
 #include "platform/kit/lists/list.h"
+#include "platform/kit/lists/picker_list.h"
 #include "platform/kit/scrolling/scroll_container.h"
 #include "platform/kit/text/text_input.h"
+#include "services/lang/term.h"
 #include "support/accessibility_harness.h"
 
 namespace lm {
@@ -91,14 +94,35 @@ TEST_F(ScreenReader, SaysWhatKindOfControlHasTheFocusInTheUsersLanguage) {
     tabs->setDataProvider(entries);
     advanceFrames();
     const auto nameless = show(make<kit::List>());
+    // A drop-down by its own name and the choice it shows; a kind that a library above adds.
+    const auto chooser = show(make<kit::PickerList>());
+    chooser->setSpeech("Layout");
+    chooser->setDataProvider(make<kit::ListCollection>(std::vector{make<kit::ListEntry>("Standard")}));
+    const auto link = show(make<kit::Button>());
+    link->setSpeech("IUPAC");
+    link->setName("a link");
+    Accessibility::addRole([](const display::DisplayObject& object) { return object.name() == "a link"; },
+                           termKey("ROLE_LINK"));
+    advanceFrames();
 
     const std::pair<const char*, QStringList> languages[] = {
-        {"en", {"Never ask again, check box", "Name, text field", "Elements, tab", "list"}},
-        {"de", {"Never ask again, Kontrollkästchen", "Name, Eingabefeld", "Elements, Registerkarte", "Liste"}}};
+        {"en",
+         {"Never ask again, check box", "Name, text field", "Elements, tab", "list", "Layout, Standard, drop-down list",
+          "IUPAC, link"}},
+        {"de",
+         {"Never ask again, Kontrollkästchen", "Name, Eingabefeld", "Elements, Registerkarte", "Liste",
+          "Layout, Standard, Aufklappliste", "IUPAC, Link"}},
+        {"es",
+         {"Never ask again, casilla de verificación", "Name, campo de texto", "Elements, pestaña", "lista",
+          "Layout, Standard, lista desplegable", "IUPAC, enlace"}},
+        {"pt-br",
+         {"Never ask again, caixa de seleção", "Name, campo de texto", "Elements, aba", "lista",
+          "Layout, Standard, lista suspensa", "IUPAC, link"}}};
     for (const auto& [language, expected] : languages) {
         useLanguage(language);
-        for (kit::Control* control : {(kit::Control*)check.get(), (kit::Control*)field.get(),
-                                      (kit::Control*)tabs->tabs().front().get(), (kit::Control*)nameless.get()})
+        for (kit::Control* control :
+             {(kit::Control*)check.get(), (kit::Control*)field.get(), (kit::Control*)tabs->tabs().front().get(),
+              (kit::Control*)nameless.get(), (kit::Control*)&chooser->button(), (kit::Control*)link.get()})
             FocusManagerHelper::announceFocus(*control, true);
         EXPECT_EQ(takeSpoken(), expected) << language;
     }

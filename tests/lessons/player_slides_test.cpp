@@ -102,6 +102,12 @@ TEST_F(PlayerSlides, TheWindowClosedJustAfterADeletionAsksWhetherToSaveTheLesson
     addSlide();
     test::findAll<slides::SlideItemRenderer>(stage()).front()->deleteFlow();
     advance(500ms);
+    window().requestClose();
+    advance(500ms);
+    ASSERT_TRUE(Modal::current());
+    EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), term("ASK_SAVE_BEFORE_CLOSING")) << "over the other";
+    press(Key::Escape);
+    advance(500ms);
     click(*test::findButton(stage(), "Yes"));
     for (const Millis settling : {0ms, 1ms, 100ms}) {
         SCOPED_TRACE(settling.count());

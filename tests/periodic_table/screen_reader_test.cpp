@@ -1,4 +1,8 @@
+#include "controls/text/interactive_text_field_text_renderer.h"
+#include "periodic_table/model/data_controller.h"
 #include "periodic_table/table_harness.h"
+#include "periodic_table/view/side/lm_picker_list.h"
+#include "platform/kit/base/focus_manager.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "support/fake_machine.h"
@@ -36,22 +40,24 @@ TEST_P(ScreenReaderTour, TheKeyboardAloneHearsEachControlAndEachPickedElementOnc
     advance(3s);
     spoken();
 
-    const QString tab = termKey("ROLE_TAB"), button = termKey("ROLE_BUTTON");
+    const QString tab = termKey("ROLE_TAB"), button = termKey("ROLE_BUTTON"), dropDown = termKey("ROLE_DROP_DOWN");
+    // A list that takes the focus tells how to move through it.
+    const QString hint = term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION");
+    const SortOrderList& orders = app().dataCtrl().orderList;
     const auto one = [](const QString& text) { return ElementsAre(text); };
     const std::pair<Key, Matcher<QStringList>> steps[] = {
         {Key::Tab, one(said("TAB_ELEMENTS", tab))},
         {Key::Space, IsEmpty()},
         {Key::Tab, one(said("TAB_TABLE", tab))},
         {Key::Tab, one(said("TAB_INFO", tab))},
-        // The chooser of the order says the order chosen.
-        {Key::Tab,
-         ElementsAre(testing::Property(&QString::toStdString, EndsWith(", " + term("ROLE_DROP_DOWN").toStdString())))},
-        {Key::Tab, one(said("TAB_ELEMENTS", "ROLE_LIST"))},
+        // The chooser of the order is said by its name and the order chosen.
+        {Key::Tab, one(orders.getAttr("label") + ", " + orders.getOrders().front()->label + ", " + term(dropDown))},
+        {Key::Tab, ElementsAre(hint, said("TAB_ELEMENTS", "ROLE_LIST"))},
         {Key::Down, one(element("H")->name())},
         {Key::Down, one(element("He")->name())},
         {Key::Tab, one(said("CALLOUT_SHOW_INFO", button))},
         {Key::Space, one(element("He")->name())},
-        {Key::Tab, one(Word::PROPERTIES() + ", " + term("ROLE_LIST"))},
+        {Key::Tab, ElementsAre(hint, Word::PROPERTIES() + ", " + term("ROLE_LIST"))},
         {Key::Tab, one(said("INFO_PANEL_CLOSE", button))},
         {Key::Tab, one(said("INFO_PANEL_ATOM", button))},
         {Key::Tab, one(said("INFO_PANEL_PREVIOUS", button))},
@@ -75,6 +81,42 @@ TEST_P(ScreenReaderTour, TheKeyboardAloneHearsEachControlAndEachPickedElementOnc
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenReaderTour, Values("en", "de"));
+
+using ChoicesAloud = ScreenReaderTour;
+
+TEST_P(ChoicesAloud, EachDropDownIsSaidByItsNameAndChoiceAndEachNewChoiceAsItIsMadeAndTheLinkAsALink) {
+    open(GetParam());
+    rest();
+    test::fakeProcesses();
+    press(Key::F10);
+    advance(3s);
+    openTab(SideListPanel::TAB_ID_TABLE);
+    spoken();
+
+    const DataController& data = app().dataCtrl();
+    const QString names[] = {data.layoutList.getAttr("label"), data.categoryList.getAttr("label"),
+                             data.propertyList.getAttr("scales.label")};
+    const QString hint = term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION");
+    for (int index = 0; index < 3; ++index) {
+        LMPickerList& chooser = picker(index);
+        kit::FocusManager::active()->setFocus(&chooser.button(), kit::FocusCause::Keyboard);
+        EXPECT_THAT(spoken(),
+                    ElementsAre(names[index] + ", " + chooser.button().label() + ", " + term("ROLE_DROP_DOWN")));
+        EXPECT_THAT(after(Key::Space), ElementsAre(hint, names[index] + ", " + term("ROLE_LIST")));
+        EXPECT_THAT(after(Key::Down), ElementsAre(chooser.dataProvider()->itemAt<LMPickerListItem>(1)->label));
+        EXPECT_THAT(after(Key::Space), IsEmpty());
+        EXPECT_EQ(kit::FocusManager::focusedControl(), &chooser.button()) << index;
+    }
+
+    openTab(SideListPanel::TAB_ID_APPINFO);
+    spoken();
+    const auto links = test::findAll<LinkButton>(ui().listPanel());
+    ASSERT_THAT(links, SizeIs(1));
+    kit::FocusManager::active()->setFocus(links.front().get(), kit::FocusCause::Keyboard);
+    EXPECT_THAT(spoken(), ElementsAre("IUPAC, " + term("ROLE_LINK")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ChoicesAloud, Values("en", "de", "es", "pt-BR"));
 
 } // namespace
 } // namespace lm::kelvorn

@@ -395,6 +395,7 @@ TEST_F(SubtitleTrack, TypingIntoAFullPromptKeepsTheBeginningOfWhatWasTyped) {
     EXPECT_TRUE(sentence.startsWith(subtitle->text)) << subtitle->text.toStdString();
     ASSERT_TRUE(editor->input()->fullNote());
     EXPECT_TRUE(editor->input()->fullNote()->parent()) << "the teacher sees why keys do nothing";
+    saveShot("subtitle-prompt-full");
     const QString typed = subtitle->text;
 
     press(Key::Escape);

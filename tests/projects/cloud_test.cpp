@@ -361,11 +361,13 @@ TEST_P(Cloud, APictureIsUploadedPreviewedAndDownloaded) {
 
 /// Two windows, or two computers, on one account: the revisions that tell them apart are the current service's.
 struct OneAccount : Cloud {
+    /// The listed record of the project with that id; a record of nothing stored, and a failure, when there is none.
     Ref<ProjectFile> stored(int id) {
         for (const auto& file : listed())
             if (file->id == id)
                 return file;
-        return nullptr;
+        ADD_FAILURE() << "No project " << id << " is listed";
+        return make<ProjectFile>();
     }
     /// The other window opens the stored copy as it was listed, sets its own content and saves it.
     void changeElsewhere(int id, int value) {

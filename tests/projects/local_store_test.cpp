@@ -1,6 +1,7 @@
 #include "lists/tiles/file_tile_list_item_renderer.h"
 #include "projects/project_fixture.h"
 #include "projects/store/local_storage_file_handler.h"
+#include "services/lang/term.h"
 #include "support/files.h"
 
 namespace lm::test {
@@ -55,8 +56,9 @@ TEST_F(LocalStore, AFailedSaveKeepsTheEarlierOne) {
     save("Orbits");
     const QStringList earlier = files();
     const QString path = project().localFilePath();
-    const auto expectUnchanged = [&] {
-        EXPECT_THAT(takeAlerts(), ElementsAre(Message::FILE_SAVE_ERROR()));
+    // A full disk is told as such, and any other failure as one.
+    const auto expectUnchanged = [&](const QString& alert) {
+        EXPECT_THAT(takeAlerts(), ElementsAre(alert));
         EXPECT_TRUE(isIdle());
         EXPECT_EQ(files(), earlier);
         EXPECT_EQ(project().localFilePath(), path);
@@ -65,7 +67,7 @@ TEST_F(LocalStore, AFailedSaveKeepsTheEarlierOne) {
         const FullDisk disk(1000);
         EXPECT_EQ(save(), "failed");
     }
-    expectUnchanged();
+    expectUnchanged(term("SAVE_REFUSED::DISK_FULL"));
 
     // The project fits on the disk, and the index does not.
     const QByteArray index = runtime::readFile(storagePath("projects/files.json"));
@@ -74,12 +76,12 @@ TEST_F(LocalStore, AFailedSaveKeepsTheEarlierOne) {
         const FullDisk disk(300'000);
         EXPECT_EQ(save(), "failed");
     }
-    expectUnchanged();
+    expectUnchanged(term("SAVE_REFUSED::DISK_FULL"));
     EXPECT_EQ(LocalStorageFileHandler::listFiles().at(0)->file(), path);
 
     writeIndex("{ damaged");
     EXPECT_EQ(save(), "failed");
-    expectUnchanged();
+    expectUnchanged(Message::FILE_SAVE_ERROR());
 }
 
 TEST_F(LocalStore, TheListIsNewestFirstAndNoEntryReachesOutOfTheStore) {

@@ -65,7 +65,7 @@ TEST_F(Opening, YesSavesFirstAndACancelledSaveOpensNothing) {
     answer(Word::SAVE_LOCAL());
     EXPECT_TRUE(isIdle());
     EXPECT_EQ(content(), 1);
-    EXPECT_EQ(MainWindow::title(), "Lumetras : Sample : My project");
+    EXPECT_EQ(MainWindow::title(), "Lumetras : Sample : one.smp");
     openFile(runtime::desktopPath("two.smp"));
     EXPECT_EQ(content(), 2);
 }

@@ -49,6 +49,30 @@ TEST_F(Saving, OnlyTheFirstLocalSaveAndSaveAsAskForAFile) {
     EXPECT_TRUE(fakeDesktop().dialogs.at(1).path.endsWith("/orbits.smp"));
 }
 
+/// A file is packed with the project's name before its dialog gives the file's: each file is still opened under its
+/// own name, and its next save proposes that file and writes that name into it.
+TEST_F(Saving, AProjectOpenedFromAFileIsNamedByItAndItsNextSaveProposesIt) {
+    saveFile("t8.smp");
+    edit(2);
+    const QString second = saveFile("t9.smp");
+    ProjectHandler::newProject();
+
+    EXPECT_EQ(openFile(second), "opened");
+    EXPECT_EQ(content(), 2);
+    EXPECT_EQ(project().name(), "t9.smp");
+    EXPECT_EQ(MainWindow::title(), "Lumetras : Sample : t9.smp");
+    edit(3);
+    const auto dialogs = fakeDesktop().dialogs.size();
+    fakeDesktop().choices = {second};
+    fakeDesktop().answers = {true};
+    press(Key::S, {.control = true});
+    answer(Word::SAVE_LOCAL());
+    ASSERT_TRUE(waitUntil([] { return !sample().needsSaveBeforeExit(); }));
+    ASSERT_THAT(fakeDesktop().dialogs, SizeIs(dialogs + 1));
+    EXPECT_TRUE(fakeDesktop().dialogs.back().path.endsWith("/t9.smp"));
+    EXPECT_EQ(read(second)->name(), "t9.smp");
+}
+
 TEST_F(Saving, AFullDiskLeavesTheEarlierFileAndTheWorkUnsaved) {
     const QString path = saveFile("orbits.smp");
     const QByteArray earlier = runtime::readFile(path);

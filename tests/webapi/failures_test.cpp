@@ -129,6 +129,11 @@ TEST_F(FailingService, AnOverlongAnswerFailsWhileADownloadOfAnyLengthStreamsToIt
                           Callback<ProjectFiles>{Owner::none(), [&](const ProjectFiles& got) { listed = got; }},
                           failed));
     EXPECT_THAT(listed, SizeIs(CMDList::PageSize));
+    QStringList asked;
+    for (const auto& request : server.requests())
+        if (request.path == "/api/files")
+            asked << request.fields["numPageItems"] + ':' + request.fields["page"];
+    EXPECT_EQ(asked, QStringList({"8:0", "8:1"})) << "a page at a time, until one brings nothing new";
 
     QByteArray archive(3 * WebCommand::LargestParsedAnswer, 'x');
     archive[archive.size() / 2] = 'y';

@@ -242,8 +242,8 @@
 
   // The program's calls come in as scripts and the keys by the engine's input, two roads that keep no order between
   // them: a key pressed as editing begins, or as the page shows, may come before the call that lets the document take
-  // it. Such keys are kept for a moment and typed into the document once it can take them. The page losing the
-  // keyboard drops them, so no key pressed before a click elsewhere comes back later.
+  // it. The letters that come while the document cannot take them are kept for a moment and typed into it once it
+  // can. The page losing the keyboard drops them, so that no letter pressed before a click elsewhere comes back later.
   var EARLY_KEYS_MS = 1000;
   var earlyKeys = [];
 
@@ -253,9 +253,9 @@
 
   document.addEventListener("keydown", function (event) {
     if (takesKeys() || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
+    if (event.key.length !== 1) return;
     var active = document.activeElement;
     if (active && active !== document.body && active !== area) return;
-    if (event.key.length !== 1 && event.key !== "Enter" && event.key !== "Backspace") return;
     earlyKeys.push({ key: event.key, at: Date.now() });
   }, true);
 
@@ -265,11 +265,7 @@
     var keys = earlyKeys.filter(function (early) { return now - early.at <= EARLY_KEYS_MS; });
     earlyKeys = [];
     if (keys.length === 0) return;
-    for (var i = 0; i < keys.length; ++i) {
-      if (keys[i].key === "Enter") document.execCommand("insertParagraph");
-      else if (keys[i].key === "Backspace") document.execCommand("delete");
-      else document.execCommand("insertText", false, keys[i].key);
-    }
+    for (var i = 0; i < keys.length; ++i) document.execCommand("insertText", false, keys[i].key);
     changed();
   }
 

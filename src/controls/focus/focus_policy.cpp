@@ -1,9 +1,12 @@
 #include "controls/focus/focus_policy.h"
 
 #include "controls/focus/focus_skins.h"
+#include "controls/text/interactive_text_field_text_renderer.h"
+#include "input/accessibility/accessibility.h"
 #include "input/accessibility/focus_manager_helper.h"
 #include "platform/kit/base/focus_manager.h"
 #include "platform/kit/scrolling/scroll_container.h"
+#include "services/lang/term.h"
 
 namespace lm {
 
@@ -22,6 +25,9 @@ void installFocusPolicy() {
         .focused = [](kit::Control& control,
                       kit::FocusCause cause) { Helper::announceFocus(control, cause == kit::FocusCause::Pointer); },
     };
+    Accessibility::addRole(
+        [](const display::DisplayObject& object) { return dynamic_cast<const LinkButton*>(&object); },
+        termKey("ROLE_LINK"));
 }
 
 } // namespace lm

@@ -1,9 +1,9 @@
 #include "controls/focus/focus_skins.h"
 
-#include "controls/lists/lm_list.h"
 #include "controls/widgets/dashed_rectangle.h"
 #include "foundation/globals/globals.h"
 #include "input/speech/text_to_speech.h"
+#include "platform/kit/lists/list.h"
 #include "platform/kit/text/text_input.h"
 #include "services/lang/term.h"
 #include "theme/textures.h"
@@ -19,7 +19,8 @@ constexpr Rgb Yellow = 0xFFFF00;
 Ref<display::DisplayObject> FocusSkinFactory::create(const display::DisplayObject& control) {
     if (dynamic_cast<const kit::TextInput*>(&control))
         return nullptr;
-    if (dynamic_cast<const LMList*>(&control))
+    // Every list, the kit's own too: a veil over its rows would leave neither them nor the chosen one readable.
+    if (dynamic_cast<const kit::List*>(&control))
         return make<ListFocusSkin>();
     return make<CommonFocusSkin>();
 }

@@ -10,7 +10,8 @@ class DashedRectangle;
 struct FocusSkinFactory {
     FocusSkinFactory() = delete;
 
-    /// A new indicator for a control; null for a text input, whose caret shows the focus.
+    /// A new indicator for a control: a list's frames it, any other's veils it, and a text input gets none, since its
+    /// caret shows the focus.
     static Ref<display::DisplayObject> create(const display::DisplayObject& control);
 };
 

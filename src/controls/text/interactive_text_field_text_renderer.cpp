@@ -34,11 +34,14 @@ InteractiveTextFieldTextRenderer::InteractiveTextFieldTextRenderer() {
 
 void InteractiveTextFieldTextRenderer::refreshHyperlinks() {
     std::vector<Hyperlink> links;
+    std::vector<QString> shown;
     const QStringList inert = inertAddresses(text());
     for (const auto& link : layout().links())
         if (!inert.contains(link.href))
-            for (const QRectF& line : layout().rangeBounds(link.start, link.start + link.length))
+            for (const QRectF& line : layout().rangeBounds(link.start, link.start + link.length)) {
                 links.push_back({link.href, nullptr, line});
+                shown.push_back(layout().text().mid(link.start, link.length).simplified());
+            }
 
     // Buttons that are still right stay, so that a redraw loses neither a press nor the focus.
     if (std::ranges::equal(links, _hyperlinks, [](const Hyperlink& a, const Hyperlink& b) {
@@ -50,6 +53,8 @@ void InteractiveTextFieldTextRenderer::refreshHyperlinks() {
         former.button->dispose();
     for (auto& link : _hyperlinks) {
         link.button = addChild(make<LinkButton>());
+        // The screen reader says the words of the link.
+        link.button->setSpeech(shown.at(&link - _hyperlinks.data()));
         link.button->on(kit::Button::TRIGGERED, this, [href = link.href] { runtime::desktop().openUrl(href, {}); });
         kit::place(link.button.get(), link.boundaries);
     }

@@ -84,9 +84,11 @@ void LMInput::showWhetherFull() {
     const bool shows = textEditor().isFull() && hasFocus() && parent();
     if (!_fullNote && shows) {
         const double u = uiScale();
-        _fullNote = make<display::Sprite>();
+        // On the stage before its text is measured.
+        _fullNote = parent()->addChild(make<display::Sprite>());
         _fullNote->setTouchable(false);
-        const auto label = _fullNote->addChild(make<LMLabel>(std::max(16 * u, std::round(size() * 0.45)), 0xFFFFFF));
+        const auto label =
+            _fullNote->addChild(make<LMLabel>(std::max({13.0, 16 * u, std::round(size() * 0.45)}), 0xFFFFFF));
         label->setText(term("TEXT_BOX_FULL"));
         label->validate();
         const QSizeF padding(10 * u, 2 * u);

@@ -329,6 +329,10 @@ void ToolbarButton::trade(ToolbarButton& sub) {
     tintIcon(_iconColor);
     sub.tintIcon(sub._defaultIconColor);
     std::swap(_id, sub._id);
+    // The screen reader names the tool that the button now shows.
+    const QString speech = this->speech();
+    setSpeech(sub.speech());
+    sub.setSpeech(speech);
 }
 
 void ToolbarButton::onSubButton(ToolbarButton& sub) {

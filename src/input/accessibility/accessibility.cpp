@@ -38,7 +38,25 @@ Value storedRecord() {
     return record;
 }
 
-QString speechOf(const display::DisplayObject& object) {
+QString withRole(const QString& name, const QString& role);
+
+template <class Kind>
+bool is(const display::DisplayObject& object) {
+    return dynamic_cast<const Kind*>(&object) != nullptr;
+}
+
+/// A chooser shows its choice on a button of its own, and its list opens in a callout of its own.
+const kit::PickerList* chooserOf(const display::DisplayObject& object) {
+    if (const auto* chooser = dynamic_cast<const kit::PickerList*>(&object))
+        return chooser;
+    return object.parent() ? dynamic_cast<const kit::PickerList*>(object.parent()) : nullptr;
+}
+
+bool opensChoices(const display::DisplayObject& object) {
+    return chooserOf(object) != nullptr;
+}
+
+QString nameOf(const display::DisplayObject& object) {
     if (!object.speech().isEmpty())
         return object.speech();
     if (const auto& tooltip = object.tooltipProperties(); tooltip && !tooltip->tooltipSpeech().isEmpty())
@@ -51,18 +69,25 @@ QString speechOf(const display::DisplayObject& object) {
     return object.properties().find("label") ? getProperty(object, "label").toString() : QString();
 }
 
-template <class Kind>
-bool is(const display::DisplayObject& object) {
-    return dynamic_cast<const Kind*>(&object) != nullptr;
+/// A chooser is said by its own name, then by the choice it shows.
+QString speechOf(const display::DisplayObject& object) {
+    const kit::PickerList* chooser = chooserOf(object);
+    if (!chooser)
+        return nameOf(object);
+    const QString name = chooser->speech().isEmpty() ? chooser->tooltip() : chooser->speech();
+    return withRole(name, chooser->button().label());
 }
 
 bool isTab(const display::DisplayObject& object) {
     return is<kit::Button>(object) && object.parent() && is<kit::TabBar>(*object.parent());
 }
 
-/// A chooser shows its choice on a button of its own.
-bool opensChoices(const display::DisplayObject& object) {
-    return is<kit::PickerList>(object) || (object.parent() && is<kit::PickerList>(*object.parent()));
+using Role = std::pair<std::function<bool(const display::DisplayObject&)>, QString>;
+
+/// The kinds that the libraries above add, ahead of those below.
+std::vector<Role>& addedRoles() {
+    static std::vector<Role> roles;
+    return roles;
 }
 
 /// What kind of control it is, said after its name. The narrower kinds come first.
@@ -79,6 +104,9 @@ QString roleOf(const display::DisplayObject& object) {
         {&is<kit::Slider>, termKey("ROLE_SLIDER")},
         {&is<kit::List>, termKey("ROLE_LIST")},
     };
+    for (const auto& [fits, role] : addedRoles())
+        if (fits(object))
+            return term(role);
     for (const auto& [fits, role] : roles)
         if (fits(object))
             return term(role);
@@ -156,6 +184,11 @@ void Accessibility::setSpeechEnabled(bool enabled) {
         AccessibilityHint::on(term("accessibility_text_reader_on"), Icon);
     else
         AccessibilityHint::off(term("accessibility_text_reader_off"), Icon, true);
+}
+
+void Accessibility::addRole(std::function<bool(const display::DisplayObject&)> fits, const QString& termKey) {
+    std::erase_if(addedRoles(), [&](const Role& role) { return role.second == termKey; });
+    addedRoles().insert(addedRoles().begin(), {std::move(fits), termKey});
 }
 
 bool Accessibility::SPEAK_ON_BUTTON_CLICK_FOCUS() {

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 namespace lm {
+
+namespace display {
+class DisplayObject;
+}
 
 /// The screen reader: it speaks the control that receives the focus. F10 switches it, and the choice is stored.
 struct Accessibility {
@@ -18,6 +26,10 @@ struct Accessibility {
     /// Whether a control that gets the focus by a click or tap is spoken too. A change is not stored.
     static bool SPEAK_ON_BUTTON_CLICK_FOCUS();
     static void setSpeakOnButtonClickFocus(bool speaks);
+
+    /// A kind of control that a higher library adds, said after the control's name by the term of that key. The kind
+    /// added last is asked first, ahead of the kit's own.
+    static void addRole(std::function<bool(const display::DisplayObject&)> fits, const QString& termKey);
 };
 
 } // namespace lm

@@ -13,6 +13,7 @@
 #include "platform/display/input/keyboard_event.h"
 #include "platform/display/native_stage.h"
 #include "platform/display/quad.h"
+#include "platform/kit/base/focus_manager.h"
 #include "platform/runtime/desktop.h"
 
 namespace lm::kelvorn {
@@ -78,11 +79,13 @@ void MainUI::fitFloatPanel() {
     callout->on(FloatingInfo::SHOW_INFO, this, [this] { _app->showSelectedElement(); });
     addChildAt(callout, _floatingInfo ? childIndex(_floatingInfo) : numChildren());
     const bool wasOpen = _floatingInfo && _floatingInfo->isOpened();
-    if (_floatingInfo)
-        removeChild(_floatingInfo, true);
-    _floatingInfo = callout;
+    const auto former = std::exchange(_floatingInfo, callout);
     if (const auto& element = _app->selectedElement(); element && wasOpen)
         showFloatPanel(*element, false);
+    if (former) {
+        kit::FocusManager::carryFocus(*former, *callout);
+        removeChild(former, true);
+    }
 }
 
 void MainUI::fitInfoPanel() {
@@ -97,6 +100,7 @@ void MainUI::fitInfoPanel() {
     if (_infoPanel) {
         if (const auto& element = _app->selectedElement(); element && _infoPanel->isOpened())
             panel->show(*element, false);
+        kit::FocusManager::carryFocus(*_infoPanel, *panel);
         removeChild(_infoPanel, true);
     }
     _infoPanel = panel;

@@ -232,6 +232,10 @@ void CMDLoadLocalProject::deliver(const GenericFile& file) {
     project.id = ProjectFile::LocalId;
     project.isLocalFile = true;
     project.setLocalFilePath(file.localFilePath());
+    // The name inside is the one that the project had when it was packed, before its file was chosen: the file that
+    // was opened is what the teacher knows it by, and what its next save proposes.
+    if (!file.fileName().isEmpty())
+        project.setName(file.fileName());
     project.setCreationDate(file.creationDate());
     project.setModificationDate(file.modificationDate());
     _onSuccess(loaded->projectFile, loaded->moduleInfo);

@@ -14,9 +14,11 @@ namespace lm {
 class CMDList : public CMDAPI {
 public:
     static constexpr int PageSize = 8;
-    /// What a page may hold: each of an entry's texts within what the service stores in one field, which JSON writes in
-    /// at most twice as many bytes for what a box can type.
-    static constexpr qint64 LargestPage = PageSize * 5 * 2 * runtime::RequestBounds::LargestField + 64 * 1024;
+    /// Beyond which a list is taken to be whole, should a service answer every page alike without hashes to tell.
+    static constexpr int MostPages = 10'000;
+    /// What a page may hold: each of an entry's five texts within what the service stores in one field, which JSON
+    /// writes in at most six bytes for each of its own.
+    static constexpr qint64 LargestPage = PageSize * 5 * 6 * runtime::RequestBounds::LargestField + 64 * 1024;
 
 protected:
     CMDList(QString path, const QString& searchValue, const QString& sort, const Pagination& pagination,
@@ -40,12 +42,12 @@ bool CMDList::gather(std::vector<Ref<Record>>& gathered, std::vector<Ref<Record>
     const auto isFull = std::ssize(page) == PageSize;
     for (auto& record : page) {
         // A service that does not page answers the first page again.
-        if (_readsAll && _hashes.contains(record->fileHash))
+        if (_readsAll && !record->fileHash.isEmpty() && _hashes.contains(record->fileHash))
             return true;
         _hashes.insert(record->fileHash);
         gathered.push_back(std::move(record));
     }
-    if (!_readsAll || !isFull)
+    if (!_readsAll || !isFull || _page + 1 >= MostPages)
         return true;
     addVariable("page", ++_page);
     sendAgain();

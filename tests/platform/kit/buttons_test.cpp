@@ -185,11 +185,44 @@ TEST_F(Buttons, TabVisitsWhatCanBeUsedAndADialogKeepsItInside) {
 
     manager->dispose();
     EXPECT_TRUE(last->hasFocus());
+    EXPECT_TRUE(last->showsFocus()) << "as it showed before the dialog";
     click(first);
     EXPECT_TRUE(first->hasFocus());
     EXPECT_FALSE(first->showsFocus());
     click({600, 600});
     EXPECT_EQ(FocusManager::focusedControl(), nullptr);
+}
+
+TEST_F(Buttons, TabPassesOverWhatAPanelCoversWhollyAndAPanelBuiltAnewKeepsTheFocus) {
+    FocusManager::enable(stage());
+    const auto first = buttonAt(0);
+    const auto under = buttonAt(100);
+    const auto panel = show(make<Quad>(300, 100, 0x336699));
+    panel->setX(90);
+    press(Key::Tab);
+    press(Key::Tab);
+    EXPECT_EQ(FocusManager::focusedControl(), first.get());
+    panel->setX(150);
+    advanceFrames();
+    press(Key::Tab);
+    EXPECT_EQ(FocusManager::focusedControl(), under.get()) << "half of it shows";
+
+    // Two panels alike: the focus in the first goes to the same place in the second.
+    const auto build = [this](double y) {
+        const auto made = show(make<display::Sprite>());
+        for (const double x : {0, 100})
+            place(made->addChild(make<Button>()).get(), {x, y, 80, 40});
+        return made;
+    };
+    const auto former = build(200), twin = build(300);
+    FocusManager::active()->setFocus(as<Button>(former->childAt(1)).get(), FocusCause::Keyboard);
+    FocusManager::carryFocus(*former, *twin);
+    former->removeFromParent(true);
+    EXPECT_EQ(FocusManager::focusedControl(), twin->childAt(1).get());
+    EXPECT_TRUE(as<Button>(twin->childAt(1))->showsFocus());
+    FocusManager::carryFocus(*former, *build(400));
+    EXPECT_EQ(FocusManager::focusedControl(), twin->childAt(1).get())
+        << "nothing to carry from a panel without the focus";
 }
 
 } // namespace

@@ -106,10 +106,12 @@ ElementListTab::ElementListTab()
     _list->setSpeech(term("TAB_ELEMENTS"));
     _list->setHeaderRendererType<ElementListHeaderRenderer>();
     _list->on(CHANGE, this, &ElementListTab::onRowChosen);
+    _orderPicker->setName(Word::ORDINATION());
 }
 
 void ElementListTab::loadOrdination(const SortOrderList& orderList) {
     _caption->setText(orderList.getAttr("label"));
+    _orderPicker->setName(orderList.getAttr("label"));
     LMPickerList::Entries entries;
     for (const auto& order : orderList.getOrders()) {
         const Callback<> sort{this, [order] { AppController::instance().setOrder(order); }};

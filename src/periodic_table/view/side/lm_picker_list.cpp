@@ -1,5 +1,6 @@
 #include "periodic_table/view/side/lm_picker_list.h"
 
+#include "input/speech/text_to_speech.h"
 #include "periodic_table/assets/app_assets.h"
 #include "periodic_table/view/measures.h"
 #include "platform/display/sliced_image.h"
@@ -90,9 +91,17 @@ LMPickerList::LMPickerList() {
     list().setItemRendererType<CalloutListItemRenderer>();
     setPopUpManager(make<LMPickerListDelayedCallout>());
     on(CHANGE, this, [this] {
-        if (const auto entry = selectedItem<LMPickerListItem>(); entry && !_isQuiet)
-            entry->choose();
+        const auto entry = selectedItem<LMPickerListItem>();
+        if (!entry || _isQuiet)
+            return;
+        speak(entry->label);
+        entry->choose();
     });
+}
+
+void LMPickerList::setName(const QString& name) {
+    setSpeech(name);
+    list().setSpeech(name);
 }
 
 void LMPickerList::setEntries(const Entries& entries) {

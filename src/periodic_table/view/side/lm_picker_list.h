@@ -15,7 +15,7 @@ public:
 };
 
 /// A chooser whose list opens to its left, over the scene, and lingers for a moment to show the new check mark.
-/// Only the user's choices run an entry.
+/// Only the user's choices run an entry, and the screen reader says each.
 class LMPickerList : public kit::PickerList {
 public:
     using Entries = std::vector<Ref<LMPickerListItem>>;
@@ -26,6 +26,8 @@ public:
     void setEntries(const Entries& entries);
     /// Shows the first entry with that key, if there is one.
     void showEntry(const QString& key);
+    /// What the screen reader calls it, before the entry it shows, and its open list.
+    void setName(const QString& name);
 
 protected:
     void refreshButton() override;

@@ -95,7 +95,8 @@ void SideListPanel::setTableLayout(const TableLayout& layout) {
 }
 
 void SideListPanel::setElement(const Ref<Element>& element) {
-    if (_isOpened && _currentTab != TAB_ID_ELEMENTS)
+    // Only a pick turns to the list: a selection that a choice in another tab clears leaves the teacher there.
+    if (element && _isOpened && _currentTab != TAB_ID_ELEMENTS)
         show(TAB_ID_ELEMENTS);
     _elementsTab->setElement(element);
     if (_wikipediaTab)

@@ -51,7 +51,7 @@ public:
     void loadAppInfo(const AppInfo& appInfo);
     void loadElements(const ElementList& elementList);
     void setTableLayout(const TableLayout& layout);
-    /// Null for none. An open panel turns to the element list.
+    /// Null for none. An open panel turns to the element list for an element.
     void setElement(const Ref<Element>& element);
     void refreshElementScales();
 

@@ -24,7 +24,14 @@ TablePropertiesTab::TablePropertiesTab()
     : _layout(addSection(Word::LAYOUT())), _category(addSection(Word::CATEGORY())), _scale(addSection(Word::SCALE())) {}
 
 TablePropertiesTab::Section TablePropertiesTab::addSection(const QString& caption) {
-    return {addChild(make<PanelLabel>(caption)), addChild(make<LMPickerList>())};
+    Section section{addChild(make<PanelLabel>(caption)), addChild(make<LMPickerList>())};
+    section.setCaption(caption);
+    return section;
+}
+
+void TablePropertiesTab::Section::setCaption(const QString& text) const {
+    caption->setText(text);
+    picker->setName(text);
 }
 
 void TablePropertiesTab::loadData(const DataController& dataCtrl) {
@@ -37,7 +44,7 @@ void TablePropertiesTab::loadLayouts(const DataController& dataCtrl) {
     LMPickerList::Entries entries;
     for (const auto& layout : dataCtrl.layoutList.getLayouts())
         entries.push_back(entry(layout->name, &AppController::setTableLayout, layout->key, layout->key));
-    _layout.caption->setText(dataCtrl.layoutList.getAttr("label"));
+    _layout.setCaption(dataCtrl.layoutList.getAttr("label"));
     _layout.picker->setEntries(entries);
 }
 
@@ -46,7 +53,7 @@ void TablePropertiesTab::loadCategories(const DataController& dataCtrl) {
     LMPickerList::Entries entries{entry(list.getAttr("all"), &AppController::setCategory, nullptr)};
     for (const auto& category : list.getCategories())
         entries.push_back(entry(category->namePlural, &AppController::setCategory, category));
-    _category.caption->setText(list.getAttr("label"));
+    _category.setCaption(list.getAttr("label"));
     _category.picker->setEntries(entries);
 }
 
@@ -55,7 +62,7 @@ void TablePropertiesTab::loadScales(const DataController& dataCtrl) {
     LMPickerList::Entries entries{entry(list.getAttr("scales.none"), &AppController::setScaler, nullptr)};
     for (const auto& scale : list.getScales())
         entries.push_back(entry(scale->name, &AppController::setScaler, scale));
-    _scale.caption->setText(list.getAttr("scales.label"));
+    _scale.setCaption(list.getAttr("scales.label"));
     _scale.picker->setEntries(entries);
 }
 

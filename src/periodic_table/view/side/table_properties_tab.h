@@ -28,6 +28,9 @@ private:
     struct Section {
         Ref<PanelLabel> caption;
         Ref<LMPickerList> picker;
+
+        /// The caption names the chooser for the screen reader as well.
+        void setCaption(const QString& text) const;
     };
 
     Section addSection(const QString& caption);

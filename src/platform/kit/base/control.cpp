@@ -269,8 +269,17 @@ void Control::drawFocus() {
     if (!_focusIndicator)
         return;
     _focusIndicator->setTouchable(false);
-    if (childIndex(_focusIndicator) < std::max(0, numChildren() - 1))
+    const DisplayObject* cover = focusIndicatorBeneath();
+    while (cover && cover->parent() != this)
+        cover = cover->parent();
+    if (cover) {
+        if (const int index = childIndex(_focusIndicator); index < 0 || index + 1 != childIndex(cover)) {
+            removeChild(_focusIndicator);
+            addChildAt(_focusIndicator, childIndex(cover));
+        }
+    } else if (childIndex(_focusIndicator) < std::max(0, numChildren() - 1)) {
         addChild(_focusIndicator);
+    }
     place(_focusIndicator.get(), focusBounds());
 }
 

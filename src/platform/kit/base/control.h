@@ -168,6 +168,9 @@ protected:
     const DisplayObject* focusIndicator() const { return _focusIndicator.get(); }
     /// Where the focus indicator lies.
     virtual QRectF focusBounds() const { return localBounds(); }
+    /// The child that the focus indicator lies just beneath, so that what it shows stays clear; null, the default,
+    /// lays the indicator over everything.
+    virtual const DisplayObject* focusIndicatorBeneath() const { return nullptr; }
 
     virtual QRectF hitArea() const;
     DisplayObject* hitContent(QPointF localPoint) override;

@@ -22,14 +22,40 @@ bool canTakeFocus(Control& control) {
     return control.isFocusEnabled() && control.isEnabled() && (!policy->accepts || policy->accepts(control));
 }
 
-/// False for a control in a panel that has slid off the stage.
-bool canBeSeen(const Control& control) {
+/// Whether something drawn above the control, and not part of it, takes the touches at each of a few points of it: its
+/// middle and a point near each corner. A control that lets only some of them through still shows.
+bool isCovered(Control& control, const QRectF& bounds) {
+    display::Stage& stage = *control.stage();
+    const QRectF area = bounds & QRectF({}, stage.stageSize());
+    if (area.isEmpty())
+        return false;
+    const QPointF inset(area.width() / 8, area.height() / 8);
+    const QPointF points[] = {area.center(), area.topLeft() + inset, area.topRight() + QPointF(-inset.x(), inset.y()),
+                              area.bottomLeft() + QPointF(inset.x(), -inset.y()), area.bottomRight() - inset};
+    return std::ranges::all_of(points, [&](QPointF point) {
+        const DisplayObject* top = stage.hitTest(stage.globalToLocal(point));
+        return top && !top->isWithin(&control) && !control.isWithin(top);
+    });
+}
+
+/// False for a control in a panel that has slid off the stage, or that another panel covers.
+bool canBeSeen(Control& control) {
     const DisplayObject* frame = &control;
     for (const DisplayObject* above = control.parent(); above; above = above->parent())
         if (dynamic_cast<const Scroller*>(above))
             frame = above;
     const QRectF bounds = frame->boundsIn(nullptr);
-    return bounds.isEmpty() || bounds.intersects({{}, control.stage()->stageSize()});
+    if (bounds.isEmpty())
+        return true;
+    return bounds.intersects({{}, control.stage()->stageSize()}) && !isCovered(control, control.boundsIn(nullptr));
+}
+
+/// The places of the children that lead from an ancestor down to an object.
+std::vector<int> pathTo(const DisplayObject& object, const DisplayObject& ancestor) {
+    std::vector<int> path;
+    for (const DisplayObject* step = &object; step != &ancestor; step = step->parent())
+        path.insert(path.begin(), step->parent()->childIndex(step));
+    return path;
 }
 
 void reveal(Control& control) {
@@ -67,6 +93,7 @@ Ref<FocusManager> FocusManager::push(display::Container& root, bool holdsKeyboar
     manager->_holdsKeyboard = holdsKeyboard;
     stack->push_back(manager);
     below->_suspendedFocus = below->focus();
+    below->_suspendedShowsFocus = below->focus() && below->focus()->showsFocus();
     below->setFocus(nullptr);
     // A text field beneath would otherwise still take what is typed, or composed, straight from the window.
     if (display::Stage* stage = root.stage(); holdsKeyboard && stage)
@@ -120,6 +147,22 @@ void FocusManager::setFocus(Control* control, FocusCause cause) {
         next->showFocus();
     else if (cause == FocusCause::Pointer)
         next->hideFocus();
+}
+
+void FocusManager::carryFocus(const display::Container& former, display::Container& twin) {
+    FocusManager* manager = of(former);
+    Control* held = manager ? manager->focus() : nullptr;
+    if (!held || !held->isWithin(&former))
+        return;
+    DisplayObject* found = &twin;
+    for (const int index : pathTo(*held, former)) {
+        auto* branch = dynamic_cast<display::Container*>(found);
+        if (!branch || index >= branch->numChildren())
+            return;
+        found = branch->childAt(index).get();
+    }
+    if (auto* control = dynamic_cast<Control*>(found); control && canTakeFocus(*control))
+        manager->setFocus(control, held->showsFocus() ? FocusCause::Keyboard : FocusCause::Code);
 }
 
 void FocusManager::moveFocus(bool backwards) {
@@ -238,6 +281,9 @@ void FocusManager::resume() {
     if (control && control->stage() && !focus() && canTakeFocus(*control)) {
         _focus = control;
         control->focusIn(FocusCause::Code);
+        // The keyboard's focus comes back to where it was, and shows again.
+        if (std::exchange(_suspendedShowsFocus, false) && focus() == control.get())
+            control->showFocus();
     }
 }
 

@@ -20,7 +20,8 @@ struct FocusPolicy {
 FocusPolicy& focusPolicy();
 
 /// Moves the keyboard focus among the controls below one root: by Tab and Shift+Tab in the order of the tree, and by
-/// taps. Managers form a stack, of which only the top one acts; when it goes, the one below restores its focus.
+/// taps. Tab passes over a control that cannot be seen: off the stage, or covered by a panel drawn above it. Managers
+/// form a stack, of which only the top one acts; when it goes, the one below restores its focus.
 ///
 /// A manager may also hold the keyboard, for a layer that takes every press while it lasts (the busy overlay): then
 /// the keys reach the dialog on top alone, whether it opened before the hold or after it (its own listeners, which
@@ -54,6 +55,9 @@ public:
     void setFocus(Control* control, FocusCause cause = FocusCause::Code);
     /// What Tab does.
     void moveFocus(bool backwards = false);
+    /// When a panel is built anew in place of another, the focus that lay in the former moves to the control in the
+    /// same place of the new one, which must already be on the stage. It shows as it showed.
+    static void carryFocus(const display::Container& former, display::Container& twin);
 
 protected:
     void onDispose() override;
@@ -74,6 +78,7 @@ private:
     Weak<display::Container> _root;
     Weak<Control> _focus;
     Weak<Control> _suspendedFocus;
+    bool _suspendedShowsFocus = false;
     bool _holdsKeyboard = false;
     /// Of the stage's manager: the keys held down whose press was taken, so that their release is taken too.
     std::vector<Key> _takenKeys;

@@ -82,6 +82,8 @@ public:
     QRectF itemBounds(int index) const;
 
     bool isFocusGroup() const override { return true; }
+    /// Beneath the rows, which stay readable through it.
+    const DisplayObject* focusIndicatorBeneath() const override { return &viewPort(); }
 
 protected:
     /// Rows are recycled only among items of one kind. Kind 0 is the items' own; no other can be selected.
