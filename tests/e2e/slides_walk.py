@@ -415,9 +415,8 @@ class Slides(lesson_walk.Lessons):
         self.tap(ADD_BUTTON)
         self.see("slide 6", lambda picture: self.thumbnails(picture) == 6)
         six = self.home / "atom-six.pxl"
-        self.save_as(six)
-        self.see("the six slides saved", lambda picture: six.exists() and self.thumbnails(picture) == 6)
-        self.assertIn(b"Slide 6", record_of(six.read_bytes())[1])
+        self.save_and_open_again(six, slides=6)
+        self.assertTrue(b"Slide 6" in record_of(six.read_bytes())[1], "the file holds no slide named Slide 6")
 
         # A lesson without slides takes two in its panel, and its file holds them.
         self.open_file(bare)
