@@ -230,9 +230,9 @@ std::vector<Ref<LabelData>> labelsOf(int count, const QString& text, double size
     return labels;
 }
 
-/// One label of 80 characters on one line, its text `across` units to the right of the nucleus.
-std::vector<Ref<LabelData>> lineLabel(double across) {
-    auto labels = labelsOf(1, "The nucleus holds protons and neutrons, and the electrons fill the shells round.", 3);
+/// One label of 80 characters on one line, of the size given, its text `across` units to the right of the nucleus.
+std::vector<Ref<LabelData>> lineLabel(double across, double size) {
+    auto labels = labelsOf(1, "The nucleus holds protons and neutrons, and the electrons fill the shells round.", size);
     labels.front()->position = {across, 3, 0};
     return labels;
 }
@@ -360,9 +360,9 @@ const std::vector<HostileFile>& files() {
         {"Labels unsized 1500.pxl", [] { return lessonFile(textLesson({}, labelsOf(1500, "Nucleus", NaN))); }},
         {"Labels unsized 1000.pxl", [] { return lessonFile(textLesson({}, labelsOf(1000, "Nucleus", NaN))); }},
         {"Labels sized 1000.pxl", [] { return lessonFile(textLesson({}, labelsOf(1000, "Nucleus"))); }},
-        // One line of 80 characters, which no view is wide enough for: over the atom, and from its right.
-        {"Label line 80.pxl", [] { return lessonFile(textLesson({}, lineLabel(0))); }},
-        {"Label line 80 right.pxl", [] { return lessonFile(textLesson({}, lineLabel(8))); }},
+        // One line of 80 characters, wider than the view: over the atom, and smaller, beside it.
+        {"Label line 80.pxl", [] { return lessonFile(textLesson({}, lineLabel(0, 3))); }},
+        {"Label line 80 aside.pxl", [] { return lessonFile(textLesson({}, lineLabel(10, 1.5))); }},
     };
     return all;
 }

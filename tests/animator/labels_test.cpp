@@ -189,6 +189,20 @@ TEST_F(Labels, ALineLongerThanTheViewIsCutWhereTheViewEndsAndTheLeaderLineKeepsO
         controller->removeLabel(label);
     }
 
+    // A panel over the view's right side at the text's height ends it where it begins; a panel below it does not.
+    const auto covered = controller->createLabel({}, base, line, 10, {0, -10, -10}, std::nullopt, "GEOSTATIC");
+    covered->setTextPosition({0, 30, 0});
+    const auto rightEnd = [&] {
+        return onView(covered->textSprite()->edgePoint(engine::TextSprite3D::Side::Right)).x();
+    };
+    controller->setCovered(QRectF(340, 0, 50, 400));
+    EXPECT_LE(rightEnd(), 340.5);
+    EXPECT_GT(rightEnd(), 300);
+    controller->setCovered(QRectF(340, 300, 50, 100));
+    EXPECT_GT(rightEnd(), 360);
+    controller->setCovered(std::nullopt);
+    controller->removeLabel(covered);
+
     // Seen from far enough, the same line is drawn whole: the labels follow the camera.
     const auto label = controller->createLabel({}, base, line, 10, {0, -10, -10}, std::nullopt, "GEOSTATIC");
     label->setTextPosition({0, 30, 0});

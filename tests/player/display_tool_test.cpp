@@ -1,3 +1,4 @@
+#include "animator/labels/label_controller.h"
 #include "animator/structure/elements.h"
 #include "platform/codec/json.h"
 #include "platform/display/image.h"
@@ -156,6 +157,29 @@ TEST_F(DisplayTool, APanelStandsLevelWithTheToolOnTheSideItsAlignOpensTo) {
     tool->settingsButton()->setY(300);
     advanceFrames();
     EXPECT_EQ(placeOf(), QPointF(tool->x() + 120 * s, tool->y()));
+}
+
+TEST_F(DisplayTool, TheLabelsOfItsViewAreToldWhereItStandsOverTheView) {
+    nativeStage().addChild(view);
+    view->setPosition(10, 0);
+    view->setSize(stage().stageWidth() - 10, stage().stageHeight());
+    const auto labels = make<animator::LabelController>(view);
+    tool->setLabelController(labels);
+    const auto inView = [&] {
+        return QRectF(view->globalToLocal(tool->localToGlobal({0, 0})), tool->childAt(0)->bounds().size());
+    };
+    ASSERT_TRUE(labels->covered());
+    EXPECT_EQ(*labels->covered(), inView());
+    tool->setAlign("right");
+    EXPECT_EQ(*labels->covered(), inView()) << "and wherever it goes";
+    EXPECT_LT(labels->covered()->left(), 100);
+    resize(1100, 640);
+    advanceFrames();
+    EXPECT_EQ(*labels->covered(), inView());
+
+    const auto next = make<animator::LabelController>(view);
+    tool->setLabelController(next);
+    EXPECT_FALSE(labels->covered()) << "the labels it leaves are covered no more";
 }
 
 TEST_F(DisplayTool, TheControllerPassesItsAlignAndMovesTheToolBetweenContainers) {

@@ -205,8 +205,19 @@ void LeaderLabel3D::aim() {
     if (text.z > 0 && seenIn->width() > 0 && seenIn->height() > 0) {
         const engine::Vector3 centre = textSprite()->scenePosition();
         const engine::Vector3 right = glm::normalize(engine::rightOf(camera));
-        span = std::pair{glm::dot(seenIn->unproject(0, text.y, text.z) - centre, right),
-                         glm::dot(seenIn->unproject(seenIn->width(), text.y, text.z) - centre, right)};
+        double from = 0, to = seenIn->width();
+        // A panel at the text's height takes its side of the view from it.
+        const double halfHeight =
+            std::abs(seenIn->project(centre + glm::normalize(engine::upOf(camera)) * (textSize() / 2)).y - text.y);
+        if (covered && covered->top() < text.y + halfHeight && covered->bottom() > text.y - halfHeight) {
+            if (covered->center().x() > to / 2)
+                to = std::clamp(covered->left(), from, to);
+            else
+                from = std::clamp(covered->right(), from, to);
+        }
+        if (to > from)
+            span = std::pair{glm::dot(seenIn->unproject(from, text.y, text.z) - centre, right),
+                             glm::dot(seenIn->unproject(to, text.y, text.z) - centre, right)};
     }
     textSprite()->setShownSpan(span);
     // The holder of a "HOVER" label's line sits at the label's origin, so the label's space serves both.

@@ -92,6 +92,8 @@ public:
     bool defaultOpened = false;
     /// Where the label is seen, for aiming its leader line; none until the controller sets it.
     Weak<engine::View> view;
+    /// A panel that stands over the view, in the view's pixels: a text at its height ends where it begins.
+    std::optional<QRectF> covered;
 
 protected:
     void construct() override;

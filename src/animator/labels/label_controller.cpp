@@ -149,6 +149,7 @@ Ref<Label3DBase> LabelController::createLabel(const QString& id, const Ref<engin
         label = make<GeostaticLabel3D>(text, size, argb, ref(this));
     label->setId(id.isEmpty() ? UNIQUE_ID::create() : id);
     label->view = _view;
+    label->covered = _covered;
     label->setPosition(position);
     label->setNormal(normal);
     label->setBase(object);
@@ -369,6 +370,15 @@ void LabelController::followCamera() {
         // Where the view ends cuts the texts too long for it.
         seenIn->on(engine::View::RESIZED, this, &LabelController::aimAll);
     }
+    aimAll();
+}
+
+void LabelController::setCovered(const std::optional<QRectF>& covered) {
+    if (covered == _covered)
+        return;
+    _covered = covered;
+    for (const auto& label : _labels)
+        label->covered = covered;
     aimAll();
 }
 

@@ -96,6 +96,10 @@ public:
     /// Aims the leader lines again whenever the view's camera moves, while the labels are shown. Call it again when the
     /// view gets another camera.
     void followCamera();
+    /// A panel that stands over the view, in the view's pixels, or none: a label's text at its height is cut where it
+    /// begins, as where the view ends.
+    const std::optional<QRectF>& covered() const { return _covered; }
+    void setCovered(const std::optional<QRectF>& covered);
     void clear();
     void destroy();
 
@@ -144,6 +148,7 @@ private:
     Callback<bool> _cameraLock;
     bool _showingLabels = false;
     bool _changed = false;
+    std::optional<QRectF> _covered;
 };
 
 } // namespace lm::animator

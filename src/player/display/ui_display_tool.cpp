@@ -208,7 +208,18 @@ void UIDisplayTool::setElementSceneController(const Ref<animator::SceneElementCo
 }
 
 void UIDisplayTool::setLabelController(const Ref<animator::LabelController>& controller) {
+    if (_labels && _labels != controller)
+        _labels->setCovered(std::nullopt);
     _labels = controller;
+    coverLabels();
+}
+
+void UIDisplayTool::coverLabels() {
+    const auto view = _labels ? _labels->view() : nullptr;
+    if (!view)
+        return;
+    // The panel stands over the labels' view, and their texts end where it begins.
+    _labels->setCovered(stage() && visible() ? std::optional(_background->boundsIn(view.get())) : std::nullopt);
 }
 
 void UIDisplayTool::setAlign(const QString& align) {
@@ -240,6 +251,7 @@ void UIDisplayTool::alignOnStage() {
     setX(_align == "left" ? native.stageWidth() - _background->width() - 20 * s() : 20 * s());
     setY(std::max(top, top + std::floor((free - _background->height()) / 2)));
     layOutCallout();
+    coverLabels();
 }
 
 void UIDisplayTool::resetUI() {

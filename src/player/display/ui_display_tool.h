@@ -88,6 +88,8 @@ private:
     void layOutTrack(const std::vector<Ref<animator::ElementBase>>& layers);
     void setItemCount(int count);
     void alignOnStage();
+    /// Tells the labels where the tool stands over their view.
+    void coverLabels();
     /// An open panel stands level with the tool's top, on the side that `align` opens to.
     void layOutCallout();
     void applyAlpha();

@@ -137,6 +137,39 @@ TEST_F(Text, HtmlBecomesTheTextThatABrowserShows) {
     EXPECT_EQ(StyledText::fromHtml("<p> a\n  <b> b</b></p>\n<p>c</p>", mono, {}, true).text, "a b\nc");
 }
 
+TEST_F(Text, HtmlReadOnlyAsFarAsABoxShowsBeginsAsTheWholeDoesWithTheSameFormats) {
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QString sheet = ".n { color: #00ff00 }";
+    const QStringList sources{
+        "<p>ab <b>cd<i>ef</i></b> gh</p><p>" + QString(40, 'x') + "</p>",
+        "a&amp;b&lt;c&#176;d&unknown;e&nbsp;&nbsp;f" + QString(30, 'g'),
+        "a\r\nb\r\nc\rd" + pair + pair + pair + "e<br>f<li>g</li><img id=i width=4 height=4>h",
+        "<!-- <b> -->a<style>b{x}</style>c<script>d</script><title>t</title>e<![CDATA[ x ]]>f<?pi?>g",
+        "1 < 2 <!-- never closed <b>bold</b> <!-- again " + QString(50, 'z'),
+        "<span class=n>" + QString("word  \n  ").repeated(20) + "</span><a href='x'>link</a>",
+        // Long runs of text, read in pieces: none may end within an entity, a line end or a pair.
+        ("ab&amp;c\r\nd" + pair + "e&#176;f&nbsp; ").repeated(60),
+        "x" + ("ab&amp;c\r\nd" + pair + "e&#176;f&nbsp; ").repeated(60),
+        "xy" + ("ab&amp;c\r\nd" + pair + "e&#176;f&nbsp; ").repeated(60),
+    };
+    for (const QString& html : sources) {
+        for (const bool condense : {false, true}) {
+            const StyledText whole = StyledText::fromHtml(html, mono, sheet, condense);
+            for (qsizetype most = 0; most < 1200; most += most < 90 ? 1 : 37) {
+                SCOPED_TRACE(html.left(30).toStdString() + " within " + std::to_string(most));
+                const StyledText cut = StyledText::fromHtml(html, mono, sheet, condense, most);
+                EXPECT_EQ(cut.text, whole.text.left(cut.text.size()));
+                EXPECT_TRUE(cut.text.size() > most || cut.text == whole.text) << cut.text.size();
+                for (int index = 0; index < cut.text.size(); ++index)
+                    EXPECT_EQ(cut.formatAt(index), whole.formatAt(index)) << index;
+                const TextRoom room{1, int(std::max<qsizetype>(1, most / 2) - 1), false};
+                if (reachOf(room) <= most)
+                    EXPECT_EQ(shownPart(cut, room).text, shownPart(whole, room).text);
+            }
+        }
+    }
+}
+
 TEST_F(Text, TagsAndStyleSheetsFormatTheirRuns) {
     const auto text = StyledText::fromHtml(
         "<font size='30' color=#FF0000>a<B>b</B></font><a href=\"x\">c</a><span class='n'>d</span>e", mono,

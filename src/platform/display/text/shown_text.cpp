@@ -82,13 +82,17 @@ TextRoom roomAcross(double width, double size, bool wraps) {
             .wraps = wraps};
 }
 
+qsizetype reachOf(const TextRoom& room) {
+    return qsizetype(std::max(1, room.lines)) * (qsizetype(std::max(1, room.lineCharacters)) + 1);
+}
+
 QString shownPart(const QString& text, const TextRoom& room, const QString& ellipsis) {
     const qsizetype perLine = std::max(1, room.lineCharacters);
     const int lines = std::max(1, room.lines);
     if (text.size() <= perLine && !text.contains('\n'))
         return text;
-    // Every line's characters and its break: no reading goes beyond this.
-    const QStringView within = QStringView(text).left(lines * (perLine + 1));
+    // No reading goes beyond this.
+    const QStringView within = QStringView(text).left(reachOf(room));
     if (room.wraps)
         return wrappedPart(text, within, perLine, lines, ellipsis);
 

@@ -35,6 +35,9 @@ TextRoom roomAcross(double width, double size, bool wraps);
 /// sets a character narrower than a tenth of its size, marks that take no room of their own aside. At least 1.
 int charactersAcross(double width, double size);
 
+/// How far into a text `shownPart` reads for the room at most: every line's characters and its break.
+qsizetype reachOf(const TextRoom& room);
+
 /// The ending of a text that is shown cut.
 inline const QString Ellipsis = QStringLiteral("\u2026");
 

@@ -99,34 +99,131 @@ bool isBlock(const QString& tag) {
     return blocks.contains(tag);
 }
 
+bool isWordCharacter(QChar character) {
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+           (character >= '0' && character <= '9') || character == '_';
+}
+
+/// One piece of markup: a comment or declaration (no tag), or an opening or closing tag with its attribute text.
+struct Markup {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool closes = false;
+    QStringView tag;
+    QStringView attributes;
+};
+
+/// Finds the pieces of markup of an HTML text in order, reading no further than the next one: a comment is from
+/// "<!--" to the first "-->", a declaration from "<!" or "<?" to the next ">", a tag from "<" and an optional "/",
+/// a letter and word characters to the next ">"; a "<" that begins none of these, or meets another "<" first, is
+/// text.
+class MarkupScanner {
+public:
+    explicit MarkupScanner(QStringView html) : _html(html) {}
+
+    std::optional<Markup> next(qsizetype from) {
+        for (qsizetype at = _html.indexOf('<', from); at >= 0; at = _html.indexOf('<', at + 1))
+            if (auto found = markupAt(at))
+                return found;
+        return std::nullopt;
+    }
+
+private:
+    std::optional<Markup> markupAt(qsizetype at) {
+        const qsizetype size = _html.size();
+        if (_html.mid(at).startsWith(u"<!--") && (_noCommentEndFrom < 0 || at + 4 < _noCommentEndFrom)) {
+            // Once no comment end lies ahead, none lies ahead of a later comment either.
+            if (const qsizetype close = _html.indexOf(u"-->", at + 4); close >= 0)
+                return Markup{.start = at, .end = close + 3};
+            _noCommentEndFrom = at + 4;
+        }
+        qsizetype index = at + 1;
+        if (index < size && (_html[index] == '!' || _html[index] == '?')) {
+            const qsizetype close = untilBracket(index + 1);
+            return close < size && _html[close] == '>' ? std::optional(Markup{.start = at, .end = close + 1})
+                                                       : std::nullopt;
+        }
+        const bool closes = index < size && _html[index] == '/';
+        index += closes ? 1 : 0;
+        if (index >= size || !isWordCharacter(_html[index]) || _html[index].isDigit() || _html[index] == '_')
+            return std::nullopt;
+        const qsizetype nameStart = index;
+        while (index < size && isWordCharacter(_html[index]))
+            ++index;
+        const qsizetype close = untilBracket(index);
+        if (close >= size || _html[close] != '>')
+            return std::nullopt;
+        return Markup{.start = at,
+                      .end = close + 1,
+                      .closes = closes,
+                      .tag = _html.mid(nameStart, index - nameStart),
+                      .attributes = _html.mid(index, close - index)};
+    }
+
+    /// The first "<" or ">" at or after the index, or the end.
+    qsizetype untilBracket(qsizetype index) const {
+        while (index < _html.size() && _html[index] != '<' && _html[index] != '>')
+            ++index;
+        return index;
+    }
+
+    QStringView _html;
+    qsizetype _noCommentEndFrom = -1;
+};
+
 class HtmlReader {
 public:
-    HtmlReader(const TextFormat& format, const QString& styleSheet, bool condenseWhite)
-        : _rules(readRules(styleSheet)), _condenseWhite(condenseWhite) {
+    HtmlReader(const TextFormat& format, const QString& styleSheet, bool condenseWhite, qsizetype most)
+        : _rules(readRules(styleSheet)), _condenseWhite(condenseWhite), _most(most) {
         _result.base = format;
         _open.push_back({{}, Run{.format = format}});
     }
 
     StyledText read(const QString& html) {
-        static const QRegularExpression markup(R"(<!--.*?-->|<[!?][^<>]*>|<(/?)([a-zA-Z]\w*+)([^<>]*+)>)",
-                                               QRegularExpression::DotMatchesEverythingOption);
+        MarkupScanner scanner(html);
         qsizetype done = 0;
-        for (const auto& match : markup.globalMatch(html)) {
-            addText(html.mid(done, match.capturedStart() - done));
-            done = match.capturedEnd();
-            const QString tag = match.captured(2).toLower();
+        while (!isFull()) {
+            const auto markup = scanner.next(done);
+            addTextOf(QStringView(html).mid(done, (markup ? markup->start : html.size()) - done));
+            if (!markup || isFull())
+                break;
+            done = markup->end;
+            const QString tag = markup->tag.toString().toLower();
             if (tag.isEmpty())
                 continue;
-            if (match.capturedLength(1) > 0)
+            if (markup->closes)
                 close(tag);
             else
-                open(tag, match.captured(3));
+                open(tag, markup->attributes.toString());
         }
-        addText(html.mid(done));
         return std::move(_result);
     }
 
 private:
+    bool isFull() const { return _most >= 0 && _result.text.size() > _most; }
+
+    /// A run of text between markup, taken in pieces that grow while the text is read only so far: a piece never ends
+    /// within an entity, a line end of two characters or a pair of surrogates.
+    void addTextOf(QStringView text) {
+        if (_most < 0)
+            return addText(text.toString());
+        for (qsizetype from = 0, piece = std::max<qsizetype>(64, _most - _result.text.size() + 1);
+             from < text.size() && !isFull(); piece *= 2) {
+            qsizetype to = std::min(text.size(), from + piece);
+            if (to < text.size()) {
+                // The longest entity that is decoded is 13 characters long.
+                const qsizetype ampersand = text.mid(from, to - from).lastIndexOf('&');
+                if (ampersand >= 0 && to - (from + ampersand) < 13 &&
+                    !text.mid(from + ampersand, to - from - ampersand).contains(';'))
+                    to = ampersand > 0 ? from + ampersand : std::min(text.size(), from + 13);
+                if (to < text.size() && (text[to - 1] == '\r' || text[to - 1].isHighSurrogate()))
+                    ++to;
+            }
+            addText(text.mid(from, to - from).toString());
+            from = to;
+        }
+    }
+
     struct Element {
         QString tag;
         Run style;
@@ -238,6 +335,7 @@ private:
 
     QHash<QString, QString> _rules;
     bool _condenseWhite;
+    qsizetype _most;
     bool _owesBreak = false;
     std::vector<Element> _open;
     StyledText _result;
@@ -278,8 +376,8 @@ QString localImageFile(const QString& src) {
 }
 
 StyledText StyledText::fromHtml(const QString& html, const TextFormat& format, const QString& styleSheet,
-                                bool condenseWhite) {
-    return HtmlReader(format, styleSheet, condenseWhite).read(html);
+                                bool condenseWhite, qsizetype most) {
+    return HtmlReader(format, styleSheet, condenseWhite, most).read(html);
 }
 
 const TextFormat& StyledText::formatAt(int index) const {

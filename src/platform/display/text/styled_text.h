@@ -55,8 +55,13 @@ struct StyledText {
     ///
     /// The style sheet is CSS with tag and class selectors and the properties color, font-family, font-size,
     /// font-weight, font-style, text-align, text-decoration, letter-spacing and leading.
+    ///
+    /// With `most` of 0 or more, it stops reading the source where the text holds more than `most` characters, at a
+    /// place between markup, entities and characters: the text it gives begins as the whole one does, with the same
+    /// formats, and a box that shows no more than `most` characters shows the same. A source may be of any length;
+    /// this reads only what such a box needs of it, the markup before that included.
     static StyledText fromHtml(const QString& html, const TextFormat& format, const QString& styleSheet = {},
-                               bool condenseWhite = false);
+                               bool condenseWhite = false, qsizetype most = -1);
 
     /// HTML that `fromHtml` reads back into the same text and formats, against the same base format: a span per run
     /// with the properties that differ from the base, inside `a`, `sup` and `sub` where the run needs them.

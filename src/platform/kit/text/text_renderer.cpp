@@ -21,8 +21,11 @@ TextLayout TextRenderer::setLines(const TextFormat& format) const {
     // A text of a file may be of any length, and no box shows more than a screen holds: only that is set into lines.
     const display::TextRoom room = display::roomAcross(limit, format.size, _wordWrap);
     const QString shown = _isHtml ? _text : display::shownPart(_text, room);
-    const StyledText text = _isHtml ? display::shownPart(StyledText::fromHtml(_text, format, _styleSheet), room)
-                                    : StyledText::plain(shown, format);
+    // An HTML text is read only as far as its characters reach what the box could show, so its formats stay whole.
+    const StyledText text =
+        _isHtml
+            ? display::shownPart(StyledText::fromHtml(_text, format, _styleSheet, false, display::reachOf(room)), room)
+            : StyledText::plain(shown, format);
     if (isSet(explicitWidth()) && _wordWrap)
         return TextLayout(text, {limit, true});
 
