@@ -203,6 +203,7 @@ class Slides(lesson_walk.Lessons):
 
     def open_file(self, path):
         """Opens a project file on this machine by the keyboard, with nothing unsaved."""
+        windows = self.visible_windows()
         self.press("ctrl+o")
         self.see("the question for a local file", lambda picture: bool(picture.patch(lesson_walk.AMBER, 2000)))
         self.press("Return")
@@ -211,6 +212,11 @@ class Slides(lesson_walk.Lessons):
         self.press("ctrl+a")
         self.type(str(path))
         self.press("Return")
+        # What the window shows counts only once the dialog has gone: until then it covers the lesson being opened.
+        self.wait("the open dialog gone", lambda _: self.visible_windows() == windows)
+
+    def visible_windows(self):
+        return sorted(self.xdotool("search", "--onlyvisible", "--name", ".").split())
 
     def start_again(self):
         """Ends the program as its user does, starts it again and chooses the model anew."""
