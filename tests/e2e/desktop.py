@@ -23,6 +23,10 @@ WIDTH, HEIGHT = 1600, 1000
 PROGRESS_BAR = 0xB3D3EB
 # The login form's wide button: amber once both fields hold something, dimmed until then.
 LOGIN_BUTTON, DIMMED_LOGIN_BUTTON = 0xFFC200, 0x496484
+# Stands in for the speech program and writes down what it is asked to say, a line each time.
+SPEAKER = """#!/bin/sh
+printf '%s\\n' "$*" >> "$SPEECH_LOG"
+"""
 
 
 def shows_login_form(picture):
@@ -142,6 +146,18 @@ class Walk(unittest.TestCase):
         if process.poll() is None:
             os.killpg(process.pid, signal.SIGTERM)
         process.communicate()
+
+    def record_speech(self):
+        """Puts the stand-in speaker first in the way of the programs started after it, and answers the file where
+        each thing that they say is written down."""
+        speaker = self.home / "speaker" / "espeak-ng"
+        speaker.parent.mkdir()
+        speaker.write_text(SPEAKER)
+        speaker.chmod(0o755)
+        log = self.home / "speech.txt"
+        log.touch()
+        self.env.update(PATH=f"{speaker.parent}:{self.env['PATH']}", SPEECH_LOG=str(log))
+        return log
 
     def xdotool(self, *arguments):
         command = ["xdotool", *map(str, arguments)]

@@ -10,10 +10,6 @@ import time
 
 import desktop
 
-SPEAKER = """#!/bin/sh
-printf '%s\\n' "$*" >> "$SPEECH_LOG"
-"""
-
 HINT = "Use the arrow keys to move through the list."
 BACK_TO_TABS = [("shift+Tab", ["Order, Atomic Number, drop-down list"]), ("shift+Tab", ["About the table, tab"])]
 
@@ -142,13 +138,7 @@ class KeyboardFocus(desktop.Walk):
             desktop.Picture(self.home / "Xvfb_screen0").save(pathlib.Path(folder) / f"keyboard-{name}.png")
 
     def test_the_focus_stays_where_the_teacher_left_it_and_every_control_is_said(self):
-        speaker = self.home / "speaker" / "espeak-ng"
-        speaker.parent.mkdir()
-        speaker.write_text(SPEAKER)
-        speaker.chmod(0o755)
-        log = self.home / "speech.txt"
-        log.touch()
-        self.env.update(PATH=f"{speaker.parent}:{self.env['PATH']}", SPEECH_LOG=str(log))
+        log = self.record_speech()
         self.launch(desktop.BIN / "lumetras-table", stderr=subprocess.DEVNULL)
         self.await_window()
         window = self.xdotool("search", "--onlyvisible", "--name", ".").split()[-1]

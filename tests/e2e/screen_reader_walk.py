@@ -7,10 +7,6 @@ import time
 
 import desktop
 
-SPEAKER = """#!/bin/sh
-printf '%s\\n' "$*" >> "$SPEECH_LOG"
-"""
-
 # Each key, and what the reader says after it, one line for each thing said; an empty text for nothing.
 TOUR = {
     "en": [
@@ -60,13 +56,8 @@ class ScreenReader(desktop.Walk):
     maxDiff = None
 
     def tour(self, language):
-        speaker = self.home / "speaker" / "espeak-ng"
-        speaker.parent.mkdir()
-        speaker.write_text(SPEAKER)
-        speaker.chmod(0o755)
-        log = self.home / "speech.txt"
-        log.touch()
-        self.env.update(LANGUAGE=language, PATH=f"{speaker.parent}:{self.env['PATH']}", SPEECH_LOG=str(log))
+        log = self.record_speech()
+        self.env.update(LANGUAGE=language)
         self.launch(desktop.BIN / "lumetras-table", stderr=subprocess.DEVNULL)
         self.await_window()
         self.wait("the table", lambda picture: not picture.patch(desktop.PROGRESS_BAR, 2000) and "no bar", seconds=120)
