@@ -1,31 +1,49 @@
 """The real window's frames as the screen shows them, at 1920 × 1080 with software OpenGL: how many frames a second
 reach the screen, and the program's processor time a frame (all of its threads, the renderer's among them), while the
-table turns by F8 and while a lesson plays (the sample atom in the platform edition, played round and round by the
-player bar's loop and play buttons).
+table is dragged round with the left button, while it turns by F8, and while a lesson plays (the sample atom in the
+platform edition, played round and round by the player bar's loop and play buttons).
 
-The X server keeps its screen in a file; this reads rows of it a thousand times a second and counts a frame each time
-the picture settles into one unlike the last, so that a frame half copied to the screen is not counted twice.
+The X server keeps its screen in a file; this reads the whole of it a few hundred times a second and counts a frame
+each time the picture settles into one unlike the last, so that a frame half copied to the screen is not counted twice.
+The server draws the pointer into that file too, so the pointer is hidden while anything is counted: the control, the
+pointer moved over the still table with no button held, has to count no frame.
 
-    python3 -B bench/window_frames.py [FOLDER] [--seconds N]
+F8 turns the table by a step at every frame until the pan limit holds it, some 140 frames on: that turn is measured
+until the picture stands still, and the figures are those of the frames that it took.
 
-FOLDER holds the release programs (build/release/bin by default); each is measured for N seconds (15)."""
+    python3 -B bench/window_frames.py [FOLDER...] [--seconds N] [--rounds N]
 
+Each FOLDER holds the release programs (build/release/bin by default); with several, each round measures them in turn,
+so that they meet the same load. Each measure lasts N seconds (10), and the rounds are N (1)."""
+
+import ctypes
 import mmap
 import os
 import pathlib
+import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-SECONDS = 15
-if "--seconds" in sys.argv:
-    at = sys.argv.index("--seconds")
-    SECONDS = float(sys.argv[at + 1])
+
+
+def option(name, default):
+    if name not in sys.argv:
+        return default
+    at = sys.argv.index(name)
+    value = float(sys.argv[at + 1])
     del sys.argv[at : at + 2]
-if len(sys.argv) > 1:
-    os.environ["LUMETRAS_BIN"] = str(pathlib.Path(sys.argv.pop(1)).resolve())
+    return value
+
+
+SECONDS = option("--seconds", 10)
+ROUNDS = int(option("--rounds", 1))
+# Each folder's rows are named as it was given.
+FOLDERS = {name: pathlib.Path(name).resolve() for name in sys.argv[1:]} or {"build/release/bin": ROOT / "build/release/bin"}
+del sys.argv[1:]
+os.environ["LUMETRAS_BIN"] = str(next(iter(FOLDERS.values())))
 sys.path.insert(0, str(ROOT / "bench"))
 sys.path.insert(0, str(ROOT / "tests/e2e"))
 import desktop  # noqa: E402
@@ -36,40 +54,86 @@ WIDTH, HEIGHT = 1920, 1080
 desktop.WIDTH, desktop.HEIGHT = WIDTH, HEIGHT
 # The player bar's loop and play buttons in the window as large as the screen.
 LOOP_BUTTON, PLAY_BUTTON = (94, 1056), (136, 1056)
+# A drag across the middle of the table, from one side to the other and back, in steps of 10 ms.
+DRAG_FROM, DRAG_TO, DRAG_STEPS = (560, 560), (1360, 560), 100
+# How long a turn may stand still before it is taken to have ended.
+STILL = 1.5
 
 
-def frames(framebuffer, pid, seconds):
-    """Counts the pictures that the screen settles into over that many seconds, and the program's processor seconds
-    meanwhile. Answers frames a second and milliseconds of processor time a frame."""
+class HiddenPointer:
+    """Hides the pointer on that screen for as long as the connection that asked stays open."""
+
+    def __init__(self, display):
+        self.x11, fixes = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXfixes.so.3")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        fixes.XFixesHideCursor.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.connection = self.x11.XOpenDisplay(display.encode())
+        if not self.connection:
+            raise RuntimeError(f"No connection to the screen {display}.")
+        fixes.XFixesHideCursor(self.connection, self.x11.XDefaultRootWindow(self.connection))
+        self.x11.XSync(self.connection, 0)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.connection)
+
+
+def frames(framebuffer, pid, seconds, until_still=False):
+    """Counts the pictures that the screen settles into over that many seconds, or, until_still, until the last of
+    them before the screen stood still for a while. Answers frames a second, milliseconds of processor time a frame
+    and the cores used, over the time up to the last frame."""
     with open(framebuffer, "rb") as file, mmap.mmap(file.fileno(), 0, access=mmap.ACCESS_READ) as screen:
         start = len(screen) - WIDTH * HEIGHT * 4
-        # Rows across the middle of the screen, where the table and the atom are; every pixel of each.
-        rows = [start + y * WIDTH * 4 for y in range(HEIGHT // 8, HEIGHT * 7 // 8, HEIGHT // 16)]
-        read = lambda: b"".join(screen[row : row + WIDTH * 4] for row in rows)
+        read = lambda: screen[start:]
         settled, last, count = read(), None, 0
-        used, began = program_bench.processor_seconds(pid), time.monotonic()
-        while time.monotonic() - began < seconds:
+        used = program_bench.processor_seconds(pid)
+        began = ended = time.monotonic()
+        ended_used = used
+        while (now := time.monotonic()) - began < seconds and not (until_still and count and now - ended > STILL):
             time.sleep(0.001)
-            now = read()
-            if now == last and now != settled:
-                settled, count = now, count + 1
-            last = now
-        elapsed = time.monotonic() - began
-        used = program_bench.processor_seconds(pid) - used
+            picture = read()
+            if picture == last and picture != settled:
+                settled, count = picture, count + 1
+                ended, ended_used = time.monotonic(), program_bench.processor_seconds(pid)
+            last = picture
+        if not until_still:
+            ended, ended_used = time.monotonic(), program_bench.processor_seconds(pid)
+    elapsed, used = ended - began, ended_used - used
+    if not elapsed:
+        return 0.0, float("nan"), 0.0
     return count / elapsed, used * 1000 / count if count else float("nan"), used / elapsed
 
 
-def report(what, measured):
-    rate, per_frame, share = measured
+def report(folder, what, measured):
+    rate, per_frame, cores = measured
     load = " ".join(f"{value:.1f}" for value in os.getloadavg())
-    print(f"{what:34} {rate:5.1f} frames a second   {per_frame:6.1f} ms of processor a frame   "
-          f"{share * 100:5.0f}% of a core   load {load}", flush=True)
+    name = next(name for name, path in FOLDERS.items() if path == folder)
+    print(f"{name:20} {what:31} {rate:5.1f} frames a second   {per_frame:6.1f} ms of "
+          f"processor a frame   {cores:5.2f} cores   load {load}", flush=True)
 
 
-def table():
-    program = desktop.BIN / "lumetras-table"
-    with tempfile.TemporaryDirectory() as folder:
-        screen = program_bench.Screen(pathlib.Path(folder))
+def sweep(button):
+    """The pointer across the table and back, round and round for the measure's length, with that button held (or
+    none)."""
+    moves = []
+    for step in range(int((SECONDS + 2) * 100)):
+        phase = abs(step % (2 * DRAG_STEPS) - DRAG_STEPS) / DRAG_STEPS
+        x = DRAG_FROM[0] + (DRAG_TO[0] - DRAG_FROM[0]) * phase
+        moves += ["mousemove", round(x), DRAG_FROM[1], "sleep", "0.01"]
+    press = ["mousedown", 1] if button else []
+    release = ["mouseup", 1] if button else []
+    return ["mousemove", *DRAG_FROM, *press, *moves, *release]
+
+
+def table(folder):
+    program = folder / "lumetras-table"
+    with tempfile.TemporaryDirectory() as home:
+        screen = program_bench.Screen(pathlib.Path(home))
+        pointer = None
         try:
             # The first run leaves the window as large as the screen for the second.
             process, window, _ = program_bench.start(screen, program)
@@ -79,16 +143,27 @@ def table():
             program_bench.stop(screen, process, window)
             process, window, _ = program_bench.start(screen, program)
             time.sleep(8)  # the cubes have flown in and the camera has come to rest
-            framebuffer = pathlib.Path(folder, "Xvfb_screen0")
-            report("the table, still", frames(framebuffer, process.pid, SECONDS / 3))
+            pointer = HiddenPointer(screen.env["DISPLAY"])
+            framebuffer = pathlib.Path(home, "Xvfb_screen0")
+            report(folder, "the table, still", frames(framebuffer, process.pid, SECONDS / 3))
+            sweeps = lambda button: subprocess.Popen(["xdotool", *map(str, sweep(button))], env=screen.env)
+            moving = sweeps(False)
+            report(folder, "the pointer over it, no button", frames(framebuffer, process.pid, SECONDS))
+            moving.wait()
+            # The turn first: a drag may leave the camera at the pan limit, where F8 would not turn it.
             screen.xdotool("windowfocus", "--sync", window, "key", "F8")
-            time.sleep(1)
-            report("the table turning (F8)", frames(framebuffer, process.pid, SECONDS))
+            report(folder, "the table turning (F8)", frames(framebuffer, process.pid, 4 * SECONDS, until_still=True))
             if shots := os.environ.get("LUMETRAS_SHOTS"):
-                screen.picture().save(pathlib.Path(shots, "table-turning.png"))
+                screen.picture().save(pathlib.Path(shots, "table-turned.png"))
             screen.xdotool("key", "F8")
+            moving = sweeps(True)
+            time.sleep(1)
+            report(folder, "the table dragged round", frames(framebuffer, process.pid, SECONDS))
+            moving.wait()
             program_bench.stop(screen, process, window)
         finally:
+            if pointer:
+                pointer.close()
             screen.close()
 
 
@@ -99,8 +174,10 @@ class Lesson(platform_bench.Platform):
         window = self.xdotool("search", "--onlyvisible", "--name", platform_bench.lesson_walk.TITLE).split()[-1]
         self.xdotool("windowmove", "--sync", window, 0, 0, "windowsize", "--sync", window, WIDTH, HEIGHT)
         time.sleep(5)
+        pointer = HiddenPointer(self.env["DISPLAY"])
+        self.addCleanup(pointer.close)
         framebuffer = self.home / "Xvfb_screen0"
-        report("the atom, still", frames(framebuffer, self.program.pid, SECONDS / 3))
+        report(desktop.BIN, "the atom, still", frames(framebuffer, self.program.pid, SECONDS / 3))
         # The lesson is two seconds long: the player bar's loop button plays it round again. (The space bar would press
         # the button again, which has the focus once clicked.)
         self.xdotool("mousemove", *LOOP_BUTTON, "click", 1)
@@ -110,7 +187,7 @@ class Lesson(platform_bench.Platform):
         measured = frames(framebuffer, self.program.pid, SECONDS)
         if shots := os.environ.get("LUMETRAS_SHOTS"):
             self.picture().save(pathlib.Path(shots, "lesson-playing.png"))
-        report("the atom's lesson playing", measured)
+        report(desktop.BIN, "the atom's lesson playing", measured)
         self.assertGreater(measured[0], 1, "the lesson did not play")
 
 
@@ -121,5 +198,11 @@ for name in dir(platform_bench.Platform):
 
 
 if __name__ == "__main__":
-    table()
-    unittest.main(argv=[sys.argv[0], "Lesson"], verbosity=0)
+    for _ in range(ROUNDS):
+        for folder in FOLDERS.values():
+            desktop.BIN = folder
+            table(folder)
+            lesson = unittest.defaultTestLoader.loadTestsFromTestCase(Lesson)
+            result = unittest.TextTestRunner(verbosity=0).run(lesson)
+            if not result.wasSuccessful():
+                sys.exit(1)
