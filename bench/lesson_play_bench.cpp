@@ -58,19 +58,7 @@ struct Lesson3D {
             animation->control()->setCurrentFrame(0);
     }
 
-    Sample frame() {
-        Sample sample;
-        QElapsedTimer timer;
-        timer.start();
-        time.advanceFrames(1);
-        sample.logic = milliseconds(timer);
-        const double cpu = processorMilliseconds();
-        timer.restart();
-        runtime::mainWindow().capture();
-        sample.paint = milliseconds(timer);
-        sample.paintCpu = processorMilliseconds() - cpu;
-        return sample;
-    }
+    Sample frame() { return measuredFrame(time); }
 
     std::vector<Sample> frames(int count) {
         std::vector<Sample> samples;

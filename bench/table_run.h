@@ -87,6 +87,25 @@ inline double residentMegabytes() {
     return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
 }
 
+/// One stage frame on that clock and, when it paints, a capture of the main window, measured.
+inline Sample measuredFrame(VirtualTime& time, bool paints = true) {
+    Sample sample;
+    QElapsedTimer timer;
+    timer.start();
+    time.advanceFrames(1);
+    sample.logic = milliseconds(timer);
+    if (paints) {
+        const double cpu = processorMilliseconds();
+        const double drawing = threadMilliseconds();
+        timer.restart();
+        runtime::mainWindow().capture();
+        sample.paint = milliseconds(timer);
+        sample.paintCpu = processorMilliseconds() - cpu;
+        sample.paintThread = threadMilliseconds() - drawing;
+    }
+    return sample;
+}
+
 class Bench {
 public:
     Bench() {
@@ -116,23 +135,7 @@ public:
     void rest() { _time.advance(3s); }
 
     /// One frame, measured.
-    Sample frame(bool paints = true) {
-        Sample sample;
-        QElapsedTimer timer;
-        timer.start();
-        _time.advanceFrames(1);
-        sample.logic = milliseconds(timer);
-        if (paints) {
-            const double cpu = processorMilliseconds();
-            const double drawing = threadMilliseconds();
-            timer.restart();
-            window().capture();
-            sample.paint = milliseconds(timer);
-            sample.paintCpu = processorMilliseconds() - cpu;
-            sample.paintThread = threadMilliseconds() - drawing;
-        }
-        return sample;
-    }
+    Sample frame(bool paints = true) { return measuredFrame(_time, paints); }
 
     std::vector<Sample> frames(int count, const std::function<void(int)>& before = {}, bool paints = true) {
         std::vector<Sample> samples;
