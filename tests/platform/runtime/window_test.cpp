@@ -23,7 +23,7 @@ struct Backdrop : PaintLayer {
     void paint(const PaintTarget& target) override {
         EXPECT_TRUE(!context || context == QOpenGLContext::currentContext());
         context = QOpenGLContext::currentContext();
-        QPainter(&target.device).fillRect(0, 0, 5000, 5000, Qt::red);
+        QPainter(&target.device).fillRect(0, 0, 5000, 5000, color);
         ++paintCount;
     }
     void releaseGpuResources() override {
@@ -32,6 +32,7 @@ struct Backdrop : PaintLayer {
     }
 
     QOpenGLContext* context = nullptr;
+    QColor color = Qt::red;
     bool hasChanged = false;
     int paintCount = 0;
 };
@@ -203,6 +204,25 @@ TEST_F(RealWindow, ABurstOfCapturesGivesItsMemoryBackAfterIt) {
 }
 
 using Windows = test::Harness;
+
+// A window without a screen, as in the benchmarks and the tests, is captured at every frame: each capture paints over
+// the pixels of the last one once nobody holds them any more, so that no new pages are faulted in at every frame, and
+// never over a picture that somebody still holds.
+TEST_F(Windows, ACapturePaintsOverTheLastPictureOnceItIsLetGo) {
+    const auto layer = make<Backdrop>();
+    window().addLayer(layer);
+    window().setSize({64, 48});
+    const uchar* const pixels = window().capture().constBits();
+    EXPECT_EQ(window().capture().constBits(), pixels);
+
+    const QImage held = window().capture();
+    layer->color = Qt::blue;
+    layer->hasChanged = true;
+    const QImage next = window().capture();
+    EXPECT_NE(next.constBits(), held.constBits());
+    EXPECT_EQ(held.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(next.pixel(5, 5), qRgb(0, 0, 255));
+}
 
 TEST_F(Windows, FullScreenComesAndGoesAndTheMinimumSizeHolds) {
     std::vector<QSize> sizes;
