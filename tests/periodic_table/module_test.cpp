@@ -86,6 +86,25 @@ TEST_F(Module, AStillTablePaintsNoFrames) {
     EXPECT_GT(window().changedFrameCount(), painted);
 }
 
+// F8 turns the table by a step at every frame, each of them painted, until the pan limit holds the camera; from there
+// on nothing is painted, though the turn stays on. So a turn by F8 is a run of frames, not a rate.
+TEST_F(Module, F8TurnsTheTableAStepAFrameUntilThePanLimitHoldsIt) {
+    open();
+    rest();
+    const double start = camera().panAngle();
+    press(Key::F8);
+    const auto painted = window().changedFrameCount();
+    advanceFrames(30);
+    EXPECT_EQ(window().changedFrameCount() - painted, 30);
+    EXPECT_GT(camera().panAngle(), start);
+
+    advance(20s);
+    EXPECT_EQ(camera().panAngle(), camera().maxPanAngle());
+    const auto held = window().changedFrameCount();
+    advance(2s);
+    EXPECT_EQ(window().changedFrameCount(), held);
+}
+
 TEST_F(Module, TheLogoOpensTheSiteOfTheInstallation) {
     runtime::settings().siteUrl = "https://school.example";
     open();
