@@ -8,8 +8,9 @@ each time the picture settles into one unlike the last, so that a frame half cop
 The server draws the pointer into that file too, so the pointer is hidden while anything is counted: the control, the
 pointer moved over the still table with no button held, has to count no frame.
 
-F8 turns the table by a step at every frame until the pan limit holds it, some 140 frames on: that turn is measured
-until the picture stands still, and the figures are those of the frames that it took.
+F8 turns the table by a step at every frame until the pan limit holds it, some 145 frames on, the last 25 of them ever
+shorter steps. So the turn is measured over its first four seconds, which at the frame clock's 30 frames a second come
+before its end on any machine; should the picture stand still before, the figures are those of the frames up to then.
 
     python3 -B bench/window_frames.py [FOLDER...] [--seconds N] [--rounds N]
 
@@ -56,8 +57,8 @@ desktop.WIDTH, desktop.HEIGHT = WIDTH, HEIGHT
 LOOP_BUTTON, PLAY_BUTTON = (94, 1056), (136, 1056)
 # A drag across the middle of the table, from one side to the other and back, in steps of 10 ms.
 DRAG_FROM, DRAG_TO, DRAG_STEPS = (560, 560), (1360, 560), 100
-# How long a turn may stand still before it is taken to have ended.
-STILL = 1.5
+# How long the turn by F8 is measured, and how long it may stand still before it is taken to have ended.
+TURN, STILL = 4, 1.5
 
 
 class HiddenPointer:
@@ -152,7 +153,7 @@ def table(folder):
             moving.wait()
             # The turn first: a drag may leave the camera at the pan limit, where F8 would not turn it.
             screen.xdotool("windowfocus", "--sync", window, "key", "F8")
-            report(folder, "the table turning (F8)", frames(framebuffer, process.pid, 4 * SECONDS, until_still=True))
+            report(folder, "the table turning (F8)", frames(framebuffer, process.pid, TURN, until_still=True))
             if shots := os.environ.get("LUMETRAS_SHOTS"):
                 screen.picture().save(pathlib.Path(shots, "table-turned.png"))
             screen.xdotool("key", "F8")
