@@ -84,9 +84,9 @@ class HiddenPointer:
 
 
 def frames(framebuffer, pid, seconds, until_still=False):
-    """Counts the pictures that the screen settles into over that many seconds, or, until_still, until the last of
+    """Counts the pictures that the screen settles into over that many seconds, or, until_still, up to the last of
     them before the screen stood still for a while. Answers frames a second, milliseconds of processor time a frame
-    and the cores used, over the time up to the last frame."""
+    and the cores used, over that time."""
     with open(framebuffer, "rb") as file, mmap.mmap(file.fileno(), 0, access=mmap.ACCESS_READ) as screen:
         start = len(screen) - WIDTH * HEIGHT * 4
         read = lambda: screen[start:]
