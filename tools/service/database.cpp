@@ -4,6 +4,7 @@
 #include "platform/runtime/files.h"
 #include "processors.h"
 
+#include <cerrno>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -191,6 +192,17 @@ sqlite3* Database::borrow() {
     check(opened,
           sqlite3_exec(opened, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -512; PRAGMA synchronous = NORMAL",
                        nullptr, nullptr, nullptr));
+    // Whether the first text holds the second, whatever the case of their letters, which SQL knows for ASCII only.
+    sqlite3_create_function(
+        opened, "contains_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* context, int, sqlite3_value** values) {
+            const auto text = [&](int index) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(values[index])),
+                                         sqlite3_value_bytes(values[index]));
+            };
+            sqlite3_result_int(context, text(0).contains(text(1), Qt::CaseInsensitive) ? 1 : 0);
+        },
+        nullptr, nullptr);
     // Replaces SQLite's own copying of the log, which would run in the writer's turn.
     sqlite3_wal_hook(
         opened,
@@ -346,7 +358,10 @@ void Database::check(sqlite3* connection, int status) const {
     const QString message = QString("Database: ") + (connection ? sqlite3_errmsg(connection) : sqlite3_errstr(status));
     if ((status & 0xff) == SQLITE_BUSY || (status & 0xff) == SQLITE_LOCKED)
         throw DatabaseBusy(message);
-    if ((status & 0xff) == SQLITE_FULL)
+    // The log's index and a write that the system cut short fail as errors of input and output.
+    const int cause = connection ? sqlite3_system_errno(connection) : 0;
+    if ((status & 0xff) == SQLITE_FULL ||
+        ((status & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT || cause == EFBIG)))
         throw DatabaseFull(message);
     throw Error(message);
 }
