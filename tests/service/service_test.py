@@ -417,12 +417,16 @@ class ServiceTest(unittest.TestCase):
         kept = os.urandom(200 * 1024)
         hash = self.ask("/api/files", "POST", token, {"moduleId": 7, "name": "Kept"},
                         files={"file": kept, "thumb": b"t"})["file"]["file_hash"]
+        # The database keeps the room of a removed file, so that what takes room on the disk is the upload alone.
+        gone = self.ask("/api/files", "POST", token, {"moduleId": 7, "name": "Gone"},
+                        files={"file": os.urandom(6 * 1024 * 1024), "thumb": b"t"})["file"]["file_hash"]
+        self.ask("/api/files", "DELETE", token, body={"files": [gone]})
         self.fill(disk, 1024 * 1024)
 
-        # Uploads just larger than the room left: each is stored as it was sent, or refused and stores nothing.
+        # Uploads about as large as the room left: each is stored as it was sent, or refused and stores nothing.
         stored = {hash: kept}
         answers = []
-        for extra in (1000, 3000, 5000, 9000, 20000, 70000):
+        for extra in (-70000, -9000, 1000, 3000, 5000, 9000, 20000):
             content = os.urandom(1024 * 1024 + extra)
             for path in ("/api/files", f"/api/files/{hash}"):
                 status, body = self.fetch(path, "POST", token, {"moduleId": 7, "name": f"Large {extra}"},
@@ -432,7 +436,7 @@ class ServiceTest(unittest.TestCase):
                     stored[json.loads(body)["file"]["file_hash"]] = content
                 else:
                     self.assertEqual((status, json.loads(body)["message"]), (507, self.message("no_room")))
-        self.assertIn(507, answers)
+        self.assertEqual(sorted(set(answers)), [200, 507])
         files = self.files(token)
         self.assertCountEqual([file["file_hash"] for file in files["files"]], stored)
         for file_hash, content in stored.items():
@@ -445,7 +449,7 @@ class ServiceTest(unittest.TestCase):
                                       files={"file": os.urandom(size), "thumb": b"t"})
             self.assertEqual((status, json.loads(body)["code"]), (507, 507), size)
         for _ in range(3):
-            self.assertIn(self.log_in("ada").get("code", 200), (200, 507))
+            self.assertIn(self.log_in("ada")["code"], (0, 507))
         self.assertEqual(len(self.files(token)["files"]), len(stored))
         self.assertEqual(list((disk / "uploads").iterdir()), [])
 

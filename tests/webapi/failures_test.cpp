@@ -132,8 +132,9 @@ TEST_F(FailingService, AnOverlongAnswerFailsWhileADownloadOfAnyLengthStreamsToIt
     QStringList asked;
     for (const auto& request : server.requests())
         if (request.path == "/api/files")
-            asked << request.fields["numPageItems"] + ':' + request.fields["page"];
-    EXPECT_EQ(asked, QStringList({"8:0", "8:1"})) << "a page at a time, until one brings nothing new";
+            asked << request.fields["numPageItems"] + ':' + request.fields["page"] + ':' + request.fields["after"];
+    EXPECT_EQ(asked, QStringList({"8:0:", "8:1:8"}))
+        << "a page at a time, each after the last entry of the one before, until one brings nothing new";
 
     QByteArray archive(3 * WebCommand::LargestParsedAnswer, 'x');
     archive[archive.size() / 2] = 'y';
