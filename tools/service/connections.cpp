@@ -294,7 +294,7 @@ void Connections::runWatcher() {
 }
 
 bool Connections::isReady(Watched& entry, Clock::time_point now) {
-    if (entry.isDraining || !entry.connection->hasHead())
+    if (entry.isDraining || (entry.awaited == 0 && !entry.connection->hasHead()))
         return false;
     if (entry.awaited == 0) {
         const Connection::Body body = entry.connection->body();

@@ -35,7 +35,7 @@ constexpr qint64 DownloadPiece = 256 * 1024;
 /// bodies may be under way at once.
 constexpr int MostUnknownBodies = 2;
 
-/// Whether the request was answered from its head, leaving its body unread.
+/// Whether the request was answered before its body was read whole.
 thread_local bool isAnsweredEarly = false;
 /// Whether the request holds one of the places of `MostUnknownBodies`.
 thread_local bool holdsUnknownBody = false;
@@ -354,6 +354,8 @@ void Server::addRoutes(Dialect dialect, std::initializer_list<Route> routes) {
                 Uploads uploads;
                 if (readBody(whole, reader, uploads, _uploadsFolder))
                     return handle(route, Call(whole, response, dialect, accounts, &uploads));
+                // The rest of the body is dropped, so that the client, which may still be sending it, sees the answer.
+                isAnsweredEarly = true;
                 Call call(whole, response, dialect, accounts);
                 if (uploads.isOutOfRoom)
                     call.refuse({Refusal::NoRoom, "no_room"}, content);
