@@ -40,6 +40,11 @@ thread_local bool isAnsweredEarly = false;
 /// Whether the request holds one of the places of `MostUnknownBodies`.
 thread_local bool holdsUnknownBody = false;
 
+/// Whether a file of the service's own could not be written for want of room on the disk.
+bool isForWantOfRoom(const std::exception& error) {
+    return QString(error.what()).contains(runtime::NoRoomToWrite);
+}
+
 /// Runs the work of accepting in the accepting thread, which only hands each socket over.
 class InPlace final : public httplib::TaskQueue {
 public:
@@ -49,7 +54,8 @@ public:
 
 } // namespace
 
-/// The files of a multipart body, each in a temporary file of its own while the request lasts.
+/// The files of a multipart body, each in a temporary file of its own while the request lasts, and what else the
+/// reading of a body found wrong with it.
 class Uploads {
 public:
     /// Whether a file could not be written whole, for want of room on the disk.
@@ -150,33 +156,35 @@ bool readBody(httplib::Request& request, const httplib::ContentReader& reader, U
         file.reset();
     };
     try {
-        return reader(
-                   [&](const httplib::MultipartFormData& part) {
-                       endFile();
-                       field = nullptr;
-                       if (part.filename.empty()) {
-                           field = &request.files.emplace(part.name, part)->second;
-                           return true;
-                       }
-                       const QString path = runtime::createTemporaryFile(folder);
-                       uploads.paths.insert(QString::fromStdString(part.name), path);
-                       file = std::make_unique<runtime::FileAppender>(path);
-                       return true;
-                   },
-                   [&](const char* data, std::size_t length) {
-                       if (file) {
-                           file->append(data, qint64(length));
-                           return true;
-                       }
-                       if (field && field->content.append(data, length).size() <= LargestAnonymousBody)
-                           return true;
-                       uploads.tooLongField = field ? QString::fromStdString(field->name) : QString();
-                       return false;
-                   }) &&
-               (endFile(), true);
+        const bool isRead = reader(
+            [&](const httplib::MultipartFormData& part) {
+                endFile();
+                field = nullptr;
+                if (part.filename.empty()) {
+                    field = &request.files.emplace(part.name, part)->second;
+                    return true;
+                }
+                const QString path = runtime::createTemporaryFile(folder);
+                uploads.paths.insert(QString::fromStdString(part.name), path);
+                file = std::make_unique<runtime::FileAppender>(path);
+                return true;
+            },
+            [&](const char* data, std::size_t length) {
+                if (file) {
+                    file->append(data, qint64(length));
+                    return true;
+                }
+                if (field && field->content.append(data, length).size() <= LargestAnonymousBody)
+                    return true;
+                uploads.tooLongField = field ? QString::fromStdString(field->name) : QString();
+                return false;
+            });
+        if (isRead)
+            endFile();
+        return isRead;
     } catch (const Error& error) {
         qWarning("%s", error.what());
-        uploads.isOutOfRoom = QString(error.what()).contains(runtime::NoRoomToWrite);
+        uploads.isOutOfRoom = isForWantOfRoom(error);
         uploads.isFailed = !uploads.isOutOfRoom;
         return false;
     }
@@ -465,8 +473,8 @@ void Server::handle(const Route& route, Call call) {
             call.refuse({Refusal::NoRoom, "no_room"}, content);
         } catch (const std::exception& error) {
             qWarning("%s", error.what());
-            const bool isOutOfRoom = QString(error.what()).contains(runtime::NoRoomToWrite);
-            call.refuse(isOutOfRoom ? Refusal{Refusal::NoRoom, "no_room"} : Refusal{Refusal::Failed, "failed"},
+            call.refuse(isForWantOfRoom(error) ? Refusal{Refusal::NoRoom, "no_room"}
+                                               : Refusal{Refusal::Failed, "failed"},
                         content);
         }
         return;
@@ -490,8 +498,8 @@ void Server::trimWhenIdle() {
 void Server::bind(int port) {
     if (port < 0 || port > 65535)
         throw Error("The port must be a number from 0 to 65535");
-    // One service at a time on a folder: a second would empty the uploads of the first, and share its port's
-    // clients' files behind its back. A lock that a killed run left is taken over.
+    // One service at a time on a folder: a second would empty the uploads of the first under its requests. The lock
+    // of a run that was killed is taken over.
     _lock = std::make_unique<QLockFile>(_dataFolder + "/service.lock");
     _lock->setStaleLockTime(0);
     if (!_lock->tryLock()) {
