@@ -366,19 +366,29 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual((status, json.loads(body)["messages"]), (400, {"name": "This text is too long."}))
         self.stop()
 
-        def little_room():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (1024 * 1024, resource.RLIM_INFINITY))
+        def start_with_room(bytes):
+            def little_room():
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (bytes, resource.RLIM_INFINITY))
 
-        self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True,
-                                        preexec_fn=little_room)
-        self.address = self.process.stdout.readline().strip()
+            self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data], stdout=subprocess.PIPE,
+                                            text=True, preexec_fn=little_room)
+            self.address = self.process.stdout.readline().strip()
+
+        start_with_room(1024 * 1024)
         status, body = self.fetch("/api/files", "POST", token, {"moduleId": 7, "name": "Large"},
                                   files={"file": os.urandom(2 * 1024 * 1024), "thumb": b"t"})
         self.assertEqual((status, json.loads(body)["code"]), (507, 507))
         self.assertIn("no room", json.loads(body)["message"])
         self.assertEqual(self.files(token)["files"], [])
         self.assertEqual(list((self.data / "uploads").iterdir()), [])
+
+        # Soon, the database's log cannot grow either, which the system tells as a refusal rather than a short write:
+        # the logins that fail are told why.
+        self.stop()
+        start_with_room((self.data / "service.sqlite").stat().st_size + 8192)
+        logins = [self.log_in("ada")["code"] for _ in range(30)]
+        self.assertEqual(set(logins), {0, 507}, logins)
 
     def start_on_a_small_disk(self, megabytes):
         """Serves the data from a file system of its own, which lasts as long as the service; answers the folder as the

@@ -57,6 +57,21 @@ constexpr auto Indexes = R"(
     CREATE INDEX IF NOT EXISTS sessions_by_use ON sessions (last_used);
 )";
 
+/// Whether the error of input or output that the connection met was for want of room: SQLite tells that apart only
+/// when the system cut a write short, not when it refused it, nor when the log's index could not grow.
+bool isOutOfRoom(sqlite3* connection) {
+    if (sqlite3_extended_errcode(connection) == SQLITE_IOERR_SHMSIZE)
+        return true;
+    const auto isFull = [](int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; };
+    int error = 0;
+    sqlite3_file_control(connection, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    sqlite3_file* log = nullptr;
+    if (!isFull(error) && sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK &&
+        log && log->pMethods)
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error);
+    return isFull(error);
+}
+
 int bindValue(sqlite3_stmt* statement, int index, const Value& value) {
     if (value.isNumber() || value.isBool())
         return sqlite3_bind_int64(statement, index, toInt64(value.toNumber()));
@@ -358,10 +373,7 @@ void Database::check(sqlite3* connection, int status) const {
     const QString message = QString("Database: ") + (connection ? sqlite3_errmsg(connection) : sqlite3_errstr(status));
     if ((status & 0xff) == SQLITE_BUSY || (status & 0xff) == SQLITE_LOCKED)
         throw DatabaseBusy(message);
-    // The log's index and a write that the system cut short fail as errors of input and output.
-    const int cause = connection ? sqlite3_system_errno(connection) : 0;
-    if ((status & 0xff) == SQLITE_FULL ||
-        ((status & 0xff) == SQLITE_IOERR && (cause == ENOSPC || cause == EDQUOT || cause == EFBIG)))
+    if ((status & 0xff) == SQLITE_FULL || (connection && (status & 0xff) == SQLITE_IOERR && isOutOfRoom(connection)))
         throw DatabaseFull(message);
     throw Error(message);
 }
