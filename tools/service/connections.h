@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/request_bounds.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -79,8 +81,9 @@ public:
     static constexpr std::chrono::seconds KeepAlive{5};
     static constexpr std::chrono::seconds DrainTime{2};
     static constexpr std::size_t LongestHead = 64 * 1024;
-    /// A body of up to this many bytes is read before a worker sees the request.
-    static constexpr std::size_t LongestWatchedBody = 256 * 1024;
+    /// A body of up to this many bytes, what a request may send before anyone knows who sends it, is read before a
+    /// worker sees the request.
+    static constexpr std::size_t LongestWatchedBody = runtime::RequestBounds::LargestField;
     /// Bytes a second, after the time that a head has.
     static constexpr std::size_t SlowestBody = 16 * 1024;
     /// How long a body of that many bytes may take to arrive.

@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include "connections.h"
+#include "form_reader.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
 #include "platform/runtime/files.h"
@@ -79,65 +80,18 @@ public:
 
 namespace {
 
-/// An urlencoded form, read a piece at a time, so that no field is held past the bound before it is refused.
-class FormReader {
-public:
-    FormReader(httplib::Params& fields, Uploads& uploads) : _fields(fields), _uploads(uploads) {}
-
-    /// False once a field is longer than a field may be.
-    bool take(const char* data, std::size_t length) {
-        for (const char byte : std::string_view(data, length)) {
-            if (byte == '&') {
-                if (!endField())
-                    return false;
-            } else if (byte == '=' && !_isInValue) {
-                _isInValue = true;
-            } else {
-                std::string& part = _isInValue ? _value : _name;
-                part += byte;
-                // A byte of the field takes at most three characters of the form.
-                if (part.size() > 3 * LargestAnonymousBody)
-                    return tooLong();
-            }
-        }
-        return true;
-    }
-    bool finish() { return endField(); }
-
-private:
-    bool endField() {
-        if (!_name.empty() || _isInValue) {
-            std::string name = httplib::detail::decode_url(_name, true);
-            std::string value = httplib::detail::decode_url(_value, true);
-            if (name.size() > LargestAnonymousBody || value.size() > LargestAnonymousBody)
-                return tooLong();
-            _fields.emplace(std::move(name), std::move(value));
-        }
-        _name.clear();
-        _value.clear();
-        _isInValue = false;
-        return true;
-    }
-    bool tooLong() {
-        _uploads.tooLongField = QString::fromStdString(httplib::detail::decode_url(_name, true)).left(64);
-        return false;
-    }
-
-    httplib::Params& _fields;
-    Uploads& _uploads;
-    std::string _name, _value;
-    bool _isInValue = false;
-};
-
 /// Reads a body: the fields of a form into the request, each within a field's bound, the files of a multipart body to
 /// disk, and any other body, within the same bound, as it is.
 bool readBody(httplib::Request& request, const httplib::ContentReader& reader, Uploads& uploads,
               const QString& folder) {
     if (!request.is_multipart_form_data()) {
         if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
-            FormReader form(request.params, uploads);
-            return reader([&](const char* data, std::size_t length) { return form.take(data, length); }) &&
-                   form.finish();
+            FormReader form(request.params, LargestAnonymousBody);
+            if (reader([&](const char* data, std::size_t length) { return form.take(data, length); }) && form.finish())
+                return true;
+            // A name cut in the middle of a character is no text to show.
+            uploads.tooLongField = QString::fromUtf8(form.tooLongField()).remove(QChar::ReplacementCharacter);
+            return false;
         }
         return reader([&](const char* data, std::size_t length) {
             request.body.append(data, length);
