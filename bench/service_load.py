@@ -3,7 +3,7 @@ going through login, list, upload, download and logout; slow and idle connection
 known; large uploads and downloads by users who are signed in; a burst of error reports. Each scenario prints its
 figures. Every request goes to 127.0.0.1 only, and every scenario is bounded in count and time.
 
-    python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|uploads|downloads|reports ...]
+    python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|uploads|downloads|reports|fields|pages|unframed|trickles ...]
 
 BIN_FOLDER holds lumetras-service, build/release/bin by default. LOAD_CLIENTS, LOAD_SECONDS and LOAD_PAUSE (the most
 seconds a client rests between two rounds, 0 for none) change the load scenario."""
@@ -509,6 +509,184 @@ def reports(service, count=1000, senders=50):
               f"{(size() - before) / 2**20:.2f} MB 2 s later")
     service.stop()
     print(f"  after the stop, which empties the log, the database has grown by {(size() - start) / 2**20:.2f} MB in all")
+
+
+# Fields past their bound, lists of long descriptions, and bodies that never end or come slowly.
+
+class Peak:
+    """Samples the service's resident memory while the block runs."""
+
+    def __init__(self, service):
+        self.service, self.before, self.peak = service, service.memory(), service.memory()
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self.sample)
+
+    def sample(self):
+        while not self.done.is_set():
+            self.peak = max(self.peak, self.service.memory())
+            time.sleep(0.005)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *_):
+        self.done.set()
+        self.thread.join()
+
+    def __str__(self):
+        return f"memory {self.before:.0f} MB before, peak {self.peak:.0f} MB (+{self.peak - self.before:.0f} MB)"
+
+
+def save_project(service, token, name="Long"):
+    status, answer = ask(service.port, "POST", "/api/files", token, form=({"moduleId": 7, "name": name}, {"file": b"x"}))
+    return answer["file"]["file_hash"]
+
+
+def fields(service, size=64 * 1024 * 1024, parallel=6):
+    service.add_users(1)
+    service.start()
+    token = log_in(service.port, 0)[1]["profile"]["apiToken"]
+    hash = save_project(service, token)
+    body = b"name=Long&description=" + b"a" * (size - 22)
+    headers = {"Api-Token": token, "Content-Type": "application/x-www-form-urlencoded"}
+
+    def edit(_):
+        try:
+            began = time.monotonic()
+            status, _ = fetch(service.port, "PUT", f"/api/files/{hash}/edit", headers, body)
+            return status, time.monotonic() - began
+        except OSError as error:
+            return type(error).__name__, 0.0
+
+    for count in (1, parallel):
+        with Peak(service) as peak, ThreadPoolExecutor(count) as pool:
+            answers = list(pool.map(edit, range(count)))
+        print(f"fields: {count} urlencoded description(s) of {size // 2**20} MB: answers "
+              f"{sorted({status for status, _ in answers}, key=str)}, longest {max(t for _, t in answers):.2f} s; {peak}")
+    status, listing = ask(service.port, "GET", "/api/files?moduleId=7", token)
+    print(f"  stored description: {len(listing['data']['files'][0]['description'])} characters")
+    service.stop()
+
+
+def pages(service, count=7, size=64 * 1024 * 1024):
+    service.add_users(1)
+    service.start()
+    token = log_in(service.port, 0)[1]["profile"]["apiToken"]
+    for index in range(count):
+        save_project(service, token, f"Project {index}")
+    service.stop()
+    # Stored as an older version or another client could have; the service itself takes no such field any more.
+    with contextlib.closing(sqlite3.connect(pathlib.Path(service.data) / "service.sqlite")) as store:
+        with store:
+            store.execute("UPDATE files SET description = ?", ("d" * size,))
+    service.start()
+    for query in ("numPageItems=1&page=0", "numPageItems=1&page=3", "numPageItems=0", "numPageItems=-1",
+                  "numPageItems=abc", "numPageItems=99999999999"):
+        with Peak(service) as peak:
+            began = time.monotonic()
+            try:
+                status, answer = fetch(service.port, "GET", f"/api/files?moduleId=7&{query}", {"Api-Token": token},
+                                       timeout=120)
+                entries = len(json.loads(answer).get("data", {}).get("files", []))
+            except OSError as error:
+                status, entries = type(error).__name__, 0
+            took = time.monotonic() - began
+        print(f"pages: {query} beside {count} projects of {size // 2**20} MB descriptions: {status}, {entries} "
+              f"entries, {took:.2f} s; {peak}")
+    service.stop()
+
+
+def unframed(service, size=400 * 1024 * 1024, trickling=4, trickled=150 * 1024 * 1024, seconds=15):
+    """Bodies with neither a length nor a transfer encoding."""
+    service.start()
+    chunk = b"x" * (1024 * 1024)
+
+    def post(total, pause):
+        with socket.create_connection((HOST, service.port), timeout=30) as connection:
+            connection.sendall(b"POST /api/files HTTP/1.1\r\nHost: x\r\n"
+                               b"Content-Type: application/x-www-form-urlencoded\r\n\r\n")
+            sent, deadline = 0, time.monotonic() + seconds
+            try:
+                while sent < total and time.monotonic() < deadline:
+                    connection.sendall(chunk)
+                    sent += len(chunk)
+                    time.sleep(pause)
+                connection.shutdown(socket.SHUT_WR)
+            except OSError:
+                pass
+            try:
+                answer = connection.recv(4096)
+            except OSError:
+                answer = b""
+            return answer.split(b" ", 2)[1].decode() if answer else "none", sent
+
+    with Peak(service) as peak:
+        status, sent = post(size, 0)
+    print(f"unframed: one body of {size // 2**20} MB without a length or a session: {status} after "
+          f"{sent // 2**20} MB were sent; {peak}")
+    with Peak(service) as peak, ThreadPoolExecutor(trickling) as pool:
+        answers = list(pool.map(lambda _: post(trickled, 0.05), range(trickling)))
+    print(f"  {trickling} clients trickling {trickled // 2**20} MB each for up to {seconds} s: "
+          f"{sorted({status for status, _ in answers})}, at most {max(sent for _, sent in answers) // 2**20} MB sent "
+          f"each; {peak}")
+    service.stop()
+
+
+def trickles(service, count=300, length=200_000, seconds=30, every=2.0):
+    """Bodies under the bound for senders not yet known, a byte every few seconds, with pings and lists beside them."""
+    service.add_users(1)
+    service.start()
+    token = log_in(service.port, 0)[1]["profile"]["apiToken"]
+    head = (f"POST /api/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+            f"Content-Length: {length}\r\n\r\n").encode()
+    connections = []
+    for _ in range(count):
+        connection = socket.create_connection((HOST, service.port), timeout=30)
+        connection.sendall(head)
+        connection.setblocking(False)
+        connections.append(connection)
+    closed, stop = [0], threading.Event()
+
+    def trickle():
+        while not stop.wait(every):
+            for connection in list(connections):
+                try:
+                    connection.sendall(b" ")
+                    if connection.recv(4096) == b"":
+                        raise ConnectionResetError
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    connections.remove(connection)
+                    connection.close()
+                    closed[0] += 1
+
+    sender = threading.Thread(target=trickle)
+    times = {"ping": [], "list": []}
+    with Peak(service) as peak:
+        sender.start()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            for name, path, headers in (("ping", "/ping.php", {}), ("list", "/api/files?moduleId=7", {"Api-Token": token})):
+                began = time.monotonic()
+                try:
+                    status, _ = fetch(service.port, "GET", path, headers, timeout=20)
+                except OSError:
+                    status = 0
+                times[name].append(time.monotonic() - began if status == 200 else float("inf"))
+            time.sleep(0.1)
+        stop.set()
+        sender.join()
+    for connection in connections:
+        connection.close()
+    print(f"trickles: {count} bodies of {length} bytes, a byte every {every:.0f} s, for {seconds} s; "
+          f"{closed[0]} closed by the service meanwhile; {peak}")
+    for name, values in times.items():
+        print(f"  {name:5} p50 {percentile(values, 0.5) * 1000:7.1f} ms   p99 {percentile(values, 0.99) * 1000:7.1f} ms"
+              f"   max {max(values) * 1000:7.1f} ms   unanswered {sum(v == float('inf') for v in values)} of "
+              f"{len(values)}")
+    service.stop()
 
 
 def main():

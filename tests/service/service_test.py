@@ -10,10 +10,12 @@ import socket
 import sqlite3
 import subprocess
 import tempfile
+import threading
 import unittest
 import urllib.error
 import urllib.parse
 import urllib.request
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 SERVICE = Path(os.environ["LUMETRAS_BUILD_DIR"]) / "bin" / "lumetras-service"
@@ -80,7 +82,7 @@ class ServiceTest(unittest.TestCase):
             data, headers["Content-Type"] = b"".join(parts) + b"--b--\r\n", "multipart/form-data; boundary=b"
         url = path if path.startswith("http") else self.address + path
         try:
-            with OPENER.open(urllib.request.Request(url, data, headers, method=method)) as answer:
+            with OPENER.open(urllib.request.Request(url, data, headers, method=method), timeout=60) as answer:
                 return answer.status, answer.read()
         except urllib.error.HTTPError as error:
             return error.code, error.read()
@@ -364,19 +366,247 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual((status, json.loads(body)["messages"]), (400, {"name": "This text is too long."}))
         self.stop()
 
-        def little_room():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (1024 * 1024, resource.RLIM_INFINITY))
+        def start_with_room(bytes):
+            def little_room():
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+                resource.setrlimit(resource.RLIMIT_FSIZE, (bytes, resource.RLIM_INFINITY))
 
-        self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True,
-                                        preexec_fn=little_room)
-        self.address = self.process.stdout.readline().strip()
+            self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data], stdout=subprocess.PIPE,
+                                            text=True, preexec_fn=little_room)
+            self.address = self.process.stdout.readline().strip()
+
+        start_with_room(1024 * 1024)
         status, body = self.fetch("/api/files", "POST", token, {"moduleId": 7, "name": "Large"},
                                   files={"file": os.urandom(2 * 1024 * 1024), "thumb": b"t"})
         self.assertEqual((status, json.loads(body)["code"]), (507, 507))
         self.assertIn("no room", json.loads(body)["message"])
         self.assertEqual(self.files(token)["files"], [])
         self.assertEqual(list((self.data / "uploads").iterdir()), [])
+
+        # Soon, the database's log cannot grow either, which the system tells as a refusal rather than a short write:
+        # the logins that fail are told why.
+        self.stop()
+        start_with_room((self.data / "service.sqlite").stat().st_size + 8192)
+        logins = [self.log_in("ada")["code"] for _ in range(30)]
+        self.assertEqual(set(logins), {0, 507}, logins)
+
+    def start_on_a_small_disk(self, megabytes):
+        """Serves the data from a file system of its own, which lasts as long as the service; answers the folder as the
+        test sees it."""
+        self.stop()
+        disk = self.data / "disk"
+        disk.mkdir()
+        script = 'mount -t tmpfs -o size="$1"m tmpfs "$2" && cp "$3"/service.sqlite "$2"/ && exec "$4" serve --data "$2"'
+        self.process = subprocess.Popen(["unshare", "--mount", "sh", "-c", script, "sh", str(megabytes), disk,
+                                         self.data, SERVICE], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True)
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            self.process.communicate()
+            self.start()
+            self.skipTest("mounting a file system of its own needs the rights of root")
+        self.port = int(self.address.rsplit(":", 1)[1])
+        return Path(f"/proc/{self.process.pid}/root") / disk.relative_to("/")
+
+    @staticmethod
+    def fill(folder, leaving):
+        """Fills the disk of the folder until only that many bytes are free, or none at all."""
+        with open(folder / "filler", "ab") as filler:
+            free = os.statvfs(folder).f_bavail * os.statvfs(folder).f_frsize
+            try:
+                while free > leaving:
+                    filler.write(b"\0" * min(free - leaving, 1024 * 1024))
+                    filler.flush()
+                    free = os.statvfs(folder).f_bavail * os.statvfs(folder).f_frsize
+            except OSError:
+                pass
+
+    def test_a_nearly_full_disk_stores_each_upload_whole_or_refuses_it(self):
+        token = self.token("ada")
+        disk = self.start_on_a_small_disk(24)
+        kept = os.urandom(200 * 1024)
+        hash = self.ask("/api/files", "POST", token, {"moduleId": 7, "name": "Kept"},
+                        files={"file": kept, "thumb": b"t"})["file"]["file_hash"]
+        # The database keeps the room of a removed file, so that what takes room on the disk is the upload alone.
+        gone = self.ask("/api/files", "POST", token, {"moduleId": 7, "name": "Gone"},
+                        files={"file": os.urandom(6 * 1024 * 1024), "thumb": b"t"})["file"]["file_hash"]
+        self.ask("/api/files", "DELETE", token, body={"files": [gone]})
+        self.fill(disk, 1024 * 1024)
+
+        # Uploads about as large as the room left: each is stored as it was sent, or refused and stores nothing.
+        stored = {hash: kept}
+        answers = []
+        for extra in (-70000, -9000, 1000, 3000, 5000, 9000, 20000):
+            content = os.urandom(1024 * 1024 + extra)
+            for path in ("/api/files", f"/api/files/{hash}"):
+                status, body = self.fetch(path, "POST", token, {"moduleId": 7, "name": f"Large {extra}"},
+                                          files={"file": content, "thumb": b"t"})
+                answers.append(status)
+                if status == 200:
+                    stored[json.loads(body)["file"]["file_hash"]] = content
+                else:
+                    self.assertEqual((status, json.loads(body)["message"]), (507, self.message("no_room")))
+        self.assertEqual(sorted(set(answers)), [200, 507])
+        files = self.files(token)
+        self.assertCountEqual([file["file_hash"] for file in files["files"]], stored)
+        for file_hash, content in stored.items():
+            self.assertTrue(self.fetch(files["path"]["files_url"] + file_hash)[1] == content, file_hash)
+
+        # With no room at all, whatever fails for want of it says so, however small.
+        self.fill(disk, 0)
+        for size in (10, 1024, 5 * 1024, 100 * 1024):
+            status, body = self.fetch("/api/files", "POST", token, {"moduleId": 7, "name": "Small"},
+                                      files={"file": os.urandom(size), "thumb": b"t"})
+            self.assertEqual((status, json.loads(body)["code"]), (507, 507), size)
+        for _ in range(3):
+            self.assertIn(self.log_in("ada")["code"], (0, 507))
+        self.assertEqual(len(self.files(token)["files"]), len(stored))
+        self.assertEqual(list((disk / "uploads").iterdir()), [])
+
+    def message(self, key, language="en"):
+        return json.loads((SERVICE.parent.parent / "share/lumetras/service/messages.json").read_text())[key][language]
+
+    def test_a_second_service_on_the_same_folder_is_refused_and_leaves_the_first_alone(self):
+        token = self.token("ada")
+        content = os.urandom(1000000)
+        head = (f"POST /api/files HTTP/1.1\r\nHost: x\r\nApi-Token: {token}\r\n"
+                "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: {length}\r\n\r\n")
+        part = (b'--b\r\nContent-Disposition: form-data; name="name"\r\n\r\nIn flight\r\n'
+                b'--b\r\nContent-Disposition: form-data; name="moduleId"\r\n\r\n7\r\n'
+                b'--b\r\nContent-Disposition: form-data; name="file"; filename="f.bin"\r\n\r\n' + content +
+                b"\r\n--b--\r\n")
+        upload = self.connect()
+        upload.sendall(head.replace("{length}", str(len(part))).encode() + part[:600000])
+        for _ in range(100):
+            if any((self.data / "uploads").iterdir()):
+                break
+            select.select([], [], [], 0.05)
+
+        second = subprocess.run([SERVICE, "serve", "--data", self.data], capture_output=True, text=True, timeout=30)
+        self.assertNotEqual(second.returncode, 0)
+        self.assertIn(f"Another service (process {self.process.pid}) already serves", second.stderr)
+        self.assertEqual(second.stdout, "")
+        upload.sendall(part[600000:])
+        status, body = self.read_answer(upload)
+        self.assertEqual(status, b"HTTP/1.1 200 OK", body)
+        files = self.files(token)
+        self.assertEqual(self.fetch(files["path"]["files_url"] + files["files"][0]["file_hash"])[1], content)
+
+    def test_refusals_speak_the_language_of_the_account(self):
+        token = self.token("ada")
+        hash = self.save(token)["file_hash"]
+        with sqlite3.connect(self.data / "service.sqlite", timeout=10) as store:
+            store.execute("UPDATE users SET language_id = 3 WHERE user_name = 'ada'")
+        store.close()
+        too_long = self.ask("/api/files", "POST", token, {"moduleId": 7, "name": "n" * (256 * 1024 + 1)})
+        self.assertEqual((too_long["code"], too_long["message"], too_long["messages"]),
+                         (400, self.message("too_long", "de"), {"name": self.message("too_long", "de")}))
+        conflict = self.ask(f"/api/files/{hash}", "POST", token, {"name": "x", "file": "y", "revision": 7})
+        self.assertEqual((conflict["code"], conflict["message"]), (409, self.message("changed_elsewhere", "de")))
+        self.assertEqual(self.ask("/api/files/none/edit", "PUT", token, {"name": "x"})["message"],
+                         self.message("not_found", "de"))
+        # A session that has ended still tells whose it was; one never given, nobody's.
+        with sqlite3.connect(self.data / "service.sqlite", timeout=10) as store:
+            store.execute("UPDATE sessions SET last_used = unixepoch() - 40 * 86400")
+        store.close()
+        self.assertEqual(self.ask("/api/files?moduleId=7", token=token)["message"],
+                         self.message("not_signed_in", "de"))
+        self.assertEqual(self.ask("/api/files?moduleId=7", token="none")["message"], self.message("not_signed_in"))
+
+    def test_an_edit_from_an_older_revision_is_refused_and_one_change_of_a_revision_wins(self):
+        token = self.token("ada")
+        file = self.save(token)
+        path = f"/api/files/{file['file_hash']}"
+        second = self.ask(path, "POST", token, {"name": "There", "file": "from there", "revision": 1})
+        self.assertEqual(second["file"]["revision"], 2)
+        stale = self.fetch(f"{path}/edit", "PUT", token, {"name": "Here", "description": "old", "revision": 1})
+        self.assertEqual((stale[0], json.loads(stale[1])["message"]), (409, self.message("changed_elsewhere")))
+        self.assertEqual(self.fetch(f"{path}/edit", "PUT", token, {"name": "x", "revision": "one"})[0], 422)
+        self.assertEqual([(f["name"], f["revision"]) for f in self.files(token)["files"]], [("There", 2)])
+
+        # Replaces and edits of one revision at once: one of them is stored, whichever, and the rest are refused.
+        for revision in (2, 3, 4):
+            changes = [(path, "POST", {"name": f"Replace {n}", "file": f"content {n}", "revision": revision})
+                       for n in range(8)]
+            changes += [(f"{path}/edit", "PUT", {"name": f"Edit {n}", "revision": revision}) for n in range(8)]
+            with ThreadPoolExecutor(len(changes)) as pool:
+                answers = list(pool.map(lambda change: self.fetch(change[0], change[1], token, change[2]), changes))
+            statuses = [status for status, _ in answers]
+            self.assertEqual(sorted(statuses), [200] + [409] * 15, revision)
+            [(winner, _)] = [(change, body) for change, (status, body) in zip(changes, answers) if status == 200]
+            [stored] = self.files(token)["files"]
+            self.assertEqual((stored["name"], stored["revision"]), (winner[2]["name"], revision + 1))
+
+    def test_every_field_is_held_to_its_bound_in_either_encoding_on_every_route(self):
+        token = self.token("ada")
+        hash = self.save(token)["file_hash"]
+        routes = [("/api/files", "POST"), ("/api/images", "POST"), (f"/api/files/{hash}", "POST"),
+                  (f"/api/files/{hash}/edit", "PUT"), ("/Files/saveDescription", "POST")]
+        longest = "é" * (256 * 1024 // 2)
+        for path, method in routes:
+            for field in ("description", "name"):
+                form = {"moduleId": 7, "sessionId": token, "name": "n", field: longest + "x", "file": "x"}
+                for files in (None, {"image": b"x"}):
+                    with self.subTest(path=path, field=field, multipart=files is not None):
+                        status, body = self.fetch(path, method, token, form, files=files)
+                        self.assertEqual(status, 200 if path.startswith("/Files") else 400)
+                        self.assertEqual(json.loads(body).get("messages"), {field: self.message("too_long")})
+        edited = self.ask(f"/api/files/{hash}/edit", "PUT", token, {"name": "n", "description": longest})
+        self.assertEqual(edited["file"]["description"], longest)
+
+        # A field past its bound is refused long before the body has arrived, and a body that is no form, past the same
+        # bound, as well.
+        for type, start in (("application/x-www-form-urlencoded", b"name=x&description="),
+                            ("application/json", b'{"files": ["')):
+            upload = self.connect()
+            upload.sendall(f"PUT /api/files/{hash}/edit HTTP/1.1\r\nHost: x\r\nApi-Token: {token}\r\n"
+                           f"Content-Type: {type}\r\nContent-Length: {64 * 1024 * 1024}\r\n\r\n".encode()
+                           + start + b"a" * (1024 * 1024))
+            self.assertTrue(self.read_answer(upload)[0].startswith(b"HTTP/1.1 4"), type)
+        self.assertEqual(self.files(token)["files"][0]["description"], longest)
+
+    def test_a_list_is_read_a_page_at_a_time_by_a_key_that_saves_do_not_move(self):
+        token = self.token("ada")
+        hashes = [self.save(token, f"Project {n}")["file_hash"] for n in range(25)]
+        names = lambda query: [file["name"] for file in self.files(token, query)["files"]]
+        newest = [f"Project {n}" for n in reversed(range(25))]
+        # Pages of an odd size are pages of the usual one.
+        for size in ("0", "-3", "many", "99999999999", ""):
+            self.assertEqual(names(f"&numPageItems={size}"), newest[:20], size)
+        self.assertEqual(names("&numPageItems=4&page=2"), newest[8:12])
+        self.assertEqual(names("&numPageItems=4&page=2&orderMethod=ASC"), list(reversed(newest))[8:12])
+
+        # Saves between the pages, of entries before and after the one that a page ended on, move nothing.
+        for order in ("DESC", "ASC"):
+            listed, after = [], 0
+            while page := self.files(token, f"&numPageItems=6&orderMethod={order}&after={after}")["files"]:
+                listed += [file["file_hash"] for file in page]
+                after = page[-1]["id"]
+                for hash in (hashes[3], hashes[20]):
+                    self.ask(f"/api/files/{hash}/edit", "PUT", token, {"name": "Saved again"})
+            self.assertEqual(listed, hashes[::-1] if order == "DESC" else hashes)
+
+        self.assertEqual(names("&numPageItems=50&searchValue=SAVED"), ["Saved again"] * 2)
+
+    def test_bodies_without_a_length_or_that_come_slowly_hold_up_nobody(self):
+        token = self.token("ada")
+        for head in (f"POST /api/users/login HTTP/1.1\r\nHost: x\r\n\r\n",
+                     f"PUT /api/files/x/edit HTTP/1.1\r\nHost: x\r\nApi-Token: {token}\r\n\r\n"):
+            upload = self.connect()
+            upload.sendall(head.encode() + b"x" * 100000)
+            self.assertEqual(self.read_answer(upload)[0], b"HTTP/1.1 411 Length Required")
+
+        # More bodies under way than the service has workers, each coming a byte at a time.
+        head = ("POST /api/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                "Content-Length: 200000\r\n\r\n{").encode()
+        slow = [self.connect() for _ in range(300)]
+        for connection in slow:
+            connection.sendall(head)
+        for _ in range(3):
+            for connection in slow:
+                connection.sendall(b" ")
+            self.assertEqual(self.ask("/ping.php")["code"], 0)
+            self.assertEqual(self.files(token)["files"], [])
 
     def test_a_large_download_arrives_whole_as_it_was_when_asked_for(self):
         token = self.token("ada")

@@ -31,7 +31,9 @@ struct TestServer::State {
     void serve(const httplib::Request& received, httplib::Response& response) {
         const std::lock_guard lock(mutex);
         requests.push_back(record(received));
-        const Answer answer = answers.value(requests.back().path, {.status = 404, .body = "no such page"});
+        const auto answering = answers.value(
+            requests.back().path, [](const Request&) { return Answer{.status = 404, .body = "no such page"}; });
+        const Answer answer = answering(requests.back());
         // Keeps the server from compressing, so that answers announce their true length.
         const_cast<httplib::Request&>(received).headers.erase("Accept-Encoding");
         response.status = answer.status;
@@ -61,7 +63,7 @@ struct TestServer::State {
     std::mutex mutex;
     std::condition_variable released;
     bool isReleased = false;
-    QMap<QString, Answer> answers;
+    QMap<QString, std::function<Answer(const Request&)>> answers;
     std::vector<Request> requests;
 };
 
@@ -93,8 +95,12 @@ QString TestServer::url(const QString& path) const {
 }
 
 void TestServer::answer(const QString& path, Answer answer) {
+    answerEach(path, [answer = std::move(answer)](const Request&) { return answer; });
+}
+
+void TestServer::answerEach(const QString& path, std::function<Answer(const Request&)> answering) {
     const std::lock_guard lock(_state->mutex);
-    _state->answers[path] = std::move(answer);
+    _state->answers[path] = std::move(answering);
 }
 
 void TestServer::release() {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMap>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
 
     /// For every later request of that path, whatever its method.
     void answer(const QString& path, Answer answer);
+    /// The same, with an answer made for each request, on the server's thread.
+    void answerEach(const QString& path, std::function<Answer(const Request&)> answering);
     /// Lets stalled answers go on.
     void release();
 

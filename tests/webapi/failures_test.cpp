@@ -132,8 +132,9 @@ TEST_F(FailingService, AnOverlongAnswerFailsWhileADownloadOfAnyLengthStreamsToIt
     QStringList asked;
     for (const auto& request : server.requests())
         if (request.path == "/api/files")
-            asked << request.fields["numPageItems"] + ':' + request.fields["page"];
-    EXPECT_EQ(asked, QStringList({"8:0", "8:1"})) << "a page at a time, until one brings nothing new";
+            asked << request.fields["numPageItems"] + ':' + request.fields["page"] + ':' + request.fields["after"];
+    EXPECT_EQ(asked, QStringList({"8:0:", "8:1:8"}))
+        << "a page at a time, each after the last entry of the one before, until one brings nothing new";
 
     QByteArray archive(3 * WebCommand::LargestParsedAnswer, 'x');
     archive[archive.size() / 2] = 'y';
@@ -143,6 +144,39 @@ TEST_F(FailingService, AnOverlongAnswerFailsWhileADownloadOfAnyLengthStreamsToIt
     EXPECT_TRUE(runtime::readFile(storagePath("terms.zip")) == archive);
     for (const auto& entry : runtime::listDirectory(storagePath()))
         EXPECT_FALSE(entry.endsWith(".part")) << entry.toStdString();
+}
+
+TEST_F(FailingService, AListReadAPageAtATimeMissesNoEntryThatAnotherComputerLeftInPlace) {
+    // A service that lists by when each file was made, newest first, from which another computer removes the newest
+    // project once the first page has gone out.
+    std::vector<int> stored;
+    for (int id = 20; id > 0; --id)
+        stored.push_back(id);
+    bool isFirst = true;
+    server.answerEach("/api/files", [&](const TestServer::Request& request) {
+        const int size = request.fields["numPageItems"].toInt(), after = request.fields["after"].toInt();
+        auto from = stored.begin() + std::min<qsizetype>(std::ssize(stored), request.fields["page"].toInt() * size);
+        if (after > 0)
+            from = std::ranges::find_if(stored, [&](int id) { return id < after; });
+        QByteArray files;
+        for (auto id = from; id != stored.end() && id != from + size; ++id)
+            files += (files.isEmpty() ? "" : ",") +
+                     QStringLiteral(R"({"id":%1,"file_hash":"h%1","modification_date":1700000000})").arg(*id).toUtf8();
+        if (std::exchange(isFirst, false))
+            stored.erase(stored.begin());
+        return TestServer::Answer{.body = R"({"data":{"path":{},"files":[)" + files + "]}}"};
+    });
+    ProjectFiles listed;
+    run(make<CMDGetFiles>("", 7, "DESC", false, Pagination(), -1,
+                          Callback<ProjectFiles>{Owner::none(), [&](const ProjectFiles& got) { listed = got; }},
+                          failed));
+    QList<int> ids;
+    for (const auto& file : listed)
+        ids << file->id;
+    QList<int> all;
+    for (int id = 20; id > 0; --id)
+        all << id;
+    EXPECT_EQ(ids, all);
 }
 
 } // namespace

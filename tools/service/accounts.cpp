@@ -273,6 +273,19 @@ Value Accounts::userOfToken(const QString& token) {
         fingerprint(token));
 }
 
+int Accounts::languageOfToken(const QString& token) noexcept {
+    if (token.isEmpty())
+        return 0;
+    try {
+        return _database
+            .firstRow("SELECT language_id FROM users JOIN sessions ON user_id = id WHERE token_digest = ?",
+                      {fingerprint(token)})["language_id"]
+            .toInt();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 QString Accounts::linkKey(const QString& token) {
     return QString::fromLatin1(fingerprint("link:" + token).toHex());
 }

@@ -44,8 +44,13 @@ Connection::~Connection() {
     close(_socket);
 }
 
+int Connection::readWait() const {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(_readDeadline - std::chrono::steady_clock::now());
+    return int(std::clamp<std::int64_t>(left.count(), 0, SocketTimeoutMs));
+}
+
 bool Connection::is_readable() const {
-    return bufferedSize() > 0 || waitFor(_socket, POLLIN, SocketTimeoutMs);
+    return bufferedSize() > 0 || waitFor(_socket, POLLIN, readWait());
 }
 
 bool Connection::is_writable() const {
@@ -55,7 +60,7 @@ bool Connection::is_writable() const {
 ssize_t Connection::read(char* bytes, size_t size) {
     if (bufferedSize() == 0) {
         discardBuffer();
-        if (!waitFor(_socket, POLLIN, SocketTimeoutMs))
+        if (!waitFor(_socket, POLLIN, readWait()))
             return -1;
         // A body goes straight to its place; the short reads of the head go through the buffer.
         if (size >= ReadAhead)
@@ -115,6 +120,23 @@ bool Connection::hasHead() const {
     return unread.find("\r\n\r\n") != std::string_view::npos || unread.find("\n\n") != std::string_view::npos;
 }
 
+Connection::Body Connection::body() const {
+    const std::string_view unread = std::string_view(_buffer).substr(_offset);
+    std::size_t end = unread.find("\r\n\r\n");
+    end = end == std::string_view::npos ? unread.find("\n\n") + 2 : end + 4;
+    std::string head(unread.substr(0, std::min(end, unread.size())));
+    std::ranges::transform(head, head.begin(), [](unsigned char byte) { return char(std::tolower(byte)); });
+    const auto value = [&](std::string_view name) {
+        const std::size_t at = head.find(name);
+        return at == std::string::npos ? std::string_view() : std::string_view(head).substr(at + name.size());
+    };
+    const std::string_view length = value("\ncontent-length:");
+    const std::string_view expect = value("\nexpect:");
+    return {end,
+            length.empty() ? 0 : std::size_t(std::strtoull(std::string(length.substr(0, 24)).c_str(), nullptr, 10)),
+            expect.substr(0, expect.find('\n')).find("100-continue") != std::string_view::npos};
+}
+
 void Connection::discardBuffer() {
     _buffer.clear();
     _offset = 0;
@@ -163,6 +185,7 @@ void Connections::add(int socket) {
 }
 
 void Connections::watch(std::unique_ptr<Connection> connection, Next next) {
+    connection->setReadDeadline(Clock::time_point::max());
     Watched watched{std::move(connection), Clock::now() + (next == Next::Drain ? DrainTime : KeepAlive),
                     next == Next::Drain};
     if (watched.isDraining) {
@@ -220,7 +243,7 @@ void Connections::runWatcher() {
         std::vector<std::unique_ptr<Connection>> heads;
         const auto now = Clock::now();
         std::erase_if(watched, [&](Watched& entry) {
-            if (!entry.isDraining && entry.connection->hasHead()) {
+            if (isReady(entry, now)) {
                 heads.push_back(std::move(entry.connection));
                 return true;
             }
@@ -254,6 +277,10 @@ void Connections::runWatcher() {
                 entry.drained += entry.connection->bufferedSize();
                 entry.connection->discardBuffer();
                 isGone = isGone || entry.drained > LongestDrain;
+            } else if (entry.awaited > 0) {
+                // A request that was whole when the client closed its side is still answered.
+                isGone =
+                    !entry.connection->readAvailable(entry.awaited) && entry.connection->bufferedSize() < entry.awaited;
             } else {
                 isGone = !entry.connection->readAvailable(LongestHead + 1);
                 // A head that was whole when the client closed its side is still answered.
@@ -264,6 +291,21 @@ void Connections::runWatcher() {
                 watched.erase(watched.begin() + std::ptrdiff_t(index - 1));
         }
     }
+}
+
+bool Connections::isReady(Watched& entry, Clock::time_point now) {
+    if (entry.isDraining || (entry.awaited == 0 && !entry.connection->hasHead()))
+        return false;
+    if (entry.awaited == 0) {
+        const Connection::Body body = entry.connection->body();
+        entry.deadline = now + bodyTime(body.length);
+        entry.connection->setReadDeadline(entry.deadline);
+        // A larger body goes to disk as it arrives, from a client that the worker can refuse from its head.
+        if (body.waitsToContinue || body.length > LongestWatchedBody)
+            return true;
+        entry.awaited = body.headSize + body.length;
+    }
+    return entry.connection->bufferedSize() >= entry.awaited;
 }
 
 void Connections::dispatch(std::unique_ptr<Connection> connection) {

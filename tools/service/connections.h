@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/request_bounds.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -33,20 +35,35 @@ public:
     bool readAvailable(std::size_t limit);
     /// Whether what has been read holds a whole request line and headers.
     bool hasHead() const;
+    /// What the head that has been read says of the body that follows it.
+    struct Body {
+        std::size_t headSize = 0;
+        std::size_t length = 0;
+        /// The client waits to be told to go on before it sends the body.
+        bool waitsToContinue = false;
+    };
+    Body body() const;
+    /// After this, reads fail as a client gone, however slowly the bytes still come.
+    void setReadDeadline(std::chrono::steady_clock::time_point deadline) { _readDeadline = deadline; }
     std::size_t bufferedSize() const { return _buffer.size() - _offset; }
     void discardBuffer();
 
     int requests = 0;
 
 private:
+    /// How long a read may wait now; 0 once the deadline has passed.
+    int readWait() const;
+
     int _socket;
+    std::chrono::steady_clock::time_point _readDeadline = std::chrono::steady_clock::time_point::max();
     std::string _buffer;
     std::size_t _offset = 0;
 };
 
-/// Serves connections with worker threads, which only ever see a request once its head has arrived. Until then, and
-/// between the requests of a kept connection, one thread watches all of them, so that slow and idle clients hold no
-/// worker; each one that does not finish its head in time, or stays idle too long, is closed.
+/// Serves connections with worker threads, which only ever see a request once its head has arrived, and its body too
+/// when that is no larger than a login's. Until then, and between the requests of a kept connection, one thread
+/// watches all of them, so that slow and idle clients hold no worker; each one that does not finish its head in time,
+/// or stays idle too long, is closed. A body must arrive at `SlowestBody` or faster, whoever reads it.
 ///
 /// Workers are started as requests need them, up to a bound, and end after a moment without work, so that an idle
 /// service keeps no stack or cache of a busy spell.
@@ -64,6 +81,16 @@ public:
     static constexpr std::chrono::seconds KeepAlive{5};
     static constexpr std::chrono::seconds DrainTime{2};
     static constexpr std::size_t LongestHead = 64 * 1024;
+    /// A body of up to this many bytes, what a request may send before anyone knows who sends it, is read before a
+    /// worker sees the request.
+    static constexpr std::size_t LongestWatchedBody = runtime::RequestBounds::LargestField;
+    /// Bytes a second, after the time that a head has.
+    static constexpr std::size_t SlowestBody = 16 * 1024;
+    /// How long a body of that many bytes may take to arrive.
+    static std::chrono::steady_clock::duration bodyTime(std::size_t length) {
+        constexpr std::size_t Longest = std::size_t{1} << 40;
+        return HeadDeadline + std::chrono::milliseconds(std::min(length, Longest) * 1000 / SlowestBody);
+    }
     /// How long a worker waits for work before it ends, while more than `FewestWorkers` are left.
     static constexpr std::chrono::milliseconds WorkerIdleLife{1500};
     /// None: a worker that stayed would keep the allocator's cache of the small blocks freed in it, which lie all over
@@ -89,7 +116,12 @@ private:
         Clock::time_point deadline;
         bool isDraining = false;
         std::size_t drained = 0;
+        /// Once the head has arrived: the size of the head and of the body that is awaited with it.
+        std::size_t awaited = 0;
     };
+    /// Whether the connection's request may go to a worker now. Once its head has arrived, its deadline becomes that of
+    /// its body.
+    static bool isReady(Watched& entry, Clock::time_point now);
 
     /// A worker that waits for a request of its own.
     struct Idle {

@@ -85,7 +85,7 @@ void addContentRoutes(Server& server) {
     server.addRoutes(
         Dialect::Current,
         {
-            {Get, "/ping.php", [](Server&, Call& call) { call.succeed(); }, Server::Transaction::Own, false, true},
+            {Get, "/ping.php", [](Server&, Call& call) { call.succeed(); }, Server::Transaction::Own, true},
             {Get, "/api/terms/download", [](Server& s, Call& call) { sendFile(s, call, "terms.zip"); }},
             {Get, "/((?:help|updates)/.+)", [](Server& s, Call& call) { sendFile(s, call, call.pathPart(1)); }},
             {Get, R"(/api/modules/(\w+))", sendModule},

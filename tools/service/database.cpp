@@ -4,6 +4,7 @@
 #include "platform/runtime/files.h"
 #include "processors.h"
 
+#include <cerrno>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -55,6 +56,21 @@ constexpr auto CountRevisions = R"(
 constexpr auto Indexes = R"(
     CREATE INDEX IF NOT EXISTS sessions_by_use ON sessions (last_used);
 )";
+
+/// Whether the error of input or output that the connection met was for want of room: SQLite tells that apart only
+/// when the system cut a write short, not when it refused it, nor when the log's index could not grow.
+bool isOutOfRoom(sqlite3* connection) {
+    if (sqlite3_extended_errcode(connection) == SQLITE_IOERR_SHMSIZE)
+        return true;
+    const auto isFull = [](int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; };
+    int error = 0;
+    sqlite3_file_control(connection, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    sqlite3_file* log = nullptr;
+    if (!isFull(error) && sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK &&
+        log && log->pMethods)
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error);
+    return isFull(error);
+}
 
 int bindValue(sqlite3_stmt* statement, int index, const Value& value) {
     if (value.isNumber() || value.isBool())
@@ -191,6 +207,17 @@ sqlite3* Database::borrow() {
     check(opened,
           sqlite3_exec(opened, "PRAGMA foreign_keys = ON; PRAGMA cache_size = -512; PRAGMA synchronous = NORMAL",
                        nullptr, nullptr, nullptr));
+    // Whether the first text holds the second, whatever the case of their letters, which SQL knows for ASCII only.
+    sqlite3_create_function(
+        opened, "contains_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* context, int, sqlite3_value** values) {
+            const auto text = [&](int index) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(values[index])),
+                                         sqlite3_value_bytes(values[index]));
+            };
+            sqlite3_result_int(context, text(0).contains(text(1), Qt::CaseInsensitive) ? 1 : 0);
+        },
+        nullptr, nullptr);
     // Replaces SQLite's own copying of the log, which would run in the writer's turn.
     sqlite3_wal_hook(
         opened,
@@ -346,7 +373,7 @@ void Database::check(sqlite3* connection, int status) const {
     const QString message = QString("Database: ") + (connection ? sqlite3_errmsg(connection) : sqlite3_errstr(status));
     if ((status & 0xff) == SQLITE_BUSY || (status & 0xff) == SQLITE_LOCKED)
         throw DatabaseBusy(message);
-    if ((status & 0xff) == SQLITE_FULL)
+    if ((status & 0xff) == SQLITE_FULL || (connection && (status & 0xff) == SQLITE_IOERR && isOutOfRoom(connection)))
         throw DatabaseFull(message);
     throw Error(message);
 }

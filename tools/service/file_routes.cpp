@@ -5,6 +5,9 @@
 namespace lm::service {
 namespace {
 
+/// Entries of a list page.
+constexpr int DefaultPage = 20, LargestPage = 100;
+
 Value describe(const Value& file) {
     const Value record = Value::map({{"creation_date", file["created"]}, {"modification_date", file["modified"]}});
     for (const char* column : {"id", "name", "description", "revision"})
@@ -26,8 +29,11 @@ Value describe(const Value& file) {
 void sendList(Server& server, Call& call, const QString& group, FileStore::Query query) {
     query.search = call.text("searchValue");
     query.isOldestFirst = call.text("orderMethod") == "ASC";
-    query.pageSize = call.number("numPageItems");
-    query.page = call.number("page");
+    // Whatever else a client asks for, it gets a page of the usual size.
+    const int size = call.number("numPageItems");
+    query.pageSize = size >= 1 && size <= LargestPage ? size : DefaultPage;
+    query.page = std::max(call.number("page"), 0);
+    query.after = call.text("after").toLongLong();
     auto records = server.files.list(call.user(), query);
     std::ranges::transform(records, records.begin(), describe);
     const Value paths = Value::map({{group + "_url", server.downloadPrefix(call, "content")},
@@ -83,7 +89,8 @@ void replaceProject(Server& server, Call& call) {
 }
 
 void editProject(Server& server, Call& call) {
-    confirmSaved(server, call, server.files.edit(call.user(), call.pathPart(1), details(call)));
+    const Value user = call.user();
+    confirmSaved(server, call, server.files.edit(user, call.pathPart(1), details(call), basedOn(call)));
 }
 
 void addImage(Server& server, Call& call) {
@@ -109,17 +116,16 @@ void download(Server& server, Call& call) {
 
 void addFileRoutes(Server& server) {
     using enum Server::Method;
-    server.addRoutes(Dialect::Current,
-                     {
-                         {Get, "/api/files", listProjects},
-                         {Get, "/api/images", listImages},
-                         {Post, "/api/files", addProject, Server::Transaction::Whole, true},
-                         {Post, "/api/images", addImage, Server::Transaction::Whole, true},
-                         {Post, R"(/api/files/(\w+))", replaceProject, Server::Transaction::Whole, true},
-                         {Put, R"(/api/files/(\w+)/edit)", editProject, Server::Transaction::Whole, true},
-                         {Delete, "/api/(files|images)", removeFiles},
-                         {Get, "/download/(content|thumb)", download},
-                     });
+    server.addRoutes(Dialect::Current, {
+                                           {Get, "/api/files", listProjects},
+                                           {Get, "/api/images", listImages},
+                                           {Post, "/api/files", addProject},
+                                           {Post, "/api/images", addImage},
+                                           {Post, R"(/api/files/(\w+))", replaceProject},
+                                           {Put, R"(/api/files/(\w+)/edit)", editProject},
+                                           {Delete, "/api/(files|images)", removeFiles},
+                                           {Get, "/download/(content|thumb)", download},
+                                       });
     server.addRoutes(Dialect::Legacy, {{Post, "/download/(content|thumb)", download}});
 }
 

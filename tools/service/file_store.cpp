@@ -35,22 +35,19 @@ void FileStore::store(const Value& id, const Blob& content) {
 }
 
 std::vector<Value> FileStore::list(const Value& user, const Query& query) {
-    auto files =
-        _database.rows("SELECT " FILE_COLUMNS " FROM files WHERE kind = ?1 AND (owner_id = ?2 OR kind = 'template') "
-                       "AND module_id = ?3 AND (?4 <= 0 OR origin_id = ?4) ORDER BY modified DESC, id DESC",
-                       {query.kind, user["id"], query.moduleId, query.originId});
-    // Not in SQL, which knows the two cases of ASCII letters only.
-    std::erase_if(files, [&](const Value& file) {
-        return !file["name"].toString().contains(query.search, Qt::CaseInsensitive) &&
-               !file["description"].toString().contains(query.search, Qt::CaseInsensitive);
-    });
-    if (query.isOldestFirst)
-        std::ranges::reverse(files);
-    if (query.pageSize <= 0)
-        return files;
-    const auto page = files | std::views::drop(std::int64_t{std::max(query.page, 0)} * query.pageSize) |
-                      std::views::take(query.pageSize);
-    return {page.begin(), page.end()};
+    // By the order in which the files were made, which a save does not change: a client that reads one page after
+    // another, each after the last entry of the one before, misses nothing and sees nothing twice while files are
+    // saved. Only the page's rows are read, and only they reach memory.
+#define LIST_FILES(ORDER, AFTER)                                                                                       \
+    "SELECT " FILE_COLUMNS " FROM files WHERE kind = ?1 AND (owner_id = ?2 OR kind = 'template') AND module_id = ?3 "  \
+    "AND (?4 <= 0 OR origin_id = ?4) AND (?5 = '' OR contains_text(name, ?5) OR contains_text(description, ?5)) "      \
+    "AND (?6 <= 0 OR id " AFTER " ?6) ORDER BY id " ORDER " LIMIT ?7 OFFSET ?8"
+    const qint64 size = query.pageSize > 0 ? query.pageSize : -1;
+    const qint64 skipped = query.pageSize > 0 && query.after <= 0 ? qint64{std::max(query.page, 0)} * size : 0;
+    return _database.rows(
+        query.isOldestFirst ? LIST_FILES("ASC", ">") : LIST_FILES("DESC", "<"),
+        {query.kind, user["id"], query.moduleId, query.originId, query.search, query.after, size, skipped});
+#undef LIST_FILES
 }
 
 Value FileStore::add(const Value& user, const Upload& upload) {
@@ -67,19 +64,21 @@ Value FileStore::add(const Value& user, const Upload& upload) {
 }
 
 Value FileStore::replace(const Value& user, const QString& hash, const Upload& upload, std::optional<qint64> basedOn) {
-    // Whatever was stored meanwhile, from another computer or another window, would be lost without a word.
-    if (basedOn && toInt64(find(user, Project, hash)["revision"].toNumber()) != *basedOn)
-        throw Refusal{Refusal::Conflict, "changed_elsewhere"};
-    const Value file = edit(user, hash, upload.details);
+    const Value file = edit(user, hash, upload.details, basedOn);
     require("file", upload.content.size() > 0);
     _database.run("UPDATE files SET thumb = ? WHERE id = ?", {upload.thumb, file["id"]});
     store(file["id"], upload.content);
     return file;
 }
 
-Value FileStore::edit(const Value& user, const QString& hash, const Details& details) {
+Value FileStore::edit(const Value& user, const QString& hash, const Details& details, std::optional<qint64> basedOn) {
     const auto& [name, description, version, info1, info2] = details;
-    const Value id = find(user, Project, hash)["id"];
+    const Value stored = find(user, Project, hash);
+    // Whatever was stored meanwhile, from another computer or another window, would be lost without a word. The
+    // request's transaction holds the write lock from its start, so no other change comes between this and the update.
+    if (basedOn && toInt64(stored["revision"].toNumber()) != *basedOn)
+        throw Refusal{Refusal::Conflict, "changed_elsewhere"};
+    const Value id = stored["id"];
     require("name", !name.isEmpty());
     return _database.firstRow(
         "UPDATE files SET name = ?, description = ?, version = ?, file_info_1 = ?, file_info_2 = ?, "

@@ -40,18 +40,23 @@ public:
         int originId = 0; ///< 0 for any.
         QString search;   ///< Part of the name or description.
         bool isOldestFirst = false;
-        int pageSize = 0; ///< 0 for everything.
+        /// 0 for everything, which only clients that cannot ask for pages are given.
+        int pageSize = 0;
+        /// Counted from 0; ignored when `after` is given.
         int page = 0;
+        /// The id of the last entry of the page before, or 0.
+        qint64 after = 0;
     };
 
     explicit FileStore(Database& database) : _database(database) {}
 
+    /// Newest first unless `isOldestFirst`, by when each was made.
     std::vector<Value> list(const Value& user, const Query& query);
     Value add(const Value& user, const Upload& upload);
-    /// Refuses, as a conflict, a replace that is `basedOn` another revision than the one stored. Every replace and
-    /// every edit counts one revision more.
+    /// Both refuse, as a conflict, a change that is `basedOn` another revision than the one stored; one that names none
+    /// stores over whatever is there. Every replace and every edit counts one revision more.
     Value replace(const Value& user, const QString& hash, const Upload& upload, std::optional<qint64> basedOn = {});
-    Value edit(const Value& user, const QString& hash, const Details& details);
+    Value edit(const Value& user, const QString& hash, const Details& details, std::optional<qint64> basedOn = {});
     void remove(const Value& user, const char* kind, const Value& hashes);
 
     /// One of the user's own.

@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include "connections.h"
+#include "form_reader.h"
 #include "platform/codec/digests.h"
 #include "platform/codec/json.h"
 #include "platform/runtime/files.h"
@@ -9,6 +10,7 @@
 #include "refusal.h"
 #include "turns.h"
 
+#include <QLockFile>
 #include <condition_variable>
 #include <httplib.h>
 #include <malloc.h>
@@ -34,10 +36,15 @@ constexpr qint64 DownloadPiece = 256 * 1024;
 /// bodies may be under way at once.
 constexpr int MostUnknownBodies = 2;
 
-/// Whether the request was answered from its head, leaving its body unread.
+/// Whether the request was answered before its body was read whole.
 thread_local bool isAnsweredEarly = false;
 /// Whether the request holds one of the places of `MostUnknownBodies`.
 thread_local bool holdsUnknownBody = false;
+
+/// Whether a file of the service's own could not be written for want of room on the disk.
+bool isForWantOfRoom(const std::exception& error) {
+    return QString(error.what()).contains(runtime::NoRoomToWrite);
+}
 
 /// Runs the work of accepting in the accepting thread, which only hands each socket over.
 class InPlace final : public httplib::TaskQueue {
@@ -48,13 +55,18 @@ public:
 
 } // namespace
 
-/// The files of a multipart body, each in a temporary file of its own while the request lasts.
+/// The files of a multipart body, each in a temporary file of its own while the request lasts, and what else the
+/// reading of a body found wrong with it.
 class Uploads {
 public:
     /// Whether a file could not be written whole, for want of room on the disk.
     bool isOutOfRoom = false;
     /// The text field that was longer than a field may be, if one was.
     QString tooLongField;
+    /// Whether a body that is no form was longer than a field may be.
+    bool isTooLarge = false;
+    /// Whether a file could not be written for another reason.
+    bool isFailed = false;
     Uploads() = default;
     Uploads(const Uploads&) = delete;
     Uploads& operator=(const Uploads&) = delete;
@@ -68,45 +80,68 @@ public:
 
 namespace {
 
-/// Reads a body: small fields into the request, as the library would, and the files of a multipart body to disk.
+/// Reads a body: the fields of a form into the request, each within a field's bound, the files of a multipart body to
+/// disk, and any other body, within the same bound, as it is.
 bool readBody(httplib::Request& request, const httplib::ContentReader& reader, Uploads& uploads,
               const QString& folder) {
     if (!request.is_multipart_form_data()) {
-        const bool isRead = reader([&](const char* data, std::size_t length) {
+        if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+            FormReader form(request.params, LargestAnonymousBody);
+            if (reader([&](const char* data, std::size_t length) { return form.take(data, length); }) && form.finish())
+                return true;
+            // A name cut in the middle of a character is no text to show.
+            uploads.tooLongField = QString::fromUtf8(form.tooLongField()).remove(QChar::ReplacementCharacter);
+            return false;
+        }
+        return reader([&](const char* data, std::size_t length) {
             request.body.append(data, length);
-            return true;
-        });
-        if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
-            httplib::detail::parse_query_text(request.body, request.params);
-        return isRead;
-    }
-    std::unique_ptr<QFile> file;
-    httplib::MultipartFormData* field = nullptr;
-    return reader(
-        [&](const httplib::MultipartFormData& part) {
-            file.reset();
-            field = nullptr;
-            if (part.filename.empty()) {
-                field = &request.files.emplace(part.name, part)->second;
+            if (request.body.size() <= LargestAnonymousBody)
                 return true;
-            }
-            const QString path = runtime::createTemporaryFile(folder);
-            uploads.paths.insert(QString::fromStdString(part.name), path);
-            file = std::make_unique<QFile>(path);
-            return file->open(QIODevice::WriteOnly);
-        },
-        [&](const char* data, std::size_t length) {
-            if (field) {
-                if (field->content.append(data, length).size() <= LargestAnonymousBody)
-                    return true;
-                uploads.tooLongField = QString::fromStdString(field->name);
-                return false;
-            }
-            if (file && file->write(data, qint64(length)) == qint64(length))
-                return true;
-            uploads.isOutOfRoom = file != nullptr;
+            uploads.isTooLarge = true;
             return false;
         });
+    }
+    std::unique_ptr<runtime::FileAppender> file;
+    httplib::MultipartFormData* field = nullptr;
+    // Every byte of a file is on the disk before the request goes on, or the request is refused.
+    const auto endFile = [&] {
+        if (file)
+            file->sync();
+        file.reset();
+    };
+    try {
+        const bool isRead = reader(
+            [&](const httplib::MultipartFormData& part) {
+                endFile();
+                field = nullptr;
+                if (part.filename.empty()) {
+                    field = &request.files.emplace(part.name, part)->second;
+                    return true;
+                }
+                const QString path = runtime::createTemporaryFile(folder);
+                uploads.paths.insert(QString::fromStdString(part.name), path);
+                file = std::make_unique<runtime::FileAppender>(path);
+                return true;
+            },
+            [&](const char* data, std::size_t length) {
+                if (file) {
+                    file->append(data, qint64(length));
+                    return true;
+                }
+                if (field && field->content.append(data, length).size() <= LargestAnonymousBody)
+                    return true;
+                uploads.tooLongField = field ? QString::fromStdString(field->name) : QString();
+                return false;
+            });
+        if (isRead)
+            endFile();
+        return isRead;
+    } catch (const Error& error) {
+        qWarning("%s", error.what());
+        uploads.isOutOfRoom = isForWantOfRoom(error);
+        uploads.isFailed = !uploads.isOutOfRoom;
+        return false;
+    }
 }
 
 } // namespace
@@ -216,6 +251,10 @@ void Call::send(std::shared_ptr<const Database::BlobReader> content, const char*
 }
 
 void Call::refuse(const Refusal& refusal, const Content& content) {
+    // A refusal that came before the handler knew the user, or that ended the session, still speaks the language of
+    // whoever holds the token.
+    if (languageId == 0)
+        languageId = _accounts.languageOfToken(token());
     const int status = refusal.status;
     const Value answer = Value::map({{"code", status}, {"message", content.message(refusal.message, languageId)}});
     if (!refusal.fields.isEmpty())
@@ -226,14 +265,13 @@ void Call::refuse(const Refusal& refusal, const Content& content) {
     // Legacy clients read a refusal only out of a successful transfer.
     if (_dialect == Dialect::Legacy)
         answer.set("status", status);
-    else
-        _response.status = status;
+    _response.status = _dialect == Dialect::Legacy ? 200 : status;
     send(codec::jsonText(answer).toUtf8(), "application/json");
 }
 
 Server::Server(const QString& dataFolder, const QString& installedContent)
     : database(dataFolder), content({dataFolder + "/content", installedContent}),
-      _http(std::make_unique<Listener>(*this)), _uploadsFolder(dataFolder + "/uploads") {
+      _http(std::make_unique<Listener>(*this)), _dataFolder(dataFolder), _uploadsFolder(dataFolder + "/uploads") {
     _http->set_payload_max_length(LargestRequest);
     _http->set_keep_alive_max_count(MostRequestsPerConnection);
     _http->set_keep_alive_timeout(Connections::KeepAlive.count());
@@ -270,21 +308,27 @@ void Server::addRoutes(Dialect dialect, std::initializer_list<Route> routes) {
         // Legacy clients send their session among the fields.
         if (dialect == Dialect::Legacy)
             _sessionInBody.emplace_back(route.pattern);
-        if (route.streamsFiles) {
+        if (route.method == Method::Post || route.method == Method::Put) {
             const httplib::Server::HandlerWithContentReader read = [=, this](const httplib::Request& request,
                                                                              httplib::Response& response,
                                                                              const httplib::ContentReader& reader) {
                 httplib::Request whole = request;
                 Uploads uploads;
                 if (readBody(whole, reader, uploads, _uploadsFolder))
-                    handle(route, Call(whole, response, dialect, accounts, &uploads));
-                else if (uploads.isOutOfRoom)
-                    Call(whole, response, dialect, accounts).refuse({Refusal::NoRoom, "no_room"}, content);
+                    return handle(route, Call(whole, response, dialect, accounts, &uploads));
+                // The rest of the body is dropped, so that the client, which may still be sending it, sees the answer.
+                isAnsweredEarly = true;
+                Call call(whole, response, dialect, accounts);
+                if (uploads.isOutOfRoom)
+                    call.refuse({Refusal::NoRoom, "no_room"}, content);
+                else if (uploads.isFailed)
+                    call.refuse({Refusal::Failed, "failed"}, content);
+                else if (uploads.isTooLarge)
+                    call.refuse({Refusal::TooLarge, "too_large"}, content);
                 else if (!uploads.tooLongField.isEmpty())
-                    Call(whole, response, dialect, accounts)
-                        .refuse({Refusal::BadRequest, "too_long", {{uploads.tooLongField, "too_long"}}}, content);
+                    call.refuse({Refusal::BadRequest, "too_long", {{uploads.tooLongField, "too_long"}}}, content);
                 else
-                    Call(whole, response, dialect, accounts).refuse({Refusal::BadRequest, "bad_request"}, content);
+                    call.refuse({Refusal::BadRequest, "bad_request"}, content);
             };
             route.method == Method::Put ? _http->Put(route.pattern, read) : _http->Post(route.pattern, read);
         }
@@ -304,9 +348,6 @@ bool Server::admit(const httplib::Request& request, httplib::Response& response)
     const auto refuse = [&](const Refusal& refusal) {
         Call(request, response, hasSessionInBody ? Dialect::Legacy : Dialect::Current, accounts)
             .refuse(refusal, content);
-        // Legacy clients read their refusal out of a successful answer.
-        if (response.status < 0)
-            response.status = 200;
         response.set_header("Connection", "close");
         isAnsweredEarly = true;
         return false;
@@ -315,8 +356,14 @@ bool Server::admit(const httplib::Request& request, httplib::Response& response)
         // A body of unknown length could grow without bound.
         if (request.has_header("Transfer-Encoding"))
             return refuse({Refusal::LengthRequired, "bad_request"});
+        // Without a length, the library would read these until the client closes.
+        const bool isReadHere = request.method == "POST" || request.method == "PUT";
+        if ((isReadHere || request.method == "PATCH" || request.method == "PRI") &&
+            !request.has_header("Content-Length"))
+            return refuse({Refusal::LengthRequired, "bad_request"});
         const auto length = std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10);
-        if (length > LargestRequest)
+        // Only the service's own reading of a POST's or a PUT's body holds each field within its bound.
+        if (length > LargestRequest || (length > LargestAnonymousBody && !isReadHere))
             return refuse({Refusal::TooLarge, "too_large"});
         if (length <= LargestAnonymousBody)
             return true;
@@ -380,7 +427,9 @@ void Server::handle(const Route& route, Call call) {
             call.refuse({Refusal::NoRoom, "no_room"}, content);
         } catch (const std::exception& error) {
             qWarning("%s", error.what());
-            call.refuse({Refusal::Failed, "failed"}, content);
+            call.refuse(isForWantOfRoom(error) ? Refusal{Refusal::NoRoom, "no_room"}
+                                               : Refusal{Refusal::Failed, "failed"},
+                        content);
         }
         return;
     }
@@ -403,8 +452,20 @@ void Server::trimWhenIdle() {
 void Server::bind(int port) {
     if (port < 0 || port > 65535)
         throw Error("The port must be a number from 0 to 65535");
-    // A run that was killed during an upload left its files behind; nothing else uses the folder, and this is done
-    // before anyone can reach the service.
+    // One service at a time on a folder: a second would empty the uploads of the first under its requests. The lock
+    // of a run that was killed is taken over.
+    _lock = std::make_unique<QLockFile>(_dataFolder + "/service.lock");
+    _lock->setStaleLockTime(0);
+    if (!_lock->tryLock()) {
+        qint64 process = 0;
+        QString host, program;
+        _lock->getLockInfo(&process, &host, &program);
+        throw Error(_lock->error() == QLockFile::LockFailedError
+                        ? QString("Another service (process %1) already serves %2").arg(process).arg(_dataFolder)
+                        : "Cannot lock " + _dataFolder + "/service.lock");
+    }
+    // A run that was killed during an upload left its files behind; no other service uses the folder, and this is
+    // done before anyone can reach this one.
     runtime::tryRemovePath(_uploadsFolder);
     runtime::makeDirectory(_uploadsFolder);
     const bool isBound = port == 0 ? _http->bind_to_any_port(Loopback) >= 0 : _http->bind_to_port(Loopback, port);

@@ -7,6 +7,8 @@
 
 #include <regex>
 
+class QLockFile;
+
 namespace httplib {
 class Server;
 struct Request;
@@ -69,6 +71,10 @@ class Listener;
 
 /// The web service, on the loopback address only. Several requests run at once, each in a transaction of its own,
 /// which takes the write lock at once unless the request is a GET.
+///
+/// The service reads every body itself: the files of a multipart body go to disk as they arrive, every field of a form,
+/// multipart or urlencoded, is refused as soon as it is longer than a field may be, and any other body is held only
+/// up to that bound.
 class Server {
 public:
     enum class Method { Get, Post, Put, Delete };
@@ -81,10 +87,6 @@ public:
         const char* pattern;
         Handler handler;
         Transaction transaction = Transaction::Whole;
-        /// Whether the service reads the body itself, a POST's or a PUT's: the files of a multipart body then go to
-        /// disk as they arrive, rather than into memory, and a form is taken up to the request's bound rather than the
-        /// library's few kilobytes.
-        bool streamsFiles = false;
         /// Whether it answers at once, beside the queue in which the other requests wait for a processor: a check
         /// that the service is alive must not wait behind a busy spell.
         bool isLight = false;
@@ -94,7 +96,7 @@ public:
     ~Server();
 
     void addRoutes(Dialect dialect, std::initializer_list<Route> routes);
-    /// Port 0 takes a free one. Throws when the port is taken or not one.
+    /// Port 0 takes a free one. Throws when the port is taken or not one, or when another service serves the folder.
     void bind(int port);
     /// Serves until `stop()`, which any thread may call.
     void run();
@@ -130,8 +132,11 @@ private:
     std::atomic<int> _unknownBodies = 0;
     int _workersAtTrim = 0; ///< For the trimming thread alone.
     QString _address;
+    const QString _dataFolder;
     /// Where the files of uploads wait while their requests last.
     const QString _uploadsFolder;
+    /// Held while the service serves, from `bind`.
+    std::unique_ptr<QLockFile> _lock;
 };
 
 void addAccountRoutes(Server& server);

@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -191,7 +192,17 @@ FileAppender::FileAppender(const QString& path) : _file(std::make_unique<QFile>(
 FileAppender::~FileAppender() = default;
 
 void FileAppender::append(const QByteArray& bytes) {
-    if (_file->write(bytes) != bytes.size())
+    append(bytes.constData(), bytes.size());
+}
+
+void FileAppender::append(const char* bytes, qint64 length) {
+    if (_file->write(bytes, length) != length)
+        failToWrite(*_file);
+}
+
+void FileAppender::sync() {
+    errno = 0;
+    if (!_file->flush() || ::fsync(_file->handle()) != 0)
         failToWrite(*_file);
 }
 

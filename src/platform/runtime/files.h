@@ -83,6 +83,10 @@ public:
 
     /// The bytes have reached the system when this returns.
     void append(const QByteArray& bytes);
+    void append(const char* bytes, qint64 length);
+    /// Returns once everything appended is on the disk, and then only: a disk that filled up in the meantime, or
+    /// that refuses the last of it, fails here.
+    void sync();
 
 private:
     std::unique_ptr<QFile> _file;

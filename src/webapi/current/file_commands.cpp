@@ -23,7 +23,8 @@ std::vector<Ref<Record>> readList(const Value& data, const QString& group) {
 
 CMDList::CMDList(QString path, const QString& searchValue, const QString& sort, const Pagination& pagination,
                  ErrorHandler error)
-    : CMDAPI("GET", std::move(path), std::move(error)), _readsAll(pagination.numItemsPerPage == 0) {
+    : CMDAPI("GET", std::move(path), std::move(error)), _readsAll(pagination.numItemsPerPage == 0),
+      _isOldestFirst(sort == "ASC") {
     addVariable("orderMethod", sort);
     addVariable("searchValue", searchValue);
     addVariable("numPageItems", _readsAll ? PageSize : pagination.numItemsPerPage);

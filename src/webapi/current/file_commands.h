@@ -9,8 +9,10 @@ namespace lm {
 /// A list of files or images. `sort` is "ASC" or "DESC".
 ///
 /// A pagination of 0 items per page asks for the whole list, which the command reads a page of `PageSize` at a time,
-/// so that no answer grows with the account: the handler gets all of it at the end. A service that does not page sends
-/// everything at once, and that is taken as the whole list as well.
+/// so that no answer grows with the account: the handler gets all of it at the end, the last modified first (or last).
+/// Each page is asked for after the last entry of the one before, which the service lists by a key that no save
+/// moves, so that a project saved elsewhere meanwhile is neither missed nor listed twice. A service that does not page
+/// sends everything at once, and that is taken as the whole list as well.
 class CMDList : public CMDAPI {
 public:
     static constexpr int PageSize = 8;
@@ -33,6 +35,7 @@ private:
     bool isSuccess(const Value& answer) const override;
 
     bool _readsAll;
+    bool _isOldestFirst;
     int _page = 0;
     QSet<QString> _hashes;
 };
@@ -42,23 +45,33 @@ bool CMDList::gather(std::vector<Ref<Record>>& gathered, std::vector<Ref<Record>
     const auto isSeen = [this](const Ref<Record>& record) {
         return !record->fileHash.isEmpty() && _hashes.contains(record->fileHash);
     };
-    // A service that does not page answers every page with the first; a list that changed meanwhile may bring one
-    // again that the page before held.
+    // A service that does not page answers every page with the first; one that pages by number alone may bring one
+    // again that the page before held, when the list changed meanwhile.
     const bool isAfterFirst = _page > 0;
-    if (isAfterFirst && std::ranges::all_of(page, isSeen))
-        return true;
+    const bool isRepeated = isAfterFirst && std::ranges::all_of(page, isSeen);
     const auto isFull = std::ssize(page) == PageSize;
+    const int last = page.empty() ? 0 : page.back()->id;
     for (auto& record : page) {
         if (isAfterFirst && isSeen(record))
             continue;
         _hashes.insert(record->fileHash);
         gathered.push_back(std::move(record));
     }
-    if (!_readsAll || !isFull || _page + 1 >= MostPages)
+    if (!_readsAll)
         return true;
-    addVariable("page", ++_page);
-    sendAgain();
-    return false;
+    if (!isRepeated && isFull && _page + 1 < MostPages) {
+        addVariable("page", ++_page);
+        addVariable("after", last);
+        sendAgain();
+        return false;
+    }
+    const auto modified = [](const Ref<Record>& record) {
+        return record->modificationDate() ? record->modificationDate()->date() : QDateTime();
+    };
+    std::ranges::stable_sort(gathered, [&](const Ref<Record>& one, const Ref<Record>& other) {
+        return _isOldestFirst ? modified(one) < modified(other) : modified(other) < modified(one);
+    });
+    return true;
 }
 
 class CMDGetFiles final : public CMDList {
