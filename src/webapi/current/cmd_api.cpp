@@ -68,12 +68,32 @@ QString CMDAPI::errorMessage() const {
     return reason.isEmpty() ? WebCommand::errorMessage() : reason;
 }
 
-// A body that is no JSON of the service's, such as a proxy's page, gives none.
+// A body that is no JSON of the service's, such as a proxy's page, gives none. The refusals that the program knows are
+// told in its own words, in the window's language, whatever language the service answered in.
 QString CMDAPI::serviceReason() const {
     if (wasAnswerTooLong())
         return {};
     const auto error = errorData();
-    return error ? error->message() : QString();
+    if (!error || error->message().isEmpty())
+        return {};
+    // A request without a token is a login, whose 401 means a wrong password rather than an ended session.
+    const bool hadToken =
+        std::ranges::any_of(request.headers, [](const auto& header) { return header.first == "Api-Token"; });
+    const bool namesField = error->messages().isMap() && !error->messages().members().empty();
+    const struct {
+        int status;
+        bool applies;
+        const char* key;
+    } known[] = {{401, hadToken, termKey("SERVICE_REFUSED::SIGNED_OUT")},
+                 {404, true, termKey("SERVICE_REFUSED::NOT_FOUND")},
+                 {409, true, termKey("SERVICE_REFUSED::CHANGED_ELSEWHERE")},
+                 {507, true, termKey("SERVICE_REFUSED::NO_ROOM")},
+                 // Of the service's 400s only a field beyond its bound names the field.
+                 {400, namesField, termKey("SERVICE_REFUSED::TOO_LONG")}};
+    for (const auto& [status, applies, key] : known)
+        if (status == error->code() && applies)
+            return term(key);
+    return error->message();
 }
 
 int CMDAPI::errorCode() const {
