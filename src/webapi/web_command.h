@@ -35,6 +35,8 @@ public:
     void addHeader(const QString& name, const QString& value) { request.headers.emplace_back(name, value); }
     /// Whether what the request would send, as it stands, is within `LargestRequest`.
     bool fitsOneRequest() const;
+    /// A header of the answer, for a handler of it; empty when it has none of that name.
+    QString answerHeader(const QString& name) const { return _loader->header(name); }
 
     /// For a caller that must stop waiting. The user has been told already.
     Callback<> onOffline;

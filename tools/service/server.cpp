@@ -215,6 +215,10 @@ void Call::send(std::shared_ptr<const Database::BlobReader> content, const char*
         });
 }
 
+void Call::setHeader(const char* name, const QString& value) {
+    _response.set_header(name, value.toStdString());
+}
+
 void Call::refuse(const Refusal& refusal, const Content& content) {
     const int status = refusal.status;
     const Value answer = Value::map({{"code", status}, {"message", content.message(refusal.message, languageId)}});
