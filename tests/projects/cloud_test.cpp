@@ -502,7 +502,8 @@ TEST_P(OneAccount, AProjectOpenedFromAnOlderListIsSavedWithoutAQuestion) {
     EXPECT_EQ(project().revision, stored(id)->revision);
     edit(6);
     ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
-    EXPECT_EQ(outcome(), "saved") << takeAlerts().join('|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !calls.isEmpty() || (Modal::current() && !BusyIndicator::isOpen()); }));
+    ASSERT_EQ(std::exchange(calls, {}).join(' '), "saved") << visibleTexts(*Modal::current()).join('|').toStdString();
     EXPECT_EQ(storedContent(id), 6);
     EXPECT_THAT(listed(), SizeIs(1));
 }
