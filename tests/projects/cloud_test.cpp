@@ -518,12 +518,12 @@ TEST_P(OneAccount, TheServicesReasonsReachTheUserWithAWayOnAndTheWorkStaysUnsave
         ->execute();
     ASSERT_EQ(outcome(), "deleted");
     edit(2);
-    saveAndExpect(term("SAVE_GONE::QUESTION$", "This item does not exist."));
+    saveAndExpect(term("SAVE_GONE::QUESTION$", term("SERVICE_REFUSED::NOT_FOUND")));
     answer(Word::NO().toUpper());
     EXPECT_EQ(outcome(), "failed");
     EXPECT_TRUE(sample().needsSaveBeforeExit());
     EXPECT_EQ(project().id, id);
-    saveAndExpect(term("SAVE_GONE::QUESTION$", "This item does not exist."));
+    saveAndExpect(term("SAVE_GONE::QUESTION$", term("SERVICE_REFUSED::NOT_FOUND")));
     answer(Word::YES().toUpper());
     enterName("Again");
     EXPECT_EQ(outcome(), "saved");
@@ -536,7 +536,7 @@ TEST_P(OneAccount, TheServicesReasonsReachTheUserWithAWayOnAndTheWorkStaysUnsave
     service.run({"set-password", LocalService::User, "--password-stdin"}, QByteArray(LocalService::Password) + "\n");
     ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
     EXPECT_EQ(outcome(), "failed");
-    EXPECT_THAT(takeAlerts(), ElementsAre(term("SAVE_SIGNED_OUT$", "Your session has ended. Please log in again.")));
+    EXPECT_THAT(takeAlerts(), ElementsAre(term("SAVE_SIGNED_OUT$", term("SERVICE_REFUSED::SIGNED_OUT"))));
     EXPECT_TRUE(sample().needsSaveBeforeExit());
     make<CMDUserLogin>(LocalService::User, LocalService::Password, note("in"), failed)->execute();
     ASSERT_EQ(outcome(), "in");

@@ -86,6 +86,15 @@ TEST_F(FailingService, ARefusalReachesTheUserInTheWindowsLanguage) {
         EXPECT_THAT(run(make<CMDEditProjectDetails>(project, Callback<QString>{}, failed)), ElementsAre(expected));
     }
 
+    // The legacy service refuses inside a successful transfer.
+    User::setUser(Value::map({{"id", 4}, {"sessionId", "session"}}));
+    User::getInstance().setLanguageByAbbreviation("de");
+    for (const auto& [answer, expected] : cases) {
+        SCOPED_TRACE(answer.body.toStdString());
+        server.answer("/Images/save", {.body = QByteArray(answer.body).replace(R"("code")", R"("status")")});
+        EXPECT_THAT(run(make<WSCMDSaveImage>(*make<ImageInfo>(), done, failed)), ElementsAre(expected));
+    }
+
     // A login's 401 is a wrong password, which the service tells.
     session().apiToken.clear();
     server.answer("/api/users/login", refusal(401, "Benutzername oder Passwort ist falsch."));

@@ -76,24 +76,13 @@ QString CMDAPI::serviceReason() const {
     const auto error = errorData();
     if (!error || error->message().isEmpty())
         return {};
-    // A request without a token is a login, whose 401 means a wrong password rather than an ended session.
-    const bool hadToken =
-        std::ranges::any_of(request.headers, [](const auto& header) { return header.first == "Api-Token"; });
-    const bool namesField = error->messages().isMap() && !error->messages().members().empty();
-    const struct {
-        int status;
-        bool applies;
-        const char* key;
-    } known[] = {{401, hadToken, termKey("SERVICE_REFUSED::SIGNED_OUT")},
-                 {404, true, termKey("SERVICE_REFUSED::NOT_FOUND")},
-                 {409, true, termKey("SERVICE_REFUSED::CHANGED_ELSEWHERE")},
-                 {507, true, termKey("SERVICE_REFUSED::NO_ROOM")},
-                 // Of the service's 400s only a field beyond its bound names the field.
-                 {400, namesField, termKey("SERVICE_REFUSED::TOO_LONG")}};
-    for (const auto& [status, applies, key] : known)
-        if (status == error->code() && applies)
-            return term(key);
-    return error->message();
+    const QString known = knownRefusal(error->code(), error->messages());
+    return known.isEmpty() ? error->message() : known;
+}
+
+// A request without a token is a login, whose 401 means a wrong password rather than an ended session.
+bool CMDAPI::namesSession() const {
+    return std::ranges::any_of(request.headers, [](const auto& header) { return header.first == "Api-Token"; });
 }
 
 int CMDAPI::errorCode() const {
