@@ -8,10 +8,13 @@
 #include "foundation/layout/box_layout.h"
 #include "model/config/config.h"
 #include "platform/display/quad.h"
+#include "platform/runtime/request_bounds.h"
 #include "projects/flows/local_file_commands.h"
+#include "projects/project_handler.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "shell/modules/application_module.h"
+#include "webapi/current/file_commands.h"
 #include "webapi/legacy/file_commands.h"
 
 namespace lm {
@@ -19,7 +22,61 @@ namespace {
 
 /// In design pixels.
 constexpr double Width = 822, FontSize = 32;
-constexpr int LongestDescription = 60;
+
+/// One edit of the details in the cloud, which outlives the dialog. Unless the service stores it, the project keeps the
+/// details and revision that it had, and the teacher hears why; a copy changed elsewhere meanwhile is overwritten only
+/// if the teacher says so.
+class CloudDetailsEdit final : public Object {
+public:
+    CloudDetailsEdit(Ref<ProjectFile> project, QString formerDescription)
+        : _project(std::move(project)), _formerDescription(std::move(formerDescription)),
+          _formerRevision(_project->revision) {}
+
+    void start() {
+        holdSelf();
+        const auto edit =
+            make<CMDEditProjectDetails>(_project, Callback<QString>{this, [this](const QString&) { dispose(); }},
+                                        ErrorHandler{this, &CloudDetailsEdit::fail});
+        edit->onRefused = {this, &CloudDetailsEdit::refused};
+        edit->onOffline = {this, &CloudDetailsEdit::giveUp};
+        edit->execute();
+    }
+
+private:
+    void refused(int status, const QString& reason) {
+        if (status != CMDProjectForm::ChangedElsewhere)
+            return fail(reason);
+        const Callback<> asNew{this, [this] {
+                                   giveUpKeepingText();
+                                   ProjectHandler::saveAs(_project);
+                               }};
+        const Callback<> replace{this, [this] {
+                                     // An edit that names no revision replaces whatever is stored.
+                                     _project->revision = 0;
+                                     start();
+                                 }};
+        Modal::confirm(term("SAVE_CONFLICT::QUESTION"), asNew, replace, {this, &CloudDetailsEdit::giveUp},
+                       term("SAVE_CONFLICT::AS_NEW").toUpper(), term("SAVE_CONFLICT::REPLACE").toUpper(),
+                       Word::CANCEL().toUpper());
+    }
+    void fail(const QString& reason) {
+        Modal::alert(reason);
+        giveUp();
+    }
+    void giveUp() {
+        _project->setDescription(_formerDescription);
+        giveUpKeepingText();
+    }
+    /// A new project takes the edited description along.
+    void giveUpKeepingText() {
+        _project->revision = _formerRevision;
+        dispose();
+    }
+
+    Ref<ProjectFile> _project;
+    QString _formerDescription;
+    qint64 _formerRevision;
+};
 
 } // namespace
 
@@ -42,8 +99,11 @@ void ProjectDetails::build() {
 
     _description = content->addChild(make<LMTextArea>(FontSize * u, 0x000000));
     _description->setSize(400 * u, 200 * u);
-    _description->setMaxChars(LongestDescription);
-    _description->setText(_project->description());
+    // A description stored longer than the box takes, by another program, is shown whole all the same: the box only
+    // keeps it from growing.
+    const QString description = _project->description();
+    _description->setMaxChars(std::max<int>(runtime::RequestBounds::LongestFieldText, int(description.size())));
+    _description->setText(description);
     _description->validate();
     _description->editPadding().top = _description->editPadding().left = 0;
     _shownDescription = _description->text();
@@ -84,14 +144,15 @@ Ref<Object> ProjectDetails::addRow(const QString& caption, const QString& text) 
 
 // A project that is stored nowhere yet takes its description along when it is saved.
 void ProjectDetails::save() {
+    const QString former = _project->description();
     if (_description->text() != _shownDescription)
         _project->setDescription(_description->text());
-    const bool isInCloud = _project->id > 0;
+    const bool isInCloud = _project->hasCloudCopy();
     const bool isLocal = _project->isLocalFile && !_project->nativePath().isEmpty();
     if (isLocal)
         make<CMDUpdateLocalProjectDetails>(_project)->execute();
     if (isInCloud && Config::USES_NEW_API())
-        make<CMDEditProjectDetails>(_project)->execute();
+        make<CloudDetailsEdit>(_project, former)->start();
     else if (isInCloud)
         make<WSCMDSaveDescription>(*_project)->execute();
     close();

@@ -22,7 +22,7 @@ private:
 
     Ref<ProjectFile> _project;
     Ref<LMTextArea> _description;
-    /// What the field held at first, which may be just the beginning of the description.
+    /// What the field held at first.
     QString _shownDescription;
 };
 

@@ -118,10 +118,32 @@ Callback<> WebCommand::onRequestError(const QString& errorText) {
     return failure(failureMessage.isEmpty() ? errorMessage() : failureMessage);
 }
 
+// The legacy service refuses inside a successful transfer, with its status in the answer.
 Callback<> WebCommand::refusal(const Value& answer) {
     const QString message = answer["message"].toString();
     logError("onRequestEnd(event)", QString::fromUtf8(body()));
-    return failure(message.isEmpty() ? Message::SERVICE_CONNECTION_FAILED() : message);
+    if (message.isEmpty())
+        return failure(Message::SERVICE_CONNECTION_FAILED());
+    const QString known = knownRefusal(answer["status"].toInt(), answer["messages"]);
+    return failure(known.isEmpty() ? message : known);
+}
+
+QString WebCommand::knownRefusal(int status, const Value& fieldMessages) const {
+    // Of the service's 400s only a field beyond its bound names the field.
+    const bool namesField = fieldMessages.isMap() && !fieldMessages.members().empty();
+    const struct {
+        int status;
+        bool applies;
+        const char* key;
+    } known[] = {{401, namesSession(), termKey("SERVICE_REFUSED::SIGNED_OUT")},
+                 {404, true, termKey("SERVICE_REFUSED::NOT_FOUND")},
+                 {409, true, termKey("SERVICE_REFUSED::CHANGED_ELSEWHERE")},
+                 {507, true, termKey("SERVICE_REFUSED::NO_ROOM")},
+                 {400, namesField, termKey("SERVICE_REFUSED::TOO_LONG")}};
+    for (const auto& [knownStatus, applies, key] : known)
+        if (knownStatus == status && applies)
+            return term(key);
+    return {};
 }
 
 QString WebCommand::errorMessage() const {

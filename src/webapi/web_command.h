@@ -35,6 +35,8 @@ public:
     void addHeader(const QString& name, const QString& value) { request.headers.emplace_back(name, value); }
     /// Whether what the request would send, as it stands, is within `LargestRequest`.
     bool fitsOneRequest() const;
+    /// A header of the answer, for a handler of it; empty when it has none of that name.
+    QString answerHeader(const QString& name) const { return _loader->header(name); }
 
     /// For a caller that must stop waiting. The user has been told already.
     Callback<> onOffline;
@@ -64,6 +66,11 @@ protected:
     /// The service's own text that came with an error status, which then goes to the error handler whatever
     /// `failureMessage` says; empty when there is none.
     virtual QString serviceReason() const { return {}; }
+    /// Whether the request carries a signed-in user's session, so that a 401 means that the session has ended.
+    virtual bool namesSession() const { return false; }
+    /// The program's own words, in the window's language, for a refusal with that status that it knows; empty for any
+    /// other. `fieldMessages` is what the answer says of each field.
+    QString knownRefusal(int status, const Value& fieldMessages) const;
     /// Whether the transfer failed because the answer was longer than the command reads.
     bool wasAnswerTooLong() const { return _loader->isAnswerTooLong(); }
 

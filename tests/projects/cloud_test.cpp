@@ -301,12 +301,42 @@ TEST_P(Cloud, ATemplateOpensAsACopyThatIsSavedAsANewFile) {
         EXPECT_FALSE(project().isTemplate);
         EXPECT_EQ(project().id, ProjectFile::LocalId);
         EXPECT_EQ(project().localFilePath(), "");
+        // The copy is new to the cloud: it is named first.
         ProjectHandler::save(sample().projectFile(), saved, failed);
+        advance(500ms);
+        press(Key::Enter);
         EXPECT_EQ(outcome(), "saved");
         ProjectHandler::newProject();
     }
     EXPECT_THAT(listed(), SizeIs(2));
     EXPECT_EQ(QImage(runtime::desktopPath("start.jpg")).size(), QSize(484, 242)) << "extracted from the local template";
+}
+
+/// A project from this computer has no cloud copy to replace, even one that came from the cloud: it is saved as a new
+/// project, named as its file was.
+TEST_P(Cloud, AProjectFromAFileIsSavedToTheCloudAsANewProjectNamedByItsFile) {
+    edit(1);
+    saveNew("Orbits");
+    const QString fromCloud = runtime::desktopPath("cloud1.smp");
+    runtime::writeFile(fromCloud, download(listed().at(0)->fileURL));
+    const QString local = saveFile("local2.smp");
+
+    for (const QString& path : {fromCloud, local}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(openFile(path), "opened");
+        EXPECT_EQ(project().id, ProjectFile::LocalId);
+        edit(7);
+        press(Key::S, {.control = true});
+        answer(Word::SAVE_TO_CLOUD());
+        advance(500ms);
+        press(Key::Enter);
+        awaitSaved();
+        EXPECT_GT(project().id, 0);
+    }
+    QStringList names;
+    for (const auto& file : listed())
+        names << file->name();
+    EXPECT_THAT(names, ElementsAre("Orbits", "cloud1", "local2"));
 }
 
 TEST_P(Cloud, AnEditedDescriptionOutlastsReopening) {
@@ -320,6 +350,30 @@ TEST_P(Cloud, AnEditedDescriptionOutlastsReopening) {
     ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
     EXPECT_EQ(load(listed().at(0)), "opened");
     EXPECT_EQ(project().description(), "For the second year");
+}
+
+/// The box shows the whole description, even one stored longer than it lets anyone type (by another program), and an
+/// edit at its end takes away only what was taken away.
+TEST_P(Cloud, TheDetailsBoxEditsTheWholeDescription) {
+    saveNew("Orbits");
+    QStringList descriptions = {QString(207, 'a')};
+    // The legacy service takes no more than the box.
+    if (!isLegacy())
+        descriptions << QString(runtime::RequestBounds::LongestFieldText + 10, 'b');
+    for (const QString& stored : descriptions) {
+        SCOPED_TRACE(stored.size());
+        project().setDescription(stored);
+        ProjectDetails::show();
+        advance(500ms);
+        EXPECT_EQ(find<LMTextArea>(stage())->text().size(), stored.size());
+        click(find<LMTextArea>(stage()));
+        press(Key::End, {.control = true});
+        press(Key::Backspace);
+        answer("OK");
+        ASSERT_TRUE(waitUntil([] { return !BusyIndicator::isOpen(); }));
+        EXPECT_EQ(load(listed().at(0)), "opened");
+        EXPECT_TRUE(project().description() == stored.chopped(1)) << project().description().size();
+    }
 }
 
 TEST_P(Cloud, APictureIsUploadedPreviewedAndDownloaded) {
@@ -434,6 +488,26 @@ TEST_P(OneAccount, ASaveOverACopyChangedElsewhereAsksFirstAndWritesNothingBefore
     EXPECT_EQ(storedContent(mine), 4);
 }
 
+/// A files page listed before another computer saved: what opens from it is the newer copy, and its save is based on
+/// that copy, not on what the page listed.
+TEST_P(OneAccount, AProjectOpenedFromAnOlderListIsSavedWithoutAQuestion) {
+    edit(1);
+    saveNew("Orbits");
+    const int id = project().id;
+    const auto listedBefore = stored(id);
+    changeElsewhere(id, 5);
+
+    EXPECT_EQ(load(listedBefore), "opened");
+    EXPECT_EQ(content(), 5);
+    EXPECT_EQ(project().revision, stored(id)->revision);
+    edit(6);
+    ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+    ASSERT_TRUE(waitUntil([&] { return !calls.isEmpty() || (Modal::current() && !BusyIndicator::isOpen()); }));
+    ASSERT_EQ(std::exchange(calls, {}).join(' '), "saved") << visibleTexts(*Modal::current()).join('|').toStdString();
+    EXPECT_EQ(storedContent(id), 6);
+    EXPECT_THAT(listed(), SizeIs(1));
+}
+
 TEST_P(OneAccount, TheServicesReasonsReachTheUserWithAWayOnAndTheWorkStaysUnsaved) {
     edit(1);
     saveNew("Orbits");
@@ -444,12 +518,12 @@ TEST_P(OneAccount, TheServicesReasonsReachTheUserWithAWayOnAndTheWorkStaysUnsave
         ->execute();
     ASSERT_EQ(outcome(), "deleted");
     edit(2);
-    saveAndExpect(term("SAVE_GONE::QUESTION$", "This item does not exist."));
+    saveAndExpect(term("SAVE_GONE::QUESTION$", term("SERVICE_REFUSED::NOT_FOUND")));
     answer(Word::NO().toUpper());
     EXPECT_EQ(outcome(), "failed");
     EXPECT_TRUE(sample().needsSaveBeforeExit());
     EXPECT_EQ(project().id, id);
-    saveAndExpect(term("SAVE_GONE::QUESTION$", "This item does not exist."));
+    saveAndExpect(term("SAVE_GONE::QUESTION$", term("SERVICE_REFUSED::NOT_FOUND")));
     answer(Word::YES().toUpper());
     enterName("Again");
     EXPECT_EQ(outcome(), "saved");
@@ -462,7 +536,7 @@ TEST_P(OneAccount, TheServicesReasonsReachTheUserWithAWayOnAndTheWorkStaysUnsave
     service.run({"set-password", LocalService::User, "--password-stdin"}, QByteArray(LocalService::Password) + "\n");
     ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
     EXPECT_EQ(outcome(), "failed");
-    EXPECT_THAT(takeAlerts(), ElementsAre(term("SAVE_SIGNED_OUT$", "Your session has ended. Please log in again.")));
+    EXPECT_THAT(takeAlerts(), ElementsAre(term("SAVE_SIGNED_OUT$", term("SERVICE_REFUSED::SIGNED_OUT"))));
     EXPECT_TRUE(sample().needsSaveBeforeExit());
     make<CMDUserLogin>(LocalService::User, LocalService::Password, note("in"), failed)->execute();
     ASSERT_EQ(outcome(), "in");
@@ -470,6 +544,52 @@ TEST_P(OneAccount, TheServicesReasonsReachTheUserWithAWayOnAndTheWorkStaysUnsave
     EXPECT_EQ(outcome(), "saved");
     EXPECT_EQ(project().id, again);
     EXPECT_FALSE(download(stored(again)->fileURL) == before);
+}
+
+/// A service that finds the details edited since the revision that an edit names refuses it: as for a save, nothing is
+/// written before the teacher has chosen, and each choice does what it says.
+TEST_P(OneAccount, ADetailsEditOfACopyChangedElsewhereAsksFirst) {
+    edit(1);
+    saveNew("Orbits");
+    const int id = project().id;
+    const qint64 revision = project().revision;
+    const QString former = project().description();
+    TestServer stale;
+    stale.answer("/log/error", {.body = R"({"code":200})"});
+    stale.answer("/api/files/" + project().fileHash + "/edit",
+                 {.status = 409, .body = R"({"code":409,"message":"This project was changed elsewhere."})"});
+    const auto editTo = [&](const QString& description) {
+        Path::setDomainServices(stale.url());
+        ProjectDetails::show();
+        advance(500ms);
+        find<LMTextArea>(*Modal::current())->setText(description);
+        answer("OK");
+        ASSERT_TRUE(waitUntil([] { return Modal::current() && !BusyIndicator::isOpen(); }));
+        EXPECT_EQ(visibleTexts(*Modal::current()).value(0), term("SAVE_CONFLICT::QUESTION"));
+        EXPECT_EQ(stale.requests().back().fields.value("revision"), QString::number(project().revision));
+        Path::setDomainServices(service.url());
+    };
+
+    editTo("Mine");
+    answer(Word::CANCEL().toUpper());
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(project().description(), former);
+    EXPECT_EQ(project().revision, revision);
+    EXPECT_EQ(stored(id)->description(), former);
+
+    editTo("Mine");
+    answer(term("SAVE_CONFLICT::REPLACE").toUpper());
+    ASSERT_TRUE(waitUntil([&] { return project().revision > revision && isIdle(); }));
+    EXPECT_EQ(stored(id)->description(), "Mine");
+    EXPECT_EQ(project().revision, stored(id)->revision);
+
+    editTo("Theirs too");
+    answer(term("SAVE_CONFLICT::AS_NEW").toUpper());
+    enterName("Copy");
+    ASSERT_TRUE(waitUntil([&] { return project().id > 0 && project().id != id; }));
+    EXPECT_TRUE(isIdle());
+    EXPECT_EQ(stored(project().id)->description(), "Theirs too");
+    EXPECT_EQ(stored(id)->description(), "Mine");
 }
 
 /// More than the program would read in one answer: the list comes in pages, and every project in it opens.

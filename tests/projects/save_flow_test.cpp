@@ -284,7 +284,7 @@ TEST_F(Saving, TheDetailsDialogChangesNothingButTheDescription) {
     EXPECT_EQ(read(path)->description(), longText);
 
     ProjectDetails::show();
-    EXPECT_EQ(find<LMTextArea>(stage())->text(), longText.left(60));
+    EXPECT_EQ(find<LMTextArea>(stage())->text(), longText);
     find<LMTextArea>(stage())->setText("Short");
     answer("OK");
     ASSERT_TRUE(waitUntil([&] { return read(path)->description() == "Short"; }));

@@ -1,5 +1,6 @@
 #include "dialogs/feedback/busy_indicator.h"
 #include "foundation/globals/path.h"
+#include "foundation/globals/session.h"
 #include "foundation/util/log.h"
 #include "model/monitoring/network_monitor.h"
 #include "model/monitoring/tracking.h"
@@ -47,6 +48,58 @@ TEST_F(FailingService, EveryBadAnswerCallsTheErrorHandlerOnceAndEndsTheBusyOverl
         advance(500ms);
         EXPECT_FALSE(BusyIndicator::isOpen());
     }
+}
+
+/// The service may answer in another language than the window's, or in none that the program knows: a refusal that the
+/// program knows is told in its own words, any other in the service's, over the command's general text.
+TEST_F(FailingService, ARefusalReachesTheUserInTheWindowsLanguage) {
+    User::getInstance().setLanguageByAbbreviation("de");
+    session().apiToken = "token";
+    ASSERT_NE(term("SERVICE_REFUSED::SIGNED_OUT"), "Your session has ended. Please log in again.");
+    const auto refusal = [](int status, const char* message, const char* fields = "{}") {
+        return TestServer::Answer{.status = status,
+                                  .body = QStringLiteral(R"({"code":%1,"message":"%2","messages":%3})")
+                                              .arg(status)
+                                              .arg(message, fields)
+                                              .toUtf8()};
+    };
+    const std::pair<TestServer::Answer, QString> cases[] = {
+        {refusal(401, "Your session has ended. Please log in again."), term("SERVICE_REFUSED::SIGNED_OUT")},
+        {refusal(404, "This item does not exist."), term("SERVICE_REFUSED::NOT_FOUND")},
+        {refusal(409, "This project was changed elsewhere since it was opened."),
+         term("SERVICE_REFUSED::CHANGED_ELSEWHERE")},
+        {refusal(507, "The service has no room left on its disk."), term("SERVICE_REFUSED::NO_ROOM")},
+        {refusal(400, "This text is too long.", R"({"description":"This text is too long."})"),
+         term("SERVICE_REFUSED::TOO_LONG")},
+        {refusal(400, "The request could not be understood."), "The request could not be understood."},
+        {refusal(422, "Das Formular ist unvollständig.", R"({"name":"Pflichtfeld"})"),
+         "Das Formular ist unvollständig."}};
+    const auto project = make<ProjectFile>();
+    project->id = 3;
+    project->fileHash = "abc";
+    for (const auto& [answer, expected] : cases) {
+        SCOPED_TRACE(answer.body.toStdString());
+        server.answer("/api/files", answer);
+        server.answer("/api/files/abc/edit", answer);
+        EXPECT_THAT(run(listFiles()), ElementsAre(expected));
+        // Its general text is for a failed transfer only.
+        EXPECT_THAT(run(make<CMDEditProjectDetails>(project, Callback<QString>{}, failed)), ElementsAre(expected));
+    }
+
+    // The legacy service refuses inside a successful transfer.
+    User::setUser(Value::map({{"id", 4}, {"sessionId", "session"}}));
+    User::getInstance().setLanguageByAbbreviation("de");
+    for (const auto& [answer, expected] : cases) {
+        SCOPED_TRACE(answer.body.toStdString());
+        server.answer("/Images/save", {.body = QByteArray(answer.body).replace(R"("code")", R"("status")")});
+        EXPECT_THAT(run(make<WSCMDSaveImage>(*make<ImageInfo>(), done, failed)), ElementsAre(expected));
+    }
+
+    // A login's 401 is a wrong password, which the service tells.
+    session().apiToken.clear();
+    server.answer("/api/users/login", refusal(401, "Benutzername oder Passwort ist falsch."));
+    EXPECT_THAT(run(make<CMDUserLogin>("ada", "x", done, failed)),
+                ElementsAre("Benutzername oder Passwort ist falsch."));
 }
 
 TEST_F(FailingService, AnAbandonedRequestCallsNothingAndACancelledOneFails) {

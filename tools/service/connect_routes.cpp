@@ -89,7 +89,7 @@ void connectPage(Server& server, Call& call) {
 void projectFile(Server& server, Call& call) {
     const Value user = call.user();
     const Value file = server.files.findProjectById(user, call.pathPart(1).toInt());
-    call.send(server.files.read(user, file["hash"].toString(), "content"));
+    call.send(server.files.read(user, file["hash"].toString(), "content").content);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include "platform/runtime/request_bounds.h"
 #include "refusal.h"
 
 namespace lm::service {
@@ -109,7 +110,9 @@ void removeFiles(Server& server, Call& call) {
 
 void download(Server& server, Call& call) {
     const Value user = server.accounts.userOfLinkKey(call.text("key"));
-    call.send(server.files.read(user, call.text("hash"), call.pathPart(1)));
+    const auto stored = server.files.read(user, call.text("hash"), call.pathPart(1));
+    call.setHeader(runtime::RevisionHeader, QString::number(stored.revision));
+    call.send(stored.content);
 }
 
 } // namespace

@@ -102,14 +102,15 @@ Value FileStore::findProjectById(const Value& user, int id) {
         "SELECT " FILE_COLUMNS " FROM files WHERE owner_id = ? AND kind = 'project' AND id = ?", {user["id"], id}));
 }
 
-std::shared_ptr<const Database::BlobReader> FileStore::read(const Value& user, const QString& hash,
-                                                            const QString& part) {
-    const Value id = found(_database.firstRow(
-        "SELECT id FROM files WHERE hash = ? AND (owner_id = ? OR kind = 'template')", {hash, user["id"]}))["id"];
-    auto reader = _database.readBlob("files", part == "thumb" ? "thumb" : "content", toInt64(id.toNumber()));
+// The revision is read before the content: a copy replaced in between is then newer than its revision says, which
+// costs a needless question at the next save, and never older, which would let that save overwrite it unasked.
+FileStore::Stored FileStore::read(const Value& user, const QString& hash, const QString& part) {
+    const Value file = found(_database.firstRow(
+        "SELECT id, revision FROM files WHERE hash = ? AND (owner_id = ? OR kind = 'template')", {hash, user["id"]}));
+    auto reader = _database.readBlob("files", part == "thumb" ? "thumb" : "content", toInt64(file["id"].toNumber()));
     if (!reader)
         throw Refusal::notFound();
-    return reader;
+    return {std::move(reader), toInt64(file["revision"].toNumber())};
 }
 
 } // namespace lm::service

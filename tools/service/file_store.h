@@ -62,8 +62,12 @@ public:
     /// One of the user's own.
     Value find(const Value& user, const char* kind, const QString& hash);
     Value findProjectById(const Value& user, int id);
-    /// What a file holds ("content") or its picture ("thumb"), to be read piece by piece.
-    std::shared_ptr<const Database::BlobReader> read(const Value& user, const QString& hash, const QString& part);
+    /// What a file holds ("content") or its picture ("thumb"), to be read piece by piece, with the file's revision.
+    struct Stored {
+        std::shared_ptr<const Database::BlobReader> content;
+        qint64 revision;
+    };
+    Stored read(const Value& user, const QString& hash, const QString& part);
 
 private:
     void store(const Value& id, const Blob& content);

@@ -250,6 +250,10 @@ void Call::send(std::shared_ptr<const Database::BlobReader> content, const char*
         });
 }
 
+void Call::setHeader(const char* name, const QString& value) {
+    _response.set_header(name, value.toStdString());
+}
+
 void Call::refuse(const Refusal& refusal, const Content& content) {
     // A refusal that came before the handler knew the user, or that ended the session, still speaks the language of
     // whoever holds the token.

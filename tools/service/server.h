@@ -54,6 +54,7 @@ public:
     /// Sends the blob as it is read, a piece at a time, after the request's transaction has ended.
     void send(std::shared_ptr<const Database::BlobReader> content, const char* type = "application/octet-stream");
     void refuse(const Refusal& refusal, const Content& content);
+    void setHeader(const char* name, const QString& value);
 
     /// The language of the answer's texts: the user's, once known.
     int languageId = 0;

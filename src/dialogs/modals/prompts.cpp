@@ -99,8 +99,8 @@ void PromptAskWhereToSave::choose(const QString& destination) {
     close();
 }
 
-void PromptFileName::show(SaveHandler saveHandler, Callback<> cancelHandler) {
-    const auto prompt = make<PromptFileName>(std::move(saveHandler));
+void PromptFileName::show(SaveHandler saveHandler, Callback<> cancelHandler, const QString& proposedName) {
+    const auto prompt = make<PromptFileName>(std::move(saveHandler), proposedName);
     prompt->cancelCallBack = std::move(cancelHandler);
     prompt->Modal::show();
 }
@@ -113,13 +113,14 @@ void PromptFileName::build() {
     _name = content->addChild(make<LMInput>(26 * u, FieldTextColor, false));
     _name->setPrompt(Word::NAME().toUpper());
     _name->setSize(730 * u, 56 * u);
-    _name->textEditor().setMaxChars(40);
+    _name->textEditor().setMaxChars(runtime::RequestBounds::LongestName);
     _description = content->addChild(make<LMTextArea>(26 * u, FieldTextColor, false, true));
     _description->setPrompt(Word::DESCRIPTION().toUpper());
     _description->setSize(730 * u, 164 * u);
     _description->setMaxChars(runtime::RequestBounds::LongestFieldText);
     _btnConfirm = addButton(*content, Tone::Yellow, Word::OK().toUpper(), {this, &PromptFileName::save});
-    _btnConfirm->setIsEnabled(false);
+    _name->setText(_proposedName);
+    _btnConfirm->setIsEnabled(_saveHandler && !StringUtil::isEmpty(_name->text()));
 
     _name->on(kit::Control::CHANGE, this,
               [this] { _btnConfirm->setIsEnabled(_saveHandler && !StringUtil::isEmpty(_name->text())); });

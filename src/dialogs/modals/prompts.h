@@ -39,15 +39,18 @@ public:
     /// The name as typed, and the description, which is null when blank.
     using SaveHandler = Callback<QString, QString>;
 
-    static void show(SaveHandler saveHandler, Callback<> cancelHandler = {});
+    /// The name box starts with the proposed name.
+    static void show(SaveHandler saveHandler, Callback<> cancelHandler = {}, const QString& proposedName = {});
 
-    explicit PromptFileName(SaveHandler saveHandler) : _saveHandler(std::move(saveHandler)) {}
+    PromptFileName(SaveHandler saveHandler, QString proposedName)
+        : _saveHandler(std::move(saveHandler)), _proposedName(std::move(proposedName)) {}
 
 private:
     void build() override;
     void save();
 
     SaveHandler _saveHandler;
+    QString _proposedName;
     Ref<LMInput> _name;
     Ref<LMTextArea> _description;
 };

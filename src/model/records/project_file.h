@@ -18,6 +18,8 @@ public:
     static Ref<ProjectFile> parse(const Value& entry, const QString& filesAddress, const QString& thumbnailPattern);
 
     bool isExistentFile() const { return id > 0 || id == LocalId; }
+    /// Whether the cloud stores a copy of it, which a save may replace.
+    bool hasCloudCopy() const { return id > 0; }
     /// True also for a file without an author.
     bool loggedUserIsOwner() const;
     /// False only for someone else's file that is not editable.

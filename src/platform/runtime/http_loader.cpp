@@ -105,6 +105,7 @@ void HttpLoader::load(const HttpRequest& request) {
         return;
     holdSelf();
     _status = 0;
+    _headers.clear();
     _bytesLoaded = 0;
     _data.clear();
     _isAnswerTooLong = false;
@@ -130,6 +131,12 @@ void HttpLoader::close() {
     _timeout.cancel();
     _transfer.reset();
     letGo();
+}
+
+QString HttpLoader::header(const QString& name) const {
+    const auto found = std::ranges::find_if(
+        _headers, [&](const auto& header) { return header.first.compare(name, Qt::CaseInsensitive) == 0; });
+    return found == _headers.end() ? QString() : found->second;
 }
 
 QString HttpLoader::text() const {
@@ -162,6 +169,8 @@ void HttpLoader::receive() {
     restartTimeout();
     if (_status == 0) {
         _status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        for (const auto& [name, value] : reply.rawHeaderPairs())
+            _headers.emplace_back(QString::fromLatin1(name), QString::fromLatin1(value));
         if (_status == 0 || !notify(OPEN) || !notify(RESPONSE_STATUS, _status))
             return;
     }

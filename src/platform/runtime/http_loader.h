@@ -72,6 +72,8 @@ public:
     QByteArray takeData() { return std::exchange(_data, {}); }
     /// 0 until an answer arrives.
     int status() const { return _status; }
+    /// A header of the answer, empty until it arrives or when it has none of that name.
+    QString header(const QString& name) const;
     /// Whether the request failed because the answer went beyond `HttpRequest::largestAnswer`.
     bool isAnswerTooLong() const { return _isAnswerTooLong; }
 
@@ -99,6 +101,7 @@ private:
     Timer _timeout;
     int _generation = 0;
     int _status = 0;
+    NamedTexts _headers;
     bool _isAnswerTooLong = false;
     qint64 _bytesLoaded = 0;
     QByteArray _data;

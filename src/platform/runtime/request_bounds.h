@@ -15,6 +15,12 @@ struct RequestBounds {
     static constexpr qint64 LargestField = 256 * 1024;
     /// The characters that a box for such a field may take: a UTF-16 unit is at most three bytes of UTF-8.
     static constexpr int LongestFieldText = int(LargestField / 3);
+    /// The characters that a box for a file's name takes, well within a field.
+    static constexpr int LongestName = 40;
 };
+
+/// The header with which the service names the revision of the project that a download carries; the program and the
+/// service take it from here.
+inline constexpr auto RevisionHeader = "Lumetras-Revision";
 
 } // namespace lm::runtime

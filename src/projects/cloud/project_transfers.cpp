@@ -3,6 +3,7 @@
 #include "dialogs/feedback/busy_indicator.h"
 #include "foundation/util/log.h"
 #include "platform/codec/json.h"
+#include "platform/runtime/request_bounds.h"
 #include "projects/format/project_serializer.h"
 #include "services/kiln_zephyr_wrappers/file_handler.h"
 #include "services/lang/message.h"
@@ -115,6 +116,10 @@ void ProjectDownload::onLoadedData(const QByteArray& bytes) {
         if (!listedName.isEmpty())
             _project->setName(listedName);
         _project->setDescription(listedDescription);
+        // The copy may be newer than the list, saved elsewhere since: the next save is based on what was downloaded.
+        if (const qint64 revision = _request ? _request->answerHeader(runtime::RevisionHeader).toLongLong() : 0;
+            revision > 0)
+            _project->revision = revision;
     }
     guarded(_success.with(_project, loaded->moduleInfo));
     destroy();

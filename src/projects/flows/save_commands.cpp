@@ -59,7 +59,7 @@ void CMDComplexProjectSaveFlow::saveTo(const QString& destination, bool isEditab
     if (destination == PromptAskWhereToSave::LOCAL)
         by(_overwrite && !_project->localFilePath().isEmpty() ? ProjectHandler::saveLocal
                                                               : ProjectHandler::saveLocalAs)();
-    else if (_overwrite || _project->id == 0)
+    else if (_overwrite || !_project->hasCloudCopy())
         by(ProjectHandler::save)();
     else
         Modal::confirm(Message::OVERWRITE_FILE_OR_NOT(), by(ProjectHandler::save), by(ProjectHandler::saveAs),

@@ -26,6 +26,16 @@ constexpr Millis OverlayDelay = 50ms;
 
 Global<Weak<SaveFlow>> running;
 
+/// What the name prompt offers for a project from this computer: the name of its file, without the extension.
+QString proposedName(const ProjectFile& project) {
+    if (project.id != ProjectFile::LocalId)
+        return {};
+    const QString name = project.name(), extension = '.' + project.extension();
+    return name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive)
+               ? name.chopped(extension.size())
+               : name;
+}
+
 ApplicationModule& runningModule() {
     if (!ApplicationModule::instance())
         throw Error("SaveFlow: no module is running");
@@ -44,8 +54,11 @@ void SaveFlow::start() {
         return _handlers.cancelled();
     running = this;
     holdSelf();
-    if (_destination == Destination::Cloud && (_asNewFile || _project->id == 0))
-        PromptFileName::show({this, &SaveFlow::announce}, {this, [this] { giveUp(_handlers.cancelled); }});
+    // Only a project that the cloud stores is saved over its copy: any other, one from this computer too, is named
+    // first.
+    if (_destination == Destination::Cloud && (_asNewFile || !_project->hasCloudCopy()))
+        PromptFileName::show({this, &SaveFlow::announce}, {this, [this] { giveUp(_handlers.cancelled); }},
+                             _asNewFile ? QString() : proposedName(*_project));
     else
         announce(_project->name(), {});
 }

@@ -68,12 +68,21 @@ QString CMDAPI::errorMessage() const {
     return reason.isEmpty() ? WebCommand::errorMessage() : reason;
 }
 
-// A body that is no JSON of the service's, such as a proxy's page, gives none.
+// A body that is no JSON of the service's, such as a proxy's page, gives none. The refusals that the program knows are
+// told in its own words, in the window's language, whatever language the service answered in.
 QString CMDAPI::serviceReason() const {
     if (wasAnswerTooLong())
         return {};
     const auto error = errorData();
-    return error ? error->message() : QString();
+    if (!error || error->message().isEmpty())
+        return {};
+    const QString known = knownRefusal(error->code(), error->messages());
+    return known.isEmpty() ? error->message() : known;
+}
+
+// A request without a token is a login, whose 401 means a wrong password rather than an ended session.
+bool CMDAPI::namesSession() const {
+    return std::ranges::any_of(request.headers, [](const auto& header) { return header.first == "Api-Token"; });
 }
 
 int CMDAPI::errorCode() const {

@@ -19,6 +19,7 @@ public:
     /// The service's own text, or else the general one.
     QString errorMessage() const override;
     QString serviceReason() const override;
+    bool namesSession() const override;
     int errorCode() const;
 
     /// Prints the address on the console.

@@ -18,8 +18,10 @@ CMDWebService::CMDWebService(QString action, ErrorHandler error)
     : WebCommand(std::move(error)), service(Path::DOMAIN_SERVICES()), action(std::move(action)) {
     addHeader("Lumetras-Version", Config::VERSION);
     addVariable("accessInterface", "lumetras");
-    if (const auto& user = User::getInstance(); user.isLoggedIn())
+    if (const auto& user = User::getInstance(); user.isLoggedIn()) {
         addVariable("sessionId", user.sessionId());
+        _namesSession = true;
+    }
 }
 
 void CMDWebService::cancelActiveCommandsWithError() {

@@ -21,9 +21,13 @@ protected:
     QString address() const override { return service + action; }
     bool isSuccess(const Value& answer) const override;
     QString offlineMessage() const override;
+    bool namesSession() const override { return _namesSession; }
 
     QString service;
     QString action;
+
+private:
+    bool _namesSession = false;
 };
 
 } // namespace lm
