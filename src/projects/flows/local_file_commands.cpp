@@ -60,13 +60,18 @@ void CMDSaveLocalProject::saveToFile(bool replaces) {
     const UnpackedProjectFile file = ProjectSerializer::serializeUnpacked(*_project);
     BusyIndicator::setTitle(term("SAVING_PROJECT"));
     BusyIndicator::show();
+    pack(file, [this, replaces](const QByteArray& bytes) { write(replaces, bytes); });
+}
+
+void CMDSaveLocalProject::pack(const UnpackedProjectFile& file, const std::function<void(const QByteArray&)>& then) {
     // The compression takes seconds for a large lesson or take; the window goes on drawing meanwhile, under the
     // overlay, which takes the presses.
     runtime::BackgroundWork::start([file](const auto& progress) { return file.pack(progress); },
                                    {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
-                                   {this, [this, replaces](const runtime::BackgroundWork::Outcome& outcome) {
+                                   {this, [this, then](const runtime::BackgroundWork::Outcome& outcome) {
                                         try {
-                                            write(replaces, outcome());
+                                            BusyIndicator::setProgress(std::numeric_limits<double>::quiet_NaN());
+                                            then(outcome());
                                         } catch (const std::exception& error) {
                                             fail(error.what());
                                         }
@@ -74,7 +79,6 @@ void CMDSaveLocalProject::saveToFile(bool replaces) {
 }
 
 void CMDSaveLocalProject::write(bool replaces, const QByteArray& bytes) {
-    BusyIndicator::setProgress(std::numeric_limits<double>::quiet_NaN());
     const FileHandler::Saved written{this, [this](const QString& fileName, const QString& path) {
                                          _project->setLocalFilePath(path);
                                          _project->setName(fileName);
@@ -84,9 +88,26 @@ void CMDSaveLocalProject::write(bool replaces, const QByteArray& bytes) {
     if (replaces)
         return FileHandler::saveAt(_project->localFilePath(), bytes, written, failed);
 
+    // The file holds the name that it is saved under: packed under another, the project is packed again with it.
+    const auto writeAt = [this, bytes, written, failed](const QString& path) {
+        const QString fileName = runtime::fileName(path), packedName = _project->name();
+        if (fileName == packedName)
+            return FileHandler::saveAt(path, bytes, written, failed);
+        std::optional<UnpackedProjectFile> file;
+        try {
+            _project->setName(fileName);
+            file = ProjectSerializer::serializeUnpacked(*_project);
+        } catch (const std::exception& error) {
+            _project->setName(packedName);
+            return fail(error.what());
+        }
+        _project->setName(packedName);
+        pack(*file,
+             [path, written, failed](const QByteArray& named) { FileHandler::saveAt(path, named, written, failed); });
+    };
     const QString name = _project->name(), extension = _project->extension();
-    FileHandler::save(Message::TITLE_SAVE_PROJECT(), name.endsWith(extension) ? name : name + '.' + extension,
-                      extension, bytes, written, failed, {this, [this] { finish(_onCancel); }});
+    FileHandler::chooseSavePath(Message::TITLE_SAVE_PROJECT(), name.endsWith(extension) ? name : name + '.' + extension,
+                                extension, {this, writeAt}, {this, [this] { finish(_onCancel); }});
 }
 
 void CMDSaveLocalProject::saveToStore(bool replaces) {

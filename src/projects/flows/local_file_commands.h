@@ -7,6 +7,8 @@
 
 namespace lm {
 
+struct UnpackedProjectFile;
+
 /// Writes a project that carries its module's state: to a file on desktops, into the local store on mobile devices.
 /// It alerts a failure itself. The project takes its new path and name only once it is written.
 class CMDSaveLocalProject final : public CmdGeneric {
@@ -18,6 +20,8 @@ public:
 
 private:
     void saveToFile(bool replaces);
+    /// Compresses the file on a worker, and hands its bytes on.
+    void pack(const UnpackedProjectFile& file, const std::function<void(const QByteArray&)>& then);
     void write(bool replaces, const QByteArray& bytes);
     void saveToStore(bool replaces);
     void succeed();
