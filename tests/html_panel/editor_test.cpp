@@ -269,7 +269,8 @@ TEST_F(Editor, AChangeThePageMadeBeforeTheNextDocumentCameIsNotKeptForIt) {
 /// keys and by the tool bar, stay within the text given last: undo ends at that text as it was given, and redo gives
 /// back only what was undone there.
 TEST_F(Editor, UndoAndRedoStayWithinTheDocumentGivenLast) {
-    const auto editor = open("<p>Erste</p>");
+    // Both texts empty, as a new slide's is: the typing goes straight into the page's document element.
+    const auto editor = open();
     editor->setFocus();
     QWidget& window = this->window().overlayParent();
     ASSERT_TRUE(waitUntil([&] {
@@ -277,14 +278,14 @@ TEST_F(Editor, UndoAndRedoStayWithinTheDocumentGivenLast) {
         return focus && focus != &window && window.isAncestorOf(focus);
     }));
     advanceFrames(1);
-    typeAtOnce(" Alpha one");
+    typeAtOnce("Alpha one");
     ASSERT_TRUE(lastChangeHas("Alpha one"));
 
-    const QString given = "<p>Zweite</p>";
+    const QString given = "";
     editor->setContent(given);
     ASSERT_EQ(pageContent(editor), given);
     const qsizetype before = changes.size();
-    typeAtOnce(" Beta two");
+    typeAtOnce("Beta two");
     ASSERT_TRUE(lastChangeHas("Beta two"));
     const QString typed = changes.last();
 
