@@ -88,22 +88,22 @@ void CMDSaveLocalProject::write(bool replaces, const QByteArray& bytes) {
     if (replaces)
         return FileHandler::saveAt(_project->localFilePath(), bytes, written, failed);
 
-    // The file holds the name that it is saved under: packed under another, the project is packed again with it.
+    // The file holds the name and the path that it is saved under: packed under others, the project is packed again.
     const auto writeAt = [this, bytes, written, failed](const QString& path) {
-        const QString fileName = runtime::fileName(path), packedName = _project->name();
-        if (fileName == packedName)
+        const QString fileName = runtime::fileName(path);
+        if (fileName == _project->name() && path == _project->localFilePath())
             return FileHandler::saveAt(path, bytes, written, failed);
+        const auto named = _project->clone();
+        named->setName(fileName);
+        named->setLocalFilePath(path);
         std::optional<UnpackedProjectFile> file;
         try {
-            _project->setName(fileName);
-            file = ProjectSerializer::serializeUnpacked(*_project);
+            file = ProjectSerializer::serializeUnpacked(*named);
         } catch (const std::exception& error) {
-            _project->setName(packedName);
             return fail(error.what());
         }
-        _project->setName(packedName);
         pack(*file,
-             [path, written, failed](const QByteArray& named) { FileHandler::saveAt(path, named, written, failed); });
+             [path, written, failed](const QByteArray& packed) { FileHandler::saveAt(path, packed, written, failed); });
     };
     const QString name = _project->name(), extension = _project->extension();
     FileHandler::chooseSavePath(Message::TITLE_SAVE_PROJECT(), name.endsWith(extension) ? name : name + '.' + extension,
