@@ -231,8 +231,8 @@
   function changed(kind) {
     var html = area.innerHTML;
     if (html === lastSent) return;
-    undoHistory.enter(html, kind);
     report(html);
+    undoHistory.enter(html, kind);
   }
 
   function report(html) {
@@ -280,7 +280,9 @@
   // outlives every document set after the page loaded, and undoing one of its steps of an earlier document writes that
   // document's text into the present one. A step is the whole document, with the caret as it was after the change. The
   // oldest steps go first once there are too many or they hold too much, all but the document as the program set it:
-  // undo ends there.
+  // undo ends there. The caret's place needs the document laid out, which takes a while for a large one: a step learns
+  // it only as the selection next changes, after the change has gone out, and a step taken back goes out before its
+  // caret is put back.
   var HISTORY_STEPS = 200;
   var HISTORY_CHARACTERS = 16 * 1048576;
   var undoHistory = {
@@ -297,7 +299,7 @@
     enter: function (html, kind) {
       var steps = undoHistory.steps;
       while (steps.length > undoHistory.at + 1) undoHistory.characters -= steps.pop().html.length;
-      var step = { html: html, caret: caretPlace() };
+      var step = { html: html, caret: undefined };
       var word = kind === "typing " ? "typing" : kind;
       if (word && word === undoHistory.run && undoHistory.at > 0) {
         undoHistory.characters -= steps[undoHistory.at].html.length;
@@ -321,14 +323,16 @@
       undoHistory.run = null;
       var step = undoHistory.steps[to];
       area.innerHTML = step.html;
+      report(area.innerHTML);
       area.focus();
       placeCaret(step.caret);
-      report(area.innerHTML);
     },
-    // A move of the caret of its own ends a run of typing.
+    // The first change of the selection after a step is the caret that the step left; a later move of the caret of
+    // its own ends a run of typing.
     caretMoved: function () {
       var step = undoHistory.steps[undoHistory.at];
-      if (undoHistory.run && (!step || !sameCaretPlace(step.caret, caretPlace()))) undoHistory.run = null;
+      if (step && step.caret === undefined) step.caret = caretPlace();
+      else if (undoHistory.run && (!step || !sameCaretPlace(step.caret, caretPlace()))) undoHistory.run = null;
     }
   };
   undoHistory.begin("");

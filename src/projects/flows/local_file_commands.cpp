@@ -56,58 +56,51 @@ void CMDSaveLocalProject::execute() {
 }
 
 void CMDSaveLocalProject::saveToFile(bool replaces) {
-    // What opening would refuse is refused here, before anything is written.
+    // What opening would refuse is refused here, before anything is asked or written.
     const UnpackedProjectFile file = ProjectSerializer::serializeUnpacked(*_project);
     BusyIndicator::setTitle(term("SAVING_PROJECT"));
     BusyIndicator::show();
-    pack(file, [this, replaces](const QByteArray& bytes) { write(replaces, bytes); });
-}
-
-void CMDSaveLocalProject::pack(const UnpackedProjectFile& file, const std::function<void(const QByteArray&)>& then) {
-    // The compression takes seconds for a large lesson or take; the window goes on drawing meanwhile, under the
-    // overlay, which takes the presses.
-    runtime::BackgroundWork::start([file](const auto& progress) { return file.pack(progress); },
-                                   {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
-                                   {this, [this, then](const runtime::BackgroundWork::Outcome& outcome) {
-                                        try {
-                                            BusyIndicator::setProgress(std::numeric_limits<double>::quiet_NaN());
-                                            then(outcome());
-                                        } catch (const std::exception& error) {
-                                            fail(error.what());
-                                        }
-                                    }});
-}
-
-void CMDSaveLocalProject::write(bool replaces, const QByteArray& bytes) {
-    const FileHandler::Saved written{this, [this](const QString& fileName, const QString& path) {
-                                         _project->setLocalFilePath(path);
-                                         _project->setName(fileName);
-                                         succeed();
-                                     }};
-    const FileHandler::Failed failed{this, &CMDSaveLocalProject::fail};
     if (replaces)
-        return FileHandler::saveAt(_project->localFilePath(), bytes, written, failed);
+        return writeTo(_project->localFilePath(), file);
 
-    // The file holds the name and the path that it is saved under: packed under others, the project is packed again.
-    const auto writeAt = [this, bytes, written, failed](const QString& path) {
-        const QString fileName = runtime::fileName(path);
-        if (fileName == _project->name() && path == _project->localFilePath())
-            return FileHandler::saveAt(path, bytes, written, failed);
+    // A new file holds the name and the path that it is saved under, which only its dialog gives: the project is
+    // packed once they are chosen, from a copy that takes them.
+    const auto writeNamed = [this](const QString& path) {
         const auto named = _project->clone();
-        named->setName(fileName);
+        named->setName(runtime::fileName(path));
         named->setLocalFilePath(path);
-        std::optional<UnpackedProjectFile> file;
         try {
-            file = ProjectSerializer::serializeUnpacked(*named);
+            writeTo(path, ProjectSerializer::serializeUnpacked(*named));
+        } catch (const codec::SizeError& error) {
+            refuseAsTooLarge(error.message());
         } catch (const std::exception& error) {
-            return fail(error.what());
+            fail(error.what());
         }
-        pack(*file,
-             [path, written, failed](const QByteArray& packed) { FileHandler::saveAt(path, packed, written, failed); });
     };
     const QString name = _project->name(), extension = _project->extension();
     FileHandler::chooseSavePath(Message::TITLE_SAVE_PROJECT(), name.endsWith(extension) ? name : name + '.' + extension,
-                                extension, {this, writeAt}, {this, [this] { finish(_onCancel); }});
+                                extension, {this, writeNamed}, {this, [this] { finish(_onCancel); }});
+}
+
+void CMDSaveLocalProject::writeTo(const QString& path, const UnpackedProjectFile& file) {
+    const FileHandler::Saved written{this, [this](const QString& fileName, const QString& written) {
+                                         _project->setLocalFilePath(written);
+                                         _project->setName(fileName);
+                                         succeed();
+                                     }};
+    // The compression takes seconds for a large lesson or take; the window goes on drawing meanwhile, under the
+    // overlay, which takes the presses.
+    runtime::BackgroundWork::start(
+        [file](const auto& progress) { return file.pack(progress); },
+        {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+        {this, [this, path, written](const runtime::BackgroundWork::Outcome& outcome) {
+             try {
+                 BusyIndicator::setProgress(std::numeric_limits<double>::quiet_NaN());
+                 FileHandler::saveAt(path, outcome(), written, {this, &CMDSaveLocalProject::fail});
+             } catch (const std::exception& error) {
+                 fail(error.what());
+             }
+         }});
 }
 
 void CMDSaveLocalProject::saveToStore(bool replaces) {

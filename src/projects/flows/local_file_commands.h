@@ -20,9 +20,8 @@ public:
 
 private:
     void saveToFile(bool replaces);
-    /// Compresses the file on a worker, and hands its bytes on.
-    void pack(const UnpackedProjectFile& file, const std::function<void(const QByteArray&)>& then);
-    void write(bool replaces, const QByteArray& bytes);
+    /// Compresses the file on a worker, and writes it there.
+    void writeTo(const QString& path, const UnpackedProjectFile& file);
     void saveToStore(bool replaces);
     void succeed();
     void fail(const QString& cause);
