@@ -429,7 +429,7 @@
     changed();
   });
 
-  // The keys of undo and redo, and the engine's own undo however it is asked for, go to the page's undoHistory.
+  // The keys of undo and redo, and the engine's own undo however it is asked for, go to the page's history.
   document.addEventListener("keydown", function (event) {
     if (!(event.ctrlKey || event.metaKey) || event.altKey || !takesKeys()) return;
     var key = event.key.toLowerCase();
@@ -447,8 +447,8 @@
 
   area.addEventListener("input", function (event) { changed(inputKind(event)); });
   // The editing commands take time that grows faster than what they insert: a pasted document of a megabyte keeps
-  // the page busy for seconds, and one of a few megabytes for minutes. Past this size the paste goes in as it is, past
-  // them.
+  // the page busy for seconds, and one of a few megabytes for minutes. Past this size the paste goes in as it is,
+  // without them.
   var LARGE_PASTE = 65536;
 
   function escapeText(text) {
