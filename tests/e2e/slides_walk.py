@@ -353,8 +353,16 @@ class Slides(lesson_walk.Lessons):
         self.press("Return")
         self.see("the second slide", lambda p: self.thumbnails(p) == 2 and not self.editing(p) and not self.shows_text(p))
 
-        # The second slide's line goes into it as the first is chosen again, after the question.
+        # The second slide's line goes into it as the first is chosen again, after the question. Before that, undo takes
+        # it away back to the slide's empty text and no further, and redo brings back that line alone: nothing of the
+        # first slide's line.
         self.write(1, second)
+        reach = self.typed_line(self.last)
+        self.press(*["ctrl+z"] * 12)
+        # At most the caret is left, at the line's start.
+        self.see("the second slide's line undone", lambda p: self.editing(p) and (self.typed_line(p) or 0) < 30)
+        self.press(*["ctrl+y"] * 12)
+        self.see("the second slide's line redone", lambda p: abs((self.typed_line(p) or 0) - reach) <= 2)
         self.tap(self.thumbnail(0))
         self.see("the question for the second text", lambda picture: bool(picture.patch(lesson_walk.AMBER, 3000)))
         self.press("Return")

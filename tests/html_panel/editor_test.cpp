@@ -265,6 +265,54 @@ TEST_F(Editor, AChangeThePageMadeBeforeTheNextDocumentCameIsNotKeptForIt) {
     EXPECT_EQ(editor->getContent(), changes.last());
 }
 
+/// The text of one slide, typed; then another slide's, given to the same page and typed into. Undo and redo, by the
+/// keys and by the tool bar, stay within the text given last: undo ends at that text as it was given, and redo gives
+/// back only what was undone there.
+TEST_F(Editor, UndoAndRedoStayWithinTheDocumentGivenLast) {
+    // Both texts empty, as a new slide's is: the typing goes straight into the page's document element.
+    const auto editor = open();
+    editor->setFocus();
+    QWidget& window = this->window().overlayParent();
+    ASSERT_TRUE(waitUntil([&] {
+        const QWidget* focus = window.focusWidget();
+        return focus && focus != &window && window.isAncestorOf(focus);
+    }));
+    advanceFrames(1);
+    typeAtOnce("Alpha one");
+    ASSERT_TRUE(lastChangeHas("Alpha one"));
+
+    const QString given = "";
+    editor->setContent(given);
+    ASSERT_EQ(pageContent(editor), given);
+    const qsizetype before = changes.size();
+    typeAtOnce("Beta two");
+    ASSERT_TRUE(lastChangeHas("Beta two"));
+    const QString typed = changes.last();
+
+    const auto ctrl = [&](Qt::Key key, const QString& text, Qt::KeyboardModifiers more = {}) {
+        QWidget* page = window.focusWidget();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | more, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier | more, text);
+        QCoreApplication::sendEvent(page, &press);
+        QCoreApplication::sendEvent(page, &release);
+    };
+    const auto toolbar = [&](const QString& command) {
+        editor->runScript("document.querySelector('[data-command=" + command +
+                          "]').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, cancelable: true}));");
+    };
+    for (int i = 0; i < 12; ++i)
+        i % 2 ? toolbar("undo") : ctrl(Qt::Key_Z, "\x1a");
+    ASSERT_TRUE(waitUntil([&] { return changes.last() == given; }, 10s)) << changes.last().toStdString();
+    for (int i = 0; i < 12; ++i)
+        i % 3 == 0   ? toolbar("redo")
+        : i % 3 == 1 ? ctrl(Qt::Key_Y, "\x19")
+                     : ctrl(Qt::Key_Z, "\x1a", Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return changes.last() == typed; }, 10s)) << changes.last().toStdString();
+    EXPECT_EQ(pageContent(editor), typed);
+    for (const QString& change : changes.mid(before))
+        EXPECT_FALSE(change.contains("Alpha")) << change.toStdString();
+}
+
 TEST_F(Editor, ABusyPageHoldsNeitherItsDocumentNorTheWindowsKeys) {
     const auto editor = open("<p>Ferro</p>");
     editor->setFocus();

@@ -1119,6 +1119,25 @@ INSTANTIATE_TEST_SUITE_P(Ways, AnyWayIn, testing::ValuesIn(ways),
 
 /// A lesson whose selected slide lies beyond its slides, as another program may write it, opens with a slide that
 /// exists selected, and its tiles as wide as ever.
+/// New leaves each lesson as its first opening showed it: chosen again, the atom has its own labels, shown, and a
+/// lesson only chosen has nothing to ask about.
+TEST_F(LessonWork, ALessonChosenAfterNewShowsItsOwnLabelsAndAsksNothing) {
+    const QString own = codec::jsonText(shown()->labelsData());
+    const std::size_t labels = shown()->labels()->labels().size();
+    ASSERT_GT(labels, 0u);
+    for (const bool withSlides : {false, true}) {
+        SCOPED_TRACE(withSlides ? "with slides" : "without slides");
+        if (withSlides)
+            addSlides(2);
+        ProjectHandler::newProject();
+        advance(1s);
+        choose(ATOM);
+        EXPECT_EQ(codec::jsonText(shown()->labelsData()), own);
+        EXPECT_EQ(shown()->labels()->labels().size(), labels);
+        EXPECT_FALSE(praxel().needsSaveBeforeExit());
+    }
+}
+
 TEST_F(LessonWork, ASelectedSlideBeyondTheSlidesOpensWithOneThatExists) {
     addSlides(3);
     const auto slides = player().slides();

@@ -343,6 +343,40 @@ TEST_F(SubtitleTrack, AMarkerStopsFifteenFramesBeforeTheOther) {
     EXPECT_EQ(recorder->head, subtitle->frameStart()) << "the scene follows the dragged end";
 }
 
+/// A handle moves its own end only: the other stays exactly where it was set, and the bar is drawn from the frames
+/// kept, also for a start held at the subtitle before.
+TEST_F(SubtitleTrack, AHandleMovesOnlyItsOwnEnd) {
+    load({{0, 30}, {60, 120}, {200, 260}});
+    struct Case {
+        int index;
+        bool left;
+        double by;
+    };
+    for (const auto& [index, left, by] :
+         {Case{0, false, -20}, Case{0, false, 40}, Case{1, false, -30}, Case{1, false, 25}, Case{1, true, -300},
+          Case{2, true, 50}, Case{2, true, -40}}) {
+        SCOPED_TRACE(testing::Message() << index << (left ? " left " : " right ") << by);
+        const auto subtitle = track->subtitles()[index];
+        if (editor->model() != subtitle) {
+            click(*track->itemOf(subtitle.get())->bar());
+            settle();
+        }
+        const auto item = track->itemOf(subtitle.get());
+        const int start = subtitle->frameStart(), end = subtitle->frameEnd();
+        const QPointF from = centreOf(left ? *item->leftMarker() : *item->rightMarker());
+        drag(from, from + QPointF(by, 0));
+        EXPECT_EQ(left ? subtitle->frameEnd() : subtitle->frameStart(), left ? end : start) << "the other end";
+        EXPECT_NE(left ? subtitle->frameStart() : subtitle->frameEnd(), left ? start : end) << "the dragged end";
+        if (index > 0)
+            EXPECT_GT(subtitle->frameStart(), track->subtitles()[index - 1]->frameEnd());
+        const double x0 = recorder->timelineXPosition();
+        EXPECT_EQ(item->bar()->x(), x0 + track->frameToPixel(subtitle->frameStart()));
+        EXPECT_EQ(item->bar()->x() + item->bar()->width(), x0 + track->frameToPixel(subtitle->frameEnd()));
+        EXPECT_EQ(item->leftMarker()->x() + item->leftMarker()->width(), item->bar()->x());
+    }
+    EXPECT_EQ(track->subtitles()[1]->frameStart(), track->subtitles()[0]->frameEnd() + 1) << "held at the one before";
+}
+
 TEST_F(SubtitleTrack, ATouchElsewhereClosesThePromptATenthOfASecondLater) {
     load({{0, 100}, {150, 250}});
     const auto subtitles = track->subtitles();

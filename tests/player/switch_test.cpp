@@ -149,11 +149,14 @@ TEST_F(Switch, ScreenshotsAndTheDrawingToolsHideTheBar) {
     EXPECT_FALSE(playerBar().visible());
     post(NotificationCenter::ON_SCREENSHOT_START);
     post(NotificationCenter::ON_SCREENSHOT_END);
+    EXPECT_FALSE(playerBar().visible()) << "a picture taken over the drawing tools leaves the bar under them";
+
+    post(NotificationCenter::ON_SCREENSHOT_START);
+    post(NotificationCenter::ON_CLOSING_DRAWING_TOOLS);
+    EXPECT_FALSE(playerBar().visible()) << "the picture is still being taken";
+    post(NotificationCenter::ON_SCREENSHOT_END);
     EXPECT_TRUE(playerBar().visible());
 
-    bars->setShowUI(false);
-    post(NotificationCenter::ON_CLOSING_DRAWING_TOOLS);
-    EXPECT_TRUE(playerBar().visible());
     bars->setShowUI(false);
     bars->playerController()->exit();
     advance(1s);
@@ -219,6 +222,28 @@ TEST_F(SwitchWithSlides, SavesTakeNoNumbersFromTheNextNewSlide) {
     ASSERT_TRUE(advanceUntil([this] { return slideNames().size() == 3; }, 5s));
     EXPECT_THAT(slideNames(), ElementsAre("Slide 1", "Slide 2", "Slide 3"));
     EXPECT_EQ(bars->slides()[1]->name(), "Slide 2") << "a copy keeps its slide's number";
+}
+
+TEST_F(SwitchWithSlides, ANewSlideFollowsTheSlidesOfALessonOpenedWhileTheEditBarShows) {
+    // A lesson of four slides, read from its file while the edit bar shows; reading put the counter back to the one
+    // slide of the lesson shown before.
+    bars->playerController()->exit();
+    advance(1s);
+    ASSERT_TRUE(bars->recorderController());
+    lessons::IPlayerRecorderController::Slides four;
+    for (int i = 0; i < 4; ++i)
+        four.push_back(make<animator::SlideData>());
+    animator::SlideData::setCounter(1);
+    bars->setSlides(four);
+    bars->setSubtitles({});
+    bars->openPlayerInterface();
+    advance(1s);
+    ASSERT_TRUE(bars->playerController());
+
+    panel().createSlide();
+    ASSERT_TRUE(advanceUntil([this] { return slideNames().size() == 5; }, 5s));
+    EXPECT_EQ(slideNames().last(), "Slide " + QString::number(four.back()->id + 1))
+        << slideNames().join(", ").toStdString();
 }
 
 TEST_F(Switch, DestroyTakesTheBarAwayAndForgetsTheHost) {

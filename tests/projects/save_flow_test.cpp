@@ -49,12 +49,15 @@ TEST_F(Saving, OnlyTheFirstLocalSaveAndSaveAsAskForAFile) {
     EXPECT_TRUE(fakeDesktop().dialogs.at(1).path.endsWith("/orbits.smp"));
 }
 
-/// A file is packed with the project's name before its dialog gives the file's: each file is still opened under its
-/// own name, and its next save proposes that file and writes that name into it.
+/// A file is packed with the project's name before its dialog gives the file's: each file holds its own name all the
+/// same, is opened under it, and its next save proposes that file and writes that name into it.
 TEST_F(Saving, AProjectOpenedFromAFileIsNamedByItAndItsNextSaveProposesIt) {
-    saveFile("t8.smp");
+    const QString first = saveFile("t8.smp");
+    EXPECT_EQ(read(first)->name(), "t8.smp");
     edit(2);
     const QString second = saveFile("t9.smp");
+    EXPECT_EQ(read(second)->name(), "t9.smp") << "not the name of the file saved before";
+    EXPECT_EQ(read(second)->serialized->bytes(), sample().serialize()->data);
     ProjectHandler::newProject();
 
     EXPECT_EQ(openFile(second), "opened");

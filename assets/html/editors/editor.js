@@ -217,6 +217,7 @@
       documentNumber = Number(number) || 0;
       lastSent = area.innerHTML;
       channelPort.postMessage({ document: lastSent });
+      undoHistory.begin(lastSent);
     },
     insertContent: function (html) {
       area.focus();
@@ -225,11 +226,121 @@
     }
   };
 
-  function changed() {
+  // Tells the program of a change, and enters it into the history as a step of its own, or, for a kind of change that
+  // goes on one before (typing, deleting), into that step.
+  function changed(kind) {
     var html = area.innerHTML;
     if (html === lastSent) return;
+    report(html);
+    undoHistory.enter(html, kind);
+  }
+
+  function report(html) {
     lastSent = html;
     channelPort.postMessage({ call: { method: callbackName, args: [html, documentNumber] }, document: html });
+  }
+
+  // Where the caret is, as the child indexes from the document down to its node, and its offset there; null when it
+  // lies outside the document.
+  function caretPlace() {
+    var selection = window.getSelection();
+    if (!selection || selection.rangeCount === 0 || !area.contains(selection.focusNode)) return null;
+    var path = [];
+    for (var node = selection.focusNode; node !== area; node = node.parentNode) {
+      var index = 0;
+      for (var sibling = node.previousSibling; sibling; sibling = sibling.previousSibling) ++index;
+      path.unshift(index);
+    }
+    return { path: path, offset: selection.focusOffset };
+  }
+
+  function sameCaretPlace(a, b) {
+    return a === b || (!!a && !!b && a.offset === b.offset && a.path.join() === b.path.join());
+  }
+
+  // Puts the caret back where it was, or at the end of the document when that place is gone.
+  function placeCaret(place) {
+    var selection = window.getSelection();
+    if (!selection) return;
+    var node = area;
+    for (var i = 0; place && i < place.path.length && node; ++i) node = node.childNodes[place.path[i]];
+    var range = document.createRange();
+    if (place && node) {
+      var length = node.nodeType === Node.TEXT_NODE ? node.data.length : node.childNodes.length;
+      range.setStart(node, Math.min(place.offset, length));
+    } else {
+      range.selectNodeContents(area);
+      range.collapse(false);
+    }
+    selection.removeAllRanges();
+    selection.addRange(range);
+  }
+
+  // The history of undo and redo: the page keeps it, for the document that the program set last only. The engine's own
+  // outlives every document set after the page loaded, and undoing one of its steps of an earlier document writes that
+  // document's text into the present one. A step is the whole document, with the caret as it was after the change. The
+  // oldest steps go first once there are too many or they hold too much, all but the document as the program set it:
+  // undo ends there. The caret's place needs the document laid out, which takes a while for a large one: a step learns
+  // it only as the selection next changes, after the change has gone out, and a step taken back goes out before its
+  // caret is put back.
+  var HISTORY_STEPS = 200;
+  var HISTORY_CHARACTERS = 16 * 1048576;
+  var undoHistory = {
+    steps: [],
+    at: 0,
+    run: null,
+    characters: 0,
+    begin: function (html) {
+      undoHistory.steps = [{ html: html, caret: null }];
+      undoHistory.at = 0;
+      undoHistory.run = null;
+      undoHistory.characters = html.length;
+    },
+    enter: function (html, kind) {
+      var steps = undoHistory.steps;
+      while (steps.length > undoHistory.at + 1) undoHistory.characters -= steps.pop().html.length;
+      var step = { html: html, caret: undefined };
+      var word = kind === "typing " ? "typing" : kind;
+      if (word && word === undoHistory.run && undoHistory.at > 0) {
+        undoHistory.characters -= steps[undoHistory.at].html.length;
+        steps[undoHistory.at] = step;
+      } else {
+        steps.push(step);
+        ++undoHistory.at;
+      }
+      undoHistory.characters += html.length;
+      // A space ends a run of typing: undo takes back a word at a time.
+      undoHistory.run = kind === "typing " ? null : word || null;
+      while (steps.length > 2 && (steps.length > HISTORY_STEPS || undoHistory.characters > HISTORY_CHARACTERS)) {
+        undoHistory.characters -= steps.splice(1, 1)[0].html.length;
+        --undoHistory.at;
+      }
+    },
+    go: function (by) {
+      var to = undoHistory.at + by;
+      if (!editor.editing || to < 0 || to >= undoHistory.steps.length) return;
+      undoHistory.at = to;
+      undoHistory.run = null;
+      var step = undoHistory.steps[to];
+      area.innerHTML = step.html;
+      report(area.innerHTML);
+      area.focus();
+      placeCaret(step.caret);
+    },
+    // The first change of the selection after a step is the caret that the step left; a later move of the caret of
+    // its own ends a run of typing.
+    caretMoved: function () {
+      var step = undoHistory.steps[undoHistory.at];
+      if (step && step.caret === undefined) step.caret = caretPlace();
+      else if (undoHistory.run && (!step || !sameCaretPlace(step.caret, caretPlace()))) undoHistory.run = null;
+    }
+  };
+  undoHistory.begin("");
+
+  function inputKind(event) {
+    if (event.inputType === "insertText") return /^\s+$/.test(event.data || "") ? "typing " : "typing";
+    if (event.inputType === "deleteContentBackward" || event.inputType === "deleteContentForward") return "deleting";
+    return null;
   }
 
   function selectedHtml() {
@@ -306,18 +417,38 @@
     post("onEditorInit");
   };
 
+  var HISTORY_COMMANDS = { undo: -1, redo: 1 };
+
   toolbar.addEventListener("mousedown", function (event) {
     var button = event.target.closest("button");
     if (!button) return;
     event.preventDefault();
-    document.execCommand(button.dataset.command, false, button.dataset.value || null);
+    var command = button.dataset.command;
+    if (HISTORY_COMMANDS[command]) return undoHistory.go(HISTORY_COMMANDS[command]);
+    document.execCommand(command, false, button.dataset.value || null);
     changed();
   });
 
-  area.addEventListener("input", changed);
+  // The keys of undo and redo, and the engine's own undo however it is asked for, go to the page's history.
+  document.addEventListener("keydown", function (event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || !takesKeys()) return;
+    var key = event.key.toLowerCase();
+    var by = key === "z" ? (event.shiftKey ? 1 : -1) : key === "y" && !event.shiftKey ? 1 : 0;
+    if (!by) return;
+    event.preventDefault();
+    undoHistory.go(by);
+  }, true);
+  area.addEventListener("beforeinput", function (event) {
+    var by = { historyUndo: -1, historyRedo: 1 }[event.inputType];
+    if (!by) return;
+    event.preventDefault();
+    undoHistory.go(by);
+  });
+
+  area.addEventListener("input", function (event) { changed(inputKind(event)); });
   // The editing commands take time that grows faster than what they insert: a pasted document of a megabyte keeps
   // the page busy for seconds, and one of a few megabytes for minutes. Past this size the paste goes in as it is,
-  // without a step to undo.
+  // without them.
   var LARGE_PASTE = 65536;
 
   function escapeText(text) {
@@ -359,6 +490,7 @@
   });
   area.addEventListener("drop", function (event) { event.preventDefault(); });
   document.addEventListener("selectionchange", function () {
+    undoHistory.caretMoved();
     if (channelOpen) callChannel("onSelectionChange", [selectedHtml(), documentNumber]);
   });
 })();

@@ -183,7 +183,8 @@ void SceneAnimation::decodeFromLPL(const std::shared_ptr<LPLData>& payload, Call
                  return;
              }
              loadLocaleData(decoded->getExtraData(LPLData::EXTRAS_LOCALE_KEY));
-             loadLabelData(decoded->getLabelsData());
+             _ownLabels = decoded->getLabelsData();
+             loadLabelData(_ownLabels);
              loadStructureData(decoded->getExtraData(LPLData::EXTRAS_STRUCT_KEY));
              const auto atlas = atlasOf(*decoded);
              loadAtlasData(atlas.image, atlas.xml, {this, [this, decoding, onDecoded] {
@@ -334,6 +335,7 @@ void SceneAnimation::eraseAnimation() {
 
 void SceneAnimation::resetData() {
     _extrasLoaded = false;
+    _ownLabels = Value();
     restoreUserCamera(true);
     eraseAnimation();
     _document->clear(true);
@@ -348,7 +350,8 @@ void SceneAnimation::disposeAnimation() {
 void SceneAnimation::resetState() {
     restoreFrame(0);
     _elements->reset();
-    _labels->clear();
+    loadLabelData(_ownLabels);
+    _labels->resetChangeState();
 }
 
 void SceneAnimation::destroy(bool disposeAssets) {

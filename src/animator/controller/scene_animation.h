@@ -132,6 +132,7 @@ public:
     void eraseAnimation();
     void resetData();
     void disposeAnimation();
+    /// The lesson as it first showed: its first frame, its elements and its own labels, none of them changed.
     void resetState();
     void destroy(bool disposeAssets = true);
 
@@ -154,6 +155,8 @@ private:
     /// The words of the lesson and of its structure, filed again at every `show`.
     Ref<LessonWords> _words = make<LessonWords>(LOCALE_CONTEXT);
     bool _extrasLoaded = false;
+    /// The labels that the lesson's file brings, which a reset gives back.
+    Value _ownLabels;
     bool _labelsWereVisible = false;
     LabelEditPicking _editPicking;
     int _decoding = 0;

@@ -169,7 +169,8 @@ void SubtitleItem::updateUI() {
     if (!t || !_model || _isDestroyed)
         return;
     const double x = t->timelineXPosition() + t->frameToPixel(_model->frameStart());
-    double width = t->frameToPixel(_model->frameEnd() - _model->frameStart());
+    // Each end is drawn at its own frame's pixel: the length's pixels would be one off now and then.
+    double width = t->frameToPixel(_model->frameEnd()) - t->frameToPixel(_model->frameStart());
     const double limit = t->getRightPixelLimit(*_model);
     if (x + width > limit)
         width = limit - x;
@@ -355,17 +356,18 @@ void SubtitleItem::onDrag(DisplayObject& view) {
         if (recorder)
             recorder->announcePlayHead(_model->frameStart());
     } else {
-        _leftMarker->setX(roundHalfUp(_leftMarker->x()));
-        _rightMarker->setX(roundHalfUp(_rightMarker->x()));
-        _bar->setX(roundHalfUp(_leftMarker->x() + _leftMarker->width()));
-        _bar->setWidth(_rightMarker->x() - _bar->x());
-        _band->setX(_bar->x());
-        _band->setWidth(_bar->width());
-        _leftLine->setX(_bar->x());
-        _rightLine->setX(_rightMarker->x());
-        _model->setFrameStart(t->pixelToFrame(_bar->x() - x0));
-        _model->setFrameEnd(t->pixelToFrame(_rightMarker->x() - x0));
+        // A handle moves its own end only; the other stays as it was set. Everything is then drawn from the record, so
+        // that an end held at a neighbour is shown where it is kept.
+        if (&view == _leftMarker.get()) {
+            const int end = _model->frameEnd();
+            const int start = t->pixelToFrame(_leftMarker->x() + _leftMarker->width() - x0);
+            _model->setFrameStart(std::min(start, end - Subtitle::MINIMUM_FRAMES_LENGTH));
+            _model->setFrameEnd(end);
+        } else {
+            _model->setFrameEnd(t->pixelToFrame(_rightMarker->x() - x0));
+        }
         updateBounds();
+        updateUI();
         if (recorder)
             recorder->announcePlayHead(&view == _leftMarker.get() ? _model->frameStart() : _model->frameEnd());
         if (const auto editor = _editor.get())

@@ -41,10 +41,14 @@ PlayerRecorderController::PlayerRecorderController(display::Container& view, boo
     });
     NotificationCenter::addEventListener(NotificationCenter::ON_SCREENSHOT_END, this,
                                          [this] { setShowUI(_wasShowingUI); });
-    NotificationCenter::addEventListener(NotificationCenter::ON_OPENING_DRAWING_TOOLS, this,
-                                         [this] { setBarVisible(false); });
-    NotificationCenter::addEventListener(NotificationCenter::ON_CLOSING_DRAWING_TOOLS, this,
-                                         [this] { setBarVisible(true); });
+    NotificationCenter::addEventListener(NotificationCenter::ON_OPENING_DRAWING_TOOLS, this, [this] {
+        _isUnderDrawingTools = true;
+        showBarAsDue();
+    });
+    NotificationCenter::addEventListener(NotificationCenter::ON_CLOSING_DRAWING_TOOLS, this, [this] {
+        _isUnderDrawingTools = false;
+        showBarAsDue();
+    });
     // Whichever bar is shown, the switch answers what its label buttons say, so that a save or a restore made while the
     // recorder bar is up reads the labels as the user sees them.
     view.on(display::DisplayObject::ADDED_TO_STAGE, this, &PlayerRecorderController::followStage);
@@ -119,7 +123,7 @@ void PlayerRecorderController::buildPlayer() {
     player.setSlidesButtonEnabled(_slidesButtonEnabled);
     player.setSlides(_slides);
     if (player.ui())
-        player.ui()->setVisible(_showUI);
+        player.ui()->setVisible(isBarDue());
     player.callbackSlidesPanelModeChange = {this, &PlayerRecorderController::callSlidePanelModeCallbacks};
     callbackSwitchToPlayer();
     if (_player)
@@ -160,7 +164,7 @@ void PlayerRecorderController::buildRecorder() {
     recorder.setLoop(noted.loop);
     recorder.setSpeed(noted.speed);
     if (recorder.ui())
-        recorder.ui()->setVisible(_showUI);
+        recorder.ui()->setVisible(isBarDue());
     recorder.callbackSlidesPanelModeChange = {this, &PlayerRecorderController::callSlidePanelModeCallbacks};
     callbackSwitchToRecorder();
     if (_recorder)
@@ -193,13 +197,13 @@ void PlayerRecorderController::setSubtitles(const Subtitles& subtitles) {
     for (const auto& subtitle : subtitles)
         if (subtitle)
             _subtitles->push_back(subtitle->copy());
+    // A new slide follows the lesson's slides, whichever bar shows: numbered from 1 again, it would repeat their names.
+    animator::SlideData::numberAfter(_slides ? *_slides : Slides{});
     if (_recorder) {
         _recorder->setSubtitles(_subtitles);
         // The track may trim and colour them; it keeps working on the same list.
         _subtitles = _recorder->sharedSubtitles();
     } else if (_player) {
-        // A new slide follows the lesson's slides: numbered from 1 again, it would repeat their names.
-        animator::SlideData::numberAfter(_slides ? *_slides : Slides{});
         _player->setSubtitles(_subtitles);
         _player->restoreState(make<PlayerControllerState>());
     }
@@ -236,11 +240,12 @@ void PlayerRecorderController::setSlides(const std::optional<Slides>& slides) {
             return;
         _slides = std::make_shared<SlideList>(*slides);
     }
+    // Read from a file, the slides keep their ids and names; a new slide takes the number after theirs, whichever bar
+    // shows.
+    animator::SlideData::numberAfter(*_slides);
     if (_recorder) {
         _recorder->setSlides(_slides);
     } else if (_player) {
-        // Read from a file, the slides keep their ids and names; a new slide takes the number after theirs.
-        animator::SlideData::numberAfter(*_slides);
         _player->disposeSlidesBuilder();
         _player->setSlides(_slides);
         _player->restoreState(make<PlayerControllerState>());
@@ -378,10 +383,15 @@ bool PlayerRecorderController::isSlidesBuilderOpen() const {
 
 void PlayerRecorderController::setShowUI(bool show) {
     _showUI = show;
-    setBarVisible(show);
+    showBarAsDue();
 }
 
-void PlayerRecorderController::setBarVisible(bool visible) {
+bool PlayerRecorderController::isBarDue() const {
+    return _showUI && !_isUnderDrawingTools;
+}
+
+void PlayerRecorderController::showBarAsDue() {
+    const bool visible = isBarDue();
     if (_player && _player->ui())
         _player->ui()->setVisible(visible);
     if (_recorder && _recorder->ui())
@@ -444,16 +454,19 @@ void PlayerRecorderController::removeCallbackSlidePanelModeChange(const Callback
 void PlayerRecorderController::reset() {
     _subtitles = std::make_shared<SubtitleList>();
     _slides = std::make_shared<SlideList>();
+    // A fresh start, whichever bar shows: the slides are numbered from 1 again, and nothing is left unsaved, so that a
+    // lesson chosen next is asked about only once it is changed.
+    animator::SlideData::resetCounter();
     if (_recorder) {
         _recorder->setSubtitles(_subtitles);
         _recorder->setSlides(_slides);
     } else if (_player) {
-        animator::SlideData::resetCounter();
         _player->disposeSlidesBuilder();
         _player->setSubtitles(_subtitles);
         _player->setSlides(_slides);
         _player->restoreState(make<PlayerControllerState>());
     }
+    setDirty(false);
 }
 
 void PlayerRecorderController::clearCallbacks() {

@@ -104,7 +104,10 @@ private:
     void onSwitchToEditMode(const Ref<Object>& state);
     void onRecordingStopped();
     void callSlidePanelModeCallbacks(const QString& mode);
-    void setBarVisible(bool visible);
+    /// The bar shows while the interface is shown (a picture hides it while it is taken) and no drawing tools are open
+    /// over it: two reasons apart, so that the end of one does not undo the other.
+    bool isBarDue() const;
+    void showBarAsDue();
     bool isPlayerModule() const;
     void ensureDisplayTool();
     /// Answers the display tool's question on the stage that the view stands on, and follows the view to another.
@@ -133,6 +136,7 @@ private:
     bool _showGenderSwitcher = false;
     bool _showUI = true;
     bool _wasShowingUI = false;
+    bool _isUnderDrawingTools = false;
     std::vector<Callback<QString>> _slidePanelModeCallbacks;
     bool _isDestroyed = false;
 };

@@ -56,37 +56,51 @@ void CMDSaveLocalProject::execute() {
 }
 
 void CMDSaveLocalProject::saveToFile(bool replaces) {
-    // What opening would refuse is refused here, before anything is written.
+    // What opening would refuse is refused here, before anything is asked or written.
     const UnpackedProjectFile file = ProjectSerializer::serializeUnpacked(*_project);
     BusyIndicator::setTitle(term("SAVING_PROJECT"));
     BusyIndicator::show();
-    // The compression takes seconds for a large lesson or take; the window goes on drawing meanwhile, under the
-    // overlay, which takes the presses.
-    runtime::BackgroundWork::start([file](const auto& progress) { return file.pack(progress); },
-                                   {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
-                                   {this, [this, replaces](const runtime::BackgroundWork::Outcome& outcome) {
-                                        try {
-                                            write(replaces, outcome());
-                                        } catch (const std::exception& error) {
-                                            fail(error.what());
-                                        }
-                                    }});
+    if (replaces)
+        return writeTo(_project->localFilePath(), file);
+
+    // A new file holds the name and the path that it is saved under, which only its dialog gives: the project is
+    // packed once they are chosen, from a copy that takes them.
+    const auto writeNamed = [this](const QString& path) {
+        const auto named = _project->clone();
+        named->setName(runtime::fileName(path));
+        named->setLocalFilePath(path);
+        try {
+            writeTo(path, ProjectSerializer::serializeUnpacked(*named));
+        } catch (const codec::SizeError& error) {
+            refuseAsTooLarge(error.message());
+        } catch (const std::exception& error) {
+            fail(error.what());
+        }
+    };
+    const QString name = _project->name(), extension = _project->extension();
+    FileHandler::chooseSavePath(Message::TITLE_SAVE_PROJECT(), name.endsWith(extension) ? name : name + '.' + extension,
+                                extension, {this, writeNamed}, {this, [this] { finish(_onCancel); }});
 }
 
-void CMDSaveLocalProject::write(bool replaces, const QByteArray& bytes) {
-    BusyIndicator::setProgress(std::numeric_limits<double>::quiet_NaN());
-    const FileHandler::Saved written{this, [this](const QString& fileName, const QString& path) {
-                                         _project->setLocalFilePath(path);
+void CMDSaveLocalProject::writeTo(const QString& path, const UnpackedProjectFile& file) {
+    const FileHandler::Saved written{this, [this](const QString& fileName, const QString& written) {
+                                         _project->setLocalFilePath(written);
                                          _project->setName(fileName);
                                          succeed();
                                      }};
-    const FileHandler::Failed failed{this, &CMDSaveLocalProject::fail};
-    if (replaces)
-        return FileHandler::saveAt(_project->localFilePath(), bytes, written, failed);
-
-    const QString name = _project->name(), extension = _project->extension();
-    FileHandler::save(Message::TITLE_SAVE_PROJECT(), name.endsWith(extension) ? name : name + '.' + extension,
-                      extension, bytes, written, failed, {this, [this] { finish(_onCancel); }});
+    // The compression takes seconds for a large lesson or take; the window goes on drawing meanwhile, under the
+    // overlay, which takes the presses.
+    runtime::BackgroundWork::start(
+        [file](const auto& progress) { return file.pack(progress); },
+        {this, [](double fraction) { BusyIndicator::setProgress(fraction); }},
+        {this, [this, path, written](const runtime::BackgroundWork::Outcome& outcome) {
+             try {
+                 BusyIndicator::setProgress(std::numeric_limits<double>::quiet_NaN());
+                 FileHandler::saveAt(path, outcome(), written, {this, &CMDSaveLocalProject::fail});
+             } catch (const std::exception& error) {
+                 fail(error.what());
+             }
+         }});
 }
 
 void CMDSaveLocalProject::saveToStore(bool replaces) {

@@ -7,6 +7,8 @@
 
 namespace lm {
 
+struct UnpackedProjectFile;
+
 /// Writes a project that carries its module's state: to a file on desktops, into the local store on mobile devices.
 /// It alerts a failure itself. The project takes its new path and name only once it is written.
 class CMDSaveLocalProject final : public CmdGeneric {
@@ -18,7 +20,8 @@ public:
 
 private:
     void saveToFile(bool replaces);
-    void write(bool replaces, const QByteArray& bytes);
+    /// Compresses the file on a worker, and writes it there.
+    void writeTo(const QString& path, const UnpackedProjectFile& file);
     void saveToStore(bool replaces);
     void succeed();
     void fail(const QString& cause);

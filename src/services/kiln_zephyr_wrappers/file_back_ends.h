@@ -22,8 +22,8 @@ public:
     virtual void browseAndLoadFile(const QString& title, const std::vector<FileFilter>& filters, Loaded success,
                                    Failed error, Callback<> cancel) = 0;
     virtual void loadFile(const QString& path, Loaded success, Failed error, Progress progress) = 0;
-    virtual void saveFile(const QString& title, const QString& fileName, const QString& extension,
-                          const QByteArray& data, Saved success, Failed error, Callback<> cancel) = 0;
+    virtual void chooseSavePath(const QString& title, const QString& fileName, const QString& extension,
+                                Callback<QString> chosen, Callback<> cancel) = 0;
     virtual void saveAt(const QString& path, const QByteArray& data, Saved success, Failed error) = 0;
     virtual std::optional<QString> readTextFile(const QString& path) = 0;
     /// Throws when it fails.

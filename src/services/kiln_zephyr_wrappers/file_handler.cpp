@@ -78,7 +78,13 @@ void FileHandler::loadFile(const QString& path, Loaded success, Failed error, Pr
 
 void FileHandler::save(const QString& title, const QString& fileName, const QString& extension, const QByteArray& data,
                        Saved success, Failed error, Callback<> cancel) {
-    backEnd()->saveFile(title, fileName, extension, data, success, error, cancel);
+    const auto write = [data, success, error](const QString& path) { backEnd()->saveAt(path, data, success, error); };
+    backEnd()->chooseSavePath(title, fileName, extension, {Owner::none(), write}, cancel);
+}
+
+void FileHandler::chooseSavePath(const QString& title, const QString& fileName, const QString& extension,
+                                 Callback<QString> chosen, Callback<> cancel) {
+    backEnd()->chooseSavePath(title, fileName, extension, chosen, cancel);
 }
 
 void FileHandler::saveAt(const QString& path, const QByteArray& data, Saved success, Failed error) {

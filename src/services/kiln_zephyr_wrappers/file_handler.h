@@ -54,6 +54,10 @@ public:
     /// Shows a save dialog, gives the chosen name the extension (without the dot), and asks before replacing a file.
     static void save(const QString& title, const QString& fileName, const QString& extension, const QByteArray& data,
                      Saved success, Failed error, Callback<> cancel = {});
+    /// The dialog and the question of `save`, which hand over the path to write, for a file whose bytes depend on the
+    /// name it is given; `saveAt` writes it.
+    static void chooseSavePath(const QString& title, const QString& fileName, const QString& extension,
+                               Callback<QString> chosen, Callback<> cancel = {});
     static void saveAt(const QString& path, const QByteArray& data, Saved success, Failed error);
 
     /// Nothing when the file cannot be read.

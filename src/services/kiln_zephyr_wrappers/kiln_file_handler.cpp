@@ -54,14 +54,13 @@ public:
         runtime::readInBackground(path, {Owner::none(), deliver}, error, progress);
     }
 
-    void saveFile(const QString& title, const QString& fileName, const QString& extension, const QByteArray& data,
-                  Saved success, Failed error, Callback<> cancel) override {
-        const auto save = [=](const QString& chosen) {
-            const bool isComplete = extension.isEmpty() || runtime::fileExtension(chosen) == extension;
-            const QString path = isComplete ? chosen : chosen + u'.' + extension;
+    void chooseSavePath(const QString& title, const QString& fileName, const QString& extension,
+                        Callback<QString> chosen, Callback<> cancel) override {
+        const auto save = [=](const QString& picked) {
+            const bool isComplete = extension.isEmpty() || runtime::fileExtension(picked) == extension;
+            const QString path = isComplete ? picked : picked + u'.' + extension;
             rememberFolderOf(path);
-            confirmReplacing(path, {Owner::none(), [=] { KilnFileHandler().saveAt(path, data, success, error); }},
-                             cancel);
+            confirmReplacing(path, chosen.with(path), cancel);
         };
         // The suggestion is often a project's name, which may hold anything.
         const QString suggestion = runtime::pathSegment(QString(fileName).replace(u'/', u'-')).value_or(QString());

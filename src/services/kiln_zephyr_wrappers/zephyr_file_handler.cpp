@@ -110,16 +110,15 @@ public:
         host().load(path, {Owner::none(), deliver}, logged("ZephyrFileHandler.loadFile()", error), progress);
     }
 
-    void saveFile(const QString&, const QString&, const QString& extension, const QByteArray& data, Saved success,
-                  Failed error, Callback<> cancel) override {
-        const auto save = [=](const QString& chosen) {
-            const QString path = FileObject(chosen, extension).nativePath();
-            const Callback<> write{Owner::none(), [=] { ZephyrFileHandler().saveAt(path, data, success, error); }};
+    void chooseSavePath(const QString&, const QString&, const QString& extension, Callback<QString> chosen,
+                        Callback<> cancel) override {
+        const auto save = [=](const QString& picked) {
+            const QString path = FileObject(picked, extension).nativePath();
             // The dialog has asked about the name it gave; on Linux nothing is ever replaced.
-            if (path == fixPath(chosen) || FileHandler::isLinux())
-                write();
+            if (path == fixPath(picked) || FileHandler::isLinux())
+                chosen(path);
             else
-                confirmReplacing(path, write, cancel);
+                confirmReplacing(path, chosen.with(path), cancel);
         };
         host().setOpenDialogFolder(FileHandler::DEFAULT_DIRECTORY());
         host().showSaveDialog({Owner::none(), save}, cancel);
