@@ -446,6 +446,15 @@ TEST_F(Labels, ARecordWithoutASizeIsDrawnFortyPixelsTallWhereItsAnchorIsWithTheC
     for (const char* id : unsized)
         EXPECT_NEAR(tallOnScreen(*controller->getLabelById(id), controller->getLabelById(id)->textSize()), 40, 0.5)
             << id;
+    // Given a size of its own, as the editor's size buttons give it, a label keeps it wherever the camera goes.
+    const auto resized = controller->getLabelById("unset");
+    resized->setTextSize(resized->textSize() * 2);
+    const double own = resized->textSize();
+    view->camera()->setPosition({0, 0, -500});
+    EXPECT_DOUBLE_EQ(resized->textSize(), own);
+    EXPECT_DOUBLE_EQ(stored(controller->dumpLabelsData(), "near", "unset"), own);
+    EXPECT_NEAR(tallOnScreen(*controller->getLabelById("zero"), controller->getLabelById("zero")->textSize()), 40, 0.5)
+        << "the others follow the view still";
     // Read again from what was written, they keep that size, wherever the camera goes.
     controller->loadLabels(written, animables);
     view->camera()->setPosition({0, 0, -100});

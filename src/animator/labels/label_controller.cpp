@@ -190,7 +190,7 @@ Value LabelController::dumpLabelsData() const {
         record->id = label->id();
         record->base_uid = label->base_uid().toString();
         record->text = label->text();
-        record->size = _viewSized.contains(label.get()) ? viewSizeOf(*label) : label->textSize();
+        record->size = label->isSizedByView() ? viewSizeOf(*label) : label->textSize();
         record->origin = label->position();
         record->position = label->textPosition();
         record->color = label->color();
@@ -256,7 +256,7 @@ void LabelController::loadLabels(const Value& labelsData,
             const auto label = createLabel(record->id, target, record->text, size, record->origin,
                                            record->surfaceNormal, record->type);
             if (!isSized)
-                _viewSized.insert(label.get());
+                label->setViewSize(size);
             label->setTextPosition(record->position);
             label->defaultOpened = record->defaultOpened;
             label->setOpened(record->defaultOpened);
@@ -397,8 +397,8 @@ void LabelController::aimAll() {
     // Each label faces the new camera, so the side of its text that faces its anchor may have changed; and one read
     // without a size takes the size that the new view gives it.
     for (const auto& label : _labels) {
-        if (_viewSized.contains(label.get()))
-            label->setTextSize(viewSizeOf(*label));
+        if (label->isSizedByView())
+            label->setViewSize(viewSizeOf(*label));
         if (auto* leader = dynamic_cast<LeaderLabel3D*>(label.get()); leader && leader->isOpened())
             leader->aim();
     }
@@ -410,7 +410,6 @@ void LabelController::removeLabel(Ref<Label3DBase> label) {
     if (label == _selected)
         setSelectedLabel(nullptr);
     std::erase(_labels, label);
-    _viewSized.remove(label.get());
     if (_byId.value(label->id()) == label)
         _byId.remove(label->id());
     for (auto& list : _byBase)
@@ -435,7 +434,6 @@ void LabelController::clear() {
     }
     _byId.clear();
     _byBase.clear();
-    _viewSized.clear();
 }
 
 void LabelController::destroy() {

@@ -4,7 +4,6 @@
 #include "platform/engine/ray_picker.h"
 
 #include <QHash>
-#include <QSet>
 
 namespace lm::display {
 class Container;
@@ -82,8 +81,8 @@ public:
     /// Replaces every label by those of the dump, each on the target of the animable filed under its base uid. A dump
     /// beyond `MaxReusedLabels` makes none. A record without a size keeps the size that a label made at its anchor
     /// gets, `sizeAt`, with the camera that the view shows: the lesson's saved camera and the model's fit come after
-    /// the dump is read, so the size follows the view while the labels are shown, and a dump writes the size of that
-    /// moment.
+    /// the dump is read, so the size follows the view while the labels are shown, until the label is given one of its
+    /// own, and a dump writes the size of that moment.
     void loadLabels(const Value& labelsData, const std::vector<std::pair<QString, Ref<AnimableObject>>>& animables);
 
     void enableEditMode();
@@ -132,15 +131,13 @@ private:
     void onEditorClosed();
     void foldEditorChanges();
     void startDrag(const Ref<Label3DBase>& label, const engine::Vector3& origin);
-    /// The size of a label read without one, with the view as it is now.
+    /// The size that a label sized by its view takes with the view as it is now.
     double viewSizeOf(const Label3DBase& label) const;
 
     Weak<engine::View> _view;
     std::vector<Ref<Label3DBase>> _labels;
     QHash<QString, std::vector<Ref<Label3DBase>>> _byBase;
     QHash<QString, Ref<Label3DBase>> _byId;
-    /// The labels read without a size, whose size follows the view.
-    QSet<const Label3DBase*> _viewSized;
     Ref<gestures::TapGesture> _tap;
     Ref<StagePanGesture> _drag;
     engine::RayPicker _tapPicker;
