@@ -219,15 +219,19 @@ TEST_F(Labels, TheLeaderLineOfALabelOfAnyNumberOfLinesKeepsOffItsLetters) {
         return QPointF(point.x, point.y);
     };
     QStringList lines;
+    const auto labelAt = [&](double x, double y) {
+        const auto label = as<LeaderLabel3D>(
+            controller->createLabel({}, base, lines.join('\n'), 4, {0, 0, -10}, std::nullopt, "GEOSTATIC"));
+        label->setTextPosition({x, y, 0});
+        view->render();
+        return label;
+    };
     for (int count = 1; count <= engine::TextSprite3D::MostLines + 2; ++count) {
         lines << QString("Shell %1 holds %2 electrons").arg(count).arg(QString(count % 3 + 1, 'x'));
         for (const auto& [x, y] :
              {std::pair{30., 0.}, {30., 8.}, {30., -8.}, {-30., 4.}, {0., 30.}, {5., -30.}, {-40., 20.}, {40., -25.}}) {
             SCOPED_TRACE(QString("%1 lines, the text at %2, %3").arg(count).arg(x).arg(y).toStdString());
-            const auto label = as<LeaderLabel3D>(
-                controller->createLabel({}, base, lines.join('\n'), 4, {0, 0, -10}, std::nullopt, "GEOSTATIC"));
-            label->setTextPosition({x, y, 0});
-            view->render();
+            const auto label = labelAt(x, y);
             const auto& text = *label->textSprite();
             const double left = onView(text.edgePoint(engine::TextSprite3D::Side::Left)).x();
             const double right = onView(text.edgePoint(engine::TextSprite3D::Side::Right)).x();
@@ -247,10 +251,7 @@ TEST_F(Labels, TheLeaderLineOfALabelOfAnyNumberOfLinesKeepsOffItsLetters) {
         // the letters, and the line ends at the foot of the edge that faces the anchor.
         for (const auto& [x, y] : {std::pair{0., 0.}, {3., 1.}, {-3., -1.}}) {
             SCOPED_TRACE(QString("%1 lines over the anchor, at %2, %3").arg(count).arg(x).arg(y).toStdString());
-            const auto label = as<LeaderLabel3D>(
-                controller->createLabel({}, base, lines.join('\n'), 4, {0, 0, -10}, std::nullopt, "GEOSTATIC"));
-            label->setTextPosition({x, y, 0});
-            view->render();
+            const auto label = labelAt(x, y);
             const auto& text = *label->textSprite();
             const auto side = x > 0 ? engine::TextSprite3D::Side::Left : engine::TextSprite3D::Side::Right;
             const QPointF edge = onView(text.edgePoint(side));
