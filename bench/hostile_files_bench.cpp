@@ -159,8 +159,8 @@ enum class Writer { Ours, Unbounded };
 
 /// A lesson of one slide over the atom, with these subtitles and, on its nucleus, these labels shown: with the slide,
 /// or with the atom as the lesson opens.
-QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<LabelData>> labels = {},
-                      bool withTheModel = false, Writer writer = Writer::Ours) {
+QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Value> labels = {}, bool withTheModel = false,
+                      Writer writer = Writer::Ours) {
     auto lesson = make<LPLProject>();
     auto slide = make<SlideData>();
     slide->setName("Texts");
@@ -171,7 +171,7 @@ QByteArray textLesson(std::vector<Ref<Subtitle>> subtitles, std::vector<Ref<Labe
         list->items.assign(labels.begin(), labels.end());
         auto visibility = make<ValueDictionary>();
         for (const auto& label : labels)
-            visibility->entries.emplace_back(label->id, true);
+            visibility->entries.emplace_back(label["id"].toString(), true);
         const Value dump = Value::map({{"nucleus", Value(list)},
                                        {"labelsVisibility", Value(visibility)},
                                        {"showingLabels", true},
@@ -211,8 +211,8 @@ QString documentOf(qsizetype characters) {
 
 /// `count` labels on the nucleus, spread around it, all of one text and size: its characters are written once and
 /// referred to by every other record. A size that is not a number is a record written without one.
-std::vector<Ref<LabelData>> labelsOf(int count, const QString& text, double size = 1.5) {
-    std::vector<Ref<LabelData>> labels;
+std::vector<Value> labelsOf(int count, const QString& text, double size = 1.5) {
+    std::vector<Value> labels;
     for (int number = 0; number < count; ++number) {
         auto record = make<LabelData>();
         record->id = "label_" + QString::number(number);
@@ -225,16 +225,46 @@ std::vector<Ref<LabelData>> labelsOf(int count, const QString& text, double size
         record->color = 0x303B50;
         record->type = "GEOSTATIC";
         record->defaultOpened = true;
+        labels.emplace_back(Ref<Object>(record));
+    }
+    return labels;
+}
+
+/// `count` labels on the nucleus as another writer stores them, of the members that it knows: an id, the base, a text
+/// that they share, the type and two flags, with an anchor and a text position when given. No size, and so their size
+/// is the reader's; without the places, anchor and text are at the nucleus's origin.
+std::vector<Value> bareLabels(int count, std::optional<std::pair<engine::Vector3, engine::Vector3>> placed = {}) {
+    std::vector<Value> labels;
+    for (int number = 0; number < count; ++number) {
+        const Value record = Value::map({{"id", "label_" + QString::number(number)},
+                                         {"base_uid", "nucleus"},
+                                         {"text", "hello label"},
+                                         {"type", "GEOSTATIC"},
+                                         {"defaultOpened", true},
+                                         {"ismovable", true}});
+        record.asMap()->alias = "LabelData";
+        if (placed) {
+            record.set("origin", pointValue(placed->first));
+            record.set("position", pointValue(placed->second));
+        }
         labels.push_back(record);
     }
     return labels;
 }
 
 /// One label of 80 characters on one line, of the size given, its text `across` units to the right of the nucleus.
-std::vector<Ref<LabelData>> lineLabel(double across, double size) {
+std::vector<Value> lineLabel(double across, double size) {
     auto labels = labelsOf(1, "The nucleus holds protons and neutrons, and the electrons fill the shells round.", size);
-    labels.front()->position = {across, 3, 0};
+    labels.front().asObject<LabelData>()->position = {across, 3, 0};
     return labels;
+}
+
+/// One label of HTML, a paragraph a line, of so many lines.
+std::vector<Value> linesLabel(int lines) {
+    QStringList paragraphs;
+    for (int line = 1; line <= lines; ++line)
+        paragraphs << QString("<p>Line %1 of <b>the</b> label</p>").arg(line);
+    return labelsOf(1, paragraphs.join('\n'));
 }
 
 /// A language archive whose `languages` descriptors all name one folder, with those terms.
@@ -360,6 +390,17 @@ const std::vector<HostileFile>& files() {
         {"Labels unsized 1500.pxl", [] { return lessonFile(textLesson({}, labelsOf(1500, "Nucleus", NaN))); }},
         {"Labels unsized 1000.pxl", [] { return lessonFile(textLesson({}, labelsOf(1000, "Nucleus", NaN))); }},
         {"Labels sized 1000.pxl", [] { return lessonFile(textLesson({}, labelsOf(1000, "Nucleus"))); }},
+        // Stored without a size by another writer, with the atom as it opens: at the nucleus, placed beside it, and
+        // 2,000 of them.
+        {"Model label bare.pxl", [] { return lessonFile(textLesson({}, bareLabels(1), true)); }},
+        {"Model label bare placed.pxl",
+         [] {
+             return lessonFile(
+                 textLesson({}, bareLabels(1, std::pair{engine::Vector3(0, 2, 0), engine::Vector3(-6, 3, -2)}), true));
+         }},
+        {"Model label lines 10.pxl", [] { return lessonFile(textLesson({}, linesLabel(10), true)); }},
+        {"Model labels bare 2000.pxl",
+         [] { return lessonFile(textLesson({}, bareLabels(2000), true, Writer::Unbounded)); }},
         // One line of 80 characters, wider than the view: over the atom, and smaller, beside it.
         {"Label line 80.pxl", [] { return lessonFile(textLesson({}, lineLabel(0, 3))); }},
         {"Label line 80 aside.pxl", [] { return lessonFile(textLesson({}, lineLabel(10, 1.5))); }},

@@ -1,18 +1,22 @@
 """The text panel's channel taken while the page is away, against the release program in its window:
 
     build/release/bin/hostile_files_bench /tmp/hostile "Note document 1 MiB.pxl"
-    python3 bench/html_panel_takeover.py "/tmp/hostile/Note document 1 MiB.pxl" [--shots FOLDER]
+    python3 bench/html_panel_takeover.py "/tmp/hostile/Note document 1 MiB.pxl" [--answer JSON] [--shots FOLDER]
 
 The first slide's text panel is shown and edited, as in html_panel_window.py beside this file. A client that knows the
 page's port and secret opens a connection; the page's own is then cut (as the system does when it drops one), and the
 client joins the page's channel before the page is back, and holds it without ever answering. The page comes back as
-a member. Printed: how long a save takes then, from Ctrl+S to the file on disk, and whether the file holds what the
+a member; with --answer JSON, it answers each request for the document with that as the answer's user data, which
+is no text. Printed: how long a save takes then, from Ctrl+S to the file on disk, and whether the file holds what the
 program held; then the client leaves, a line is typed into the page, and whether that line reaches the program (the
 slide is marked changed) and the lesson saved then holds it."""
 
+import json
 import pathlib
+import socket
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -51,6 +55,23 @@ class Takeover(html_panel_window.Panel):
         time.sleep(2)
         return dialog, time.monotonic() - began - 2
 
+    answer = None
+
+    def answer_requests(self, taker, channel):
+        """Reads what the program sends the taker, and answers each request for the document with `answer`."""
+        heard = b""
+        try:
+            while chunk := taker.recv(1 << 20):
+                heard += chunk
+                while b'"getContent"' in heard:
+                    heard = heard[heard.index(b'"getContent"') + 1:]
+                    reply = {"remoteMethod": "onLoadedContent", "userData": self.answer}
+                    taker.sendall(html_panel_attacks.frame(html_panel_attacks.message("REMOTE_CALL", channel, reply)))
+                    print(f"answered a request for the document with {json.dumps(self.answer)}", flush=True)
+                heard = heard[-64:]
+        except OSError:
+            pass
+
     def run_takeover(self, path):
         self.start_platform()
         self.open_atom()
@@ -77,6 +98,8 @@ class Takeover(html_panel_window.Panel):
                              capture_output=True, text=True)
         taker.sendall(html_panel_attacks.frame(html_panel_attacks.message("ADD_TO_CHANNEL", channel, {})))
         print(f"port {port}: the page's connection cut ({cut.returncode}), {channel} taken", flush=True)
+        if self.answer is not None:
+            threading.Thread(target=self.answer_requests, args=(taker, channel), daemon=True).start()
         time.sleep(3)
         self.keep(self.last_picture(), "taken")
 
@@ -87,6 +110,8 @@ class Takeover(html_panel_window.Panel):
         print(f"a save while the channel is taken: the file dialog after {dialog:.1f} s, the file after "
               f"{seconds:.1f} s; it {'holds' if b'<p>' in record else 'LACKS'} the slide's note", flush=True)
 
+        # A thread that reads the taker would keep its connection open through a close alone.
+        taker.shutdown(socket.SHUT_RDWR)
         taker.close()
         time.sleep(3)
         self.tap(slides_walk.DOCUMENT)
@@ -115,6 +140,10 @@ class Takeover(html_panel_window.Panel):
 def main():
     arguments = hostile_files.arguments_taking_shots()
     walk = Takeover()
+    if "--answer" in arguments:
+        at = arguments.index("--answer")
+        walk.answer = json.loads(arguments[at + 1])
+        del arguments[at:at + 2]
     walk.setUp()
     try:
         walk.run_takeover(pathlib.Path(arguments[0]).resolve())

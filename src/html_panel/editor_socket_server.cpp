@@ -11,8 +11,12 @@ using kilnserver::KilnSocketServer;
 Global<int> instanceCount;
 Global<quint16> startPort{[] { return KilnSocketServer::DefaultFirstPort; }};
 
-QString textOf(const std::vector<Value>& arguments) {
-    return arguments.empty() || arguments.front().isNull() ? QString() : arguments.front().toString();
+/// The document that a report or an answer of the page carries first, none when what comes first is not a text: the
+/// page always sends a text, so anything else tells of no document.
+std::optional<QString> textOf(const std::vector<Value>& arguments) {
+    if (arguments.empty() || !arguments.front().isText())
+        return std::nullopt;
+    return arguments.front().toString();
 }
 
 /// The number of the document that a report of the page was made on: the page's second argument, none before the
@@ -64,8 +68,8 @@ EditorSocketServer::EditorSocketServer()
     // numbers only grow, so one below that of the last document sent is such a report.
     const auto relay = [this](ContentCallback EditorSocketServer::*slot) {
         return [this, slot](const std::vector<Value>& arguments) {
-            if (documentOf(arguments) >= _sentDocument)
-                (this->*slot)(textOf(arguments));
+            if (const auto text = textOf(arguments); text && documentOf(arguments) >= _sentDocument)
+                (this->*slot)(*text);
             return Value();
         };
     };
@@ -98,7 +102,7 @@ void EditorSocketServer::insertContent(const QString& html) {
     _server->callRemoteMethod(_channel, "insertContent", {html});
 }
 
-void EditorSocketServer::getContent(ContentCallback callback) {
+void EditorSocketServer::getContent(AnswerCallback callback) {
     _contentAnswer = std::move(callback);
     _server->callRemoteMethod(_channel, "getContent", {"onLoadedContent"});
 }

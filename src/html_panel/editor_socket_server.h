@@ -3,6 +3,7 @@
 #include "platform/core/callback.h"
 #include "platform/core/event_dispatcher.h"
 
+#include <optional>
 #include <set>
 
 namespace lm {
@@ -16,6 +17,8 @@ class KilnSocketServer;
 class EditorSocketServer final : public EventDispatcher {
 public:
     using ContentCallback = Callback<QString>;
+    /// The page's document, or none when what came back was not a text.
+    using AnswerCallback = Callback<std::optional<QString>>;
 
     /// The first port that the server tries; tests give each run its own.
     static quint16& firstPort();
@@ -29,8 +32,9 @@ public:
     /// joined, every report of the page counts.
     void setContent(const QString& html);
     void insertContent(const QString& html);
-    /// Asks the page for its document; the callback receives it.
-    void getContent(ContentCallback callback);
+    /// Asks the page for its document; the callback receives it, or none when the answer carries no text, which the
+    /// page never sends. A report of a change or a selection that carries no text is dropped the same way.
+    void getContent(AnswerCallback callback);
     bool hasClients() const;
     const QString& channel() const { return _channel; }
     quint16 port() const;
@@ -56,7 +60,7 @@ private:
     QString _channel;
     Ref<kilnserver::KilnSocketServer> _server;
     Callback<> _onStarted;
-    ContentCallback _contentAnswer;
+    AnswerCallback _contentAnswer;
     /// The documents numbered so far, and the number of the last one sent since the page joined; none yet.
     int _documents = 0;
     int _sentDocument = 0;

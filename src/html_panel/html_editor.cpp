@@ -144,10 +144,10 @@ void HTMLEditor::getEditorsContent(ContentCallback callback) {
 void HTMLEditor::askPage() {
     _askedAfter = _sentChanges;
     _server->getContent({this, &HTMLEditor::answerContentRequests});
-    _contentTimeout = after(ContentTimeout, &HTMLEditor::onContentTimeout);
+    _contentTimeout = after(ContentTimeout, &HTMLEditor::answerUnanswered);
 }
 
-void HTMLEditor::onContentTimeout() {
+void HTMLEditor::answerUnanswered() {
     // Whoever waits, a save most often, goes on with what the program holds, which may lack the last keys typed: the
     // user is told so rather than left to find out.
     const bool wasWaitedFor = !_contentRequests.empty();
@@ -166,7 +166,12 @@ void HTMLEditor::endNotice() {
         Toast::removeMessage(std::exchange(_notice, -1));
 }
 
-void HTMLEditor::answerContentRequests(const QString& content) {
+void HTMLEditor::answerContentRequests(const std::optional<QString>& answer) {
+    // What holds the channel answered with something that is no document: that is no answer, and the document kept
+    // here stays, as when nothing came in time.
+    if (!answer)
+        return answerUnanswered();
+    const QString& content = *answer;
     _contentTimeout.cancel();
     // The page answers again: what the notice said no longer holds.
     endNotice();

@@ -38,9 +38,10 @@ public:
     const QString& getSelectedContent() const { return _selectedContent; }
     /// Calls back with the page's document, at once with the stored one while no page is connected. Every request
     /// that waits is answered, at the latest after `ContentTimeout`, when the page goes away or when the editor is
-    /// disposed; without the page's answer, with the document stored when it was made, and after the time limit the
-    /// user is told that the text kept is the one the page sent last. A request gets the document
-    /// as the page held it then: never one that the page sent before a later `setContent`, nor one set after it.
+    /// disposed; without the page's answer, with the document stored when it was made, and after the time limit, or
+    /// an answer that is no text, the user is told that the text kept is the one the page sent last. A request gets the
+    /// document as the page held it then: never one that the page sent before a later `setContent`, nor one set after
+    /// it.
     void getEditorsContent(ContentCallback callback);
     void getContentAsync(ContentCallback callback) { getEditorsContent(std::move(callback)); }
     /// Inserts at the page's caret; waits for the page to join when it has not yet.
@@ -92,10 +93,12 @@ private:
     /// Counts a change of the document that the program makes and sends the page.
     void noteSentChange() { ++_sentChanges; }
     void askPage();
-    void answerContentRequests(const QString& content);
+    /// None when what came back was not a document.
+    void answerContentRequests(const std::optional<QString>& answer);
     void answerWithoutPage();
-    /// The page has not answered within `ContentTimeout`.
-    void onContentTimeout();
+    /// The page has not answered within `ContentTimeout`, or answered with no document: every request that waits gets
+    /// the document kept when it was made, and the user is told so.
+    void answerUnanswered();
     void endNotice();
 
     QString _editorType;

@@ -4,6 +4,7 @@
 #include "animator/labels/label_editor_ui.h"
 #include "animator/lang/locale.h"
 #include "animator/records/label_data.h"
+#include "animator/records/object_vectors.h"
 #include "animator/structure/element_assets.h"
 #include "controls/text/lm_text_area.h"
 #include "foundation/designpatterns/notification_center.h"
@@ -128,17 +129,17 @@ TEST_F(Labels, TheLeaderLineEndsAtTheEdgeOfTheTextThatFacesTheAnchor) {
     EXPECT_THAT(label->lineEnd(), IsAt(40 - halfWidth, 0, 0, 1e-6)) << "aimed again when its base moves";
     EXPECT_EQ(label->lineSet()->lines().front().startColor, 0x6E1D1Du);
 
-    // Shown, the labels follow the camera: seen from +x, the text stands in front of its anchor, and the line ends
-    // at the edge that is now on the right.
+    // Shown, the labels follow the camera: seen from +x, the text stands in front of its anchor, which is among its
+    // letters, and the line ends at the foot of the edge that is now on the right.
     base->setX(0);
     label->setTextPosition({30, 0, 0});
     controller->showLabels();
     view->camera()->setPosition({100, 0, 0});
     view->camera()->setRotation({0, -90, 0});
-    EXPECT_THAT(label->lineEnd(), IsAt(30, 0, halfWidth, 1e-6));
+    EXPECT_THAT(label->lineEnd(), IsAt(30, -halfHeight, halfWidth, 1e-6));
     controller->hideLabels();
     view->camera()->setPosition({0, 0, -100});
-    EXPECT_THAT(label->lineEnd(), IsAt(30, 0, halfWidth, 1e-6)) << "hidden, they leave the camera alone";
+    EXPECT_THAT(label->lineEnd(), IsAt(30, -halfHeight, halfWidth, 1e-6)) << "hidden, they leave the camera alone";
 
     const auto hover = controller->createLabel("b", base, "Hover", 10, {}, std::nullopt, "HOVER");
     EXPECT_EQ(hover->textSprite()->parent(), as<HoverLabel3D>(hover)->container().get());
@@ -208,6 +209,59 @@ TEST_F(Labels, ALineLongerThanTheViewIsCutWhereTheViewEndsAndTheLeaderLineKeepsO
     label->setTextPosition({0, 30, 0});
     view->camera()->setZ(-2000);
     EXPECT_EQ(label->textSprite()->shownText(), line);
+}
+
+TEST_F(Labels, TheLeaderLineOfALabelOfAnyNumberOfLinesKeepsOffItsLetters) {
+    const auto base = box("Nucleus", 0);
+    controller->showLabels();
+    const auto onView = [this](const engine::Vector3& scenePoint) {
+        const engine::Vector3 point = view->project(scenePoint);
+        return QPointF(point.x, point.y);
+    };
+    QStringList lines;
+    const auto labelAt = [&](double x, double y) {
+        const auto label = as<LeaderLabel3D>(
+            controller->createLabel({}, base, lines.join('\n'), 4, {0, 0, -10}, std::nullopt, "GEOSTATIC"));
+        label->setTextPosition({x, y, 0});
+        view->render();
+        return label;
+    };
+    for (int count = 1; count <= engine::TextSprite3D::MostLines + 2; ++count) {
+        lines << QString("Shell %1 holds %2 electrons").arg(count).arg(QString(count % 3 + 1, 'x'));
+        for (const auto& [x, y] :
+             {std::pair{30., 0.}, {30., 8.}, {30., -8.}, {-30., 4.}, {0., 30.}, {5., -30.}, {-40., 20.}, {40., -25.}}) {
+            SCOPED_TRACE(QString("%1 lines, the text at %2, %3").arg(count).arg(x).arg(y).toStdString());
+            const auto label = labelAt(x, y);
+            const auto& text = *label->textSprite();
+            const double left = onView(text.edgePoint(engine::TextSprite3D::Side::Left)).x();
+            const double right = onView(text.edgePoint(engine::TextSprite3D::Side::Right)).x();
+            const double top = onView(text.scenePosition() + engine::Vector3(0, text.size().y / 2, 0)).y();
+            const double foot = onView(text.scenePosition() - engine::Vector3(0, text.size().y / 2, 0)).y();
+            const QPointF anchor = onView(label->scenePosition());
+            const QPointF end = onView(engine::transformPoint(label->sceneTransform(), label->lineEnd()));
+            for (double step = 0; step <= 1; step += 0.02) {
+                const QPointF point = anchor + (end - anchor) * step;
+                EXPECT_FALSE(point.y() > top + 0.5 && point.y() < foot - 0.5 && point.x() > left + 0.5 &&
+                             point.x() < right - 0.5)
+                    << "through the letters at " << step << ": " << point.x() << ", " << point.y();
+            }
+            controller->removeLabel(label);
+        }
+        // A text that stands over its anchor has the anchor among its lines: no height of its edge keeps a line off
+        // the letters, and the line ends at the foot of the edge that faces the anchor.
+        for (const auto& [x, y] : {std::pair{0., 0.}, {3., 1.}, {-3., -1.}}) {
+            SCOPED_TRACE(QString("%1 lines over the anchor, at %2, %3").arg(count).arg(x).arg(y).toStdString());
+            const auto label = labelAt(x, y);
+            const auto& text = *label->textSprite();
+            const auto side = x > 0 ? engine::TextSprite3D::Side::Left : engine::TextSprite3D::Side::Right;
+            const QPointF edge = onView(text.edgePoint(side));
+            const double foot = onView(text.scenePosition() - engine::Vector3(0, text.size().y / 2, 0)).y();
+            const QPointF end = onView(engine::transformPoint(label->sceneTransform(), label->lineEnd()));
+            EXPECT_NEAR(end.x(), edge.x(), 0.5);
+            EXPECT_NEAR(end.y(), foot, 0.5);
+            controller->removeLabel(label);
+        }
+    }
 }
 
 TEST_F(Labels, ALabelTooLongToShowIsDrawnCutAndTheViewStaysDrawn) {
@@ -321,7 +375,7 @@ TEST_F(Labels, ADumpComesBackWithItsOpenedStatesAndDropsUnknownBases) {
     EXPECT_FALSE(reader->isVisible());
 }
 
-TEST_F(Labels, ARecordWithoutASizeIsDrawnFortyPixelsTallWhereItsAnchorIs) {
+TEST_F(Labels, ARecordWithoutASizeIsDrawnFortyPixelsTallWhereItsAnchorIsWithTheCameraThatTheViewShows) {
     const auto near = box("Near", -20);
     const auto far = box("Far", 20);
     far->setZ(300);
@@ -342,21 +396,72 @@ TEST_F(Labels, ARecordWithoutASizeIsDrawnFortyPixelsTallWhereItsAnchorIs) {
         list->items = std::move(items);
         return Value(list);
     };
-    const Value dump = Value::map({{"near", listOf({record("unset", NaN, {0, 0, -10}), record("zero", 0, {0, 10, 0}),
-                                                    record("negative", -5, {}), record("kept", 30, {})})},
-                                   {"far", listOf({record("far", NaN, {0, 0, -10})})}});
-    controller->loadLabels(dump, animables);
+    const auto dumpOf = [&](bool shown) {
+        return Value::map({{"near", listOf({record("unset", NaN, {0, 0, -10}), record("zero", 0, {0, 10, 0}),
+                                            record("negative", -5, {}), record("kept", 30, {})})},
+                           {"far", listOf({record("far", NaN, {0, 0, -10})})},
+                           {"showingLabels", shown}});
+    };
+    const auto tallOnScreen = [&](const Label3DBase& label, double size) {
+        view->render();
+        const engine::Vector3 anchor = label.scenePosition();
+        return view->project(anchor - engine::Vector3(0, size / 2, 0)).y -
+               view->project(anchor + engine::Vector3(0, size / 2, 0)).y;
+    };
+    const auto stored = [&](const Value& written, const QString& uid, const QString& id) {
+        const auto records = objectsFrom<LabelData>(written[uid]);
+        for (const auto& record : records.value_or(std::vector<Ref<LabelData>>{}))
+            if (record->id == id)
+                return record->size;
+        return NaN;
+    };
+    const char* unsized[] = {"unset", "zero", "negative", "far"};
+    // Shown as the lesson opens, then the lesson's saved camera comes, and then a fit moves it again, and the view
+    // changes its size: the teacher sees each of them 40 pixels tall, and a save writes the size of that moment.
+    controller->loadLabels(dumpOf(true), animables);
     ASSERT_EQ(controller->labels().size(), 5u);
-    EXPECT_DOUBLE_EQ(controller->getLabelById("kept")->textSize(), 30) << "a stored size is the file's";
+    const auto kept = controller->getLabelById("kept");
+    for (const auto& [x, z, height] :
+         {std::tuple{0., -100., 400.}, {30., -40., 400.}, {-10., -700., 400.}, {-10., -700., 250.}}) {
+        view->camera()->setPosition({x, 0, z});
+        view->setSize(400, height);
+        for (const char* id : unsized) {
+            const auto label = controller->getLabelById(id);
+            EXPECT_NEAR(tallOnScreen(*label, label->textSize()), 40, 0.5) << id << " with the camera at z " << z;
+            EXPECT_DOUBLE_EQ(stored(controller->dumpLabelsData(), label->base_uid().toString(), id), label->textSize())
+                << id;
+        }
+        EXPECT_DOUBLE_EQ(kept->textSize(), 30) << "a stored size is the file's";
+        EXPECT_DOUBLE_EQ(stored(controller->dumpLabelsData(), "near", "kept"), 30);
+    }
 
-    view->render();
-    for (const char* id : {"unset", "zero", "negative", "far"}) {
+    // Hidden, they are sized when they show, and a save writes what they would be shown at.
+    controller->loadLabels(dumpOf(false), animables);
+    view->camera()->setPosition({0, 0, -300});
+    const Value written = controller->dumpLabelsData();
+    for (const char* id : unsized) {
         const auto label = controller->getLabelById(id);
-        const engine::Vector3 anchor = label->scenePosition();
-        const double half = label->textSize() / 2;
-        const double tall = view->project(anchor - engine::Vector3(0, half, 0)).y -
-                            view->project(anchor + engine::Vector3(0, half, 0)).y;
-        EXPECT_NEAR(tall, 40, 0.5) << id;
+        EXPECT_NEAR(tallOnScreen(*label, stored(written, label->base_uid().toString(), id)), 40, 0.5) << id;
+    }
+    controller->showLabels();
+    for (const char* id : unsized)
+        EXPECT_NEAR(tallOnScreen(*controller->getLabelById(id), controller->getLabelById(id)->textSize()), 40, 0.5)
+            << id;
+    // Given a size of its own, as the editor's size buttons give it, a label keeps it wherever the camera goes.
+    const auto resized = controller->getLabelById("unset");
+    resized->setTextSize(resized->textSize() * 2);
+    const double own = resized->textSize();
+    view->camera()->setPosition({0, 0, -500});
+    EXPECT_DOUBLE_EQ(resized->textSize(), own);
+    EXPECT_DOUBLE_EQ(stored(controller->dumpLabelsData(), "near", "unset"), own);
+    EXPECT_NEAR(tallOnScreen(*controller->getLabelById("zero"), controller->getLabelById("zero")->textSize()), 40, 0.5)
+        << "the others follow the view still";
+    // Read again from what was written, they keep that size, wherever the camera goes.
+    controller->loadLabels(written, animables);
+    view->camera()->setPosition({0, 0, -100});
+    for (const char* id : unsized) {
+        const auto label = controller->getLabelById(id);
+        EXPECT_DOUBLE_EQ(label->textSize(), stored(written, label->base_uid().toString(), id)) << id;
     }
 }
 

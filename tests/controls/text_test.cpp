@@ -152,6 +152,33 @@ TEST_F(Text, AFullTextAreaRefusesWholeKeysAndAPasteKeepsItsBeginning) {
     EXPECT_FALSE(area->fullNote()->parent());
 }
 
+TEST_F(Text, EveryBoxWithALimitTakesATextSetWholeAsFarAsItsBeginningFits) {
+    const auto oneLine = show(make<LMInput>());
+    oneLine->textEditor().setMaxChars(5);
+    const auto area = show(make<LMTextArea>());
+    area->setMaxChars(5);
+    const auto limited = show(make<LMInput>());
+    limited->textEditor().setLimit([](const QString& text) { return text.size() <= 5; });
+    const std::pair<QString, QString> cases[] = {
+        {"helium", "heliu"},
+        {"neon", "neon"},
+        // A letter and its accent are one character to the eye: both go, or neither.
+        {QString("heli") + u'e' + QChar(0x0301), "heli"},
+        {"", ""},
+    };
+    for (const auto& [name, box] : std::initializer_list<std::pair<const char*, Ref<LMInput>>>{
+             {"one line", oneLine}, {"an area", area}, {"a limit of its own", limited}}) {
+        for (const auto& [given, kept] : cases) {
+            box->setText(given);
+            EXPECT_EQ(box->text(), kept) << name << ": " << given.toStdString();
+        }
+        box->textEditor().setHtmlText("<p>h<sup>e</sup>lium</p>");
+        EXPECT_EQ(box->text(), "heliu") << name << ", from HTML";
+        EXPECT_TRUE(box->textEditor().isSuperscriptAt(1)) << name;
+        EXPECT_FALSE(box->textEditor().isFull()) << name << ": a text set leaves the box free for keys that fit";
+    }
+}
+
 TEST_F(Text, AKeyInTheMiddleOfABoxFullOfCharactersIsRefused) {
     const auto area = show(make<LMTextArea>());
     area->setMaxChars(5);

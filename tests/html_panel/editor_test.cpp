@@ -3,6 +3,7 @@
 #include "html_panel/editor_socket_server.h"
 #include "html_panel/free_port.h"
 #include "html_panel/html_editor.h"
+#include "html_panel/kilnserver/served_editor.h"
 #include "html_panel/kilnserver/socket_end_point.h"
 #include "html_panel/kilnserver/websocket_peer.h"
 #include "platform/codec/digests.h"
@@ -43,12 +44,18 @@ public:
     QString title() const { return nativeView()->title(); }
     quint16 port() const { return channelServer()->port(); }
     QString token() const { return channelServer()->token(); }
+    QString channel() const { return channelServer()->channel(); }
+    int leaves = 0;
 
 protected:
     void onConnectedClient() override {
         HTMLEditor::onConnectedClient();
         hasJoined = true;
         ++joins;
+    }
+    void onDisconnectedClient() override {
+        HTMLEditor::onDisconnectedClient();
+        ++leaves;
     }
 };
 
@@ -200,6 +207,63 @@ TEST_F(Editor, ARequestThePageLeavesUnansweredEndsWithTheStoredDocument) {
     EXPECT_THAT(answers, ElementsAre("3:" + stored));
     advance(HTMLEditor::ContentTimeout);
     EXPECT_EQ(answers.size(), 1);
+}
+
+TEST_F(Editor, AnAnswerThatIsNoTextKeepsTheStoredDocumentAndTellsTheUser) {
+    const auto editor = open("<p>the slide's note</p>");
+    // The page's connection is cut, and a client with the secret takes its channel: it is trusted as the page.
+    editor->loadString("<html><body>elsewhere</body></html>", "text/html");
+    ASSERT_TRUE(waitUntil([&] { return editor->leaves == 1; }));
+    test::WebSocketPeer holder(*this);
+    ASSERT_TRUE(holder.open(editor->port(), "/" + editor->token()));
+    holder.sendText(test::pageMessage("ADD_TO_CHANNEL", editor->channel(), Value::map()));
+    ASSERT_TRUE(waitUntil([&] { return editor->joins == 2; }));
+    ASSERT_EQ(holder.texts(2).size(), 2u) << "the document and the answer to its join";
+
+    const auto answerWith = [&](const Value& userData) {
+        QString answer = "(none)";
+        const Millis asked = time.now();
+        editor->getEditorsContent({Owner::none(), [&](const QString& content) { answer = content; }});
+        // The request comes after the answers to the holder's own messages.
+        const auto asksForTheDocument = [](const Value& text) {
+            return text["data"]["remoteMethod"].toString() == "getContent";
+        };
+        std::vector<Value> heard;
+        while (std::ranges::none_of(heard, asksForTheDocument)) {
+            const auto more = holder.texts(1);
+            if (more.empty())
+                break;
+            heard.insert(heard.end(), more.begin(), more.end());
+        }
+        holder.sendText(test::pageMessage("REMOTE_CALL", editor->channel(),
+                                          Value::map({{"remoteMethod", "onLoadedContent"}, {"userData", userData}})));
+        EXPECT_TRUE(waitUntil([&] { return answer != "(none)"; }));
+        EXPECT_LT(time.now() - asked, HTMLEditor::ContentTimeout) << "answered when the answer came";
+        return answer;
+    };
+    const std::vector<Value> noTexts = {
+        Value::list({Value::map({{"x", Value::list({1, 2})}}), nullptr, 1e308}),
+        12,
+        Value::list({12}),
+        Value::list({nullptr}),
+        Value::list(),
+    };
+    for (const Value& userData : noTexts) {
+        EXPECT_EQ(answerWith(userData), "<p>the slide's note</p>") << codec::jsonText(userData).toStdString();
+        EXPECT_EQ(editor->getContent(), "<p>the slide's note</p>");
+        EXPECT_TRUE(test::find<Toast>(display::nativeStage())) << "the user is told what was kept";
+    }
+    // A report of a change that carries no text is dropped too.
+    const auto changesBefore = changes.size();
+    holder.sendText(
+        test::pageMessage("REMOTE_CALL", editor->channel(),
+                          Value::map({{"remoteMethod", "onChange"}, {"userData", Value::list({12, 1e9})}})));
+    EXPECT_EQ(holder.texts(1).size(), 1u) << "its answer";
+    EXPECT_EQ(changes.size(), changesBefore);
+    EXPECT_EQ(editor->getContent(), "<p>the slide's note</p>");
+    // A text is the holder's document, as it would be the page's.
+    EXPECT_EQ(answerWith(Value::list({"<p>the holder's</p>"})), "<p>the holder's</p>");
+    EXPECT_EQ(editor->getContent(), "<p>the holder's</p>");
 }
 
 TEST_F(Editor, ARequestGetsTheDocumentAsThePageHeldItWhenAsked) {

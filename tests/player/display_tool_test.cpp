@@ -1,5 +1,6 @@
 #include "animator/labels/label_controller.h"
 #include "animator/structure/elements.h"
+#include "foundation/designpatterns/notification_center.h"
 #include "platform/codec/json.h"
 #include "platform/display/image.h"
 #include "platform/display/texture/texture.h"
@@ -13,6 +14,7 @@ namespace lm::player::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 /// The display tool bound to the lesson structure of three layers, none with an icon.
 struct DisplayTool : Scene {
@@ -117,6 +119,26 @@ TEST_F(DisplayTool, ElementStatesGoToJsonAndComeBack) {
     tool->dispose();
     EXPECT_EQ(UIDisplayTool::serializeElementStates(), codec::jsonText(Value::map({{"models", Value::list()}})));
     UIDisplayTool::deserializeElementStates(saved);
+}
+
+TEST_F(DisplayTool, AStateThatDoesNotSayWhetherItsLabelsWereOnLeavesThemAlone) {
+    tool->setLabelController(make<animator::LabelController>(view));
+    QStringList told;
+    for (const Notification* type :
+         {&NotificationCenter::LBLEVT___SHOW_LABELS, &NotificationCenter::LBLEVT___HIDE_LABELS})
+        NotificationCenter::addEventListener(*type, Owner::none(), [&told, type] { told << type->text(); });
+    const auto restored = [&](const Value& labelController) {
+        told.clear();
+        const Value state =
+            Value::map({{"groupId", "systems"}, {"elements", Value::list()}, {"labelController", labelController}});
+        UIDisplayTool::deserializeElementStates(codec::jsonText(Value::map({{"models", Value::list({state})}})));
+        return told;
+    };
+    EXPECT_THAT(restored(Value::map({{"isLabelModeOn", true}})), ElementsAre("LBLEVT___SHOW_LABELS"));
+    EXPECT_THAT(restored(Value::map({{"isLabelModeOn", false}})), ElementsAre("LBLEVT___HIDE_LABELS"));
+    for (const Value& unsaid : {Value::map({{"isLabelModeOn", nullptr}}), Value::map({{"isLabelModeOn", "true"}}),
+                                Value::map({{"isEditMode", false}}), Value()})
+        EXPECT_THAT(restored(unsaid), IsEmpty()) << codec::jsonText(unsaid).toStdString();
 }
 
 TEST_F(DisplayTool, TheSettingsButtonOpensOnePanelAtATime) {

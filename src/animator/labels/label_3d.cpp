@@ -111,8 +111,14 @@ double Label3DBase::textSize() const {
 }
 
 void Label3DBase::setTextSize(double size) {
+    _isSizedByView = false;
     _marker->setScale(size);
     _textSprite->setTextSize(size);
+}
+
+void Label3DBase::setViewSize(double size) {
+    setTextSize(size);
+    _isSizedByView = true;
 }
 
 void Label3DBase::setSelected(bool selected) {

@@ -71,8 +71,11 @@ public:
     engine::Vector3 textPosition() const;
     virtual void setTextPosition(const engine::Vector3& position);
     double textSize() const;
-    /// The marker takes the size as its scale.
+    /// The marker takes the size as its scale. A size given this way is the label's own from then on.
     void setTextSize(double size);
+    /// A size that the label's view gives it, as to a label read without one, until it is given one of its own.
+    bool isSizedByView() const { return _isSizedByView; }
+    void setViewSize(double size);
     bool selected() const { return _selected; }
     void setSelected(bool selected);
     /// Label and marker together.
@@ -107,6 +110,7 @@ private:
     double _lineHeight;
     QString _initialText;
     bool _selected = false;
+    bool _isSizedByView = false;
     Weak<LabelController> _controller;
     std::optional<engine::Vector3> _normal;
 };

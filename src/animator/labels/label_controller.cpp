@@ -190,7 +190,7 @@ Value LabelController::dumpLabelsData() const {
         record->id = label->id();
         record->base_uid = label->base_uid().toString();
         record->text = label->text();
-        record->size = label->textSize();
+        record->size = label->isSizedByView() ? viewSizeOf(*label) : label->textSize();
         record->origin = label->position();
         record->position = label->textPosition();
         record->color = label->color();
@@ -248,12 +248,15 @@ void LabelController::loadLabels(const Value& labelsData,
             if (record->type != GEOSTATIC_LABEL && record->type != HOVER_LABEL)
                 continue;
             const auto& target = animable->second->getTarget();
-            // A record without a size gets what a label made there now gets; a stored size is in scene units.
-            const double size = std::isfinite(record->size) && record->size > 0
-                                    ? record->size
-                                    : sizeAt(engine::transformPoint(target->sceneTransform(), record->origin));
+            // A stored size is in scene units. A record without one gets what a label made there gets, with the
+            // camera that the teacher will see, which is not yet in place.
+            const bool isSized = std::isfinite(record->size) && record->size > 0;
+            const double size =
+                isSized ? record->size : sizeAt(engine::transformPoint(target->sceneTransform(), record->origin));
             const auto label = createLabel(record->id, target, record->text, size, record->origin,
                                            record->surfaceNormal, record->type);
+            if (!isSized)
+                label->setViewSize(size);
             label->setTextPosition(record->position);
             label->defaultOpened = record->defaultOpened;
             label->setOpened(record->defaultOpened);
@@ -391,8 +394,11 @@ void LabelController::stopFollowingCamera() {
 }
 
 void LabelController::aimAll() {
-    // Each label faces the new camera, so the side of its text that faces its anchor may have changed.
+    // Each label faces the new camera, so the side of its text that faces its anchor may have changed; and one read
+    // without a size takes the size that the new view gives it.
     for (const auto& label : _labels) {
+        if (label->isSizedByView())
+            label->setViewSize(viewSizeOf(*label));
         if (auto* leader = dynamic_cast<LeaderLabel3D*>(label.get()); leader && leader->isOpened())
             leader->aim();
     }
@@ -495,6 +501,10 @@ double LabelController::sizeAt(const engine::Vector3& scenePoint) const {
     // The picture's height at that depth spans the view's height.
     const double size = DEFAULT_TEXTHEIGHT / seenIn->height() * 2 * camera->lens()->halfHeightAt(depth);
     return std::isfinite(size) && size > 0 ? size : DEFAULT_TEXTHEIGHT;
+}
+
+double LabelController::viewSizeOf(const Label3DBase& label) const {
+    return sizeAt(label.scenePosition());
 }
 
 QString LabelController::nameOf(const engine::Entity& entity) {

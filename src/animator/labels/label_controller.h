@@ -79,8 +79,10 @@ public:
     void restoreLabelsVisibility(const Value& hash);
     Value dumpLabelsData() const;
     /// Replaces every label by those of the dump, each on the target of the animable filed under its base uid. A dump
-    /// beyond `MaxReusedLabels` makes none. A record without a size gets `sizeAt` its anchor, with the camera as it is
-    /// now.
+    /// beyond `MaxReusedLabels` makes none. A record without a size keeps the size that a label made at its anchor
+    /// gets, `sizeAt`, with the camera that the view shows: the lesson's saved camera and the model's fit come after
+    /// the dump is read, so the size follows the view while the labels are shown, until the label is given one of its
+    /// own, and a dump writes the size of that moment.
     void loadLabels(const Value& labelsData, const std::vector<std::pair<QString, Ref<AnimableObject>>>& animables);
 
     void enableEditMode();
@@ -129,6 +131,8 @@ private:
     void onEditorClosed();
     void foldEditorChanges();
     void startDrag(const Ref<Label3DBase>& label, const engine::Vector3& origin);
+    /// The size that a label sized by its view takes with the view as it is now.
+    double viewSizeOf(const Label3DBase& label) const;
 
     Weak<engine::View> _view;
     std::vector<Ref<Label3DBase>> _labels;

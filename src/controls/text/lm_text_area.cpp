@@ -28,14 +28,6 @@ LMTextArea::LMTextArea(double fontSize, Rgb fontColor, bool bold, bool showBorde
     textEditor().setLimit([this](const QString& text) { return keepsWhole(text); });
 }
 
-void LMTextArea::setMaxChars(int count) {
-    _maxChars = std::max(0, count);
-    if (_maxChars > 0)
-        on(CHANGE, this, &LMTextArea::limitCharacters);
-    else
-        off(CHANGE, this, &LMTextArea::limitCharacters);
-}
-
 void LMTextArea::setMaxLines(int count) {
     _maxLines = std::max(0, count);
     updatePreprocessing();
@@ -83,13 +75,7 @@ void LMTextArea::preprocess() {
     _listeners.informListeners("text");
 }
 
-void LMTextArea::limitCharacters() {
-    textEditor().correctText(firstCharacters(text(), _maxChars));
-}
-
 bool LMTextArea::keepsWhole(const QString& text) {
-    if (_maxChars > 0 && text.size() > _maxChars)
-        return false;
     if (_maxLines <= 0 || !isInitialized())
         return true;
     validate();

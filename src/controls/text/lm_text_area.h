@@ -5,10 +5,10 @@
 
 namespace lm {
 
-/// An input of several lines, with limits that also hold for a text set by code. A text set whole is shortened from its
-/// end; what the user types is taken only while it fits, so that a full box refuses keys rather than lose letters from
-/// the middle of what was typed, and a paste keeps as much of its beginning as fits. Each key that reaches its editor
-/// is raised on the area too, as `KeyboardEvent::EDIT_KEY`.
+/// An input of several lines, with limits that also hold for a text set by code, which its editor keeps: a text set
+/// whole is shortened from its end; what the user types is taken only while it fits, so that a full box refuses keys
+/// rather than lose letters from the middle of what was typed, and a paste keeps as much of its beginning as fits. Each
+/// key that reaches its editor is raised on the area too, as `KeyboardEvent::EDIT_KEY`.
 class LMTextArea : public LMInput {
 public:
     /// Answers the text to keep. Answer a kept text unchanged, and capture only what outlives the area.
@@ -17,9 +17,9 @@ public:
     explicit LMTextArea(double fontSize = Unset, Rgb fontColor = 0x000000, bool bold = false, bool showBorder = false,
                         display::TextAlign textAlign = display::TextAlign::Left, bool showKeyboardIcon = true);
 
-    /// 0 or less for no limit.
-    int maxChars() const { return _maxChars; }
-    void setMaxChars(int count);
+    /// 0 or less for no limit. The editor's own, as in every box.
+    int maxChars() const { return textEditor().maxChars(); }
+    void setMaxChars(int count) { textEditor().setMaxChars(count); }
     /// Wrapped lines count too, so it works once the area is on the stage. 0 or less for no limit.
     int maxLines() const { return _maxLines; }
     void setMaxLines(int count);
@@ -42,14 +42,12 @@ protected:
 private:
     void updatePreprocessing();
     void preprocess();
-    void limitCharacters();
     /// Whether the limits keep every character of the text that is not white space.
     bool keepsWhole(const QString& text);
     QString withinLineLimit(const QString& text) const;
 
     PropertiesHandler _listeners{this};
     Validator _validateHandler;
-    int _maxChars = 0;
     int _maxLines = 0;
     bool _bold;
     bool _showBorder;

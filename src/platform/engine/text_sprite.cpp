@@ -182,8 +182,14 @@ Vector3 TextSprite3D::edgePoint(Side side, const Matrix4* cameraSceneTransform,
     const double x = side == Side::Left ? covered.min.x : covered.max.x;
     double y = 0;
     if (toward) {
-        const double height = transformPoint(inverted(facing), *toward).y;
-        y = std::isfinite(height) ? std::clamp(height, covered.min.y, covered.max.y) : 0;
+        const Vector3 seen = transformPoint(inverted(facing), *toward);
+        y = std::isfinite(seen.y) ? std::clamp(seen.y, covered.min.y, covered.max.y) : 0;
+        // Seen among the lines, a point at its own height would lead the line through the letters: the foot is
+        // clear of them, however many lines there are.
+        const bool isAmongTheLines =
+            seen.x > covered.min.x && seen.x < covered.max.x && seen.y > covered.min.y && seen.y < covered.max.y;
+        if (isAmongTheLines)
+            y = covered.min.y;
     }
     return transformPoint(facing, {x, y, 0});
 }

@@ -80,7 +80,7 @@ public:
 
     /// A point of the text's left or right edge, in scene space, as the given camera or the last one sees it: the
     /// middle, or the point nearest in height to `toward`, a scene point at the text's depth, so that a line drawn
-    /// from there stays clear of the letters.
+    /// from there stays clear of the letters; for a point among the lines, the edge's foot.
     Vector3 edgePoint(Side side, const Matrix4* cameraSceneTransform = nullptr,
                       const std::optional<Vector3>& toward = std::nullopt) const;
     /// Width and height of the text in scene units.

@@ -39,8 +39,9 @@ TextFormat& TextEditor::editFormat() {
     return edit(*_format, Invalid::Style);
 }
 
-void TextEditor::setText(const QString& text) {
+void TextEditor::setText(const QString& whole) {
     setIsFull(false);
+    const QString text = whole.left(roomFor(whole, 0, length()));
     if (text == _text)
         return;
     _undoSteps.clear();
@@ -62,7 +63,9 @@ void TextEditor::setHtmlText(const QString& html) {
     for (const auto& run : styled.runs)
         std::fill_n(raised.begin() + run.start, run.length, run.script == StyledText::Script::Super);
     setIsFull(false);
-    commit({styled.text, std::move(raised), static_cast<int>(styled.text.size())});
+    const qsizetype kept = roomFor(styled.text, 0, length());
+    raised.resize(kept);
+    commit({styled.text.left(kept), std::move(raised), static_cast<int>(kept)});
 }
 
 void TextEditor::replaceText(int start, int end, const QString& text, bool isSuperscript) {
@@ -117,30 +120,29 @@ void TextEditor::enter(QString text) {
     // A selection that the entry replaces is gone whether the entry fits or not.
     if (_anchor != _caret)
         setIsFull(false);
-    const qsizetype room = roomFor(text);
+    const int start = selectionBegin(), end = selectionEnd();
+    const qsizetype room = _isFull && start == end && end == length() ? 0 : roomFor(text, start, end);
     if (room > 0)
         replaceText(selectionBegin(), selectionEnd(), text.left(room));
     if (room < text.size())
         setIsFull(true);
 }
 
-qsizetype TextEditor::roomFor(const QString& entry) const {
-    const int start = selectionBegin(), end = selectionEnd();
-    if (_isFull && start == end && end == length())
-        return 0;
-    // Only whole characters, as the eye sees them, are taken.
-    std::vector<qsizetype> cuts{0};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, entry);
-    while (finder.toNextBoundary() > 0)
-        cuts.push_back(finder.position());
-    if (_maxChars > 0) {
-        const qsizetype most = std::max(0, _maxChars - length() + end - start);
-        cuts.erase(std::upper_bound(cuts.begin(), cuts.end(), most), cuts.end());
-    }
+qsizetype TextEditor::roomFor(const QString& entry, int start, int end) const {
+    if (_maxChars <= 0 && !_fits)
+        return entry.size();
+    const qsizetype most = _maxChars > 0 ? std::max(0, _maxChars - length() + end - start) : entry.size();
     const auto fits = [&](qsizetype count) {
         QString next = _text;
         return _fits(next.replace(start, end - start, entry.left(count)));
     };
+    if (entry.size() <= most && (!_fits || fits(entry.size())))
+        return entry.size();
+    // Only whole characters, as the eye sees them, are taken, and none beyond the most characters.
+    std::vector<qsizetype> cuts{0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, entry);
+    while (finder.toNextBoundary() > 0 && finder.position() <= most)
+        cuts.push_back(finder.position());
     if (!_fits || fits(cuts.back()))
         return cuts.back();
     // cuts[low] fits (nothing always does), cuts[high] does not.

@@ -22,12 +22,13 @@ public:
     TextEditor();
 
     const QString& text() const { return _text; }
-    /// Raises CHANGE like any edit, but is not held to `maxChars` nor to the limit. The box is no longer full.
+    /// Raises CHANGE like any edit, and keeps as much of the text's beginning as fits within `maxChars` and the limit,
+    /// as a paste does. The box is no longer full.
     void setText(const QString& text);
     /// For an owner that reshapes what an edit left (its spaces, its case): like `setText`, but the undo steps and
     /// whether the box is full stay as they were.
     void correctText(const QString& text);
-    /// Takes the characters of some HTML, and which of them are superscript.
+    /// Takes the characters of some HTML, and which of them are superscript, as far as they fit as `setText` does.
     void setHtmlText(const QString& html);
     /// Replaces the characters from `start` up to `end` and puts the caret after the new ones.
     void replaceText(int start, int end, const QString& text, bool isSuperscript = false);
@@ -90,8 +91,9 @@ private:
     int length() const { return static_cast<int>(_text.size()); }
     void commit(Snapshot next);
     void enter(QString text);
-    /// How much of the beginning of an entry at the selection keeps within the limits.
-    qsizetype roomFor(const QString& entry) const;
+    /// How much of the beginning of an entry in place of the characters from `start` up to `end` keeps within the
+    /// limits, in whole characters.
+    qsizetype roomFor(const QString& entry, int start, int end) const;
     void setIsFull(bool isFull);
     void erase(int towards);
     void undo(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
