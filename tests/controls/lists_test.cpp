@@ -154,25 +154,29 @@ TEST_F(Lists, ATouchHidesTheFocusAndTheKeyboardResumesIt) {
     EXPECT_TRUE(row(1).showsFocus());
 }
 
-TEST_F(Lists, TheFocusMarksLieBeneathTheRowsInTwoShadesAndTheBadgeStandsBesideThem) {
+TEST_F(Lists, TheFocusMarksLieBeneathTheRowsInTwoShadesAndTheBadgeKeepsClearOfThem) {
     list->setBackgroundSkin(make<display::Quad>(10, 10, 0xFFFFFF));
     fill(50, false);
     list->setPosition(400, 100);
     advanceFrames();
     const QImage before = capture();
-    const QRect rows = list->viewPort().boundsIn(nullptr).toRect();
-    // Each pixel of the rows' text and lines, whatever the marks around and beneath it, is as it was; the edges, where
-    // the frame shows through the translucent scroll bar, aside.
-    const QRect texts = rows.adjusted(12, 12, -16, -12);
-    // The inside of a letter or a check, not its smoothed edge, which blends with what lies beneath.
-    // The inside of a letter or a check, which nothing may cover; its smoothed edge blends a little with what lies
-    // beneath.
+    // The rows that show, in the window.
+    const auto shownRows = [&] {
+        const auto& view = list->viewPort();
+        return QRectF(view.localToGlobal(view.clipRect()->topLeft()),
+                      view.localToGlobal(view.clipRect()->bottomRight()))
+            .toRect();
+    };
+    // Each pixel inside a letter or a check of the rows that show, which nothing may cover, is as it was (its smoothed
+    // edge blends a little with what lies beneath); the edges, where the frame shows through the translucent scroll
+    // bar, aside.
     const auto isSolid = [](Rgb color) { return qRed(color) + qGreen(color) + qBlue(color) < 3 * 0x60; };
     const auto differs = [](Rgb a, Rgb b) {
         return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) >
                0x30;
     };
     const auto changedText = [&](const QImage& now) {
+        const QRect texts = shownRows().adjusted(12, 12, -16, -12);
         int changed = 0;
         for (int y = texts.top(); y <= texts.bottom(); ++y)
             for (int x = texts.left(); x <= texts.right(); ++x)
@@ -193,11 +197,15 @@ TEST_F(Lists, TheFocusMarksLieBeneathTheRowsInTwoShadesAndTheBadgeStandsBesideTh
     saveShot("list-focus");
     EXPECT_EQ(changedText(after), 0);
     for (const auto& picture : test::findAll<display::Image>(*skin))
-        EXPECT_FALSE(picture->boundsIn(nullptr).intersects(rows)) << "the badge covers no row";
+        EXPECT_FALSE(picture->boundsIn(nullptr).intersects(shownRows())) << "the badge covers no row";
     std::set<Rgb> frame;
     for (int x = 400; x < 800; ++x)
         frame.insert(test::colorOf(after, x, 100));
     EXPECT_TRUE(frame.contains(FocusColors::Dark) && frame.contains(FocusColors::Light)) << "dark dashes on yellow";
+
+    kit::FocusManager::active()->setFocus(nullptr);
+    advanceFrames();
+    EXPECT_EQ(list->padding().bottom, 0) << "the strip goes with the focus";
 }
 
 TEST_F(Lists, TheScrollStepRestsWhileTheBarIsDragged) {

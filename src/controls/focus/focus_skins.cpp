@@ -3,8 +3,8 @@
 #include "controls/widgets/dashed_rectangle.h"
 #include "foundation/globals/globals.h"
 #include "input/speech/text_to_speech.h"
-#include "platform/display/stage.h"
 #include "platform/kit/lists/list.h"
+#include "platform/kit/scrolling/scroller.h"
 #include "platform/kit/text/text_input.h"
 #include "services/lang/term.h"
 #include "theme/textures.h"
@@ -23,6 +23,21 @@ void fillBand(display::Shape& shape, const QRectF& outer, double thickness, Rgb 
     shape.fill(band.subtracted(inside), color);
 }
 
+/// Whether what the control draws of its own, where it is not see-through, is light on the whole: light text or icons
+/// need a dark veil beneath them to stay readable, dark ones a yellow one.
+bool drawsLight(const display::DisplayObject& control) {
+    const QImage picture = control.toImage().convertToFormat(QImage::Format_ARGB32);
+    double lightness = 0;
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (const QRgb pixel = picture.pixel(x, y); qAlpha(pixel) > 0x80) {
+                lightness += qGray(pixel);
+                ++count;
+            }
+    return count > 0 && lightness / count > 0x90;
+}
+
 double lineThickness() {
     return std::max(2.0, std::round(2 * uiScale()));
 }
@@ -35,11 +50,11 @@ Ref<display::DisplayObject> FocusSkinFactory::create(const display::DisplayObjec
     // Every list, the kit's own too: a veil over its rows would leave neither them nor the chosen one readable.
     if (dynamic_cast<const kit::List*>(&control))
         return make<ListFocusSkin>();
-    return make<CommonFocusSkin>();
+    return make<CommonFocusSkin>(drawsLight(control) ? FocusColors::Dark : FocusColors::Light);
 }
 
-CommonFocusSkin::CommonFocusSkin()
-    : _veil(addChild(make<display::Quad>(10, 10, Yellow))), _frame(addChild(make<display::Shape>())) {
+CommonFocusSkin::CommonFocusSkin(Rgb veil)
+    : _veil(addChild(make<display::Quad>(10, 10, veil))), _frame(addChild(make<display::Shape>())) {
     _veil->setAlpha(0.5);
     setTouchable(false);
     drawFrame();
@@ -100,29 +115,26 @@ void ListFocusSkin::layOutIntro(const QRectF& room) {
 
 void ListFocusSkin::layOutBadge(const QRectF& room) {
     const double width = std::min(135.0, 0.3 * actualWidth());
-    const QSizeF size(width, 0.75 * width);
-    const double gap = 4 * uiScale();
-    const QRectF list = localBounds();
-    // Beside the list at its foot, else beneath or above it at its right; inside its corner only where the stage has no
-    // room around it.
-    const QRectF places[] = {
-        {QPointF(list.left() - gap - size.width(), list.bottom() - size.height()), size},
-        {QPointF(list.right() + gap, list.bottom() - size.height()), size},
-        {QPointF(list.right() - size.width(), list.bottom() + gap), size},
-        {QPointF(list.right() - size.width(), list.top() - gap - size.height()), size},
-    };
-    const QRectF stageArea = stage() ? QRectF({}, stage()->stageSize()) : QRectF();
-    const auto fits = [&](const QRectF& place) {
-        return stageArea.contains(QRectF(localToGlobal(place.topLeft()), localToGlobal(place.bottomRight())));
-    };
-    const auto* found = std::ranges::find_if(places, fits);
-    QRectF badge = found != std::end(places) ? *found : QRectF({}, size);
-    if (found == std::end(places))
-        badge.moveBottomRight(room.bottomRight());
+    QRectF badge(0, 0, width, 0.75 * width);
+    badge.moveBottomRight(room.bottomRight());
+    // The list keeps a strip at its foot for the badge, so that no row lies beneath it.
+    reserveRoom(actualHeight() - badge.top() + 2 * uiScale());
     _background->setColor(Yellow);
     _background->setAlpha(1);
     kit::place(_background.get(), badge);
     centrePicture(badge, 0.8 * width);
+}
+
+void ListFocusSkin::reserveRoom(double height) {
+    auto* list = dynamic_cast<kit::Scroller*>(parent());
+    if (!list || height == _reserved)
+        return;
+    list->editPadding().bottom += height - std::exchange(_reserved, height);
+}
+
+void ListFocusSkin::onDispose() {
+    reserveRoom(0);
+    kit::Control::onDispose();
 }
 
 void ListFocusSkin::centrePicture(const QRectF& area, double width) {

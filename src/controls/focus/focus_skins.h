@@ -11,8 +11,8 @@ class DashedRectangle;
 struct FocusSkinFactory {
     FocusSkinFactory() = delete;
 
-    /// A new indicator for a control: a list's frames it, any other's veils it, and a text input gets none, since its
-    /// caret shows the focus.
+    /// A new indicator for a control: a list's frames it, any other's veils it in the shade that keeps what it draws
+    /// readable, and a text input gets none, since its caret shows the focus.
     static Ref<display::DisplayObject> create(const display::DisplayObject& control);
 };
 
@@ -23,11 +23,11 @@ struct FocusColors {
     static constexpr Rgb Dark = 0x404000;
 };
 
-/// A yellow veil over the focused control, which a control may lay beneath its text, framed outside by a yellow line
-/// and a dark one around that.
+/// A veil over the focused control, which a control may lay beneath its text, framed outside by a yellow line and a
+/// dark one around that. The veil is yellow beneath dark text, and of the dark shade beneath light text.
 class CommonFocusSkin : public display::Sprite {
 public:
-    CommonFocusSkin();
+    explicit CommonFocusSkin(Rgb veil = FocusColors::Light);
 
     void setWidth(double width) override;
     void setHeight(double height) override;
@@ -40,8 +40,8 @@ private:
 };
 
 /// A dashed frame around the focused list, dark dashes on a yellow line. For a second it covers the list with a picture
-/// of the arrow keys, and says so; then the picture withdraws into a badge beside the list, clear of its rows, on the
-/// side where the stage has room.
+/// of the arrow keys, and says so; then the picture withdraws into a badge in the corner, in a strip at the foot of the
+/// list that the list keeps clear of rows while the badge shows.
 class ListFocusSkin : public kit::Control {
 public:
     enum State { STATE_INTRO, STATE_FOCUS };
@@ -51,13 +51,17 @@ public:
 protected:
     void initialize() override;
     void draw() override;
+    void onDispose() override;
 
 private:
     void layOutIntro(const QRectF& room);
     void layOutBadge(const QRectF& room);
+    /// Of the list's padding at its foot, beyond its maker's.
+    void reserveRoom(double height);
     void centrePicture(const QRectF& area, double width);
 
     State _state = STATE_INTRO;
+    double _reserved = 0;
     Ref<display::Shape> _line;
     Ref<DashedRectangle> _border;
     Ref<display::Quad> _background;

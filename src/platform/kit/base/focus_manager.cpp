@@ -60,6 +60,20 @@ bool isShown(const DisplayObject& object) {
     return true;
 }
 
+/// The controls below a container that have the focus, in the order of the tree.
+std::vector<Ref<Control>> focusedWithin(display::Container& container) {
+    std::vector<Ref<Control>> found;
+    for (const auto& child : container.children()) {
+        auto* branch = dynamic_cast<display::Container*>(child.get());
+        if (!branch)
+            continue;
+        if (auto* control = dynamic_cast<Control*>(branch); control && control->hasFocus())
+            found.push_back(ref(control));
+        std::ranges::move(focusedWithin(*branch), std::back_inserter(found));
+    }
+    return found;
+}
+
 /// The places of the children that lead from an ancestor down to an object.
 std::vector<int> pathTo(const DisplayObject& object, const DisplayObject& ancestor) {
     std::vector<int> path;
@@ -308,8 +322,10 @@ void FocusManager::keepKeyAbove(KeyboardEvent& event) {
     event.setBubbles(false);
     if (event.is(KeyboardEvent::KEY_DOWN) && dialog.get() == active())
         dialog->onKeyDown(event);
-    if (const auto control = ref(dialog->focus()))
-        guarded([&] { control->passKey(event); });
+    // The focused control, and those inside it that have the focus of their own, such as a list's row.
+    if (dialog->focus() && root)
+        for (const auto& control : focusedWithin(*root))
+            guarded([&] { control->passKey(event); });
     if (root && !root->isDisposed())
         root->broadcast(event);
     event.setBubbles(bubbles);
