@@ -34,11 +34,6 @@ public:
         }
         return names;
     }
-
-    kit::Button& infoButton(const QString& name) {
-        const auto buttons = test::findAll<kit::Button>(ui().infoPanel());
-        return **std::ranges::find(buttons, name, &kit::Button::name);
-    }
 };
 
 TEST_F(KeyboardFocus, AChoiceInTheTableTabWithAnElementPickedLeavesTheTeacherOnTheChooser) {

@@ -30,10 +30,6 @@ public:
         return spoken();
     }
     static QString said(const QString& name, const QString& role) { return term(name) + ", " + term(role); }
-    kit::Button& infoButton(const QString& name) {
-        const auto buttons = test::findAll<kit::Button>(ui().infoPanel());
-        return **std::ranges::find(buttons, name, &kit::Button::name);
-    }
 };
 
 TEST_P(ScreenReaderTour, TheKeyboardAloneHearsEachControlAndEachPickedElementOnce) {
