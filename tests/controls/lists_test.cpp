@@ -6,9 +6,11 @@
 #include "controls/lists/extended_basic_item_renderer.h"
 #include "controls/lists/lm_list.h"
 #include "controls/lists/option_renderers.h"
+#include "platform/display/image.h"
 #include "platform/kit/base/focus_manager.h"
 #include "platform/kit/base/image_loader.h"
 #include "support/accessibility_harness.h"
+#include "support/find.h"
 #include "theme/textures.h"
 
 namespace lm {
@@ -42,8 +44,13 @@ TEST_F(Focus, OnlyTheControlOnWhichItRestsIsSpokenAndVeiled) {
     EXPECT_THAT(takeSpoken(), IsEmpty());
     advance(1ms);
     EXPECT_THAT(takeSpoken(), ElementsAre("B, button"));
-    EXPECT_THAT(colorAt({20, 20}), test::IsColor(0xB72323));
-    EXPECT_THAT(colorAt({820, 20}), test::IsColor(0xDB9112));
+    // The veil lies beneath the button's face, which shows as it is, framed in the two shades.
+    const QImage shown = capture();
+    EXPECT_THAT(test::colorOf(shown, 20, 20), test::IsColor(0xB72323));
+    EXPECT_THAT(test::colorOf(shown, 820, 20), test::IsColor(0xB72323));
+    EXPECT_THAT(test::colorOf(shown, 800 - 1, 20), test::IsColor(FocusColors::Light));
+    EXPECT_THAT(test::colorOf(shown, 800 - 3, 20), test::IsColor(FocusColors::Dark));
+    EXPECT_THAT(test::colorOf(shown, 400 - 3, 20), test::IsColor(test::colorOf(shown, 400 - 30, 20))) << "A has none";
 }
 
 class Lists : public Focus {
@@ -145,6 +152,60 @@ TEST_F(Lists, ATouchHidesTheFocusAndTheKeyboardResumesIt) {
     EXPECT_FALSE(list->showsFocus());
     walk({Key::Tab, Key::Tab});
     EXPECT_TRUE(row(1).showsFocus());
+}
+
+TEST_F(Lists, TheFocusMarksLieBeneathTheRowsInTwoShadesAndTheBadgeKeepsClearOfThem) {
+    list->setBackgroundSkin(make<display::Quad>(10, 10, 0xFFFFFF));
+    fill(50, false);
+    list->setPosition(400, 100);
+    advanceFrames();
+    const QImage before = capture();
+    // The rows that show, in the window.
+    const auto shownRows = [&] {
+        const auto& view = list->viewPort();
+        return QRectF(view.localToGlobal(view.clipRect()->topLeft()),
+                      view.localToGlobal(view.clipRect()->bottomRight()))
+            .toRect();
+    };
+    // Each pixel inside a letter or a check of the rows that show, which nothing may cover, is as it was (its smoothed
+    // edge blends a little with what lies beneath); the edges, where the frame shows through the translucent scroll
+    // bar, aside.
+    const auto isSolid = [](Rgb color) { return qRed(color) + qGreen(color) + qBlue(color) < 3 * 0x60; };
+    const auto differs = [](Rgb a, Rgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) >
+               0x30;
+    };
+    const auto changedText = [&](const QImage& now) {
+        const QRect texts = shownRows().adjusted(12, 12, -16, -12);
+        int changed = 0;
+        for (int y = texts.top(); y <= texts.bottom(); ++y)
+            for (int x = texts.left(); x <= texts.right(); ++x)
+                changed += isSolid(test::colorOf(before, x, y)) &&
+                           differs(test::colorOf(before, x, y), test::colorOf(now, x, y));
+        return changed;
+    };
+    walk({Key::Tab});
+    const auto skin = test::find<ListFocusSkin>(*list);
+    ASSERT_TRUE(skin);
+    EXPECT_LT(list->childIndex(skin.get()), list->childIndex(&list->viewPort()));
+    EXPECT_EQ(changedText(capture()), 0) << "the picture of the arrow keys lies beneath the rows";
+
+    advance(1s);
+    advanceFrames();
+    ASSERT_EQ(skin->state(), ListFocusSkin::STATE_FOCUS);
+    const QImage after = capture();
+    saveShot("list-focus");
+    EXPECT_EQ(changedText(after), 0);
+    for (const auto& picture : test::findAll<display::Image>(*skin))
+        EXPECT_FALSE(picture->boundsIn(nullptr).intersects(shownRows())) << "the badge covers no row";
+    std::set<Rgb> frame;
+    for (int x = 400; x < 800; ++x)
+        frame.insert(test::colorOf(after, x, 100));
+    EXPECT_TRUE(frame.contains(FocusColors::Dark) && frame.contains(FocusColors::Light)) << "dark dashes on yellow";
+
+    kit::FocusManager::active()->setFocus(nullptr);
+    advanceFrames();
+    EXPECT_EQ(list->padding().bottom, 0) << "the strip goes with the focus";
 }
 
 TEST_F(Lists, TheScrollStepRestsWhileTheBarIsDragged) {

@@ -45,7 +45,8 @@ TOUR = [
     ("space", [HINT, "Order, list"]),
     ("Down", ["Name"]),
     ("Up", ["Atomic Number"]),
-    ("space", []),
+    # The list closes, and the reader says where the focus comes back.
+    ("space", ["Order, Atomic Number, drop-down list"]),
     ("Tab", [HINT, "Element list, list"]),
     ("Down", ["Hydrogen"]),
     *BACK_TO_TABS,
@@ -56,7 +57,7 @@ TOUR = [
     ("Tab", ["Layout, Standard, drop-down list"]),
     ("space", [HINT, "Layout, list"]),
     ("Down", ["Extended"]),
-    ("space", []),
+    ("space", ["Layout, Extended, drop-down list"]),
     ("Tab", ["Category, All, drop-down list"]),
     ("shift+Tab", ["Layout, Extended, drop-down list"]),
     # The filter, with an element picked.
@@ -65,7 +66,7 @@ TOUR = [
     ("Tab", ["Category, All, drop-down list"]),
     ("space", [HINT, "Category, list"]),
     ("Down", ["Actinides"]),
-    ("space", []),
+    ("space", ["Category, Actinides, drop-down list"]),
     ("Tab", ["Properties, None, drop-down list"]),
     ("shift+Tab", ["Category, Actinides, drop-down list"]),
     # The scale, with an element picked.
@@ -75,7 +76,7 @@ TOUR = [
     ("Tab", ["Properties, None, drop-down list"]),
     ("space", [HINT, "Properties, list"]),
     ("Down", ["1st ionization energy"]),
-    ("space", []),
+    ("space", ["Properties, 1st ionization energy, drop-down list"]),
     ("shift+Tab", ["Category, Actinides, drop-down list"]),
     ("Tab", ["Properties, 1st ionization energy, drop-down list"]),
     # An element's information, and the table tab over it: Tab goes round what shows.
@@ -90,8 +91,9 @@ TOUR = [
     ("Tab", ["Category, Actinides, drop-down list"]),
     ("Tab", ["Properties, 1st ionization energy, drop-down list"]),
     ("Tab", ["Element information, button"]),
-    ("space", ["Actinium"]),
-    ("Tab", [HINT, "Properties, list"]),
+    # The callout's button goes with the callout, and the panel takes the focus.
+    ("space", ["Actinium", HINT, "Properties, list"]),
+    ("Tab", ["Wikipedia, link"]),
     ("Tab", ["Close, button"]),
     ("Tab", ["Electron shells, button"]),
     ("Tab", ["Previous element, button"]),
@@ -105,6 +107,7 @@ TOUR = [
     ("Tab", ["Properties, 1st ionization energy, drop-down list"]),
     # Of the panel's controls, those that the side panel covers only in part, but neither Close nor Next.
     ("Tab", [HINT, "Properties, list"]),
+    ("Tab", ["Wikipedia, link"]),
     ("Tab", ["Electron shells, button"]),
     ("Tab", ["Previous element, button"]),
     ("Tab", ["Element list, tab"]),
@@ -113,10 +116,10 @@ TOUR = [
     ("Escape", []),
     ("shift+Tab", ["Element list, tab"]),
     ("shift+Tab", ["Next element, button"]),
-    ("space", ["Thorium"]),
+    ("space", ["Thorium", "Next element, button"]),
     # The window grows with the focus on the next button: the new panel's takes it, and the reader says so.
     ("resize", ["Next element, button"]),
-    ("space", ["Protactinium"]),
+    ("space", ["Protactinium", "Next element, button"]),
     ("shift+Tab", ["Previous element, button"]),
     # The link in the description of the table.
     ("Tab", ["Next element, button"]),

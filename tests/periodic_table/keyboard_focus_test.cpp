@@ -1,6 +1,8 @@
 #include "periodic_table/table_harness.h"
 #include "periodic_table/view/side/lm_picker_list.h"
 #include "platform/kit/base/focus_manager.h"
+#include "projects/pictures/print_screen_handler.h"
+#include "services/lang/term.h"
 
 namespace lm::kelvorn {
 namespace {
@@ -31,11 +33,6 @@ public:
                                                     : control->speech());
         }
         return names;
-    }
-
-    kit::Button& infoButton(const QString& name) {
-        const auto buttons = test::findAll<kit::Button>(ui().infoPanel());
-        return **std::ranges::find(buttons, name, &kit::Button::name);
     }
 };
 
@@ -107,6 +104,59 @@ TEST_F(KeyboardFocus, TabPassesOverThePanelsButtonsThatTheSidePanelCoversUntilTh
     ui().hideListPanel();
     rest();
     EXPECT_THAT(round(), AllOf(Contains(previous), Contains(close), Contains(next)));
+}
+
+TEST_F(KeyboardFocus, TheScreenshotFrameKeepsTheKeysToItselfAndOneEscapeGivesTheFocusBack) {
+    open();
+    openTab(SideListPanel::TAB_ID_TABLE);
+    LMPickerList& scale = picker(2);
+    focusByKeyboard(scale.button());
+    const QString category = picker(1).button().label();
+    press(Key::P, {.control = true});
+    rest();
+    ASSERT_TRUE(PrintScreenHandler::instance());
+    EXPECT_THAT(round(), UnorderedElementsAre(term("SCREENSHOT_TAKE"), term("SCREENSHOT_CLOSE")));
+    for (const Key key : {Key::Down, Key::Up, Key::Down})
+        press(key);
+    rest();
+    EXPECT_EQ(picker(1).button().label(), category);
+
+    press(Key::Escape);
+    rest();
+    EXPECT_FALSE(PrintScreenHandler::instance());
+    EXPECT_THAT(openPanels(), ElementsAre("side")) << "one Escape closes the frame alone";
+    EXPECT_EQ(focused(), &scale.button());
+    EXPECT_TRUE(scale.button().showsFocus());
+
+    // Its close button by keyboard.
+    press(Key::P, {.control = true});
+    rest();
+    ASSERT_TRUE(PrintScreenHandler::instance());
+    ASSERT_TRUE(focused());
+    EXPECT_EQ(focused()->speech(), term("SCREENSHOT_TAKE")) << "the keyboard goes in with the frame";
+    press(Key::Tab);
+    press(Key::Space);
+    rest();
+    EXPECT_FALSE(PrintScreenHandler::instance());
+    EXPECT_EQ(focused(), &scale.button());
+}
+
+TEST_F(KeyboardFocus, TheInformationPanelTakesTheFocusFromTheCalloutAndGivesItToTheElementListsTab) {
+    open();
+    tapCube("Fe");
+    focusByKeyboard(*test::findAll<kit::Button>(ui().floatingInfo()).front());
+    press(Key::Space);
+    rest();
+    ASSERT_THAT(openPanels(), ElementsAre("info"));
+    ASSERT_TRUE(focused());
+    EXPECT_TRUE(focused()->isWithin(&ui().infoPanel()));
+    EXPECT_TRUE(focused()->showsFocus());
+
+    press(Key::Escape);
+    rest();
+    EXPECT_THAT(openPanels(), IsEmpty());
+    EXPECT_EQ(focused(), &ui().listPanel().tabButton(SideListPanel::TAB_ID_ELEMENTS));
+    EXPECT_TRUE(focused()->showsFocus());
 }
 
 } // namespace

@@ -56,12 +56,13 @@ TEST_P(ScreenReaderTour, TheKeyboardAloneHearsEachControlAndEachPickedElementOnc
         {Key::Down, one(element("H")->name())},
         {Key::Down, one(element("He")->name())},
         {Key::Tab, one(said("CALLOUT_SHOW_INFO", button))},
-        {Key::Space, one(element("He")->name())},
-        {Key::Tab, ElementsAre(hint, Word::PROPERTIES() + ", " + term("ROLE_LIST"))},
+        // The callout's button goes with the callout, and the focus into the panel.
+        {Key::Space, ElementsAre(element("He")->name(), hint, Word::PROPERTIES() + ", " + term("ROLE_LIST"))},
+        {Key::Tab, one(said("INFO_PANEL_LINK", "ROLE_LINK"))},
         {Key::Tab, one(said("INFO_PANEL_CLOSE", button))},
         {Key::Tab, one(said("INFO_PANEL_ATOM", button))},
         {Key::Tab, one(said("INFO_PANEL_PREVIOUS", button))},
-        {Key::Space, one(element("H")->name())},
+        {Key::Space, ElementsAre(element("H")->name(), said("INFO_PANEL_PREVIOUS", button))},
         {Key::Tab, one(said("INFO_PANEL_NEXT", button))},
     };
     int step = 0;
@@ -103,8 +104,10 @@ TEST_P(ChoicesAloud, EachDropDownIsSaidByItsNameAndChoiceAndEachNewChoiceAsItIsM
         EXPECT_THAT(spoken(),
                     ElementsAre(names[index] + ", " + chooser.button().label() + ", " + term("ROLE_DROP_DOWN")));
         EXPECT_THAT(after(Key::Space), ElementsAre(hint, names[index] + ", " + term("ROLE_LIST")));
-        EXPECT_THAT(after(Key::Down), ElementsAre(chooser.dataProvider()->itemAt<LMPickerListItem>(1)->label));
-        EXPECT_THAT(after(Key::Space), IsEmpty());
+        const QString choice = chooser.dataProvider()->itemAt<LMPickerListItem>(1)->label;
+        EXPECT_THAT(after(Key::Down), ElementsAre(choice));
+        // The list closes, and the focus is said where it comes back.
+        EXPECT_THAT(after(Key::Space), ElementsAre(names[index] + ", " + choice + ", " + term("ROLE_DROP_DOWN")));
         EXPECT_EQ(kit::FocusManager::focusedControl(), &chooser.button()) << index;
     }
 
@@ -114,9 +117,52 @@ TEST_P(ChoicesAloud, EachDropDownIsSaidByItsNameAndChoiceAndEachNewChoiceAsItIsM
     ASSERT_THAT(links, SizeIs(1));
     kit::FocusManager::active()->setFocus(links.front().get(), kit::FocusCause::Keyboard);
     EXPECT_THAT(spoken(), ElementsAre("IUPAC, " + term("ROLE_LINK")));
+
+    // The information panel's link is reached by Tab, said as a link, and opened by Space.
+    ui().hideListPanel();
+    rest();
+    openInfo("Fe");
+    kit::FocusManager::active()->setFocus(&infoButton("close"), kit::FocusCause::Keyboard);
+    spoken();
+    press(Key::Tab, {.shift = true});
+    rest();
+    EXPECT_THAT(spoken(), ElementsAre(term("INFO_PANEL_LINK") + ", " + term("ROLE_LINK")));
+    after(Key::Space);
+    EXPECT_THAT(test::fakeDesktop().openedUrls, ElementsAre(element("Fe")->link()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ChoicesAloud, Values("en", "de", "es", "pt-BR"));
+
+using PanelsAloud = ScreenReaderTour;
+
+TEST_P(PanelsAloud, TheInformationPanelSaysWhereTheFocusIsAndClosedGivesItToTheElementListsTab) {
+    open(GetParam());
+    rest();
+    test::fakeProcesses();
+    press(Key::F10);
+    advance(3s);
+    const QString hint = term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION");
+    for (const Key close : {Key::Space, Key::Escape}) {
+        SCOPED_TRACE(close == Key::Space ? "Close" : "Escape");
+        openTab(SideListPanel::TAB_ID_ELEMENTS);
+        kit::FocusManager::active()->setFocus(test::find<kit::List>(ui().listPanel()).get(), kit::FocusCause::Keyboard);
+        after(Key::Down);
+        EXPECT_THAT(after(Key::Tab), ElementsAre(said("CALLOUT_SHOW_INFO", "ROLE_BUTTON")));
+        // The callout's button goes with the callout, and the focus into the panel.
+        EXPECT_THAT(after(Key::Space),
+                    ElementsAre(element("H")->name(), hint, Word::PROPERTIES() + ", " + term("ROLE_LIST")));
+        if (close == Key::Space) {
+            kit::FocusManager::active()->setFocus(&infoButton("close"), kit::FocusCause::Keyboard);
+            spoken();
+        }
+        EXPECT_THAT(after(close), ElementsAre(said("TAB_ELEMENTS", "ROLE_TAB")));
+        EXPECT_THAT(openPanels(), IsEmpty());
+        EXPECT_EQ(kit::FocusManager::focusedControl(), &ui().listPanel().tabButton(SideListPanel::TAB_ID_ELEMENTS));
+        EXPECT_TRUE(kit::FocusManager::focusedControl()->showsFocus());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PanelsAloud, Values("en", "de"));
 
 } // namespace
 } // namespace lm::kelvorn

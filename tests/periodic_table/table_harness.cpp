@@ -3,6 +3,7 @@
 #include "periodic_table/scene/table_container.h"
 #include "periodic_table/view/side/lm_picker_list.h"
 #include "periodic_table/view/side/panel_controls.h"
+#include "platform/core/errors.h"
 #include "platform/engine/view.h"
 #include "platform/runtime/device.h"
 #include "viewmanager/view_3d_manager.h"
@@ -69,11 +70,16 @@ void TableHarness::openInfo(const QString& symbol) {
     rest();
 }
 
-void TableHarness::tapInfoButton(const QString& name) {
+kit::Button& TableHarness::infoButton(const QString& name) {
     const auto buttons = test::findAll<kit::Button>(ui().infoPanel());
     const auto found = std::ranges::find(buttons, name, &kit::Button::name);
-    ASSERT_NE(found, buttons.end());
-    click(*found);
+    if (found == buttons.end())
+        throw Error("No button " + name + " in the information panel.");
+    return **found;
+}
+
+void TableHarness::tapInfoButton(const QString& name) {
+    click(infoButton(name));
     rest();
 }
 

@@ -51,6 +51,7 @@ public:
     /// Taps twice.
     void openInfo(const QString& symbol);
     /// "close", "atom", "previous" or "next".
+    kit::Button& infoButton(const QString& name);
     void tapInfoButton(const QString& name);
     /// Only taps.
     void tapTab(const QString& id);

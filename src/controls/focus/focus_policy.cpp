@@ -24,6 +24,7 @@ void installFocusPolicy() {
             },
         .focused = [](kit::Control& control,
                       kit::FocusCause cause) { Helper::announceFocus(control, cause == kit::FocusCause::Pointer); },
+        .opened = [](display::Container& dialog) { Accessibility::sayOpened(dialog); },
     };
     Accessibility::addRole(
         [](const display::DisplayObject& object) { return dynamic_cast<const LinkButton*>(&object); },

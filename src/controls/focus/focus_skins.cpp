@@ -4,6 +4,7 @@
 #include "foundation/globals/globals.h"
 #include "input/speech/text_to_speech.h"
 #include "platform/kit/lists/list.h"
+#include "platform/kit/scrolling/scroller.h"
 #include "platform/kit/text/text_input.h"
 #include "services/lang/term.h"
 #include "theme/textures.h"
@@ -12,7 +13,34 @@ namespace lm {
 
 namespace {
 
-constexpr Rgb Yellow = 0xFFFF00;
+constexpr Rgb Yellow = FocusColors::Light;
+
+/// Fills the band between a rectangle and the one inside it by that much.
+void fillBand(display::Shape& shape, const QRectF& outer, double thickness, Rgb color) {
+    QPainterPath band, inside;
+    band.addRect(outer);
+    inside.addRect(outer.adjusted(thickness, thickness, -thickness, -thickness));
+    shape.fill(band.subtracted(inside), color);
+}
+
+/// Whether what the control draws of its own, where it is not see-through, is light on the whole: light text or icons
+/// need a dark veil beneath them to stay readable, dark ones a yellow one.
+bool drawsLight(const display::DisplayObject& control) {
+    const QImage picture = control.toImage().convertToFormat(QImage::Format_ARGB32);
+    double lightness = 0;
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (const QRgb pixel = picture.pixel(x, y); qAlpha(pixel) > 0x80) {
+                lightness += qGray(pixel);
+                ++count;
+            }
+    return count > 0 && lightness / count > 0x90;
+}
+
+double lineThickness() {
+    return std::max(2.0, std::round(2 * uiScale()));
+}
 
 } // namespace
 
@@ -22,19 +50,41 @@ Ref<display::DisplayObject> FocusSkinFactory::create(const display::DisplayObjec
     // Every list, the kit's own too: a veil over its rows would leave neither them nor the chosen one readable.
     if (dynamic_cast<const kit::List*>(&control))
         return make<ListFocusSkin>();
-    return make<CommonFocusSkin>();
+    return make<CommonFocusSkin>(drawsLight(control) ? FocusColors::Dark : FocusColors::Light);
 }
 
-CommonFocusSkin::CommonFocusSkin() : _veil(addChild(make<display::Quad>(10, 10, Yellow))) {
+CommonFocusSkin::CommonFocusSkin(Rgb veil)
+    : _veil(addChild(make<display::Quad>(10, 10, veil))), _frame(addChild(make<display::Shape>())) {
     _veil->setAlpha(0.5);
     setTouchable(false);
+    drawFrame();
+}
+
+void CommonFocusSkin::setWidth(double width) {
+    _veil->setWidth(width);
+    drawFrame();
+}
+
+void CommonFocusSkin::setHeight(double height) {
+    _veil->setHeight(height);
+    drawFrame();
+}
+
+// Outside the veil, so that it covers nothing of the control.
+void CommonFocusSkin::drawFrame() {
+    const double line = lineThickness();
+    const QRectF veil({}, QSizeF(_veil->width(), _veil->height()));
+    _frame->clear();
+    fillBand(*_frame, veil.adjusted(-line, -line, line, line), line, Yellow);
+    fillBand(*_frame, veil.adjusted(-2 * line, -2 * line, 2 * line, 2 * line), line, FocusColors::Dark);
 }
 
 void ListFocusSkin::initialize() {
     setTouchable(false);
+    _line = addChild(make<display::Shape>());
     _border = addChild(make<DashedRectangle>());
     _border->setDashThickness(6 * uiScale());
-    _border->setColor(Yellow);
+    _border->setColor(FocusColors::Dark);
     _background = addChild(make<display::Quad>(10, 10));
     _picture = addChild(make<display::Image>(Textures::named("focus/arrow-keys")));
     after(1000ms, [this] { update(_state, STATE_FOCUS, kit::Invalid::Size); });
@@ -44,7 +94,11 @@ void ListFocusSkin::draw() {
     if (!isInvalid(kit::Invalid::Size))
         return;
     _picture->setScale(1);
-    kit::place(_border.get(), kit::Insets::all(2 * uiScale()).inside(actualSize()));
+    const QRectF frame = kit::Insets::all(2 * uiScale()).inside(actualSize());
+    kit::place(_border.get(), frame);
+    const double thickness = _border->dashThickness();
+    _line->clear();
+    fillBand(*_line, frame.adjusted(-thickness / 2, -thickness / 2, thickness / 2, thickness / 2), thickness, Yellow);
     const QRectF room = kit::Insets::all(10 * uiScale()).inside(actualSize());
     if (_state == STATE_INTRO)
         layOutIntro(room);
@@ -63,11 +117,24 @@ void ListFocusSkin::layOutBadge(const QRectF& room) {
     const double width = std::min(135.0, 0.3 * actualWidth());
     QRectF badge(0, 0, width, 0.75 * width);
     badge.moveBottomRight(room.bottomRight());
-    setAlpha(0.5);
+    // The list keeps a strip at its foot for the badge, so that no row lies beneath it.
+    reserveRoom(actualHeight() - badge.top() + 2 * uiScale());
     _background->setColor(Yellow);
-    _background->setAlpha(0.7);
+    _background->setAlpha(1);
     kit::place(_background.get(), badge);
     centrePicture(badge, 0.8 * width);
+}
+
+void ListFocusSkin::reserveRoom(double height) {
+    auto* list = dynamic_cast<kit::Scroller*>(parent());
+    if (!list || height == _reserved)
+        return;
+    list->editPadding().bottom += height - std::exchange(_reserved, height);
+}
+
+void ListFocusSkin::onDispose() {
+    reserveRoom(0);
+    kit::Control::onDispose();
 }
 
 void ListFocusSkin::centrePicture(const QRectF& area, double width) {

@@ -10,6 +10,7 @@
 #include "platform/core/global.h"
 #include "platform/core/property_table.h"
 #include "platform/display/gpu_stage.h"
+#include "platform/display/native_stage.h"
 #include "platform/kit/buttons/button.h"
 #include "platform/kit/buttons/slider.h"
 #include "platform/kit/buttons/tab_bar.h"
@@ -137,9 +138,12 @@ public:
         const auto* target = focus.target.get();
         if (!isEnabled || (focus.isClickFocus && !speaksClickFocus) || !target || !target->isSpeechEnabled())
             return;
-        const QString text = withRole(speechOf(*target), roleOf(*target));
+        QString text = withRole(speechOf(*target), roleOf(*target));
         if (text.isEmpty())
             return;
+        // The dialog that has just opened is said together with its first focus.
+        if (!_opening.isEmpty())
+            text = std::exchange(_opening, {}) + ". " + text;
         _pending.cancel();
         if (focus.isClickFocus)
             speak(text);
@@ -147,8 +151,18 @@ public:
             _pending = after(KeyboardFocusDelay, [text] { speak(text); });
     }
 
+    void onOpened(const display::DisplayObject& dialog) {
+        const QString name = nameOf(dialog);
+        if (!isEnabled || !dialog.isSpeechEnabled() || name.isEmpty())
+            return;
+        _opening = withRole(name, term("ROLE_DIALOG"));
+        _pending.cancel();
+        _pending = after(KeyboardFocusDelay, [this] { speak(std::exchange(_opening, {})); });
+    }
+
 private:
     Timer _pending;
+    QString _opening;
 };
 
 ScreenReader& reader() {
@@ -162,7 +176,13 @@ void Accessibility::init() {
     reader().isEnabled = record["isEnabled"].toBool();
     reader().speaksClickFocus = record["speechOnButtonClick"].toBool();
     stelkStage().on(LumetrasEventType::ACCESSIBILITY_EVENT, &reader(), &ScreenReader::onFocus);
-    stelkStage().on(display::KeyboardEvent::KEY_DOWN, &reader(), &ScreenReader::onKeyDown);
+    // Ahead of any dialog, which keeps the other keys to itself.
+    stelkStage().nativeStage().on(display::KeyboardEvent::KEY_DOWN, &reader(), &ScreenReader::onKeyDown,
+                                  {.priority = 2});
+}
+
+void Accessibility::sayOpened(const display::DisplayObject& dialog) {
+    reader().onOpened(dialog);
 }
 
 bool Accessibility::isSpeechAvailable() {

@@ -29,6 +29,9 @@ struct Accessibility {
 
     /// A kind of control that a higher library adds, said after the control's name by the term of that key. The kind
     /// added last is asked first, ahead of the kit's own.
+    /// Says a dialog that has opened by its name, together with the first control in it that takes the focus.
+    static void sayOpened(const display::DisplayObject& dialog);
+
     static void addRole(std::function<bool(const display::DisplayObject&)> fits, const QString& termKey);
 };
 

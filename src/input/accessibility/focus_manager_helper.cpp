@@ -1,7 +1,7 @@
 #include "input/accessibility/focus_manager_helper.h"
 
 #include "input/accessibility/lumetras_event_type.h"
-#include "platform/display/stage.h"
+#include "platform/display/gpu_stage.h"
 #include "platform/kit/scrolling/scroll_container.h"
 
 namespace lm {
@@ -31,9 +31,10 @@ void FocusManagerHelper::adjustScrollContainerScroll(kit::ScrollContainer* conta
     container->setVerticalScrollPosition(bounds.y() - (container->visibleArea().height() - bounds.height()) / 2);
 }
 
+// On the 2D stage, where the reader listens, though the target may lie on the native stage above it.
 void FocusManagerHelper::announceFocus(DisplayObject& target, bool isClickFocus) {
     constexpr auto& type = LumetrasEventType::ACCESSIBILITY_EVENT;
-    if (auto* stage = target.stage())
+    if (auto* stage = display::GpuStage::current(); stage && target.stage())
         stage->dispatch(type, {type.text(), &target, isClickFocus});
 }
 

@@ -26,10 +26,9 @@ UIKeyboard::UIKeyboard()
     _border->setTouchable(false);
     _border->setVisible(false);
     on(TouchEvent::TOUCH, this, &UIKeyboard::onTouch);
-    once(ADDED_TO_STAGE, this, [this] {
-        for (const auto& type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP})
-            stage()->nativeStage().on(type, this, &UIKeyboard::onKey);
-    });
+    // The stage passes every key on to the objects that listen, and so does a dialog that holds it.
+    for (const auto& type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP})
+        on(type, this, &UIKeyboard::onKey);
 }
 
 void UIKeyboard::setController(Ref<IKeyboardController> controller) {

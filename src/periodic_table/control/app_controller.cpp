@@ -1,5 +1,6 @@
 #include "periodic_table/control/app_controller.h"
 
+#include "input/accessibility/focus_manager_helper.h"
 #include "input/speech/text_to_speech.h"
 
 #include "periodic_table/assets/app_assets.h"
@@ -7,9 +8,11 @@
 #include "periodic_table/lang/locale.h"
 #include "periodic_table/scene/element_cube.h"
 #include "periodic_table/scene/info_cube.h"
+#include "periodic_table/view/info/info_panel.h"
 #include "periodic_table/view/main_ui.h"
 #include "platform/core/errors.h"
 #include "platform/core/global.h"
+#include "platform/kit/base/focus_manager.h"
 
 namespace lm::kelvorn {
 
@@ -70,8 +73,12 @@ void AppController::selectElement(Ref<Element> element) {
         changeSelection(element);
     }
     _mainUI->setElement(element);
-    // Picked by mouse, touch or keyboard alike; the screen reader says which.
+    // Picked by mouse, touch or keyboard alike; the screen reader says which, and then, in the information panel,
+    // where the keyboard's focus is.
     speak(element->name());
+    if (auto* focus = kit::FocusManager::focusedControl();
+        focus && focus->showsFocus() && _mainUI->isInfoPanelOpened() && focus->isWithin(&_mainUI->infoPanel()))
+        FocusManagerHelper::announceFocus(*focus, false);
 }
 
 void AppController::changeSelection(const Ref<Element>& element) {

@@ -14,6 +14,7 @@
 #include "platform/display/native_stage.h"
 #include "platform/display/quad.h"
 #include "platform/kit/base/focus_manager.h"
+#include "platform/kit/buttons/button.h"
 #include "platform/runtime/desktop.h"
 
 namespace lm::kelvorn {
@@ -167,11 +168,18 @@ bool MainUI::isInfoPanelOpened() const {
 void MainUI::showInfoPanel(const Element& element) {
     _touchBlocker->setVisible(true);
     _infoPanel->show(element);
+    // The callout's button that opened it has gone.
+    kit::FocusManager::enterFocus(*_infoPanel);
 }
 
 void MainUI::hideInfoPanel() {
     _touchBlocker->setVisible(false);
     _infoPanel->hide();
+    // Opened from the table, or from a control that has gone with the side panel: the element's place in the order is
+    // the tab of the element list.
+    if (kit::FocusManager::returnFocus(*_infoPanel))
+        if (auto* manager = kit::FocusManager::of(*_infoPanel))
+            manager->setFocus(&_listPanel->tabButton(SideListPanel::TAB_ID_ELEMENTS), kit::FocusCause::Keyboard);
 }
 
 void MainUI::openWebView(const QString& link) {

@@ -12,7 +12,10 @@
 #include "platform/display/native_stage.h"
 #include "platform/display/shape.h"
 #include "platform/gestures/touch_manager.h"
+#include "platform/kit/base/focus_manager.h"
+#include "platform/kit/buttons/button.h"
 #include "projects/pictures/picture_commands.h"
+#include "services/lang/term.h"
 #include "theme/textures.h"
 
 namespace lm {
@@ -38,6 +41,22 @@ Ref<display::Sprite> centred(const QString& picture, double hitSide = 0) {
     return sprite;
 }
 
+/// A button of the bar: a picture centred in a square, which the pointer clicks (the native stage has no touches) and
+/// the keyboard presses.
+Ref<kit::Button> barButton(const QString& picture, const QString& speech, double side, const Callback<>& action) {
+    const auto button = make<kit::Button>();
+    const auto hitArea = make<display::Quad>(side, side);
+    hitArea->setAlpha(0);
+    button->editSkins().normal = hitArea;
+    button->editIcons().normal = make<display::Image>(Textures::named(picture));
+    button->setSpeech(speech);
+    button->setUseHandCursor(true);
+    button->setSize(side, side);
+    button->addListener(MouseEvent::CLICK, action);
+    button->addListener(kit::Button::TRIGGERED, action);
+    return button;
+}
+
 void setBlocksProgram(bool blocks) {
     shellState().blocksUserInteraction = blocks || Modal::current();
     stelkStage().setTouchable(!blocks);
@@ -48,9 +67,9 @@ void setBlocksProgram(bool blocks) {
 /// The bar along the top, which slides in.
 class PrintScreenHandler::ControlPanel final : public display::Sprite {
 public:
-    ControlPanel(const Callback<>& onOk, const Callback<>& onCancel) {
-        _ok->addListener(MouseEvent::CLICK, onOk);
-        _cancel->addListener(MouseEvent::CLICK, onCancel);
+    ControlPanel(const Callback<>& onOk, const Callback<>& onCancel)
+        : _ok(addChild(barButton("camera_png", term("SCREENSHOT_TAKE"), _height, onOk))),
+          _cancel(addChild(barButton("white_x_close_png", term("SCREENSHOT_CLOSE"), _height, onCancel))) {
         nativeStage().on(display::Stage::RESIZE, this, &ControlPanel::layOut);
         layOut();
         setY(-_height);
@@ -63,14 +82,14 @@ private:
         _background->clear();
         _background->fillRect({0, 0, width, _height}, 0x000000, ShadeAlpha);
         _background->fillRect({0, std::floor(_height), width, 1}, 0xFFFFFF);
-        _ok->setPosition(std::floor(width / 2), std::floor(_height / 2));
-        _cancel->setPosition(width - _cancel->width() / 2 - 10 * uiScale(), _ok->y());
+        _ok->setPosition(std::floor((width - _height) / 2), 0);
+        _cancel->setPosition(std::floor(width - _height - 10 * uiScale()), 0);
     }
 
     const double _height = ButtonSide * uiScale();
     const Ref<display::Shape> _background = addChild(make<display::Shape>());
-    const Ref<Sprite> _ok = addChild(centred("camera_png", _height));
-    const Ref<Sprite> _cancel = addChild(centred("white_x_close_png", _height));
+    const Ref<kit::Button> _ok;
+    const Ref<kit::Button> _cancel;
 };
 
 PrintScreenHandler* PrintScreenHandler::instance() {
@@ -104,13 +123,14 @@ void PrintScreenHandler::construct() {
              [this] { updateBounds(_isFullStage ? QRectF({}, nativeStage().stageSize()) : _bounds); });
     stage.on(MouseEvent::MOUSE_MOVE, this, [this](const MouseEvent& event) { _drag(event.stagePosition); });
     stage.on(MouseEvent::MOUSE_UP, this, [this] { _drag = nullptr; });
-    // While the tool is hidden, Escape is meant for the dialog that covers it.
-    stage.on(display::KeyboardEvent::KEY_DOWN, this, [this](const display::KeyboardEvent& event) {
+    _overlay = make<display::Sprite>();
+    _overlay->setSpeech(term("SCREENSHOT_TOOL"));
+    // The keys are the tool's while it stands, and Escape closes it alone; while it is hidden, they are meant for the
+    // dialog that covers it.
+    _overlay->on(display::KeyboardEvent::KEY_DOWN, this, [this](const display::KeyboardEvent& event) {
         if (event.key == Key::Escape && !event.isRepeat && _overlay->visible())
             close();
     });
-
-    _overlay = make<display::Sprite>();
     _shade = _overlay->addChild(make<display::Shape>());
     _shade->on(MouseEvent::MOUSE_DOWN, this, &PrintScreenHandler::onPress);
     for (const Qt::Edge row : {Qt::TopEdge, Qt::BottomEdge})
@@ -121,6 +141,7 @@ void PrintScreenHandler::construct() {
                                               Callback<>{this, &PrintScreenHandler::close}));
     resetSelection();
     stage.addChild(_overlay);
+    _keys = kit::FocusManager::push(*_overlay);
 }
 
 void PrintScreenHandler::addHandle(Qt::Edges corner) {
@@ -261,6 +282,8 @@ void PrintScreenHandler::takePicture() {
 
 void PrintScreenHandler::onDispose() {
     openTool = nullptr;
+    // The focus goes back to where it was before the tool opened.
+    disposeAndClear(_keys);
     _overlay->dispose();
     Object::onDispose();
 }

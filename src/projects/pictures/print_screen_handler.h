@@ -8,12 +8,16 @@ namespace display {
 class Shape;
 class Sprite;
 } // namespace display
+namespace kit {
+class FocusManager;
+}
 
 /// The selection tool: a dimmed area over everything else, with a clear frame that the user moves and resizes. Over the
 /// whole stage it has a bar whose button takes the picture and saves it; a selection that the window no longer shows
 /// is no picture, and the button puts it back in view instead. Over an area it only selects.
 ///
-/// One tool is open at a time, and it holds itself until it closes. Gestures rest meanwhile.
+/// One tool is open at a time, and it holds itself until it closes. Gestures rest meanwhile, and the keys are the
+/// tool's: Tab goes round its buttons alone, and Escape closes it and nothing else.
 class PrintScreenHandler final : public Object {
 public:
     /// Does nothing while a tool is open.
@@ -57,6 +61,7 @@ private:
     QRectF _selection;
     Ref<display::Sprite> _overlay;
     Ref<display::Shape> _shade;
+    Ref<kit::FocusManager> _keys;
     std::vector<std::pair<Qt::Edges, Ref<display::DisplayObject>>> _handles;
     /// Takes the pointer's positions while a drag lasts.
     Callback<QPointF> _drag;

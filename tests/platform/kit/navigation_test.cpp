@@ -142,6 +142,47 @@ TEST_F(Navigation, AModalPopUpKeepsTouchesAndFocusUntilItGoes) {
     EXPECT_EQ(stage().numChildren(), 2) << "the overlays went with their pop-ups";
 }
 
+TEST_F(Navigation, ADialogKeepsTheKeysIsSaidAndGivesTheFocusBackSaid) {
+    FocusManager::enable(stage());
+    QStringList said;
+    const FocusPolicy former = focusPolicy();
+    const auto restore = qScopeGuard([&] { focusPolicy() = former; });
+    focusPolicy().focused = {Owner::none(), [&](Control& control, FocusCause) { said << control.name(); }};
+    focusPolicy().opened = {Owner::none(), [&](display::Container& dialog) { said << "opened " + dialog.name(); }};
+    const auto beneath = showAt(make<Button>(), {0, 0, 100, 100});
+    beneath->setName("beneath");
+    showAt(make<Button>(), {0, 100, 100, 100})->setName("other");
+    record(nativeStage(), {display::KeyboardEvent::KEY_DOWN});
+    record(*beneath, {Button::TRIGGERED});
+    FocusManager::active()->setFocus(beneath.get(), FocusCause::Keyboard);
+    said.clear();
+
+    const auto dialog = make<display::Sprite>();
+    dialog->setName("dialog");
+    for (const char* name : {"first", "second"}) {
+        const auto button = dialog->addChild(make<Button>());
+        button->setName(name);
+        kit::place(button.get(), {300, name == QString("first") ? 200.0 : 300.0, 100, 50});
+    }
+    record(*dialog, {display::KeyboardEvent::KEY_DOWN});
+    addPopUp(dialog);
+    advanceFrames();
+    EXPECT_THAT(said, ElementsAre("opened dialog", "first")) << "the keyboard goes in with the dialog";
+    for (const Key key : {Key::Tab, Key::Space, Key::Escape})
+        press(key);
+    EXPECT_EQ(FocusManager::focusedControl()->name(), "second");
+    EXPECT_THAT(takeHeard(), ElementsAre("keyDown", "keyDown", "keyDown"))
+        << "the dialog hears every key, and nothing beneath it does";
+
+    said.clear();
+    dialog->removeFromParent();
+    EXPECT_EQ(FocusManager::focusedControl(), beneath.get());
+    EXPECT_TRUE(beneath->showsFocus());
+    EXPECT_THAT(said, ElementsAre("beneath"));
+    press(Key::Space);
+    EXPECT_THAT(takeHeard(), ElementsAre("keyDown", "triggered"));
+}
+
 TEST_F(Navigation, APopUpOfALayerMovesWithItAndLiesBeneathThoseOfTheStage) {
     FocusManager::enable(stage());
     const auto beneath = showAt(make<Button>(), {0, 0, 100, 100});

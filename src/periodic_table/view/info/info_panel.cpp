@@ -1,5 +1,6 @@
 #include "periodic_table/view/info/info_panel.h"
 
+#include "controls/text/interactive_text_field_text_renderer.h"
 #include "controls/text/lm_label.h"
 #include "foundation/tween/tween.h"
 #include "periodic_table/assets/app_assets.h"
@@ -40,6 +41,20 @@ constexpr double DegreesPerPixel = 0.15;
 constexpr double MaxPanAngle = 120;
 /// A drag that is let go beyond this steps to the neighbouring element.
 constexpr double StepAngle = 45;
+
+/// The encyclopaedia link as the keyboard reaches it: the pointer opens it through the panel's tap, which also closes
+/// the side panel first, so a touch on it does nothing of its own. Its text is its picture, which shows over the focus
+/// mark.
+class PanelLink final : public LinkButton {
+public:
+    explicit PanelLink(const Ref<LMLabel>& text) {
+        editIcons().normal = text;
+        setSpeech(term("INFO_PANEL_LINK"));
+    }
+
+protected:
+    void onTouch(display::TouchEvent&) override {}
+};
 
 double scaleFor(QSizeF stageSize) {
     const QSizeF room = stageSize - Margins * uiScale();
@@ -90,10 +105,15 @@ void InfoPanel::createContent() {
     _title = _container->addChild(make<TitleText>(TitleSize * s, AppColors::INFOPANEL_TITLE));
     _title->setX(padding);
 
-    _link = _container->addChild(make<LMLabel>(36 * s, AppColors::INFOPANEL_LINK));
+    _link = make<LMLabel>(36 * s, AppColors::INFOPANEL_LINK);
     _link->setText("» Wikipedia");
     _link->setUseHandCursor(true);
-    _link->setPosition(lineStart);
+    const auto link = _container->addChild(make<PanelLink>(_link));
+    link->setPosition(lineStart);
+    link->on(kit::Button::TRIGGERED, this, [this] {
+        raise(PANEL_TAPPED);
+        raise(TRIGGERED_LINK);
+    });
 }
 
 void InfoPanel::createButtons() {

@@ -115,6 +115,10 @@ void SideListPanel::setHeight(double height) {
         show();
 }
 
+kit::Button& SideListPanel::tabButton(const QString& tab) const {
+    return *_tabBar->tabs().at(_tabIds.indexOf(tab));
+}
+
 void SideListPanel::show(QString tab) {
     if (!tab.isEmpty())
         _currentTab = std::move(tab);

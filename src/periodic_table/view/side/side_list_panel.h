@@ -8,8 +8,9 @@ namespace display {
 class Scale9Image;
 } // namespace display
 namespace kit {
+class Button;
 class ScreenNavigator;
-}
+} // namespace kit
 } // namespace lm
 
 namespace lm::kelvorn {
@@ -46,6 +47,8 @@ public:
     const QStringList& tabs() const { return _tabIds; }
     /// The one shown last.
     const QString& currentTab() const { return _currentTab; }
+    /// The button of one of `tabs()`.
+    kit::Button& tabButton(const QString& tab) const;
 
     void loadData(const DataController& dataCtrl);
     void loadAppInfo(const AppInfo& appInfo);

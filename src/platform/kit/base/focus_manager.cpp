@@ -6,6 +6,8 @@
 #include "platform/display/stage.h"
 #include "platform/kit/scrolling/scroller.h"
 
+#include <QScopeGuard>
+
 #include <limits>
 
 namespace lm::kit {
@@ -48,6 +50,28 @@ bool canBeSeen(Control& control) {
     if (bounds.isEmpty())
         return true;
     return bounds.intersects({{}, control.stage()->stageSize()}) && !isCovered(control, control.boundsIn(nullptr));
+}
+
+/// Whether it and everything above it is visible.
+bool isShown(const DisplayObject& object) {
+    for (const DisplayObject* step = &object; step; step = step->parent())
+        if (!step->visible())
+            return false;
+    return true;
+}
+
+/// The controls below a container that have the focus, in the order of the tree.
+std::vector<Ref<Control>> focusedWithin(display::Container& container) {
+    std::vector<Ref<Control>> found;
+    for (const auto& child : container.children()) {
+        auto* branch = dynamic_cast<display::Container*>(child.get());
+        if (!branch)
+            continue;
+        if (auto* control = dynamic_cast<Control*>(branch); control && control->hasFocus())
+            found.push_back(ref(control));
+        std::ranges::move(focusedWithin(*branch), std::back_inserter(found));
+    }
+    return found;
 }
 
 /// The places of the children that lead from an ancestor down to an object.
@@ -99,6 +123,19 @@ Ref<FocusManager> FocusManager::push(display::Container& root, bool holdsKeyboar
     if (display::Stage* stage = root.stage(); holdsKeyboard && stage)
         if (const auto editor = ref(stage->nativeStage().focus()); editor && !editor->isWithin(&root))
             stage->nativeStage().setFocus(nullptr);
+    if (!holdsKeyboard) {
+        // A pop-up joins its layer only after its manager is made, and a dialog chooses its own first focus meanwhile.
+        const bool keyboardWasHere = below->_suspendedShowsFocus;
+        manager->after(0ms, [manager = manager.get(), keyboardWasHere] {
+            if (!manager->_root || !manager->_root->stage())
+                return;
+            policy->opened(*manager->_root);
+            // Its first control, though it may still be sliding or fading in.
+            if (const auto first =
+                    ref(keyboardWasHere && !manager->focus() ? manager->firstIn(*manager->_root, true) : nullptr))
+                manager->setFocus(first.get(), FocusCause::Keyboard);
+        });
+    }
     return manager;
 }
 
@@ -138,8 +175,11 @@ void FocusManager::setFocus(Control* control, FocusCause cause) {
         if (!next || _focus != control)
             return;
         next->focusIn(cause);
-        if (focus() == control)
-            policy->focused(*next, cause);
+        if (focus() != control)
+            return;
+        std::erase_if(_history, [&](const Weak<Control>& held) { return !held || held == control; });
+        _history.emplace_back(next);
+        policy->focused(*next, cause);
     }
     if (!next || focus() != control)
         return;
@@ -165,6 +205,40 @@ void FocusManager::carryFocus(const display::Container& former, display::Contain
         manager->setFocus(control, held->showsFocus() ? FocusCause::Keyboard : FocusCause::Code);
 }
 
+void FocusManager::enterFocus(display::Container& panel) {
+    FocusManager* manager = of(panel);
+    const Control* held = manager ? manager->focus() : nullptr;
+    if (!held || !held->showsFocus() || held->isWithin(&panel))
+        return;
+    if (const auto first = ref(manager->firstIn(panel)))
+        manager->setFocus(first.get(), FocusCause::Keyboard);
+}
+
+bool FocusManager::returnFocus(const display::Container& panel) {
+    FocusManager* manager = of(panel);
+    const Control* held = manager ? manager->focus() : nullptr;
+    if (!held || !held->isWithin(&panel))
+        return false;
+    const FocusCause cause = held->showsFocus() ? FocusCause::Keyboard : FocusCause::Code;
+    const auto& history = manager->_history;
+    const auto opener = std::find_if(history.rbegin(), history.rend(),
+                                     [&](const Weak<Control>& former) { return former && !former->isWithin(&panel); });
+    if (const auto control = opener != history.rend() ? opener->lock() : nullptr;
+        control && control->stage() && control->isWithin(manager->_root.get()) && isShown(*control) &&
+        canTakeFocus(*control) && canBeSeen(*control)) {
+        manager->setFocus(control.get(), cause);
+        return false;
+    }
+    manager->setFocus(nullptr);
+    return cause == FocusCause::Keyboard;
+}
+
+Control* FocusManager::firstIn(display::Container& container, bool evenUnseen) const {
+    std::vector<Control*> order;
+    collect(container, order, evenUnseen);
+    return order.empty() ? nullptr : order.front();
+}
+
 void FocusManager::moveFocus(bool backwards) {
     if (!_root || !_root->stage())
         return;
@@ -184,16 +258,16 @@ void FocusManager::moveFocus(bool backwards) {
         reveal(*target);
 }
 
-void FocusManager::collect(display::Container& container, std::vector<Control*>& found) const {
+void FocusManager::collect(display::Container& container, std::vector<Control*>& found, bool evenUnseen) const {
     for (const auto& child : container.children()) {
         auto* branch = dynamic_cast<display::Container*>(child.get());
         if (!branch || !branch->visible())
             continue;
         auto* control = dynamic_cast<Control*>(branch);
-        if (control && canTakeFocus(*control) && canBeSeen(*control))
+        if (control && canTakeFocus(*control) && (evenUnseen || canBeSeen(*control)))
             found.push_back(control);
         if (!control || (control->isEnabled() && !control->isFocusGroup()))
-            collect(*branch, found);
+            collect(*branch, found, evenUnseen);
     }
 }
 
@@ -235,19 +309,23 @@ void FocusManager::holdKey(KeyboardEvent& event) {
 }
 
 void FocusManager::keepKeyAbove(KeyboardEvent& event) {
-    const auto dialog = ref(isKeyboardHeld() ? topDialog() : nullptr);
-    if (!dialog)
+    const auto dialog = ref(topDialog());
+    // A text field that has the native focus takes what is typed: a dialog that is no holder leaves it alone, since it
+    // may be the dialog's own field, such as the one that its keypad types into.
+    if (!dialog || (!isKeyboardHeld() && event.target() != event.currentTarget()))
         return;
-    event.stopImmediatePropagation();
     // What the stage would pass on, for the dialog alone: its focused control, while no holder lies above it, and
-    // its objects that listen.
+    // its objects that listen. The event stops only then, since a stopped one would reach none of them.
+    const auto stop = qScopeGuard([&] { event.stopImmediatePropagation(); });
     const auto root = dialog->_root.lock();
     const bool bubbles = event.bubbles();
     event.setBubbles(false);
     if (event.is(KeyboardEvent::KEY_DOWN) && dialog.get() == active())
         dialog->onKeyDown(event);
-    if (const auto control = ref(dialog->focus()))
-        guarded([&] { control->passKey(event); });
+    // The focused control, and those inside it that have the focus of their own, such as a list's row.
+    if (dialog->focus() && root)
+        for (const auto& control : focusedWithin(*root))
+            guarded([&] { control->passKey(event); });
     if (root && !root->isDisposed())
         root->broadcast(event);
     event.setBubbles(bubbles);
@@ -281,9 +359,11 @@ void FocusManager::resume() {
     if (control && control->stage() && !focus() && canTakeFocus(*control)) {
         _focus = control;
         control->focusIn(FocusCause::Code);
-        // The keyboard's focus comes back to where it was, and shows again.
-        if (std::exchange(_suspendedShowsFocus, false) && focus() == control.get())
+        // The keyboard's focus comes back to where it was, shows again, and is said.
+        if (std::exchange(_suspendedShowsFocus, false) && focus() == control.get()) {
             control->showFocus();
+            policy->focused(*control, FocusCause::Keyboard);
+        }
     }
 }
 

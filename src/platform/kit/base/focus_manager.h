@@ -15,13 +15,21 @@ struct FocusPolicy {
     Callback<Control&> reveal;
     /// After a manager gave a control the focus.
     Callback<Control&, FocusCause> focused;
+    /// Once a dialog that a manager was pushed for stands on the stage, before anything in it takes the focus.
+    Callback<display::Container&> opened;
 };
 
 FocusPolicy& focusPolicy();
 
 /// Moves the keyboard focus among the controls below one root: by Tab and Shift+Tab in the order of the tree, and by
 /// taps. Tab passes over a control that cannot be seen: off the stage, or covered by a panel drawn above it. Managers
-/// form a stack, of which only the top one acts; when it goes, the one below restores its focus.
+/// form a stack, of which only the top one acts; when it goes, the one below restores its focus, and has it said.
+///
+/// A manager pushed for a dialog (a modal pop-up, an overlay) keeps the keys to it: they reach its own listeners, which
+/// stand ahead of the pages above priority 0, its objects and its focused control, and nothing beneath it; what is
+/// typed into the text field that has the native focus still reaches that field. It is said once it stands on the
+/// stage, and when the keyboard had the focus beneath, its first control takes the focus unless the dialog gave it to
+/// one of its own.
 ///
 /// A manager may also hold the keyboard, for a layer that takes every press while it lasts (the busy overlay): then
 /// the keys reach the dialog on top alone, whether it opened before the hold or after it (its own listeners, which
@@ -35,8 +43,8 @@ public:
     /// Switches focus management on, with a manager for the whole stage; a second call does nothing.
     static void enable(display::Stage& stage);
     static bool isEnabled();
-    /// Confines the focus to a dialog or pop-up, and with `holdsKeyboard` every key as well (see above); the native
-    /// text focus then leaves whatever lies outside the root. Null while focus management is off.
+    /// Confines the focus and the keys to a dialog or pop-up, and with `holdsKeyboard` every key as well (see above);
+    /// the native text focus then leaves whatever lies outside the root. Null while focus management is off.
     static Ref<FocusManager> push(display::Container& root, bool holdsKeyboard = false);
     /// Whether a manager that holds the keyboard is in the stack.
     static bool isKeyboardHeld();
@@ -58,6 +66,13 @@ public:
     /// When a panel is built anew in place of another, the focus that lay in the former moves to the control in the
     /// same place of the new one, which must already be on the stage. It shows as it showed.
     static void carryFocus(const display::Container& former, display::Container& twin);
+    /// When a panel that is no dialog has opened in place of the control that had the keyboard's focus, the panel's
+    /// first control takes it, and is said.
+    static void enterFocus(display::Container& panel);
+    /// When such a panel closes with the focus inside it, the focus goes back to the control that had it before it
+    /// went in, showing as it showed, and is said. When that one can no longer take it, the focus is cleared, and the
+    /// answer is whether the keyboard had it, so that the caller can give it a place of its own.
+    static bool returnFocus(const display::Container& panel);
 
 protected:
     void onDispose() override;
@@ -72,14 +87,19 @@ private:
     /// The top manager that neither holds the keyboard nor is the stage's own; null for none.
     static FocusManager* topDialog();
     void onTouch(display::TouchEvent& event);
-    void collect(display::Container& container, std::vector<Control*>& found) const;
+    /// In the order of Tab; `evenUnseen` takes in those that cannot be seen yet.
+    void collect(display::Container& container, std::vector<Control*>& found, bool evenUnseen = false) const;
     void resume();
+    /// The first control below the container in the order of Tab, or null.
+    Control* firstIn(display::Container& container, bool evenUnseen = false) const;
 
     Weak<display::Container> _root;
     Weak<Control> _focus;
     Weak<Control> _suspendedFocus;
     bool _suspendedShowsFocus = false;
     bool _holdsKeyboard = false;
+    /// The controls that had the focus, the latest last, each once.
+    std::vector<Weak<Control>> _history;
     /// Of the stage's manager: the keys held down whose press was taken, so that their release is taken too.
     std::vector<Key> _takenKeys;
 };

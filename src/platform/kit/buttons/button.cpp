@@ -101,6 +101,14 @@ void Button::followPress(const display::Touch& touch) {
     }
 }
 
+const DisplayObject* Button::focusIndicatorBeneath() const {
+    const DisplayObject* pictures[] = {_skin.get(), _icon.get(), _labelRenderer.get()};
+    for (const DisplayObject* picture : pictures)
+        if (picture && picture->parent() == this)
+            return picture;
+    return nullptr;
+}
+
 void Button::onKeyDown(display::KeyboardEvent& event) {
     if (event.key == Key::Escape && _press == KeyPress)
         cancelPress();

@@ -104,6 +104,8 @@ protected:
     void cancelPress();
 
     void onFocusOut() override;
+    /// Beneath its pictures and label, so that the focus leaves them as they are.
+    const DisplayObject* focusIndicatorBeneath() const override;
     void onKeyDown(display::KeyboardEvent& event) override;
     void onKeyUp(display::KeyboardEvent& event) override;
     void onDispose() override;
