@@ -546,50 +546,53 @@ TEST_P(OneAccount, TheServicesReasonsReachTheUserWithAWayOnAndTheWorkStaysUnsave
     EXPECT_FALSE(download(stored(again)->fileURL) == before);
 }
 
-/// A service that finds the details edited since the revision that an edit names refuses it: as for a save, nothing is
-/// written before the teacher has chosen, and each choice does what it says.
+/// An edit of the details of a copy that another window has replaced since is refused by the service: as for a save,
+/// nothing is written before the teacher has chosen, and each choice does what it says.
 TEST_P(OneAccount, ADetailsEditOfACopyChangedElsewhereAsksFirst) {
     edit(1);
     saveNew("Orbits");
     const int id = project().id;
-    const qint64 revision = project().revision;
-    const QString former = project().description();
-    TestServer stale;
-    stale.answer("/log/error", {.body = R"({"code":200})"});
-    stale.answer("/api/files/" + project().fileHash + "/edit",
-                 {.status = 409, .body = R"({"code":409,"message":"This project was changed elsewhere."})"});
     const auto editTo = [&](const QString& description) {
-        Path::setDomainServices(stale.url());
         ProjectDetails::show();
         advance(500ms);
         find<LMTextArea>(*Modal::current())->setText(description);
         answer("OK");
         ASSERT_TRUE(waitUntil([] { return Modal::current() && !BusyIndicator::isOpen(); }));
         EXPECT_EQ(visibleTexts(*Modal::current()).value(0), term("SAVE_CONFLICT::QUESTION"));
-        EXPECT_EQ(stale.requests().back().fields.value("revision"), QString::number(project().revision));
-        Path::setDomainServices(service.url());
     };
 
+    changeElsewhere(id, 5);
+    const qint64 revision = project().revision;
+    const QString former = project().description();
+    const auto theirs = stored(id);
+    ASSERT_GT(theirs->revision, revision);
     editTo("Mine");
+    EXPECT_EQ(stored(id)->revision, theirs->revision) << "nothing is written while the question waits";
     answer(Word::CANCEL().toUpper());
     EXPECT_TRUE(isIdle());
     EXPECT_EQ(project().description(), former);
     EXPECT_EQ(project().revision, revision);
-    EXPECT_EQ(stored(id)->description(), former);
+    EXPECT_EQ(stored(id)->description(), theirs->description());
+    EXPECT_EQ(stored(id)->revision, theirs->revision);
 
     editTo("Mine");
     answer(term("SAVE_CONFLICT::REPLACE").toUpper());
-    ASSERT_TRUE(waitUntil([&] { return project().revision > revision && isIdle(); }));
+    ASSERT_TRUE(waitUntil([&] { return project().revision > theirs->revision && isIdle(); }));
     EXPECT_EQ(stored(id)->description(), "Mine");
     EXPECT_EQ(project().revision, stored(id)->revision);
 
+    changeElsewhere(id, 7);
+    const qint64 replaced = stored(id)->revision;
     editTo("Theirs too");
     answer(term("SAVE_CONFLICT::AS_NEW").toUpper());
     enterName("Copy");
     ASSERT_TRUE(waitUntil([&] { return project().id > 0 && project().id != id; }));
     EXPECT_TRUE(isIdle());
+    EXPECT_THAT(listed(), SizeIs(2));
     EXPECT_EQ(stored(project().id)->description(), "Theirs too");
     EXPECT_EQ(stored(id)->description(), "Mine");
+    EXPECT_EQ(stored(id)->revision, replaced);
+    EXPECT_EQ(storedContent(id), 7);
 }
 
 /// More than the program would read in one answer: the list comes in pages, and every project in it opens.
