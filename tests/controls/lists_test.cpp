@@ -202,6 +202,32 @@ TEST_F(Lists, TheFocusMarksLieBeneathTheRowsInTwoShadesAndTheBadgeKeepsClearOfTh
     for (int x = 400; x < 800; ++x)
         frame.insert(test::colorOf(after, x, 100));
     EXPECT_TRUE(frame.contains(FocusColors::Dark) && frame.contains(FocusColors::Light)) << "dark dashes on yellow";
+    // The yellow badge stands out from the white panel by a line of the dark shade around it, as the veil does.
+    const auto luminance = [](Rgb color) {
+        double sum = 0;
+        for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
+            const double c = ((color >> shift) & 0xFF) / 255.0;
+            sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const auto contrast = [&](Rgb one, Rgb other) {
+        const double a = luminance(one), b = luminance(other);
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    };
+    const QRect picture = test::find<display::Image>(*skin)->boundsIn(nullptr).toRect();
+    const int y = picture.center().y();
+    int x = picture.left() - 2;
+    ASSERT_EQ(test::colorOf(after, x, y), FocusColors::Light);
+    while (test::colorOf(after, x, y) == FocusColors::Light)
+        --x;
+    const Rgb panel = test::colorOf(after, x - 30, y);
+    Rgb edge = panel;
+    for (int outside = x; outside > x - 6; --outside)
+        if (const Rgb color = test::colorOf(after, outside, y); contrast(color, panel) > contrast(edge, panel))
+            edge = color;
+    EXPECT_GE(contrast(edge, panel), 3) << std::hex << edge << " around the badge on " << panel;
+    EXPECT_GE(contrast(edge, FocusColors::Light), 3) << std::hex << edge << " around the badge's yellow";
 
     kit::FocusManager::active()->setFocus(nullptr);
     advanceFrames();

@@ -117,8 +117,11 @@ void ListFocusSkin::layOutBadge(const QRectF& room) {
     const double width = std::min(135.0, 0.3 * actualWidth());
     QRectF badge(0, 0, width, 0.75 * width);
     badge.moveBottomRight(room.bottomRight());
+    // Framed outside by the dark shade, as the veil is, so that the yellow stands out from a light panel too.
+    const double line = lineThickness();
+    fillBand(*_line, badge.adjusted(-line, -line, line, line), line, FocusColors::Dark);
     // The list keeps a strip at its foot for the badge, so that no row lies beneath it.
-    reserveRoom(actualHeight() - badge.top() + 2 * uiScale());
+    reserveRoom(actualHeight() - badge.top() + line + 2 * uiScale());
     _background->setColor(Yellow);
     _background->setAlpha(1);
     kit::place(_background.get(), badge);

@@ -40,8 +40,8 @@ private:
 };
 
 /// A dashed frame around the focused list, dark dashes on a yellow line. For a second it covers the list with a picture
-/// of the arrow keys, and says so; then the picture withdraws into a badge in the corner, in a strip at the foot of the
-/// list that the list keeps clear of rows while the badge shows.
+/// of the arrow keys, and says so; then the picture withdraws into a yellow badge framed by a dark line in the corner,
+/// in a strip at the foot of the list that the list keeps clear of rows while the badge shows.
 class ListFocusSkin : public kit::Control {
 public:
     enum State { STATE_INTRO, STATE_FOCUS };
