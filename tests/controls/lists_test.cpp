@@ -203,18 +203,7 @@ TEST_F(Lists, TheFocusMarksLieBeneathTheRowsInTwoShadesAndTheBadgeKeepsClearOfTh
         frame.insert(test::colorOf(after, x, 100));
     EXPECT_TRUE(frame.contains(FocusColors::Dark) && frame.contains(FocusColors::Light)) << "dark dashes on yellow";
     // The yellow badge stands out from the white panel by a line of the dark shade around it, as the veil does.
-    const auto luminance = [](Rgb color) {
-        double sum = 0;
-        for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
-            const double c = ((color >> shift) & 0xFF) / 255.0;
-            sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-        }
-        return sum;
-    };
-    const auto contrast = [&](Rgb one, Rgb other) {
-        const double a = luminance(one), b = luminance(other);
-        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-    };
+    using test::contrast;
     const QRect picture = test::find<display::Image>(*skin)->boundsIn(nullptr).toRect();
     const int y = picture.center().y();
     int x = picture.left() - 2;

@@ -47,6 +47,24 @@ TEST_F(SidePanel, AnotherTabOpensAtOnceAndTheSelectedOneTogglesAMomentLater) {
     EXPECT_THAT(openPanels(), IsEmpty());
 }
 
+TEST_F(SidePanel, ATabNotChosenShowsItsIconAtThreeToOneOnItsFace) {
+    open();
+    const auto& tabs = test::find<LMTabBar>(ui())->tabs();
+    const QImage picture = capture();
+    for (const int index : {1, 2}) {
+        const QRect tab = tabs.at(index)->boundsIn(nullptr).toRect() & picture.rect();
+        // The face is what the tab's corner shows; the icon's darkest ink is what stands out from it.
+        const Rgb face = test::colorOf(picture, tab.left() + 6, tab.center().y());
+        Rgb darkest = face;
+        for (int y = tab.top(); y <= tab.bottom(); ++y)
+            for (int x = tab.left(); x <= tab.right(); ++x)
+                if (const Rgb color = test::colorOf(picture, x, y);
+                    test::contrast(color, face) > test::contrast(darkest, face))
+                    darkest = color;
+        EXPECT_GE(test::contrast(darkest, face), 3) << std::hex << darkest << " on " << face << " in tab " << index;
+    }
+}
+
 TEST_F(SidePanel, TheDrawerOvershootsOnItsWayOutAndComesStraightBackToItsTabs) {
     open();
     const auto& tabs = *test::find<LMTabBar>(ui());

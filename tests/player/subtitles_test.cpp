@@ -474,19 +474,7 @@ TEST_F(SubtitleTrack, EscapeOrShiftEnterEndsTheEditing) {
     }
 }
 
-/// The contrast of two colours as the accessibility guidelines reckon it, from 1 to 21.
-double contrast(Rgb one, Rgb other) {
-    const auto luminance = [](Rgb color) {
-        double sum = 0;
-        for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
-            const double c = ((color >> shift) & 0xFF) / 255.0;
-            sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-        }
-        return sum;
-    };
-    const double a = luminance(one), b = luminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+using lm::test::contrast;
 
 TEST_F(SubtitleTrack, ThePromptsTextIsItsGreyAtHalfStrengthOverItsBackground) {
     recorder->head = 30;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace lm::test {
@@ -120,6 +122,20 @@ private:
 /// The colour of an image's pixel, without its alpha.
 inline Rgb colorOf(const QImage& image, int x, int y) {
     return image.pixelColor(x, y).rgb() & 0xFFFFFF;
+}
+
+/// The contrast of two colours as the accessibility guidelines reckon it, from 1 to 21.
+inline double contrast(Rgb one, Rgb other) {
+    const auto luminance = [](Rgb color) {
+        double sum = 0;
+        for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
+            const double c = ((color >> shift) & 0xFF) / 255.0;
+            sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double a = luminance(one), b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 /// Matches an `Rgb` whose channels are each within `tolerance`.

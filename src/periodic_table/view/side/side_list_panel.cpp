@@ -22,6 +22,7 @@ constexpr double PANEL_WIDTH = 600;
 constexpr double PANEL_PADDING_V = 30;
 constexpr double PANEL_PADDING_H = 20;
 constexpr double TABBAR_WIDTH = LMTabBar::TABBUTTON_SIZE;
+constexpr double InactiveIconAlpha = 0.65;
 constexpr double DEFAULT_CONTENT_WIDTH = PANEL_WIDTH - TABBAR_WIDTH - 2 * PANEL_PADDING_H;
 
 /// The tabs and one pixel of the panel stay in view.
@@ -61,7 +62,8 @@ void SideListPanel::createTabs() {
         entry->speech = term(name);
         entry->icons = {.normal = AppAssets::getImage(icon, uiScale()),
                         .selected = AppAssets::getImage(icon, uiScale())};
-        entry->icons.normal->setAlpha(0.5);
+        // Dimmed against the chosen tab's, and still 3 : 1 on its face, focused or not.
+        entry->icons.normal->setAlpha(InactiveIconAlpha);
         entries->addItem(entry);
         _navigator->addScreen(id, make<kit::ScreenNavigatorItem>(std::move(screen)));
         _tabIds << id;
