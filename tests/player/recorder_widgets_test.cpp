@@ -51,19 +51,7 @@ TEST_F(RecorderWidgets, TheTimeDisplayShowsEachFieldOnItsOwn) {
     }
 }
 
-/// The contrast of two colours as legibility rules count it: from 1 (the same) to 21 (black on white).
-double contrast(Rgb a, Rgb b) {
-    const auto luminance = [](Rgb rgb) {
-        double sum = 0;
-        for (const auto& [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
-            const double c = ((rgb >> shift) & 0xFF) / 255.0;
-            sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-        }
-        return sum;
-    };
-    const double first = luminance(a), second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
+using lm::test::contrast;
 
 TEST_F(RecorderWidgets, TheTimeAndTheSpeedReadClearlyOnTheirSkin) {
     EXPECT_NEAR(contrast(0x000000, 0xFFFFFF), 21, 1e-9);
