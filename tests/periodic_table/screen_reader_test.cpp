@@ -24,6 +24,14 @@ public:
         }
         return texts;
     }
+    /// The table in the test's language, at rest, with the screen reader switched on by F10.
+    void openWithTheReaderOn() {
+        open(GetParam());
+        rest();
+        test::fakeProcesses();
+        press(Key::F10);
+        advance(3s);
+    }
     QStringList after(Key key) {
         press(key);
         rest();
@@ -33,11 +41,7 @@ public:
 };
 
 TEST_P(ScreenReaderTour, TheKeyboardAloneHearsEachControlAndEachPickedElementOnce) {
-    open(GetParam());
-    rest();
-    test::fakeProcesses();
-    press(Key::F10);
-    advance(3s);
+    openWithTheReaderOn();
     spoken();
 
     const QString tab = termKey("ROLE_TAB"), button = termKey("ROLE_BUTTON"), dropDown = termKey("ROLE_DROP_DOWN");
@@ -86,11 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ScreenReaderTour, Values("en", "de"));
 using ChoicesAloud = ScreenReaderTour;
 
 TEST_P(ChoicesAloud, EachDropDownIsSaidByItsNameAndChoiceAndEachNewChoiceAsItIsMadeAndTheLinkAsALink) {
-    open(GetParam());
-    rest();
-    test::fakeProcesses();
-    press(Key::F10);
-    advance(3s);
+    openWithTheReaderOn();
     openTab(SideListPanel::TAB_ID_TABLE);
     spoken();
 
@@ -136,11 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ChoicesAloud, Values("en", "de", "es", "pt-B
 using PanelsAloud = ScreenReaderTour;
 
 TEST_P(PanelsAloud, TheInformationPanelSaysWhereTheFocusIsAndClosedGivesItToTheElementListsTab) {
-    open(GetParam());
-    rest();
-    test::fakeProcesses();
-    press(Key::F10);
-    advance(3s);
+    openWithTheReaderOn();
     const QString hint = term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION");
     for (const Key close : {Key::Space, Key::Escape}) {
         SCOPED_TRACE(close == Key::Space ? "Close" : "Escape");
