@@ -25,18 +25,19 @@ constexpr double Width = 822, FontSize = 32;
 
 /// One edit of the details in the cloud, which outlives the dialog. Unless the service stores it, the project keeps the
 /// details and revision that it had, and the teacher hears why; a copy changed elsewhere meanwhile is overwritten only
-/// if the teacher says so.
+/// if the teacher says so, and then only its details are: the lesson stays the other one's, so the window's lesson is
+/// still older than the stored one, and its next save asks before it replaces that.
 class CloudDetailsEdit final : public Object {
 public:
     CloudDetailsEdit(Ref<ProjectFile> project, QString formerDescription)
         : _project(std::move(project)), _formerDescription(std::move(formerDescription)),
           _formerRevision(_project->revision) {}
 
-    void start() {
+    void start(bool overAnyCopy = false) {
         holdSelf();
         const auto edit =
             make<CMDEditProjectDetails>(_project, Callback<QString>{this, [this](const QString&) { dispose(); }},
-                                        ErrorHandler{this, &CloudDetailsEdit::fail});
+                                        ErrorHandler{this, &CloudDetailsEdit::fail}, overAnyCopy);
         edit->onRefused = {this, &CloudDetailsEdit::refused};
         edit->onOffline = {this, &CloudDetailsEdit::giveUp};
         edit->execute();
@@ -44,17 +45,15 @@ public:
 
 private:
     void refused(int status, const QString& reason) {
+        if (status == CMDProjectForm::Gone)
+            return fail(term("DETAILS_GONE"));
         if (status != CMDProjectForm::ChangedElsewhere)
             return fail(reason);
         const Callback<> asNew{this, [this] {
                                    giveUpKeepingText();
                                    ProjectHandler::saveAs(_project);
                                }};
-        const Callback<> replace{this, [this] {
-                                     // An edit that names no revision replaces whatever is stored.
-                                     _project->revision = 0;
-                                     start();
-                                 }};
+        const Callback<> replace{this, [this] { start(true); }};
         Modal::confirm(term("SAVE_CONFLICT::QUESTION"), asNew, replace, {this, &CloudDetailsEdit::giveUp},
                        term("SAVE_CONFLICT::AS_NEW").toUpper(), term("SAVE_CONFLICT::REPLACE").toUpper(),
                        Word::CANCEL().toUpper());

@@ -5,6 +5,7 @@
 #include "projects/flows/local_file_commands.h"
 #include "projects/flows/open_commands.h"
 #include "projects/flows/save_commands.h"
+#include "projects/flows/save_flow.h"
 #include "projects/pictures/print_screen_handler.h"
 #include "projects/project_handler.h"
 #include "shell/hooks.h"
@@ -17,6 +18,7 @@ void connectProjects() {
         make<CMDComplexProjectSaveFlow>(project, overwrite, outcome.saved, outcome.failed, outcome.cancelled)
             ->execute();
     };
+    hooks.whenSaveEnds = &SaveFlow::whenRunningEnds;
     hooks.openFileChooser = [] { make<CMDOpenFileChooser>()->execute(); };
     hooks.openProjectFile = [](const QString& path) { ProjectHandler::openFile(path); };
     hooks.hasPendingProject = [] { return static_cast<bool>(CMDOpenProjectFile::instance); };

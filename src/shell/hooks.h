@@ -37,6 +37,9 @@ struct ShellHooks {
     // Projects.
     /// Runs the save flow; the flag allows overwriting without a question. While it is empty, every save fails.
     Callback<Ref<ProjectFile>, bool, SaveOutcome> saveProject;
+    /// While a save is at work, and not waiting for an answer, keeps the handler for when it has ended, however it
+    /// ends, and answers true.
+    std::function<bool(const Callback<>&)> whenSaveEnds = [](const Callback<>&) { return false; };
     /// Asks about unsaved work, then lets the user choose a project.
     Callback<> openFileChooser;
     /// Opens the project file at a path, and calls `ApplicationInvokation::reset`.

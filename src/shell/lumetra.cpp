@@ -24,6 +24,7 @@
 #include "services/kiln_zephyr_wrappers/main_window.h"
 #include "services/kiln_zephyr_wrappers/wrappers_info.h"
 #include "services/lang/term.h"
+#include "shell/hooks.h"
 #include "shell/modules/application_module.h"
 #include "shell/modules/module_commands.h"
 #include "shell/navigation/screen_manager.h"
@@ -239,6 +240,17 @@ void Lumetra::onUncaughtError(const Error& error) {
 }
 
 void Lumetra::onClosing(Event& event) {
+    // A save at work ends first, under its overlay: what it stores decides whether anything is left to ask about, and
+    // the question would otherwise lie beneath the overlay.
+    const Callback<> askAgain{this, [this] {
+                                  _closesOnceSaved = false;
+                                  STAGE->window().requestClose();
+                              }};
+    if (_closesOnceSaved || shellHooks().whenSaveEnds(askAgain)) {
+        _closesOnceSaved = true;
+        event.preventDefault();
+        return;
+    }
     const ApplicationModule* module = ApplicationModule::instance();
     if (!module || !module->needsSaveBeforeExit())
         return closeAndExit();

@@ -102,6 +102,8 @@ private:
     /// Why nothing can be written to the storage folder; empty when writing works.
     QString _storageProblem;
     bool _hasToldStorageIsNotWritable = false;
+    /// The window was asked to close while a save ran; it is asked again once the save has ended.
+    bool _closesOnceSaved = false;
 };
 
 } // namespace lm

@@ -233,6 +233,9 @@ TEST_P(Cloud, AFileThatWouldNotOpenAgainOrThatTheServiceWouldNotTakeIsNotUploade
             named->setName(asNewFile ? "Other" : "Orbits");
             if (asNewFile) {
                 ProjectHandler::saveAs(sample().projectFile(), saved, failed, cancelled);
+                // Once a save as "Other" has failed, the prompt offers that name again: it is typed over.
+                advance(500ms);
+                press(Key::A, {.control = true});
                 enterName("Other");
             } else {
                 ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
@@ -339,6 +342,40 @@ TEST_P(Cloud, AProjectFromAFileIsSavedToTheCloudAsANewProjectNamedByItsFile) {
     EXPECT_THAT(names, ElementsAre("Orbits", "cloud1", "local2"));
 }
 
+/// Saved to this computer, a cloud project goes by the name of its file there; saved over its cloud copy again, or its
+/// details edited, the copy keeps the name that the cloud shows for it, which the window shows again once it is saved.
+TEST_P(Cloud, ACloudCopyKeepsItsNameWhenTheProjectComesBackFromAFile) {
+    saveNew("Lesson A");
+    const int id = project().id;
+    saveFile("mine.smp");
+    EXPECT_EQ(project().name(), "mine.smp");
+    EXPECT_EQ(project().id, id);
+    edit(2);
+    press(Key::S, {.control = true});
+    answer(Word::SAVE_TO_CLOUD());
+    answer("Yes");
+    awaitSaved();
+    EXPECT_EQ(listed().at(0)->name(), "Lesson A");
+    EXPECT_EQ(MainWindow::title(), "Lumetras : Sample : Lesson A");
+
+    if (!isLegacy()) {
+        saveFile("again.smp");
+        ProjectDetails::show();
+        advance(500ms);
+        find<LMTextArea>(*Modal::current())->setText("Year two");
+        answer("OK");
+        ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
+        EXPECT_EQ(listed().at(0)->description(), "Year two");
+        EXPECT_EQ(listed().at(0)->name(), "Lesson A");
+        EXPECT_EQ(project().name(), "again.smp");
+        edit(3);
+        ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+        EXPECT_EQ(outcome(), "saved");
+        EXPECT_EQ(listed().at(0)->name(), "Lesson A");
+    }
+    EXPECT_THAT(listed(), SizeIs(1));
+}
+
 TEST_P(Cloud, AnEditedDescriptionOutlastsReopening) {
     saveNew("Orbits");
     ProjectDetails::show();
@@ -441,6 +478,16 @@ struct OneAccount : Cloud {
         ASSERT_TRUE(waitUntil([] { return Modal::current() && !BusyIndicator::isOpen(); }));
         EXPECT_EQ(visibleTexts(*Modal::current()).value(0), question);
     }
+    /// What the open name prompt's boxes hold: the name, then the description.
+    std::pair<QString, QString> promptBoxes() {
+        EXPECT_TRUE(waitUntil([] { return Modal::current() && find<LMTextArea>(*Modal::current()); }));
+        QString name;
+        for (const auto& box : findAll<LMInput>(*Modal::current()))
+            if (!as<LMTextArea>(box))
+                name = box->text();
+        return {name, find<LMTextArea>(*Modal::current())->text()};
+    }
+    static void typeDescription(const QString& text) { find<LMTextArea>(*Modal::current())->setText(text); }
 };
 
 INSTANTIATE_TEST_SUITE_P(, OneAccount, testing::Values(Api::Current), [](const auto&) { return "Current"; });
@@ -517,13 +564,22 @@ TEST_P(OneAccount, TheServicesReasonsReachTheUserWithAWayOnAndTheWorkStaysUnsave
     make<CMDDeleteFiles>(LMFiles{stored(id)}, Callback<>{Owner::none(), [this] { calls << "deleted"; }}, failed)
         ->execute();
     ASSERT_EQ(outcome(), "deleted");
+    // An edit of its details is not saved either, and the teacher is told why: the box's text goes back.
+    const QString description = project().description();
+    ProjectDetails::show();
+    advance(500ms);
+    find<LMTextArea>(*Modal::current())->setText("Lost");
+    answer("OK");
+    ASSERT_TRUE(waitUntil([] { return Modal::current() && !BusyIndicator::isOpen(); }));
+    EXPECT_THAT(takeAlerts(), ElementsAre(term("DETAILS_GONE")));
+    EXPECT_EQ(project().description(), description);
     edit(2);
-    saveAndExpect(term("SAVE_GONE::QUESTION$", term("SERVICE_REFUSED::NOT_FOUND")));
+    saveAndExpect(term("SAVE_GONE::QUESTION"));
     answer(Word::NO().toUpper());
     EXPECT_EQ(outcome(), "failed");
     EXPECT_TRUE(sample().needsSaveBeforeExit());
     EXPECT_EQ(project().id, id);
-    saveAndExpect(term("SAVE_GONE::QUESTION$", term("SERVICE_REFUSED::NOT_FOUND")));
+    saveAndExpect(term("SAVE_GONE::QUESTION"));
     answer(Word::YES().toUpper());
     enterName("Again");
     EXPECT_EQ(outcome(), "saved");
@@ -577,9 +633,24 @@ TEST_P(OneAccount, ADetailsEditOfACopyChangedElsewhereAsksFirst) {
 
     editTo("Mine");
     answer(term("SAVE_CONFLICT::REPLACE").toUpper());
-    ASSERT_TRUE(waitUntil([&] { return project().revision > theirs->revision && isIdle(); }));
+    ASSERT_TRUE(waitUntil([&] { return isIdle(); }));
     EXPECT_EQ(stored(id)->description(), "Mine");
+    EXPECT_GT(stored(id)->revision, theirs->revision);
+    // Only the details were put over the other copy: the lesson stored is still the other window's, and this window's
+    // lesson is older, so its save asks first, and writes nothing before the answer.
+    EXPECT_EQ(project().revision, revision);
+    const QByteArray theirLesson = download(stored(id)->fileURL);
+    edit(6);
+    saveAndExpect(term("SAVE_CONFLICT::QUESTION"));
+    EXPECT_TRUE(download(stored(id)->fileURL) == theirLesson);
+    answer(Word::CANCEL().toUpper());
+    EXPECT_EQ(outcome(), "cancelled");
+    EXPECT_TRUE(download(stored(id)->fileURL) == theirLesson);
+    saveAndExpect(term("SAVE_CONFLICT::QUESTION"));
+    answer(term("SAVE_CONFLICT::REPLACE").toUpper());
+    EXPECT_EQ(outcome(), "saved");
     EXPECT_EQ(project().revision, stored(id)->revision);
+    EXPECT_EQ(stored(id)->description(), "Mine");
 
     changeElsewhere(id, 7);
     const qint64 replaced = stored(id)->revision;
@@ -593,6 +664,102 @@ TEST_P(OneAccount, ADetailsEditOfACopyChangedElsewhereAsksFirst) {
     EXPECT_EQ(stored(id)->description(), "Mine");
     EXPECT_EQ(stored(id)->revision, replaced);
     EXPECT_EQ(storedContent(id), 7);
+}
+
+/// Each name prompt shows what it will store: the name proposed, if any, and the project's description. What is left in
+/// the boxes is stored, an emptied box as an empty text; and after a save that the service refused, the next prompt
+/// holds what was typed.
+TEST_P(OneAccount, TheNamePromptStoresWhatItsBoxesShow) {
+    const QString description(207, 'd');
+    edit(1);
+    project().setDescription(description);
+    EXPECT_EQ(openFile(saveFile("local1.smp")), "opened");
+    ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+    EXPECT_EQ(promptBoxes(), std::pair(QString("local1"), description));
+    answer(Word::OK().toUpper());
+    EXPECT_EQ(outcome(), "saved");
+    const int id = project().id;
+    EXPECT_TRUE(stored(id)->description() == description);
+    ProjectHandler::saveAs(sample().projectFile(), saved, failed, cancelled);
+    EXPECT_EQ(promptBoxes(), std::pair(QString(), description));
+    typeDescription("");
+    enterName("Bare");
+    EXPECT_EQ(outcome(), "saved");
+    EXPECT_EQ(stored(project().id)->description(), "");
+    EXPECT_EQ(project().description(), "");
+    EXPECT_EQ(load(stored(id)), "opened");
+
+    changeElsewhere(id, 5);
+    edit(2);
+    saveAndExpect(term("SAVE_CONFLICT::QUESTION"));
+    answer(term("SAVE_CONFLICT::AS_NEW").toUpper());
+    EXPECT_EQ(promptBoxes(), std::pair(QString(), description));
+    typeDescription("");
+    enterName("Lesson A copy");
+    EXPECT_EQ(outcome(), "saved");
+    EXPECT_EQ(stored(project().id)->name(), "Lesson A copy");
+    EXPECT_EQ(stored(project().id)->description(), "");
+    EXPECT_TRUE(stored(id)->description() == description);
+
+    ProjectHandler::newProject();
+    edit(3);
+    service.run({"set-password", LocalService::User, "--password-stdin"}, QByteArray(LocalService::Password) + "\n");
+    ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+    EXPECT_EQ(promptBoxes(), std::pair(QString(), QString()));
+    typeDescription("Year two");
+    enterName("Orbits");
+    EXPECT_EQ(outcome(), "failed");
+    EXPECT_THAT(takeAlerts(), SizeIs(1));
+    make<CMDUserLogin>(LocalService::User, LocalService::Password, note("in"), failed)->execute();
+    ASSERT_EQ(outcome(), "in");
+    ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+    EXPECT_EQ(promptBoxes(), std::pair(QString("Orbits"), QString("Year two")));
+    answer(Word::OK().toUpper());
+    EXPECT_EQ(outcome(), "saved");
+    EXPECT_EQ(stored(project().id)->name(), "Orbits");
+    EXPECT_EQ(stored(project().id)->description(), "Year two");
+}
+
+/// Asked to close while a save is at work, the window lets the save end under its overlay, with no question beneath
+/// it for keys to answer; then it closes, or, when the save left work unsaved, asks.
+TEST_P(OneAccount, ClosingTheWindowDuringASaveWaitsForTheSaveToEnd) {
+    saveNew("Orbits");
+    int closings = 0;
+    window().on(runtime::Window::CLOSING, Owner::none(), [&](Event& event) {
+        closings += !event.isDefaultPrevented();
+        event.preventDefault();
+    });
+    bool holds = false;
+    Ref<SerializedObject> held;
+    sample().onSerialize = [&](const Ref<SerializedObject>& state) {
+        if (std::exchange(holds, false))
+            (held = state)->isReadyForSaving = false;
+    };
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "a save that fails" : "a save that stores everything");
+        edit(fails ? 3 : 2);
+        holds = true;
+        ProjectHandler::save(sample().projectFile(), saved, failed, cancelled);
+        ASSERT_TRUE(waitUntil([&] { return held && BusyIndicator::isOpen(); }));
+        window().requestClose();
+        advance(1s);
+        press(Key::Tab);
+        press(Key::Space);
+        EXPECT_FALSE(Modal::current());
+        EXPECT_TRUE(calls.isEmpty());
+        if (fails)
+            service.stop();
+        std::exchange(held, nullptr)->isReadyForSaving = true;
+        EXPECT_EQ(outcome(), fails ? "failed" : "saved");
+        settle();
+        EXPECT_EQ(closings, fails ? 0 : 1);
+        closings = 0;
+    }
+    ASSERT_TRUE(Modal::current());
+    EXPECT_EQ(visibleTexts(*Modal::current()).value(0), term("ASK_SAVE_BEFORE_CLOSING"));
+    answer(Word::CANCEL().toUpper());
+    EXPECT_THAT(takeAlerts(), SizeIs(1)) << "why the save failed, beneath the question";
+    EXPECT_TRUE(sample().needsSaveBeforeExit());
 }
 
 /// More than the program would read in one answer: the list comes in pages, and every project in it opens.

@@ -99,8 +99,9 @@ void PromptAskWhereToSave::choose(const QString& destination) {
     close();
 }
 
-void PromptFileName::show(SaveHandler saveHandler, Callback<> cancelHandler, const QString& proposedName) {
-    const auto prompt = make<PromptFileName>(std::move(saveHandler), proposedName);
+void PromptFileName::show(SaveHandler saveHandler, Callback<> cancelHandler, const QString& proposedName,
+                          const QString& proposedDescription) {
+    const auto prompt = make<PromptFileName>(std::move(saveHandler), proposedName, proposedDescription);
     prompt->cancelCallBack = std::move(cancelHandler);
     prompt->Modal::show();
 }
@@ -117,7 +118,10 @@ void PromptFileName::build() {
     _description = content->addChild(make<LMTextArea>(26 * u, FieldTextColor, false, true));
     _description->setPrompt(Word::DESCRIPTION().toUpper());
     _description->setSize(730 * u, 164 * u);
-    _description->setMaxChars(runtime::RequestBounds::LongestFieldText);
+    // A description stored longer than anyone may type, by another program, is offered whole all the same.
+    _description->setMaxChars(
+        std::max<int>(runtime::RequestBounds::LongestFieldText, int(_proposedDescription.size())));
+    _description->setText(_proposedDescription);
     _btnConfirm = addButton(*content, Tone::Yellow, Word::OK().toUpper(), {this, &PromptFileName::save});
     _name->setText(_proposedName);
     _btnConfirm->setIsEnabled(_saveHandler && !StringUtil::isEmpty(_name->text()));

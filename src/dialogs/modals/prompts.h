@@ -39,18 +39,21 @@ public:
     /// The name as typed, and the description, which is null when blank.
     using SaveHandler = Callback<QString, QString>;
 
-    /// The name box starts with the proposed name.
-    static void show(SaveHandler saveHandler, Callback<> cancelHandler = {}, const QString& proposedName = {});
+    /// The boxes start with what is proposed, which is what the handler gets unless it is changed: a description box
+    /// that is emptied gives null.
+    static void show(SaveHandler saveHandler, Callback<> cancelHandler = {}, const QString& proposedName = {},
+                     const QString& proposedDescription = {});
 
-    PromptFileName(SaveHandler saveHandler, QString proposedName)
-        : _saveHandler(std::move(saveHandler)), _proposedName(std::move(proposedName)) {}
+    PromptFileName(SaveHandler saveHandler, QString proposedName, QString proposedDescription)
+        : _saveHandler(std::move(saveHandler)), _proposedName(std::move(proposedName)),
+          _proposedDescription(std::move(proposedDescription)) {}
 
 private:
     void build() override;
     void save();
 
     SaveHandler _saveHandler;
-    QString _proposedName;
+    QString _proposedName, _proposedDescription;
     Ref<LMInput> _name;
     Ref<LMTextArea> _description;
 };

@@ -57,6 +57,15 @@ Ref<ProjectFile> ProjectFile::parse(const Value& entry, const QString& filesAddr
     return project;
 }
 
+QString ProjectFile::nameInCloud() const {
+    if (hasCloudCopy() && !cloudName.isEmpty())
+        return cloudName;
+    const QString own = name(), extension = '.' + this->extension();
+    const bool isFileName =
+        extension.size() > 1 && own.size() > extension.size() && own.endsWith(extension, Qt::CaseInsensitive);
+    return isFileName ? own.chopped(extension.size()) : own;
+}
+
 bool ProjectFile::loggedUserIsOwner() const {
     return !author() || author()->id == 0 || author()->id == User::getInstance().id();
 }

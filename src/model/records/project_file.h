@@ -20,6 +20,9 @@ public:
     bool isExistentFile() const { return id > 0 || id == LocalId; }
     /// Whether the cloud stores a copy of it, which a save may replace.
     bool hasCloudCopy() const { return id > 0; }
+    /// The name that the cloud gives the project: that of its cloud copy while the project goes by the name of a file
+    /// of this computer, and otherwise its own, without the file's extension.
+    QString nameInCloud() const;
     /// True also for a file without an author.
     bool loggedUserIsOwner() const;
     /// False only for someone else's file that is not editable.
@@ -48,6 +51,9 @@ public:
     /// Which of the service's copies this one was read from or last stored as, so that a save can tell when the stored
     /// one changed since; 0 when the service does not tell. Not part of the file.
     qint64 revision = 0;
+    /// The name of the cloud copy, kept while the project is named after the file that it was saved to on this
+    /// computer, so that saving over that copy does not rename it; empty otherwise. Not part of the file.
+    QString cloudName;
 
 protected:
     void adoptFileType(const ModuleInfo& module);

@@ -28,8 +28,8 @@ URLRequestBuilder::Variables fileParts(const ProjectFile& project, const QByteAr
 CMDSaveProject::CMDSaveProject(const Ref<ProjectFile>& project, const QByteArray& file, const QByteArray& screenshot,
                                Callback<QString> success, ErrorHandler error)
     : CMDProjectForm("POST", project->id > 0 ? "/api/files/" + project->fileHash : "/api/files", project,
-                     std::move(success), std::move(error)) {
-    setForm(fileParts(*project, file, project->name() + '.' + project->extension(), screenshot));
+                     Sends::WholeFile, Over::TheRevision, std::move(success), std::move(error)) {
+    setForm(fileParts(*project, file, project->nameInCloud() + '.' + project->extension(), screenshot));
     forgetThumbnail(*project);
 }
 
@@ -49,9 +49,9 @@ WSCMDSaveProjectOnCloud::WSCMDSaveProjectOnCloud(Ref<ProjectFile> project, const
     addVariable("extensionId", _project->fileTypeId);
     addVariable("version", _project->version.isEmpty() ? "0.0.1" : _project->version);
     addVariable("description", _project->description());
-    addVariable("name", _project->name());
+    addVariable("name", _project->nameInCloud());
     addVariable("origin", _project->originId);
-    setForm(fileParts(*_project, file, _project->name(), screenshot));
+    setForm(fileParts(*_project, file, _project->nameInCloud(), screenshot));
     showsBusyIndicator = true;
     unreadableMessage = Message::FILE_SAVE_ERROR();
 }
@@ -100,7 +100,9 @@ void ProjectDownload::onLoadedData(const QByteArray& bytes) {
     if (const QString refusal = codec::tryParseJson(bytes)["message"].toString(); !refusal.isEmpty())
         return fail(refusal, refusal);
 
-    const QString listedName = _project->name(), listedDescription = _project->description();
+    const QString listedName = _project->hasCloudCopy() ? _project->nameInCloud() : _project->name(),
+                  listedDescription = _project->description();
+    _project->cloudName.clear();
     std::optional<ProjectModelData> loaded;
     try {
         loaded = ProjectSerializer::deserialize(bytes, _project);

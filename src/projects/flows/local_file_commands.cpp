@@ -84,6 +84,10 @@ void CMDSaveLocalProject::saveToFile(bool replaces) {
 
 void CMDSaveLocalProject::writeTo(const QString& path, const UnpackedProjectFile& file) {
     const FileHandler::Saved written{this, [this](const QString& fileName, const QString& written) {
+                                         // Named after its file from now on, the project keeps the name of its
+                                         // cloud copy for the saves over that copy.
+                                         if (_project->hasCloudCopy())
+                                             _project->cloudName = _project->nameInCloud();
                                          _project->setLocalFilePath(written);
                                          _project->setName(fileName);
                                          succeed();

@@ -25,15 +25,20 @@ constexpr Millis ReadinessInterval = 100ms;
 constexpr Millis OverlayDelay = 50ms;
 
 Global<Weak<SaveFlow>> running;
+/// Called once the running save has ended.
+Global<std::vector<Callback<>>> whenEnded;
+
+/// What was typed into the name prompt of a save that did not go through: the next prompt for the same project
+/// offers it again.
+struct Typed {
+    Weak<ProjectFile> project;
+    QString name, description;
+};
+Global<Typed> typed;
 
 /// What the name prompt offers for a project from this computer: the name of its file, without the extension.
 QString proposedName(const ProjectFile& project) {
-    if (project.id != ProjectFile::LocalId)
-        return {};
-    const QString name = project.name(), extension = '.' + project.extension();
-    return name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive)
-               ? name.chopped(extension.size())
-               : name;
+    return project.id == ProjectFile::LocalId ? project.nameInCloud() : QString();
 }
 
 ApplicationModule& runningModule() {
@@ -47,7 +52,15 @@ ApplicationModule& runningModule() {
 SaveFlow::SaveFlow(Ref<ProjectFile> project, Destination destination, bool asNewFile, SaveOutcome handlers)
     : _project(std::move(project)), _destination(destination), _asNewFile(asNewFile), _handlers(std::move(handlers)),
       _formerId(_project->id), _formerRevision(_project->revision), _formerName(_project->name()),
-      _formerDescription(_project->description()) {}
+      _formerDescription(_project->description()), _formerCloudName(_project->cloudName) {}
+
+bool SaveFlow::whenRunningEnds(const Callback<>& handler) {
+    const auto flow = running.get().lock();
+    if (!flow || flow->_isAsking)
+        return false;
+    whenEnded->push_back(handler);
+    return true;
+}
 
 void SaveFlow::start() {
     if (running)
@@ -55,20 +68,36 @@ void SaveFlow::start() {
     running = this;
     holdSelf();
     // Only a project that the cloud stores is saved over its copy: any other, one from this computer too, is named
-    // first.
+    // first. Saved over it, the copy keeps the name that the cloud gives it.
     if (_destination == Destination::Cloud && (_asNewFile || !_project->hasCloudCopy()))
-        PromptFileName::show({this, &SaveFlow::announce}, {this, [this] { giveUp(_handlers.cancelled); }},
-                             _asNewFile ? QString() : proposedName(*_project));
+        askName(_asNewFile ? QString() : proposedName(*_project), {this, &SaveFlow::announce});
     else
-        announce(_project->name(), {});
+        announce(_destination == Destination::Cloud ? _project->nameInCloud() : _project->name(),
+                 _project->description());
 }
 
+void SaveFlow::askName(const QString& proposedName, const Callback<QString, QString>& then) {
+    const bool isRetyped = typed->project.lock() == _project;
+    _isAsking = true;
+    const auto answered = [this, then](const QString& name, const QString& description) {
+        _isAsking = false;
+        *typed = {_project, name, description};
+        then(name, description);
+    };
+    PromptFileName::show({this, answered}, {this, [this] { giveUp(_handlers.cancelled); }},
+                         isRetyped ? typed->name : proposedName,
+                         isRetyped ? typed->description : _project->description());
+}
+
+// The description is what the name prompt's box held, which began with the project's own: an emptied box empties it.
 void SaveFlow::announce(const QString& name, const QString& description) {
     _project->setName(name);
-    if (!description.isEmpty())
-        _project->setDescription(description);
-    if (_destination == Destination::Cloud && _asNewFile)
-        _project->id = 0;
+    _project->setDescription(description);
+    if (_destination == Destination::Cloud) {
+        _project->cloudName.clear();
+        if (_asNewFile)
+            _project->id = 0;
+    }
     // From here on the lesson is what the save takes: the overlay takes every press and key meanwhile, also while the
     // edits still pending are stored and the thumbnail is taken.
     BusyIndicator::setTitle(term("SAVING_PROJECT"));
@@ -178,6 +207,7 @@ void SaveFlow::refused(int status, const QString& reason) {
     BusyIndicator::hide();
     // The upload drops the state once it has ended, which is after this.
     _state = _project->serialized;
+    _isAsking = true;
     const Callback<> asNew{this, &SaveFlow::saveAsNewProject}, cancelled{this, [this] { giveUp(_handlers.cancelled); }};
     switch (status) {
     case CMDProjectForm::ChangedElsewhere:
@@ -185,27 +215,25 @@ void SaveFlow::refused(int status, const QString& reason) {
                               term("SAVE_CONFLICT::AS_NEW").toUpper(), term("SAVE_CONFLICT::REPLACE").toUpper(),
                               Word::CANCEL().toUpper());
     case CMDProjectForm::Gone:
-        return Modal::confirm(term("SAVE_GONE::QUESTION$", reason), asNew, {this, [this] { giveUp(_handlers.failed); }},
-                              {}, Word::YES().toUpper(), Word::NO().toUpper());
+        return Modal::confirm(term("SAVE_GONE::QUESTION"), asNew, {this, [this] { giveUp(_handlers.failed); }}, {},
+                              Word::YES().toUpper(), Word::NO().toUpper());
     case CMDProjectForm::SignedOut: return fail(term("SAVE_SIGNED_OUT$", reason));
     default: return fail(reason);
     }
 }
 
 void SaveFlow::saveAsNewProject() {
-    PromptFileName::show({this,
-                          [this](const QString& name, const QString& description) {
-                              _project->setName(name);
-                              if (!description.isEmpty())
-                                  _project->setDescription(description);
-                              _project->id = 0;
-                              _project->revision = 0;
-                              uploadAgain();
-                          }},
-                         {this, [this] { giveUp(_handlers.cancelled); }});
+    askName({}, {this, [this](const QString& name, const QString& description) {
+                     _project->setName(name);
+                     _project->setDescription(description);
+                     _project->id = 0;
+                     _project->revision = 0;
+                     uploadAgain();
+                 }});
 }
 
 void SaveFlow::replaceAnyway() {
+    _isAsking = false;
     // A request that names no revision replaces whatever is stored.
     _project->revision = 0;
     uploadAgain();
@@ -236,6 +264,8 @@ void SaveFlow::attempt(const std::function<void()>& step) {
 // The handler comes last: it may well replace the project, or end the module.
 void SaveFlow::succeed() {
     _project->serialized = nullptr;
+    if (typed->project.lock() == _project)
+        *typed = {};
     guarded([this] {
         if (auto* module = ApplicationModule::instance(); module && !as<AnimationFile>(_project))
             module->notifySave(SaveEvent::SAVED);
@@ -258,6 +288,7 @@ void SaveFlow::giveUp(const Callback<>& handler) {
     _project->revision = _formerRevision;
     _project->setName(_formerName);
     _project->setDescription(_formerDescription);
+    _project->cloudName = _formerCloudName;
     finish(handler);
 }
 
@@ -266,6 +297,8 @@ void SaveFlow::finish(Callback<> handler) {
     running = nullptr;
     dispose();
     handler();
+    for (const auto& waiting : std::exchange(*whenEnded, {}))
+        guarded(waiting);
 }
 
 QString tooLargeToSave(const ProjectFile& project) {

@@ -15,7 +15,13 @@ public:
 
     void start();
 
+    /// While a save is at work, not waiting for the teacher's answer, keeps the handler for when it has ended, however
+    /// it ends, and answers true.
+    static bool whenRunningEnds(const Callback<>& handler);
+
 private:
+    /// The prompt offers what was typed for this project before, if its save did not go through.
+    void askName(const QString& proposedName, const Callback<QString, QString>& then);
     void announce(const QString& name, const QString& description);
     void takeThumbnail();
     void takeModuleState(const QByteArray& thumbnail);
@@ -44,9 +50,11 @@ private:
     /// What the project goes back to unless it is saved.
     int _formerId;
     qint64 _formerRevision;
-    QString _formerName, _formerDescription;
+    QString _formerName, _formerDescription, _formerCloudName;
     /// The module's state, kept for a second upload while the user answers a refusal.
     Ref<SerializedObject> _state;
+    /// A prompt or a question waits for the teacher.
+    bool _isAsking = false;
 };
 
 /// What the user is told when a save would write a file that the program could not open again; nothing was written.

@@ -107,7 +107,7 @@ Ref<LocalStorageFileHandler> LocalStorageFileHandler::promptNameAndSave(const Re
     const auto save = [self, project](const QString& name, const QString& description) {
         self->startSaving(project, name, description, false);
     };
-    PromptFileName::show({self, save}, {self, [self] { self->finish(SAVE_CANCEL); }});
+    PromptFileName::show({self, save}, {self, [self] { self->finish(SAVE_CANCEL); }}, {}, project->description());
     return handler;
 }
 

@@ -76,9 +76,11 @@ Callback<> CMDDeleteFiles::accept(const Value& answer) {
     return CMDAcknowledged::accept(answer);
 }
 
-CMDProjectForm::CMDProjectForm(const char* method, QString path, Ref<ProjectFile> projectFile,
+CMDProjectForm::CMDProjectForm(const char* method, QString path, Ref<ProjectFile> projectFile, Sends sends, Over over,
                                Callback<QString> success, ErrorHandler error)
     : CMDAPI(method, std::move(path), std::move(error)), project(std::move(projectFile)), _success(std::move(success)) {
+    const bool namesRevision = over == Over::TheRevision && project->id > 0 && project->revision > 0;
+    _storesOwnCopy = sends == Sends::WholeFile || namesRevision;
     request.form = {{"_method", project->id > 0 ? "PUT" : "POST"},
                     {"id", QString::number(project->id)},
                     {"moduleId", QString::number(project->fileTypeId)},
@@ -88,8 +90,8 @@ CMDProjectForm::CMDProjectForm(const char* method, QString path, Ref<ProjectFile
                     {"description", project->description()},
                     {"file_info_1", project->fileInfo1},
                     {"file_info_2", project->fileInfo2},
-                    {"name", project->name()}};
-    if (project->id > 0 && project->revision > 0)
+                    {"name", project->nameInCloud()}};
+    if (namesRevision)
         request.form.emplace_back("revision", QString::number(project->revision));
     showsBusyIndicator = true;
     unreadableMessage = failureMessage = Message::FILE_SAVE_ERROR();
@@ -101,7 +103,8 @@ Callback<> CMDProjectForm::accept(const Value& answer) {
     project->fileHash = file["file_hash"].toString();
     project->setCreationDate(make<ExtendedDate>(answer["creation_date"]));
     project->setModificationDate(make<ExtendedDate>(answer["modification_date"]));
-    project->revision = toInt64(file["revision"].toNumber());
+    if (_storesOwnCopy)
+        project->revision = toInt64(file["revision"].toNumber());
     return _success.with(answer["message"].toString());
 }
 
@@ -119,9 +122,9 @@ void CMDProjectForm::onDispose() {
 }
 
 CMDEditProjectDetails::CMDEditProjectDetails(const Ref<ProjectFile>& project, Callback<QString> success,
-                                             ErrorHandler error)
-    : CMDProjectForm("PUT", "/api/files/" + project->fileHash + "/edit", project, std::move(success),
-                     std::move(error)) {}
+                                             ErrorHandler error, bool overAnyCopy)
+    : CMDProjectForm("PUT", "/api/files/" + project->fileHash + "/edit", project, Sends::DetailsOnly,
+                     overAnyCopy ? Over::AnyCopy : Over::TheRevision, std::move(success), std::move(error)) {}
 
 CMDSaveImage::CMDSaveImage(const ImageInfo& image, Callback<QString> success, ErrorHandler error)
     : CMDAPI("POST", "/api/images", std::move(error)), _success(std::move(success)) {

@@ -108,11 +108,16 @@ private:
     Callback<> accept(const Value& answer) override;
 };
 
-/// The base of the commands that send a project's details. On success the project takes the service's id, hash, dates
-/// and revision, and the handler gets the service's message. However it ends, the project drops its serialised state.
+/// The base of the commands that send a project's details. On success the project takes the service's id, hash and
+/// dates, and the handler gets the service's message. However it ends, the project drops its serialised state.
 ///
 /// The project's `revision`, when it has one, goes along: the service then refuses to store over a copy that changed
-/// since, with `ChangedElsewhere`.
+/// since, with `ChangedElsewhere`. The revision that the service answers becomes the project's only when the stored
+/// copy is the project's own: when the whole file was sent, or when only the details were and the service confirmed
+/// that nothing else had changed since the project's revision. Details sent over whatever is stored leave the project
+/// with the revision that its lesson comes from, so that its next save asks before it overwrites the newer one.
+///
+/// A project named after a file of this computer is stored under its name in the cloud (`ProjectFile::nameInCloud`).
 class CMDProjectForm : public CMDAPI {
 public:
     static constexpr int ChangedElsewhere = 409, Gone = 404, SignedOut = 401;
@@ -122,8 +127,11 @@ public:
     Callback<int, QString> onRefused;
 
 protected:
-    CMDProjectForm(const char* method, QString path, Ref<ProjectFile> project, Callback<QString> success,
-                   ErrorHandler error);
+    enum class Sends { WholeFile, DetailsOnly };
+    enum class Over { TheRevision, AnyCopy };
+
+    CMDProjectForm(const char* method, QString path, Ref<ProjectFile> project, Sends sends, Over over,
+                   Callback<QString> success, ErrorHandler error);
     Callback<> accept(const Value& answer) override;
     Callback<> onRequestError(const QString& errorText) override;
     void onDispose() override;
@@ -132,12 +140,15 @@ protected:
 
 private:
     Callback<QString> _success;
+    /// Whether the stored copy is the project's own once the service has taken this.
+    bool _storesOwnCopy;
 };
 
 class CMDEditProjectDetails final : public CMDProjectForm {
 public:
+    /// With `overAnyCopy`, the details are stored whatever copy the service holds; the project keeps its revision.
     explicit CMDEditProjectDetails(const Ref<ProjectFile>& project, Callback<QString> success = {},
-                                   ErrorHandler error = {});
+                                   ErrorHandler error = {}, bool overAnyCopy = false);
 };
 
 class CMDSaveImage final : public CMDAPI {
