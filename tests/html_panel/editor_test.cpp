@@ -535,6 +535,42 @@ TEST_F(Editor, KeysTypedTheMomentEditingBeginsAreAllKept) {
     EXPECT_TRUE(changes.last().contains("Read"));
 }
 
+/// A text kept by ending the edit (the panel's ✓) is where the next edit's history starts: no undo of it takes the
+/// kept words back.
+TEST_F(Editor, UndoReachesBackNoFurtherThanTheTextAsItStoodWhenEditingBegan) {
+    const auto editor = open("<p>Alpha one</p>");
+    QWidget& window = this->window().overlayParent();
+    const auto isInPage = [&] {
+        const QWidget* focus = window.focusWidget();
+        return focus && focus != &window && window.isAncestorOf(focus);
+    };
+    editor->setFocus();
+    ASSERT_TRUE(waitUntil(isInPage));
+    advanceFrames(1);
+    typeAtOnce(" aa");
+    ASSERT_TRUE(lastChangeHas("aa"));
+    const QString kept = changes.last();
+
+    editor->setEditMode(false);
+    editor->runScript("document.title = 'kept';");
+    ASSERT_TRUE(waitUntil([&] { return editor->title() == "kept"; }));
+    editor->giveFocusToStage();
+    editor->setEditMode(true);
+    typeAtOnce(" bb");
+    ASSERT_TRUE(lastChangeHas("bb"));
+    ASSERT_TRUE(waitUntil(isInPage));
+    for (int undo = 0; undo < 12; ++undo) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, "\x1a");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier, "\x1a");
+        QCoreApplication::sendEvent(window.focusWidget(), &press);
+        QCoreApplication::sendEvent(window.focusWidget(), &release);
+    }
+    EXPECT_TRUE(waitUntil([&] { return changes.last() == kept; }, 10s)) << changes.last().toStdString();
+    editor->runScript("document.title = 'undone';");
+    ASSERT_TRUE(waitUntil([&] { return editor->title() == "undone"; }));
+    EXPECT_EQ(pageContent(editor), kept);
+}
+
 TEST_F(Editor, AContentRequestStillWaitingWhenTheEditorGoesIsAnsweredWithTheStoredDocument) {
     const auto editor = open("<p>kept</p>");
     deafen(editor);

@@ -1,3 +1,5 @@
+#include "animator/labels/label_3d.h"
+#include "animator/labels/label_controller.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/modals/modal.h"
 #include "foundation/designpatterns/notification_center.h"
@@ -240,6 +242,46 @@ TEST_F(LessonModules, AProjectComesBackWithItsModelCameraAndLabels) {
     EXPECT_FALSE(praxel.loadingProject());
     advance(500ms);
     EXPECT_FALSE(BusyIndicator::isOpen()) << "once it has faded";
+}
+
+/// A project opens alike from this computer and from the cloud. Whatever it held of a model's labels, and whatever was
+/// shown before it, New gives each model the labels of its own file again: the atom names its nucleus.
+TEST_F(LessonModules, NewGivesAModelTheLabelsOfItsOwnFileAfterAProjectThatHadOthers) {
+    auto& praxel = begin();
+    auto project = make<animator::LPLProject>();
+    project->currentModelId = ATOM;
+    // The atom as a slide without labels left it.
+    project->labels = Value::map({{ATOM, Value::map({{"showingLabels", true}})}});
+    const auto state = animator::LPLProjectSerializer().serialize(project);
+    const auto labels = [&] { return praxel.appController()->lplController()->currentAni()->labels(); };
+    // First with nothing shown, so that the atom is read for the project; then over the molecule, the atom kept.
+    for (const QString& before : {QString(), MOLECULE}) {
+        SCOPED_TRACE(before.isEmpty() ? "nothing shown before" : "the molecule shown before");
+        if (!before.isEmpty()) {
+            choose(before);
+            ASSERT_TRUE(loaded(before));
+            advance(1s);
+        }
+        heard.clear();
+        praxel.restoreHandler()->restore(fileOf(state));
+        ASSERT_TRUE(loaded(ATOM));
+        advance(1s);
+        ASSERT_FALSE(labels()->getLabelById("label_nucleus")) << "the project's labels";
+
+        ProjectHandler::newProject();
+        advance(1s);
+        ASSERT_TRUE(LPLModelChooser::current());
+        heard.clear();
+        choose(ATOM);
+        ASSERT_TRUE(loaded(ATOM));
+        LPLModelChooser::close();
+        advance(1s);
+        const auto nucleus = labels()->getLabelById("label_nucleus");
+        ASSERT_TRUE(nucleus);
+        EXPECT_TRUE(labels()->isVisible());
+        EXPECT_TRUE(nucleus->visible());
+        EXPECT_FALSE(praxel.needsSaveBeforeExit());
+    }
 }
 
 TEST_F(LessonModules, TheSavedCameraComesAfterTheElementStatesWhoseSelectionFitsTheCamera) {

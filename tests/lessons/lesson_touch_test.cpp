@@ -6,6 +6,7 @@
 #include "lessons/view/player_switch.h"
 #include "platform/engine/mouse_manager.h"
 #include "platform/engine/view.h"
+#include "player/panels/breadcrumbs/ui_breadcrumbs.h"
 #include "praxel_program.h"
 #include "viewmanager/view_3d_layer.h"
 #include "viewmanager/view_3d_manager.h"
@@ -14,6 +15,8 @@ namespace lm::lessons {
 namespace {
 
 using animator::ElementBase;
+
+const QString ATOM = "praxel.female.atom";
 
 /// Touches on the atom as the program shows it, labels and all.
 struct LessonTouches : PraxelProgram<> {
@@ -72,6 +75,37 @@ TEST_F(LessonTouches, WithLabelsShownATapSelectsTheElementUnderItAndATapOnAMarke
     tap(onNucleus());
     advance(300ms);
     EXPECT_EQ(states(), (std::map<QString, int>{{"Nucleus", 0}, {"ShellInner", 0}, {"ShellOuter", 0}, {"Bond", 0}}));
+}
+
+/// The atom chosen again in the chooser while its nucleus is selected starts afresh, as after another model: nothing
+/// selected and nothing faded, as the selection bar, gone, says; the next tap on the nucleus selects it again.
+TEST_F(LessonTouches, TheModelChosenAgainWhileAPartIsSelectedShowsNothingSelected) {
+    const auto trail = [&]() -> Ref<player::UIBreadcrumbs> {
+        const auto found = test::findAll<player::UIBreadcrumbs>(stage());
+        return found.empty() ? nullptr : found.front();
+    };
+    tap(onNucleus());
+    advance(300ms);
+    ASSERT_EQ(element("Nucleus")->state(), ElementBase::STATE_SELECTED);
+    ASSERT_TRUE(trail());
+    EXPECT_THAT(trail()->crumbs(), testing::Contains(element("Nucleus")->name()));
+
+    auto& praxel = module<PraxelModule>();
+    bool loaded = false;
+    praxel.on(LPLEvent::LPL_LOADED, Owner::none(), [&loaded] { loaded = true; });
+    NotificationCenter::dispatchEvent({}, ON_LPL_CHOOSER_SELECT,
+                                      Ref<Object>(praxel.appController()->modelManager().getAsset(ATOM)));
+    ASSERT_TRUE(advanceUntil([&] { return loaded; }, 20s));
+    praxel.offAll(Owner::none());
+    advance(3s);
+    EXPECT_EQ(states(), (std::map<QString, int>{{"Nucleus", 0}, {"ShellInner", 0}, {"ShellOuter", 0}, {"Bond", 0}}));
+    EXPECT_FALSE(trail());
+
+    tap(onNucleus());
+    advance(300ms);
+    EXPECT_EQ(element("Nucleus")->state(), ElementBase::STATE_SELECTED);
+    ASSERT_TRUE(trail());
+    EXPECT_THAT(trail()->crumbs(), testing::Contains(element("Nucleus")->name()));
 }
 
 TEST_F(LessonTouches, InLabelEditModeTheSceneTakesNoMouseAndADragMakesALabelWithoutSelecting) {

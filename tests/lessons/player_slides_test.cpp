@@ -1,4 +1,5 @@
 #include "controls/buttons/icon_buttons.h"
+#include "dialogs/feedback/mini_counter.h"
 #include "platform/runtime/window/application.h"
 #include "player/bar/player_ui.h"
 #include "player/bar/slides_slot.h"
@@ -119,6 +120,36 @@ TEST_F(PlayerSlides, TheWindowClosedJustAfterADeletionAsksWhetherToSaveTheLesson
         EXPECT_EQ(test::visibleTexts(*Modal::current()).value(0), term("ASK_SAVE_BEFORE_CLOSING"));
         press(Key::Escape);
         advance(500ms);
+    }
+}
+
+/// The count on the slides button follows every deletion: of a slide after the chosen one, of one before it, and of
+/// the chosen one itself.
+TEST_F(PlayerSlides, TheSlidesButtonCountsTheSlidesLeftAfterEveryDeletion) {
+    openPanel();
+    for (int added = 0; added < 4; ++added)
+        addSlide();
+    const auto count = [&] { return test::visibleTexts(*bar()->slidesCounter()).value(0); };
+    ASSERT_EQ(count(), "5");
+    bar()->slidesPanel()->setSelectedIndex(2);
+    advance(2s);
+    const auto remove = [&](int index) {
+        const auto slide = (*bar()->slidesPanel()->slides())[index];
+        for (const auto& tile : test::findAll<slides::SlideItemRenderer>(stage()))
+            if (tile->slide() == slide)
+                tile->deleteFlow();
+        advance(500ms);
+        click(*test::findButton(stage(), "Yes"));
+        advance(1s);
+    };
+    const std::pair<const char*, int> deletions[] = {
+        {"after the chosen one", 4}, {"before it", 0}, {"the chosen one", 1}};
+    int left = 5;
+    for (const auto& [which, index] : deletions) {
+        SCOPED_TRACE(which);
+        remove(index);
+        ASSERT_EQ(slideCount(), --left);
+        EXPECT_EQ(count(), QString::number(left));
     }
 }
 

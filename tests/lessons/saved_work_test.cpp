@@ -6,7 +6,9 @@
 #include "animator/labels/label_editor_ui.h"
 #include "animator/project/lpl_project.h"
 #include "animator/recorder/scene_animation_recorder.h"
+#include "animator/records/label_data.h"
 #include "animator/records/lesson_bounds.h"
+#include "animator/records/object_vectors.h"
 #include "animator/records/slide_data.h"
 #include "animator/structure/element_model.h"
 #include "controls/text/lm_text_area.h"
@@ -20,6 +22,7 @@
 #include "platform/codec/amf3.h"
 #include "platform/codec/compression.h"
 #include "platform/codec/json.h"
+#include "platform/core/property_table.h"
 #include "platform/engine/material.h"
 #include "platform/engine/mesh.h"
 #include "platform/engine/primitives.h"
@@ -1410,6 +1413,83 @@ TEST_F(SavedLabels, TheLongestTextsThatTheirEditorsTakeOpenAgainWhole) {
         ASSERT_TRUE(labels()->getLabelById(id));
         EXPECT_TRUE(labels()->getLabelById(id)->text() == pasted) << "the label, byte for byte";
     }
+}
+
+/// A lesson written by another program, of three slides, each with a camera of its own and the nucleus's label
+/// without a size: each slide shows the label 40 pixels tall in its own view, as a lesson's own label shows, and a
+/// save writes every size as a number, which reads back as none.
+TEST_F(SavedLabels, LabelsWithoutASizeInSlidesAreSizedByTheirViewAndSavedWithANumber) {
+    QString uid;
+    Ref<animator::LabelData> nucleus;
+    for (const auto& [member, value] : shown()->labelsData().members())
+        for (const auto& record :
+             animator::objectsFrom<animator::LabelData>(value).value_or(std::vector<Ref<animator::LabelData>>{}))
+            if (record->id == "label_nucleus")
+                uid = member, nucleus = record;
+    ASSERT_TRUE(nucleus);
+    // Its members as that program writes them, a sealed record of the same class with no size among them.
+    const auto written = make<ValueMap>();
+    written->alias = "LabelData";
+    for (const char* name : {"id", "base_uid", "text", "origin", "position", "color", "type", "defaultOpened"})
+        written->set(name, nucleus->properties().find(name)->get(*nucleus));
+    const auto records = make<ValueList>();
+    records->type = ValueList::Type::ObjectVector;
+    records->elementAlias = "LabelData";
+    records->items = {Value(written)};
+
+    std::vector<Ref<SlideData>> slides;
+    QStringList cameras;
+    for (const double distance : {1.0, 2.0, 3.5}) {
+        praxel().cameraController()->fitToObject(shown()->sceneContainer(), distance);
+        advance(2s);
+        cameras << praxel().cameraController()->serialize();
+        slides.push_back(make<SlideData>());
+        slides.back()->lplModelId = ATOM;
+        slides.back()->cameraSettings = cameras.back();
+        slides.back()->labelsData = Value::map({{uid, Value(records)}, {"showingLabels", true}});
+    }
+    ASSERT_EQ(cameras.removeDuplicates(), 0);
+    auto lesson = make<animator::LPLProject>();
+    lesson->currentModelId = ATOM;
+    lesson->slides = slides;
+    lesson->currentSlide = 0;
+    player().setDirty(false);
+    ASSERT_THAT(open(writeLesson("without sizes", lesson)), IsEmpty());
+    ASSERT_TRUE(advanceUntil([&] { return bar() && bar()->slidesPanel() && slideCount() == 3; }, 10s));
+
+    // In the view's pixels, as a label made by a drag is sized.
+    const auto tallInTheView = [&](const animator::Label3DBase& label) {
+        const auto& view = View3DManager::rootLayer()->view();
+        view->render();
+        const engine::Vector3 anchor = label.scenePosition();
+        const engine::Vector3 half(0, label.textSize() / 2, 0);
+        return view->project(anchor - half).y - view->project(anchor + half).y;
+    };
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        bar()->slidesPanel()->setSelectedIndex(index);
+        advance(3s);
+        EXPECT_EQ(praxel().cameraController()->serialize(), cameras[index]);
+        const auto label = labels()->getLabelById("label_nucleus");
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(labels()->isVisible() && label->visible());
+        EXPECT_NEAR(tallInTheView(*label), 40, 2) << "as tall as a label made there";
+    }
+
+    ASSERT_EQ(saveAs("without sizes again"), "saved");
+    const auto saved = savedSlides(savedPath());
+    ASSERT_EQ(saved.size(), 3u);
+    for (const auto& slide : saved) {
+        const auto read = animator::objectsFrom<animator::LabelData>(slide->labelsData[uid]);
+        ASSERT_TRUE(read && read->size() == 1u);
+        EXPECT_TRUE(std::isfinite(read->front()->size)) << read->front()->size;
+    }
+    ASSERT_THAT(open(savedPath()), IsEmpty());
+    ASSERT_TRUE(advanceUntil([&] { return bar() && bar()->slidesPanel() && slideCount() == 3; }, 10s));
+    bar()->slidesPanel()->setSelectedIndex(2);
+    advance(3s);
+    ASSERT_TRUE(labels()->getLabelById("label_nucleus"));
+    EXPECT_TRUE(labels()->getLabelById("label_nucleus")->isSizedByView()) << "read back, it still has none";
 }
 
 /// A label made after a save is asked about before the lesson is left in any way: the window closed, another project

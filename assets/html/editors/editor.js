@@ -276,11 +276,11 @@
     selection.addRange(range);
   }
 
-  // The history of undo and redo: the page keeps it, for the document that the program set last only. The engine's own
-  // outlives every document set after the page loaded, and undoing one of its steps of an earlier document writes that
-  // document's text into the present one. A step is the whole document, with the caret as it was after the change. The
-  // oldest steps go first once there are too many or they hold too much, all but the document as the program set it:
-  // undo ends there. The caret's place needs the document laid out, which takes a while for a large one: a step learns
+  // The history of undo and redo: the page keeps it, for the document that the program set last only, from the moment
+  // that editing last began. The engine's own outlives every document set after the page loaded, and undoing one of
+  // its steps of an earlier document writes that document's text into the present one. A step is the whole document,
+  // with the caret as it was after the change. The oldest steps go first once there are too many or they hold too
+  // much, all but the document as it stood when the history began: undo ends there. The caret's place needs the document laid out, which takes a while for a large one: a step learns
   // it only as the selection next changes, after the change has gone out, and a step taken back goes out before its
   // caret is put back.
   var HISTORY_STEPS = 200;
@@ -396,6 +396,9 @@
       typeEarlyKeys();
     },
     setMode: function (mode) {
+      // Each time editing begins, the history starts from the document as it stands: a text kept before is not
+      // taken back by the undos of the next edit.
+      if (mode === "edit" && !editor.editing) undoHistory.begin(area.innerHTML);
       editor.editing = mode === "edit";
       area.contentEditable = editor.editing ? "true" : "false";
       toolbar.hidden = !editor.editing;

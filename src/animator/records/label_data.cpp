@@ -41,7 +41,16 @@ const PropertyTable& LabelData::properties() const {
             property("id", &LabelData::id),
             property("base_uid", &LabelData::base_uid),
             property("text", &LabelData::text),
-            property("size", &LabelData::size),
+            // A record read without a size (another writer's) is stored with 0, which reads back as none again:
+            // no file gets a size that is not a number.
+            {"size",
+             [](const Object& object) {
+                 const double size = static_cast<const LabelData&>(object).size;
+                 return Value(std::isfinite(size) ? size : 0.0);
+             },
+             [](Object& object, const Value& value) {
+                 static_cast<LabelData&>(object).size = fromValue<double>(value);
+             }},
             pointProperty<&LabelData::origin>("origin"),
             {"surfaceNormal",
              [](const Object& object) {

@@ -21,6 +21,8 @@ public:
     QString id = "";
     QString base_uid = "";
     QString text;
+    /// In scene units. NaN, or a size that is not above 0, is none: the label takes the size that its view gives it.
+    /// Stored, none is 0.
     double size = NaN;
     /// In the base object's space.
     engine::Vector3 origin;

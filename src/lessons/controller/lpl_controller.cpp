@@ -53,7 +53,9 @@ private:
     std::vector<Ref<Label3DBase>> _hidden;
 };
 
-/// The payload inside a model's file, or the one a recording brings, with the model's own extras over its own.
+/// The payload inside a model's file, or the one a recording brings, with the model's own extras over its own. The
+/// labels kept under the model are left out: the animation takes those once it is decoded (`takeKeptLabels`), so that
+/// it knows the labels of its file apart from them, which New gives back.
 std::shared_ptr<LPLData> payloadOf(const Ref<ILPLAsset>& asset) {
     QByteArray bytes = asset->lplData();
     if (!asset->holdsPayload()) {
@@ -65,8 +67,16 @@ std::shared_ptr<LPLData> payloadOf(const Ref<ILPLAsset>& asset) {
     }
     auto payload = std::make_shared<LPLData>(bytes);
     for (const auto& [key, value] : asset->extras())
-        payload->addExtraData(key, value);
+        if (key != LPLData::EXTRAS_LABELS_KEY)
+            payload->addExtraData(key, value);
     return payload;
+}
+
+/// A dump kept under the model (a project's labels, or those it showed when another was chosen) replaces what its
+/// animation holds; none set aside leaves its labels as they are.
+void takeKeptLabels(ILPLAsset& asset, SceneAnimation& animation) {
+    if (asset.extras().contains(LPLData::EXTRAS_LABELS_KEY))
+        animation.loadLabelData(asset.extras().get(LPLData::EXTRAS_LABELS_KEY));
 }
 
 } // namespace
@@ -324,18 +334,18 @@ void LPLController::decode(const Ref<ILPLAsset>& asset) {
     }
     const auto previous = _current;
     const auto shown = currentAni();
-    if (shown && previous != asset && shown->isLoaded()) {
+    if (shown && shown->isLoaded()) {
+        // The same model chosen again starts afresh too, as it does after another: nothing selected and every layer
+        // shown, which is what the display tool shows once it is handed the model again.
         shown->hide();
-        if (shown->sceneElements()->model())
+        if (previous != asset && shown->sceneElements()->model())
             LPLAssetHelper::pushTextureCache(previous, shown->sceneElements()->model()->getMaterials());
     }
 
     const auto cached = std::ranges::find(_decoded, asset, &decltype(_decoded)::value_type::first);
     if (cached != _decoded.end()) {
         _current = asset;
-        // A dump kept under the model replaces what its animation holds; none set aside leaves its labels as they are.
-        if (asset->extras().contains(LPLData::EXTRAS_LABELS_KEY))
-            cached->second->loadLabelData(asset->extras().get(LPLData::EXTRAS_LABELS_KEY));
+        takeKeptLabels(*asset, *cached->second);
         LPLAssetHelper::popTextureCache(asset);
         // The scene shows the frame that the time will show. A playback that ran to the end left the frame at 0 for
         // the next play, and the scene at the last frame.
@@ -370,9 +380,13 @@ void LPLController::decode(const Ref<ILPLAsset>& asset) {
     animation->decodeFromLPL(
         payload,
         {this,
-         [this, weak = Weak<ILPLAsset>(asset)](const QString& message) {
-             if (const auto model = weak.lock())
-                 onDecoded(model, message);
+         [this, weak = Weak<ILPLAsset>(asset), decoded = Weak<SceneAnimation>(animation)](const QString& message) {
+             const auto model = weak.lock();
+             if (!model)
+                 return;
+             if (const auto shown = decoded.lock(); shown && message.isEmpty())
+                 takeKeptLabels(*model, *shown);
+             onDecoded(model, message);
          }},
         {this, [this, base](double progress) { dispatch(LPLEvent::LPL_LOADING, base + progress * (1 - base)); }});
 }

@@ -421,6 +421,9 @@ void PlayerUI::listenToPanel(bool listen) {
     view.on(ISlidesPanel::ON_UPDATED_SLIDE, this, &PlayerUI::disableRefreshButton);
     view.on(ISlidesPanel::ON_SLIDE_RESET, this, &PlayerUI::disableRefreshButton);
     view.on(ISlidesPanel::CHANGE, this, &PlayerUI::onSlidesChange);
+    // A deletion that leaves the selection where it was changes no selection; the panel tells of every deletion as a
+    // change of the lesson, once the slide has gone.
+    view.on(ISlidesPanel::ON_SLIDE_PANEL_GOT_DIRTY, this, &PlayerUI::countSlides);
     view.on(ISlidesPanel::ON_EDIT_MODE_ON, this, &PlayerUI::editModeOn);
     view.on(ISlidesPanel::ON_EDIT_MODE_OFF, this, &PlayerUI::editModeOff);
 }
@@ -464,8 +467,12 @@ void PlayerUI::onSlideGotDirty() {
 
 void PlayerUI::onSlidesChange() {
     _btnSlideAddText->setIsEnabled(_slidesPanel && _slidesPanel->selectedIndex() >= 0);
-    setNumSlides(_slidesPanel && _slidesPanel->slides() ? int(_slidesPanel->slides()->size()) : 0);
+    countSlides();
     disableRefreshButton();
+}
+
+void PlayerUI::countSlides() {
+    setNumSlides(_slidesPanel && _slidesPanel->slides() ? int(_slidesPanel->slides()->size()) : 0);
 }
 
 std::vector<Ref<display::DisplayObject>> PlayerUI::editModeControls() const {

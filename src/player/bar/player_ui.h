@@ -128,6 +128,7 @@ private:
     void followSlidesButton(int state);
     void onSlideGotDirty();
     void onSlidesChange();
+    void countSlides();
     void editModeOn();
     void editModeOff();
     std::vector<Ref<display::DisplayObject>> editModeControls() const;
