@@ -27,6 +27,8 @@ struct LocationChangingEvent : Event {
 /// nothing and fails every load. Dispose a view to release it.
 class WebView : public EventDispatcher {
 public:
+    /// A load that the program asked for ends in one of these two, one that the page or the engine stops too, which
+    /// is told as an error; the error carries the engine's reason.
     static constexpr EventType<> COMPLETE{"complete"};
     static constexpr EventType<QString> LOAD_ERROR{"error"};
     /// Carries the address that the view is about to go to, be it asked by the page or by `loadUrl`; redirects are not

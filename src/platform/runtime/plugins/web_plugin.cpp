@@ -226,7 +226,9 @@ private:
                                     : type == QWebEngineNavigationRequest::LinkClickedNavigation ? Cause::Link
                                                                                                  : Cause::Page;
                 if (!mayGoTo(request.url(), cause))
-                    request.reject();
+                    return request.reject();
+                // The load that the program asked for, until another takes its place.
+                _programLoad = cause == Cause::Program ? request.url() : QUrl();
             });
         // There is one window only: a link that asks for another is followed in this one.
         QObject::connect(page, &QWebEnginePage::newWindowRequested, page, [this](QWebEngineNewWindowRequest& request) {
@@ -236,9 +238,16 @@ private:
         _relay.connect(page, &QWebEnginePage::urlChanged,
                        [this](const QUrl& url) { dispatch(LOCATION_CHANGE, url.toString()); });
         _relay.connect(page, &QWebEnginePage::loadingChanged, [this](const QWebEngineLoadingInfo& load) {
-            if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            using enum QWebEngineLoadingInfo::LoadStatus;
+            const bool isProgramLoad = !_programLoad.isEmpty() && load.url() == _programLoad;
+            if (isProgramLoad && load.status() != LoadStartedStatus)
+                _programLoad.clear();
+            // A load of the program's may also end stopped: the page may stop it, and on a busy machine the engine cuts
+            // it short when a navigation of the page's that was refused winds up only after it began. Whoever waits for
+            // it is told all the same.
+            if (load.status() == LoadSucceededStatus)
                 dispatch(COMPLETE);
-            else if (load.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            else if (load.status() == LoadFailedStatus || (load.status() == LoadStoppedStatus && isProgramLoad))
                 dispatch(LOAD_ERROR, load.errorString());
         });
     }
@@ -293,6 +302,7 @@ private:
 
     void onDispose() override {
         place();
+        _programLoad.clear();
         trigger(QWebEnginePage::Stop);
         WebView::onDispose();
     }
@@ -306,6 +316,8 @@ private:
     bool _hasFocus = false;
     bool _isFocusWaiting = false;
     bool _isLoading = false;
+    /// The address of the load that the program asked for last, until it ends; empty when none is under way.
+    QUrl _programLoad;
 };
 
 } // namespace
