@@ -391,6 +391,36 @@ TEST_F(Editor, UndoAndRedoStayWithinTheDocumentGivenLast) {
     }
 }
 
+/// A save waits for the text of a busy page and goes on with the one kept, and the user is told; the next slide's text
+/// is set meanwhile, and typed into. The keys reach the page by another road than the text, which the page may take
+/// first: what is typed goes into the next slide's text all the same, once the page can take it.
+TEST_F(Editor, KeysTypedWhileThePageIsBusyGoIntoTheTextSetBeforeThem) {
+    const auto editor = open("<p>Slide 1</p>");
+    editor->setFocus();
+    QWidget& window = this->window().overlayParent();
+    ASSERT_TRUE(waitUntil([&] {
+        const QWidget* focus = window.focusWidget();
+        return focus && focus != &window && window.isAncestorOf(focus);
+    }));
+    advanceFrames(1);
+    bool isBusy = false;
+    editor->addCallback("busy", Owner::none(), [&](const auto&) { isBusy = true; });
+    editor->runScript("console.info('" + bridgeMessage("busy") +
+                      "'); for (var t = Date.now(); Date.now() - t < 3000;) {}");
+    ASSERT_TRUE(waitUntil([&] { return isBusy; }));
+    QString saved = "(none)";
+    editor->getEditorsContent({Owner::none(), [&](const QString& content) { saved = content; }});
+    advance(HTMLEditor::ContentTimeout);
+    EXPECT_EQ(saved, "<p>Slide 1</p>");
+    EXPECT_TRUE(test::find<Toast>(display::nativeStage()));
+
+    editor->setContent("<p>Slide 2</p>");
+    typeAtOnce("Kept");
+    ASSERT_TRUE(lastChangeHas("Kept")) << (changes.isEmpty() ? QString("nothing") : changes.last()).toStdString();
+    EXPECT_TRUE(changes.last().contains("Slide 2")) << changes.last().toStdString();
+    EXPECT_EQ(pageContent(editor), changes.last());
+}
+
 TEST_F(Editor, ABusyPageHoldsNeitherItsDocumentNorTheWindowsKeys) {
     const auto editor = open("<p>Ferro</p>");
     editor->setFocus();

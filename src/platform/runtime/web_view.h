@@ -74,6 +74,10 @@ public:
     /// until it has done.
     void setWindowKeys(std::vector<WindowKey> keys) { _windowKeys = std::move(keys); }
     const std::vector<WindowKey>& windowKeys() const { return _windowKeys; }
+    /// While held, the keys typed for the page wait, and reach it in their order once the hold ends; the window keys go
+    /// on at once. For a call of the program's that what is typed next must come after: a script's call and a key
+    /// reach the page by two roads, and it may take the key first.
+    virtual void holdKeys(bool /*holds*/) {}
     /// What the view shows, in the view port's size: while it is not seen, the last picture taken while it was; null
     /// before.
     virtual QImage snapshot() const { return {}; }
