@@ -76,6 +76,11 @@ EditorSocketServer::EditorSocketServer()
     _server->addRemoteMethod("onChange", _channel, this, relay(&EditorSocketServer::onContentChangeCallback));
     _server->addRemoteMethod("onSelectionChange", _channel, this,
                              relay(&EditorSocketServer::onSelectionChangeCallback));
+    _server->addRemoteMethod("onDocumentSet", _channel, this, [this](const std::vector<Value>& arguments) {
+        if (!arguments.empty() && arguments.front().toNumber() >= _sentDocument)
+            onDocumentTakenCallback();
+        return Value();
+    });
     _server->addRemoteMethod("onLoadedContent", _channel, this, [this](const std::vector<Value>& arguments) {
         if (const auto answer = std::exchange(_contentAnswer, {}))
             answer(textOf(arguments));

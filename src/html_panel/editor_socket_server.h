@@ -49,6 +49,8 @@ public:
     Callback<> onDisconnectedClientCallback;
     /// The page sent a document too large to take, which was dropped.
     Callback<> onContentRefusedCallback;
+    /// The page has the document set last.
+    Callback<> onDocumentTakenCallback;
 
     /// The most bytes of a document that the page can send.
     static qsizetype maxContentSize();

@@ -9,6 +9,7 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
 #include "platform/runtime/paths.h"
+#include "platform/runtime/web_view.h"
 #include "platform/runtime/window/application.h"
 #include "services/lang/language.h"
 #include "services/lang/term.h"
@@ -62,6 +63,7 @@ void HTMLEditor::initEditor(const QString&) {
     _server->onConnectedClientCallback = {this, &HTMLEditor::onConnectedClient};
     _server->onDisconnectedClientCallback = {this, &HTMLEditor::onDisconnectedClient};
     _server->onContentRefusedCallback = {this, &HTMLEditor::onContentRefused};
+    _server->onDocumentTakenCallback = {this, &HTMLEditor::releaseKeys};
     _server->connect({this, &HTMLEditor::onServerStarted});
     setDebugHTMLEditor(true);
 }
@@ -101,8 +103,9 @@ void HTMLEditor::drainEditorQueue() {
 
 void HTMLEditor::onConnectedClient() {
     _hasJoined = true;
+    releaseKeys();
     if (!_content.isNull() && !_content.isEmpty())
-        _server->setContent(_content);
+        sendDocument(_content);
     for (const QString& html : std::exchange(_pendingInserts, {}))
         _server->insertContent(html);
     setAllowWebViewShow(true);
@@ -111,6 +114,7 @@ void HTMLEditor::onConnectedClient() {
 
 void HTMLEditor::onDisconnectedClient() {
     _hasJoined = false;
+    releaseKeys();
     // The page that was asked is gone: what the program holds is the best answer left.
     answerWithoutPage();
 }
@@ -120,7 +124,20 @@ void HTMLEditor::setContent(const QString& html) {
     _selectedContent = QString();
     noteSentChange();
     if (_server && _server->hasClients() && _hasJoined)
-        _server->setContent(html);
+        sendDocument(html);
+}
+
+void HTMLEditor::sendDocument(const QString& html) {
+    _server->setContent(html);
+    // What is typed from now on is for this document, but the keys reach the page by another road than the document,
+    // and a busy page may take them first, typing them into the document before: they wait until the page has it.
+    if (nativeView())
+        nativeView()->holdKeys(true);
+}
+
+void HTMLEditor::releaseKeys() {
+    if (nativeView())
+        nativeView()->holdKeys(false);
 }
 
 void HTMLEditor::insertContent(const QString& html) {
@@ -233,7 +250,7 @@ void HTMLEditor::clear() {
     _selectedContent = QString();
     noteSentChange();
     if (_hasJoined)
-        _server->setContent("");
+        sendDocument("");
     updateContent();
     const auto self = ref(this);
     dispatch(HTMLEditorEvent::ON_CHANGE, QString());

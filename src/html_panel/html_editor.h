@@ -92,6 +92,9 @@ private:
 
     /// Counts a change of the document that the program makes and sends the page.
     void noteSentChange() { ++_sentChanges; }
+    /// Sends the page a document, and holds what is typed until the page has it.
+    void sendDocument(const QString& html);
+    void releaseKeys();
     void askPage();
     /// None when what came back was not a document.
     void answerContentRequests(const std::optional<QString>& answer);

@@ -9,6 +9,7 @@
 #include "platform/display/image.h"
 #include "platform/kit/base/focus_manager.h"
 #include "platform/kit/base/image_loader.h"
+#include "platform/kit/popups/pop_ups.h"
 #include "support/accessibility_harness.h"
 #include "support/find.h"
 #include "theme/textures.h"
@@ -51,6 +52,22 @@ TEST_F(Focus, OnlyTheControlOnWhichItRestsIsSpokenAndVeiled) {
     EXPECT_THAT(test::colorOf(shown, 800 - 1, 20), test::IsColor(FocusColors::Light));
     EXPECT_THAT(test::colorOf(shown, 800 - 3, 20), test::IsColor(FocusColors::Dark));
     EXPECT_THAT(test::colorOf(shown, 400 - 3, 20), test::IsColor(test::colorOf(shown, 400 - 30, 20))) << "A has none";
+}
+
+TEST_F(Focus, TheVeilIsDarkBeneathWhatIsDrawnLightAndYellowBeneathWhatIsDrawnDark) {
+    const struct {
+        Rgb drawn, veil;
+    } cases[] = {{0xFFFFFF, FocusColors::Dark}, {0xE0E0E0, FocusColors::Dark}, {0x202020, FocusColors::Light}};
+    for (const auto& [drawn, veil] : cases) {
+        const auto control = show(make<kit::Button>());
+        control->addChild(make<display::Quad>(100, 50, drawn));
+        kit::FocusManager::active()->setFocus(control.get(), kit::FocusCause::Keyboard);
+        advanceFrames();
+        const auto skin = test::find<CommonFocusSkin>(*control);
+        ASSERT_TRUE(skin);
+        EXPECT_THAT(test::find<display::Quad>(*skin)->color(), test::IsColor(veil, 0)) << std::hex << drawn;
+        control->removeFromParent(true);
+    }
 }
 
 class Lists : public Focus {
@@ -112,6 +129,16 @@ TEST_F(Lists, InAMenuKeysMoveOnlyTheFocusAndSpaceSelects) {
     EXPECT_EQ(list->selectedIndex(), 49);
     walk({Key::Home, Key::Space});
     EXPECT_EQ(list->selectedIndex(), 0) << "though the former selection is far away";
+}
+
+TEST_F(Lists, InADialogSpaceReachesTheRowThatHasTheFocus) {
+    const auto dialog = make<display::Sprite>();
+    dialog->addChild(list);
+    fill(5, false);
+    kit::addPopUp(dialog);
+    advanceFrames();
+    EXPECT_THAT(walk({Key::Tab, Key::Down, Key::Down, Key::Space}), ElementsAre(-1, 0, 1, 1));
+    EXPECT_EQ(list->selectedIndex(), 1);
 }
 
 TEST_F(Lists, TheFocusFollowsNeitherARecycledRowNorAVanishedItem) {

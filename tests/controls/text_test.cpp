@@ -86,12 +86,20 @@ TEST_F(Text, ATextAreaKeepsToItsLines) {
         {4, "a\nb\nc\nd\ne", "a\nb\nc\nd"},
         {3, "a\nb\n", "a\nb\n"},
     };
-    for (const auto& [maxLines, given, kept] : cases) {
-        const auto area = show(make<LMTextArea>(30));
-        area->setWidth(160);
-        area->setMaxLines(maxLines);
-        area->setText(given);
-        EXPECT_EQ(area->text(), kept) << given;
+    // Given the text on the stage, and given it before it is shown: it keeps to its lines once it shows.
+    for (const bool beforeShown : {false, true}) {
+        for (const auto& [maxLines, given, kept] : cases) {
+            const auto area = make<LMTextArea>(30);
+            if (!beforeShown)
+                show(area);
+            area->setWidth(160);
+            area->setMaxLines(maxLines);
+            area->setText(given);
+            if (beforeShown)
+                show(area);
+            advanceFrames();
+            EXPECT_EQ(area->text(), QString(kept)) << given << (beforeShown ? ", given before it showed" : "");
+        }
     }
 }
 

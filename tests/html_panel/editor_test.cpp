@@ -342,16 +342,6 @@ TEST_F(Editor, UndoAndRedoStayWithinTheDocumentGivenLast) {
         return focus && focus != &window && window.isAncestorOf(focus);
     }));
     advanceFrames(1);
-    typeAtOnce("Alpha one");
-    ASSERT_TRUE(lastChangeHas("Alpha one"));
-
-    const QString given = "";
-    editor->setContent(given);
-    ASSERT_EQ(pageContent(editor), given);
-    const qsizetype before = changes.size();
-    typeAtOnce("Beta two");
-    ASSERT_TRUE(lastChangeHas("Beta two"));
-    const QString typed = changes.last();
 
     const auto ctrl = [&](Qt::Key key, const QString& text, Qt::KeyboardModifiers more = {}) {
         QWidget* page = window.focusWidget();
@@ -364,17 +354,71 @@ TEST_F(Editor, UndoAndRedoStayWithinTheDocumentGivenLast) {
         editor->runScript("document.querySelector('[data-command=" + command +
                           "]').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, cancelable: true}));");
     };
-    for (int i = 0; i < 12; ++i)
-        i % 2 ? toolbar("undo") : ctrl(Qt::Key_Z, "\x1a");
-    ASSERT_TRUE(waitUntil([&] { return changes.last() == given; }, 10s)) << changes.last().toStdString();
-    for (int i = 0; i < 12; ++i)
-        i % 3 == 0   ? toolbar("redo")
-        : i % 3 == 1 ? ctrl(Qt::Key_Y, "\x19")
-                     : ctrl(Qt::Key_Z, "\x1a", Qt::ShiftModifier);
-    ASSERT_TRUE(waitUntil([&] { return changes.last() == typed; }, 10s)) << changes.last().toStdString();
-    EXPECT_EQ(pageContent(editor), typed);
-    for (const QString& change : changes.mid(before))
-        EXPECT_FALSE(change.contains("Alpha")) << change.toStdString();
+    // One way at a time: the keys and the tool bar's scripts reach the page by two roads that keep no order between
+    // them, so that an undo sent by one may come after a redo sent by the other.
+    const struct {
+        const char* way;
+        std::function<void(int)> undo, redo;
+    } ways[] = {
+        {"the keys", [&](int) { ctrl(Qt::Key_Z, "\x1a"); },
+         [&](int step) { step % 2 ? ctrl(Qt::Key_Y, "\x19") : ctrl(Qt::Key_Z, "\x1a", Qt::ShiftModifier); }},
+        {"the tool bar", [&](int) { toolbar("undo"); }, [&](int) { toolbar("redo"); }},
+    };
+    for (const auto& [way, undo, redo] : ways) {
+        SCOPED_TRACE(way);
+        typeAtOnce("Alpha one");
+        ASSERT_TRUE(lastChangeHas("Alpha one"));
+
+        const QString given = "";
+        editor->setContent(given);
+        ASSERT_EQ(pageContent(editor), given);
+        const qsizetype before = changes.size();
+        typeAtOnce("Beta two");
+        ASSERT_TRUE(lastChangeHas("Beta two"));
+        const QString typed = changes.last();
+
+        for (int step = 0; step < 12; ++step)
+            undo(step);
+        ASSERT_TRUE(waitUntil([&] { return changes.last() == given; }, 10s)) << changes.last().toStdString();
+        for (int step = 0; step < 12; ++step)
+            redo(step);
+        ASSERT_TRUE(waitUntil([&] { return changes.last() == typed; }, 10s)) << changes.last().toStdString();
+        EXPECT_EQ(pageContent(editor), typed);
+        for (const QString& change : changes.mid(before))
+            EXPECT_FALSE(change.contains("Alpha")) << change.toStdString();
+        editor->setContent("");
+        ASSERT_EQ(pageContent(editor), "");
+    }
+}
+
+/// A save waits for the text of a busy page and goes on with the one kept, and the user is told; the next slide's text
+/// is set meanwhile, and typed into. The keys reach the page by another road than the text, which the page may take
+/// first: what is typed goes into the next slide's text all the same, once the page can take it.
+TEST_F(Editor, KeysTypedWhileThePageIsBusyGoIntoTheTextSetBeforeThem) {
+    const auto editor = open("<p>Slide 1</p>");
+    editor->setFocus();
+    QWidget& window = this->window().overlayParent();
+    ASSERT_TRUE(waitUntil([&] {
+        const QWidget* focus = window.focusWidget();
+        return focus && focus != &window && window.isAncestorOf(focus);
+    }));
+    advanceFrames(1);
+    bool isBusy = false;
+    editor->addCallback("busy", Owner::none(), [&](const auto&) { isBusy = true; });
+    editor->runScript("console.info('" + bridgeMessage("busy") +
+                      "'); for (var t = Date.now(); Date.now() - t < 3000;) {}");
+    ASSERT_TRUE(waitUntil([&] { return isBusy; }));
+    QString saved = "(none)";
+    editor->getEditorsContent({Owner::none(), [&](const QString& content) { saved = content; }});
+    advance(HTMLEditor::ContentTimeout);
+    EXPECT_EQ(saved, "<p>Slide 1</p>");
+    EXPECT_TRUE(test::find<Toast>(display::nativeStage()));
+
+    editor->setContent("<p>Slide 2</p>");
+    typeAtOnce("Kept");
+    ASSERT_TRUE(lastChangeHas("Kept")) << (changes.isEmpty() ? QString("nothing") : changes.last()).toStdString();
+    EXPECT_TRUE(changes.last().contains("Slide 2")) << changes.last().toStdString();
+    EXPECT_EQ(pageContent(editor), changes.last());
 }
 
 TEST_F(Editor, ABusyPageHoldsNeitherItsDocumentNorTheWindowsKeys) {

@@ -224,26 +224,41 @@ TEST_F(SwitchWithSlides, SavesTakeNoNumbersFromTheNextNewSlide) {
     EXPECT_EQ(bars->slides()[1]->name(), "Slide 2") << "a copy keeps its slide's number";
 }
 
+/// A lesson read from its file while the edit bar shows, handed over as the lesson module does: its subtitles, then its
+/// slides. Reading put the counter back to the one slide of the lesson shown before.
 TEST_F(SwitchWithSlides, ANewSlideFollowsTheSlidesOfALessonOpenedWhileTheEditBarShows) {
-    // A lesson of four slides, read from its file while the edit bar shows; reading put the counter back to the one
-    // slide of the lesson shown before.
-    bars->playerController()->exit();
-    advance(1s);
-    ASSERT_TRUE(bars->recorderController());
     lessons::IPlayerRecorderController::Slides four;
     for (int i = 0; i < 4; ++i)
         four.push_back(make<animator::SlideData>());
-    animator::SlideData::setCounter(1);
-    bars->setSlides(four);
-    bars->setSubtitles({});
-    bars->openPlayerInterface();
-    advance(1s);
-    ASSERT_TRUE(bars->playerController());
+    const struct {
+        const char* lesson;
+        std::optional<lessons::IPlayerRecorderController::Slides> slides;
+    } cases[] = {
+        {"of four slides", four},
+        // The slides shown stay: the subtitles, which come first, number after them.
+        {"that brings no slides", std::nullopt},
+    };
+    for (const auto& [lesson, slides] : cases) {
+        SCOPED_TRACE(lesson);
+        bars->playerController()->exit();
+        advance(1s);
+        ASSERT_TRUE(bars->recorderController());
+        animator::SlideData::setCounter(1);
+        bars->setSubtitles({});
+        bars->setSlides(slides);
+        bars->openPlayerInterface();
+        advance(1s);
+        ASSERT_TRUE(bars->playerController());
 
-    panel().createSlide();
-    ASSERT_TRUE(advanceUntil([this] { return slideNames().size() == 5; }, 5s));
-    EXPECT_EQ(slideNames().last(), "Slide " + QString::number(four.back()->id + 1))
-        << slideNames().join(", ").toStdString();
+        int highest = 0;
+        for (const auto& slide : *panel().slides())
+            highest = std::max(highest, slide->id);
+        const auto count = slideNames().size();
+        panel().createSlide();
+        ASSERT_TRUE(advanceUntil([&] { return slideNames().size() == count + 1; }, 5s));
+        EXPECT_EQ(slideNames().last(), "Slide " + QString::number(highest + 1))
+            << slideNames().join(", ").toStdString();
+    }
 }
 
 TEST_F(Switch, DestroyTakesTheBarAwayAndForgetsTheHost) {

@@ -1,5 +1,6 @@
 #include "controls/text/lm_text_area.h"
 #include "platform/codec/byte_stream.h"
+#include "platform/codec/compression.h"
 #include "projects/flows/save_commands.h"
 #include "projects/flows/save_flow.h"
 #include "projects/format/project_serializer.h"
@@ -25,6 +26,14 @@ struct Saving : ProjectFixture {
     static Ref<ProjectFile> read(const QString& path) {
         return ProjectSerializer::deserialize(runtime::readFile(path))->projectFile;
     }
+    /// The record of a file as it is stored: its reader here takes only some of it.
+    static QByteArray storedRecord(const QString& path) {
+        codec::ByteReader file(runtime::readFile(path));
+        for (int text = 0; text < 3; ++text)
+            file.readText();
+        using codec::Compression;
+        return codec::decompress(codec::decompress(file.readRest(), Compression::Zlib), Compression::Deflate);
+    }
 };
 
 TEST_F(Saving, OnlyTheFirstLocalSaveAndSaveAsAskForAFile) {
@@ -49,14 +58,17 @@ TEST_F(Saving, OnlyTheFirstLocalSaveAndSaveAsAskForAFile) {
     EXPECT_TRUE(fakeDesktop().dialogs.at(1).path.endsWith("/orbits.smp"));
 }
 
-/// A file is packed with the project's name before its dialog gives the file's: each file holds its own name all the
-/// same, is opened under it, and its next save proposes that file and writes that name into it.
+/// A file is packed with the project's name before its dialog gives the file's: each file holds its own name and path
+/// all the same, is opened under it, and its next save proposes that file and writes that name into it.
 TEST_F(Saving, AProjectOpenedFromAFileIsNamedByItAndItsNextSaveProposesIt) {
     const QString first = saveFile("t8.smp");
     EXPECT_EQ(read(first)->name(), "t8.smp");
+    EXPECT_TRUE(storedRecord(first).contains(first.toUtf8()));
     edit(2);
     const QString second = saveFile("t9.smp");
     EXPECT_EQ(read(second)->name(), "t9.smp") << "not the name of the file saved before";
+    EXPECT_TRUE(storedRecord(second).contains(second.toUtf8()));
+    EXPECT_FALSE(storedRecord(second).contains(first.toUtf8())) << "not the path of the file saved before";
     EXPECT_EQ(read(second)->serialized->bytes(), sample().serialize()->data);
     ProjectHandler::newProject();
 

@@ -218,6 +218,8 @@
       lastSent = area.innerHTML;
       channelPort.postMessage({ document: lastSent });
       undoHistory.begin(lastSent);
+      // The program holds what is typed until the page has the document, as the keys come by another road.
+      callChannel("onDocumentSet", [documentNumber]);
     },
     insertContent: function (html) {
       area.focus();

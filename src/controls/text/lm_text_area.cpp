@@ -51,6 +51,13 @@ void LMTextArea::setTextAlign(display::TextAlign align) {
     promptRenderer().editFormat().align = align;
 }
 
+void LMTextArea::draw() {
+    LMInput::draw();
+    // The lines of a text are known only at the area's width, which its first layout gives it.
+    if (_maxLines > 0 && !std::exchange(_isLaidOut, true))
+        textEditor().correctText(withinLineLimit(text()));
+}
+
 void LMTextArea::onDispose() {
     _validateHandler = nullptr;
     _listeners.destroy();

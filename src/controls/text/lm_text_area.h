@@ -20,7 +20,8 @@ public:
     /// 0 or less for no limit. The editor's own, as in every box.
     int maxChars() const { return textEditor().maxChars(); }
     void setMaxChars(int count) { textEditor().setMaxChars(count); }
-    /// Wrapped lines count too, so it works once the area is on the stage. 0 or less for no limit.
+    /// Wrapped lines count too, so they are counted once the area is laid out on the stage: a text set before then is
+    /// cut to them there. 0 or less for no limit.
     int maxLines() const { return _maxLines; }
     void setMaxLines(int count);
     const Validator& validateHandler() const { return _validateHandler; }
@@ -37,6 +38,7 @@ public:
     void setTextAlign(display::TextAlign align);
 
 protected:
+    void draw() override;
     void onDispose() override;
 
 private:
@@ -49,6 +51,8 @@ private:
     PropertiesHandler _listeners{this};
     Validator _validateHandler;
     int _maxLines = 0;
+    /// Whether the line limit has been laid on the text at the area's width: a text set before then is taken whole.
+    bool _isLaidOut = false;
     bool _bold;
     bool _showBorder;
 };

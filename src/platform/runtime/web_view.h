@@ -27,6 +27,8 @@ struct LocationChangingEvent : Event {
 /// nothing and fails every load. Dispose a view to release it.
 class WebView : public EventDispatcher {
 public:
+    /// A load that the program asked for ends in one of these two, one that the page or the engine stops too, which
+    /// is told as an error; the error carries the engine's reason.
     static constexpr EventType<> COMPLETE{"complete"};
     static constexpr EventType<QString> LOAD_ERROR{"error"};
     /// Carries the address that the view is about to go to, be it asked by the page or by `loadUrl`; redirects are not
@@ -72,6 +74,10 @@ public:
     /// until it has done.
     void setWindowKeys(std::vector<WindowKey> keys) { _windowKeys = std::move(keys); }
     const std::vector<WindowKey>& windowKeys() const { return _windowKeys; }
+    /// While held, the keys typed for the page wait, and reach it in their order once the hold ends; the window keys go
+    /// on at once. For a call of the program's that what is typed next must come after: a script's call and a key
+    /// reach the page by two roads, and it may take the key first.
+    virtual void holdKeys(bool /*holds*/) {}
     /// What the view shows, in the view port's size: while it is not seen, the last picture taken while it was; null
     /// before.
     virtual QImage snapshot() const { return {}; }

@@ -183,6 +183,32 @@ TEST_F(Navigation, ADialogKeepsTheKeysIsSaidAndGivesTheFocusBackSaid) {
     EXPECT_THAT(takeHeard(), ElementsAre("keyDown", "triggered"));
 }
 
+TEST_F(Navigation, APanelThatClosesGivesTheFocusBackToTheControlThatHadItLast) {
+    FocusManager::enable(stage());
+    const auto first = showAt(make<Button>(), {0, 0, 100, 100});
+    const auto opener = showAt(make<Button>(), {0, 100, 100, 100});
+    const auto panel = show(make<display::Sprite>());
+    for (const double y : {300.0, 400.0})
+        kit::place(panel->addChild(make<Button>()).get(), {300, y, 100, 50});
+    FocusManager::active()->setFocus(first.get(), FocusCause::Keyboard);
+    press(Key::Tab);
+    ASSERT_EQ(FocusManager::focusedControl(), opener.get());
+
+    FocusManager::enterFocus(*panel);
+    EXPECT_EQ(FocusManager::focusedControl(), panel->childAt(0).get());
+    press(Key::Tab);
+    EXPECT_EQ(FocusManager::focusedControl(), panel->childAt(1).get());
+    EXPECT_FALSE(FocusManager::returnFocus(*panel));
+    EXPECT_EQ(FocusManager::focusedControl(), opener.get());
+    EXPECT_TRUE(opener->showsFocus());
+
+    // The control that had it has gone: the caller finds the focus a place of its own.
+    FocusManager::enterFocus(*panel);
+    opener->removeFromParent();
+    EXPECT_TRUE(FocusManager::returnFocus(*panel));
+    EXPECT_FALSE(FocusManager::focusedControl());
+}
+
 TEST_F(Navigation, APopUpOfALayerMovesWithItAndLiesBeneathThoseOfTheStage) {
     FocusManager::enable(stage());
     const auto beneath = showAt(make<Button>(), {0, 0, 100, 100});

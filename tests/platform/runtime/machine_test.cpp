@@ -224,6 +224,28 @@ TEST_F(Machine, AWebViewShowsAPageAndCanRefuseALink) {
     view->dispose();
 }
 
+TEST_F(Machine, ALoadThatThePageStopsIsToldAsAnError) {
+    test::TestServer server;
+    server.answer("/slow", {.body = "<title>Slow</title><p>" + QByteArray(4096, 'x'),
+                            .contentType = "text/html",
+                            .delivery = test::TestServer::Delivery::Stalls});
+    window().setVisible(true);
+    const auto view = createWebView();
+    view->on(WebView::COMPLETE, Owner::none(), [this] { events << "complete"; });
+    view->on(WebView::LOAD_ERROR, Owner::none(), [this] { events << "error"; });
+    view->setViewPort({10, 20, 300, 200});
+    view->setIsOnStage(true);
+    constexpr Millis EngineLimit = 60s;
+    view->loadUrl(server.url("/slow"));
+    ASSERT_TRUE(waitUntil([&] { return view->title() == "Slow"; }, EngineLimit));
+    EXPECT_THAT(events, IsEmpty());
+    view->runScript("window.stop()");
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }, EngineLimit));
+    EXPECT_THAT(events, ElementsAre("error"));
+    server.release();
+    view->dispose();
+}
+
 // A host such as "event$close" is no host to Qt: the engine holds it escaped, and Qt's address of it is empty.
 TEST_F(Machine, AnAddressThatQtCannotHoldIsStillAnnouncedAndGoesNowhere) {
     test::TestServer server;

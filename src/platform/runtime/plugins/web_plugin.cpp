@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
@@ -109,6 +110,16 @@ public:
         qApp->installEventFilter(this);
     }
 
+    /// Keeps the page's keys while it holds them, and hands them on, in their order, once it lets go.
+    void hold(bool holds) {
+        if (std::exchange(_isHolding, holds) == holds || holds)
+            return;
+        const QScopedValueRollback replaying(_isReplaying, true);
+        for (const auto& [receiver, key] : std::exchange(_waiting, {}))
+            if (receiver)
+                QCoreApplication::sendEvent(receiver, key.get());
+    }
+
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         const auto type = event->type();
@@ -125,16 +136,28 @@ protected:
         else if (type == QEvent::ShortcutOverride)
             return isWindowKey(key);
         else if (!_held.contains(scanCode))
-            return false;
+            return keep(receiver, key);
         if (type == QEvent::KeyRelease && !key.isAutoRepeat())
             _held.remove(scanCode);
-        QKeyEvent copy(type, key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
-                       key.nativeModifiers(), key.text(), key.isAutoRepeat(), ushort(key.count()));
-        QCoreApplication::sendEvent(_view->parentWidget(), &copy);
+        QCoreApplication::sendEvent(_view->parentWidget(), copyOf(key).get());
         return true;
     }
 
 private:
+    static std::unique_ptr<QKeyEvent> copyOf(const QKeyEvent& key) {
+        return std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                                           key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                                           key.isAutoRepeat(), ushort(key.count()));
+    }
+
+    /// Whether the key waits for the hold to end.
+    bool keep(QObject* receiver, const QKeyEvent& key) {
+        if (!_isHolding || _isReplaying)
+            return false;
+        _waiting.emplace_back(receiver, copyOf(key));
+        return true;
+    }
+
     bool isWindowKey(const QKeyEvent& event) const {
         const auto held = event.modifiers();
         const Modifiers modifiers{held.testFlag(Qt::ControlModifier), held.testFlag(Qt::ShiftModifier),
@@ -148,6 +171,9 @@ private:
     const WebView& _owner;
     QPointer<QWebEngineView> _view;
     QSet<quint32> _held;
+    bool _isHolding = false;
+    bool _isReplaying = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> _waiting;
 };
 
 class EngineView final : public WebView {
@@ -195,6 +221,8 @@ public:
     QString location() const override { return _view ? _view->url().toString() : QString(); }
     QString title() const override { return _view ? _view->title() : QString(); }
 
+    void holdKeys(bool holds) override { _windowKeys.hold(holds); }
+
     void assignFocus(const QString& direction) override {
         if (!_view)
             return;
@@ -226,7 +254,9 @@ private:
                                     : type == QWebEngineNavigationRequest::LinkClickedNavigation ? Cause::Link
                                                                                                  : Cause::Page;
                 if (!mayGoTo(request.url(), cause))
-                    request.reject();
+                    return request.reject();
+                // The load that the program asked for, until another takes its place.
+                _programLoad = cause == Cause::Program ? request.url() : QUrl();
             });
         // There is one window only: a link that asks for another is followed in this one.
         QObject::connect(page, &QWebEnginePage::newWindowRequested, page, [this](QWebEngineNewWindowRequest& request) {
@@ -236,9 +266,16 @@ private:
         _relay.connect(page, &QWebEnginePage::urlChanged,
                        [this](const QUrl& url) { dispatch(LOCATION_CHANGE, url.toString()); });
         _relay.connect(page, &QWebEnginePage::loadingChanged, [this](const QWebEngineLoadingInfo& load) {
-            if (load.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            using enum QWebEngineLoadingInfo::LoadStatus;
+            const bool isProgramLoad = !_programLoad.isEmpty() && load.url() == _programLoad;
+            if (isProgramLoad && load.status() != LoadStartedStatus)
+                _programLoad.clear();
+            // A load of the program's may also end stopped: the page may stop it, and on a busy machine the engine cuts
+            // it short when a navigation of the page's that was refused winds up only after it began. Whoever waits for
+            // it is told all the same.
+            if (load.status() == LoadSucceededStatus)
                 dispatch(COMPLETE);
-            else if (load.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            else if (load.status() == LoadFailedStatus || (load.status() == LoadStoppedStatus && isProgramLoad))
                 dispatch(LOAD_ERROR, load.errorString());
         });
     }
@@ -293,6 +330,7 @@ private:
 
     void onDispose() override {
         place();
+        _programLoad.clear();
         trigger(QWebEnginePage::Stop);
         WebView::onDispose();
     }
@@ -306,6 +344,8 @@ private:
     bool _hasFocus = false;
     bool _isFocusWaiting = false;
     bool _isLoading = false;
+    /// The address of the load that the program asked for last, until it ends; empty when none is under way.
+    QUrl _programLoad;
 };
 
 } // namespace
