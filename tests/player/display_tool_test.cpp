@@ -121,6 +121,22 @@ TEST_F(DisplayTool, ElementStatesGoToJsonAndComeBack) {
     UIDisplayTool::deserializeElementStates(saved);
 }
 
+TEST_F(DisplayTool, ARestoredStateBringsTheKnobToWhereItLeavesTheLayers) {
+    const double s = uiScale();
+    tool->moveKnobBy(270 * s);
+    const QString faded = UIDisplayTool::serializeElementStates();
+    tool->moveKnobBy(-10000);
+    const QString whole = UIDisplayTool::serializeElementStates();
+    ASSERT_NE(faded, whole);
+
+    for (const auto& [state, knob] : {std::pair{faded, 452 * s}, {whole, 182 * s}, {faded, 452 * s}}) {
+        UIDisplayTool::deserializeElementStates(state);
+        EXPECT_NEAR(tool->knob()->y(), knob, 1e-9);
+    }
+    tool->moveKnobBy(0);
+    EXPECT_DOUBLE_EQ(group("layers")->alpha(), 0.25) << "the knob takes up the layers where the state left them";
+}
+
 TEST_F(DisplayTool, AStateThatDoesNotSayWhetherItsLabelsWereOnLeavesThemAlone) {
     tool->setLabelController(make<animator::LabelController>(view));
     QStringList told;

@@ -12,6 +12,8 @@
 #include "player/bar/lpl_player_controller.h"
 #include "player/bar/player_ui.h"
 #include "player/buttons/player_time_display.h"
+#include "player/display/ui_display_tool.h"
+#include "player/panels/settings/ui_settings_panel.h"
 #include "player/switch/player_recorder_controller.h"
 #include "slides/controllers/slides_data_lpl_dirty_controller.h"
 #include "support/shell/shell_harness.h"
@@ -115,6 +117,32 @@ INSTANTIATE_TEST_SUITE_P(
             "ThenAModelNotShown", MOLECULE, {"loaded " + CRYSTAL, "loaded " + MOLECULE, "applied in " + MOLECULE}},
         WhileItLoads{"ThenTheModelShown", ATOM, {"loaded " + CRYSTAL, "loaded " + ATOM, "applied in " + ATOM}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LessonStatesOfPraxel, TheLayerSliderStandsWhereEachSlideChosenLeavesTheLayers) {
+    load(ATOM);
+    ASSERT_EQ(player::UIDisplayTool::DISPLAY_TOOLS().size(), 1u);
+    auto& tool = *player::UIDisplayTool::DISPLAY_TOOLS().front();
+    const auto lesson = make<SlidesDataLPLDirtyController>();
+    const auto take = [&] {
+        const auto slide = make<SlideData>();
+        lesson->store(slide);
+        advance(10ms);
+        return slide;
+    };
+    // Two of its four steps down: the outer and middle layers gone, the inner one mostly there.
+    const double top = tool.knobTop(), span = tool.knobBottom() - top;
+    tool.moveKnobBy(span * 200 / 360);
+    const double faded = tool.knob()->y();
+    const auto fadedSlide = take();
+    tool.moveKnobBy(-span);
+    const auto wholeSlide = take();
+
+    for (const auto& [slide, knob] : {std::pair{fadedSlide, faded}, {wholeSlide, top}, {fadedSlide, faded}}) {
+        lesson->restore(slide);
+        advance(500ms);
+        EXPECT_NEAR(tool.knob()->y(), knob, span / 100);
+    }
+}
 
 /// The object of that name anywhere below the node.
 Ref<engine::Node> findNode(const Ref<engine::Node>& node, const QString& name) {

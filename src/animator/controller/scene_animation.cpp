@@ -9,6 +9,7 @@
 #include "platform/engine/view.h"
 #include "scene_format/scene_document.h"
 #include "shell/lumetra.h"
+#include "viewmanager/cameracontroller/interest_camera_controller.h"
 
 namespace lm::animator {
 namespace {
@@ -135,8 +136,15 @@ void SceneAnimation::setAnimationCamera(std::size_t index) {
 }
 
 void SceneAnimation::restoreUserCamera(bool originalState) {
-    if (_userCamera.giveBack(*_view, originalState))
-        _labels->followCamera();
+    if (!_userCamera.giveBack(*_view, originalState))
+        return;
+    // The camera's controller still holds the orbit that it had before the view looked elsewhere, and would take the
+    // camera back there at its next step: a drag would start from a view that is no longer shown. It takes up the
+    // placement given back instead, at once.
+    const auto& camera = _userCamera.camera();
+    if (auto* orbit = dynamic_cast<InterestCameraController*>(camera->controller().get()))
+        orbit->updateByTransform(camera->transform(), false);
+    _labels->followCamera();
 }
 
 std::shared_ptr<LPLData> SceneAnimation::encodeToLPL(std::shared_ptr<LPLData> payload) {

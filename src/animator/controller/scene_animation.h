@@ -84,6 +84,7 @@ public:
     bool isAnimationCamera() const;
     void setAnimationCamera(std::size_t index = 0);
     /// With `originalState` the user's camera takes the place of the one shown now, so the picture does not jump.
+    /// Either way its controller goes on from the placement given back, not from the orbit it held before.
     void restoreUserCamera(bool originalState = false);
 
     /// Null when the scene could not be written.

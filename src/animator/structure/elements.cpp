@@ -419,6 +419,31 @@ void ElementGroup::setGroupedAlpha(double alpha) {
     ElementBase::setAlpha(alpha);
 }
 
+double ElementGroup::shownAlpha() const {
+    if (useGroupAlpha)
+        return groupedShownAlpha();
+    const auto& below = elements();
+    if (below.empty())
+        return _alpha;
+    double sum = 0;
+    for (const auto& element : below)
+        sum += element->alpha();
+    return sum / static_cast<double>(below.size());
+}
+
+double ElementGroup::groupedShownAlpha() const {
+    // A nested group takes its share as a grouped alpha, whatever its own kind, so its part is read back the same way.
+    const auto& items = children();
+    if (items.empty())
+        return _alpha;
+    double sum = 0;
+    for (const auto& child : items) {
+        const auto group = as<ElementGroup>(child);
+        sum += group ? group->groupedShownAlpha() : child->alpha();
+    }
+    return sum / static_cast<double>(items.size());
+}
+
 void ElementGroup::resetState() {
     _visible = _defaultVisibility;
     _alpha = 1;

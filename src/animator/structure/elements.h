@@ -202,6 +202,9 @@ public:
     void setDescendantAlpha(double alpha);
     /// The same over the direct children, nested groups taking the share of the one in between.
     void setGroupedAlpha(double alpha);
+    /// The alpha that, given to `setAlpha`, spreads into what the elements below show now (the mean of their alphas),
+    /// so that a slider over the group stands where a restored state left it. Its own alpha while it holds nothing.
+    double shownAlpha() const;
     void clearCache();
     QString traceTree(int indent = 0) const override;
 
@@ -213,6 +216,7 @@ protected:
 private:
     template <class Item, class Take>
     static void spread(const std::vector<Item>& items, double alpha, Take take);
+    double groupedShownAlpha() const;
 
     Ref<TreeNode> _node;
     mutable std::optional<std::vector<Ref<ElementBase>>> _children;

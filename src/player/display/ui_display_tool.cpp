@@ -387,6 +387,9 @@ QString UIDisplayTool::serializeElementStates() {
 void UIDisplayTool::restore(const Value& entry) {
     askLabelMode();
     applyElementRecords(entry["elements"], _searchElements);
+    // The knob follows the layers to where the state leaves them, as though it had faded them there itself.
+    if (_layersGroup)
+        _knob->setY(knobTop() + (1 - std::clamp(_layersGroup->shownAlpha(), 0.0, 1.0)) * (knobBottom() - knobTop()));
     const auto labelState = entry["labelController"];
     if (_labels) {
         auto hash = Value::map();
