@@ -527,9 +527,7 @@ void Server::handle(const Route& route, Call call) {
             call.refuse({Refusal::NoRoom, "no_room"}, content);
         } catch (const std::exception& error) {
             qWarning("%s", error.what());
-            call.refuse(isForWantOfRoom(error) ? Refusal{Refusal::NoRoom, "no_room"}
-                                               : Refusal{Refusal::Failed, "failed"},
-                        content);
+            call.refuse({Refusal::Failed, "failed"}, content);
         }
         return;
     }
