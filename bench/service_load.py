@@ -4,7 +4,7 @@ known; large uploads and downloads by users who are signed in; a burst of error 
 figures. Every request goes to 127.0.0.1 only, and every scenario is bounded in count and time.
 
     python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|uploads|downloads|reports|fields|pages|unframed|trickles
-                                               |forms|continues|signed|cut ...]
+                                               |forms|continues|signed|cut|hoards ...]
 
 BIN_FOLDER holds lumetras-service, build/release/bin by default. LOAD_CLIENTS, LOAD_SECONDS and LOAD_PAUSE (the most
 seconds a client rests between two rounds, 0 for none) change the load scenario; LOAD_ADDRESS_SPACE_GB limits the
@@ -780,13 +780,16 @@ def forms(service):
         ("250 of 256 KB of empty fields, no token", [request("POST", "/api/files", b"a&" * (128 << 10), urlencoded)] * 250),
         ("250 of 256 KB of distinct empty fields, no token",
          [request("POST", "/api/files", distinct(256 << 10, 0), urlencoded)] * 250),
-        ("one signed-in edit of 335 distinct fields of 200 KB",
-         [request("PUT", edit, distinct(335 * (200 << 10), 200 << 10), urlencoded, token)]),
-        ("six of them at once", [request("PUT", edit, distinct(335 * (200 << 10), 200 << 10), urlencoded, token)] * 6),
+        ("one signed-in edit of 320 distinct fields of 200 KB (63 MB)",
+         [request("PUT", edit, distinct(320 * (200 << 10), 200 << 10), urlencoded, token)]),
+        ("six of them at once", [request("PUT", edit, distinct(320 * (200 << 10), 200 << 10), urlencoded, token)] * 6),
         (f"one signed-in upload of {len(parts) >> 20} MB of empty parts",
          [request("POST", "/api/files", parts + b"--b--\r\n", "multipart/form-data; boundary=b", token)]),
     ]
+    service.stop()
     for name, requests in cases:
+        # Each case has a service of its own, whose memory no case before it holds.
+        service.start()
         with Peak(service) as peak, Pings(service, token, other) as pings:
             began = time.monotonic()
             statuses = send_all(service.port, requests)
@@ -796,7 +799,7 @@ def forms(service):
               f"{'still serving' if alive else 'ENDED with ' + str(service.process.returncode)}")
         if not alive:
             return
-    service.stop()
+        service.stop()
 
 
 def hold_slowly(port, heads, seconds):
@@ -872,6 +875,34 @@ def cut(service, size=2 * 1024 * 1024, rate=10 * 1024):
     said = answer.split(b"\r\n\r\n", 1)[-1][:120].decode(errors="replace")
     print(f"cut: a save of {size >> 20} MB at {rate >> 10} KB/s: {status} after {time.monotonic() - began:.1f} s, "
           f"{sent >> 10} KB sent; {said}")
+    service.stop()
+
+
+def hoards(service, count=1500, seconds=8):
+    """Bodies under the bound for senders not yet known, each sent whole but for its last byte, from more clients than
+    the service's watcher may hold the bodies of: the peak memory, and pings and lists meanwhile."""
+    service.add_users(1)
+    service.start()
+    token = log_in(service.port, 0)[1]["profile"]["apiToken"]
+    length = 256 * 1024
+    head = (f"POST /api/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+            f"Content-Length: {length}\r\n\r\n").encode()
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    connections = []
+    with Peak(service) as peak, Pings(service, token) as pings:
+        for _ in range(count):
+            with contextlib.suppress(OSError):
+                connection = socket.create_connection((HOST, service.port), timeout=10)
+                connection.setblocking(False)
+                with contextlib.suppress(BlockingIOError):
+                    connection.send(head + b" " * (length - 1))
+                connections.append(connection)
+        time.sleep(seconds)
+    for connection in connections:
+        connection.close()
+    print(f"hoards: {len(connections)} bodies of {length >> 10} KB but for a byte, held for {seconds} s: {pings}; "
+          f"{peak}")
     service.stop()
 
 

@@ -238,11 +238,22 @@ Connections::~Connections() {
 }
 
 void Connections::add(int socket) {
-    auto connection = std::make_unique<Connection>(socket);
+    // A system out of memory loses the one connection, not the service.
+    std::unique_ptr<Connection> connection;
+    try {
+        connection = std::make_unique<Connection>(socket);
+    } catch (const std::bad_alloc&) {
+        close(socket);
+        return;
+    }
     const std::scoped_lock lock(_mutex);
     if (_isStopping)
         return;
-    _arrivals.push_back({std::move(connection), Clock::now() + HeadDeadline});
+    try {
+        _arrivals.push_back({std::move(connection), Clock::now() + HeadDeadline});
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     wake();
 }
 

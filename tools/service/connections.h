@@ -125,7 +125,7 @@ public:
     Connections(int mostWorkers, Serve serve, Screen screen = {});
     ~Connections();
 
-    /// Takes over a socket that was just accepted.
+    /// Takes over a socket that was just accepted, or closes it when there is no memory for it.
     void add(int socket);
     /// Closes every connection, waiting only for the requests that workers are running, which cannot read any more.
     void stop();
