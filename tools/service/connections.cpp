@@ -16,6 +16,8 @@ namespace {
 
 constexpr int SocketTimeoutMs = 10'000;
 constexpr std::size_t ReadAhead = 16 * 1024;
+/// What the watcher reads of a head at a time: most heads whole.
+constexpr std::size_t HeadPiece = 4 * 1024;
 constexpr std::size_t LongestDrain = 64 * 1024 * 1024;
 
 bool waitFor(int socket, short events, int timeoutMs) {
@@ -359,6 +361,12 @@ void Connections::runWatcher() {
             if (polls[index].revents == 0)
                 continue;
             Watched& entry = watched[index - 1];
+            // What this pass has read counts at once, so that many clients sending at the same moment do not all fit
+            // in; one whose turn comes too late waits for the next, unless it is gone.
+            const bool isFull = held >= MostWatchedBytes || (entry.awaited > 0 && bodies >= MostWatchedBodyBytes);
+            if (!entry.isDraining && isFull && (polls[index].revents & (POLLERR | POLLHUP)) == 0)
+                continue;
+            const std::size_t before = entry.connection->heldSize();
             bool isGone;
             if (entry.isDraining) {
                 isGone = !entry.connection->readAvailable(ReadAhead * 4, scratch);
@@ -370,11 +378,18 @@ void Connections::runWatcher() {
                 isGone = !entry.connection->readAvailable(entry.awaited, scratch) &&
                          entry.connection->bufferedSize() < entry.awaited;
             } else {
-                isGone = !entry.connection->readAvailable(LongestHead + 1, scratch);
+                // A little at a time, so that what follows a head, the start of a body, is not read before anyone
+                // knows whether there is room for it.
+                isGone = !entry.connection->readAvailable(
+                    std::min(LongestHead + 1, entry.connection->bufferedSize() + HeadPiece), scratch);
                 // A head that was whole when the client closed its side is still answered.
                 isGone = (isGone && !entry.connection->hasHead()) ||
                          (!entry.connection->hasHead() && entry.connection->bufferedSize() > LongestHead);
             }
+            const std::size_t after = isGone ? 0 : entry.connection->heldSize();
+            held = held + after - std::min(held + after, before);
+            if (entry.awaited > 0)
+                bodies = bodies + after - std::min(bodies + after, before);
             if (isGone)
                 watched.erase(watched.begin() + std::ptrdiff_t(index - 1));
         }
