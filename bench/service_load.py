@@ -3,10 +3,12 @@ going through login, list, upload, download and logout; slow and idle connection
 known; large uploads and downloads by users who are signed in; a burst of error reports. Each scenario prints its
 figures. Every request goes to 127.0.0.1 only, and every scenario is bounded in count and time.
 
-    python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|uploads|downloads|reports|fields|pages|unframed|trickles ...]
+    python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|uploads|downloads|reports|fields|pages|unframed|trickles
+                                               |forms|continues|signed|cut|hoards ...]
 
 BIN_FOLDER holds lumetras-service, build/release/bin by default. LOAD_CLIENTS, LOAD_SECONDS and LOAD_PAUSE (the most
-seconds a client rests between two rounds, 0 for none) change the load scenario."""
+seconds a client rests between two rounds, 0 for none) change the load scenario; LOAD_ADDRESS_SPACE_GB limits the
+service's address space in every scenario."""
 
 import contextlib
 import hashlib
@@ -17,6 +19,7 @@ import os
 import pathlib
 import queue
 import random
+import resource
 import signal
 import socket
 import sqlite3
@@ -60,7 +63,15 @@ class Service:
             list(pool.map(add, range(count)))
 
     def start(self):
-        self.process = subprocess.Popen([self.binary, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True)
+        # LOAD_ADDRESS_SPACE_GB holds the service to that much address space, as a small machine or a container would.
+        limit = float(os.environ.get("LOAD_ADDRESS_SPACE_GB", "0")) * 2**30
+
+        def bounded():
+            if limit:
+                resource.setrlimit(resource.RLIMIT_AS, (int(limit), int(limit)))
+
+        self.process = subprocess.Popen([self.binary, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True,
+                                        preexec_fn=bounded)
         self.port = int(self.process.stdout.readline().strip().rsplit(":", 1)[1])
         return self
 
@@ -686,6 +697,212 @@ def trickles(service, count=300, length=200_000, seconds=30, every=2.0):
         print(f"  {name:5} p50 {percentile(values, 0.5) * 1000:7.1f} ms   p99 {percentile(values, 0.99) * 1000:7.1f} ms"
               f"   max {max(values) * 1000:7.1f} ms   unanswered {sum(v == float('inf') for v in values)} of "
               f"{len(values)}")
+    service.stop()
+
+
+class Pings:
+    """Pings the service, lists a user's files and saves another's, one after another, while the block runs; tells the
+    slowest of each, and how many went unanswered."""
+
+    def __init__(self, service, lister=None, saver=None, every=0.1):
+        self.service, self.every, self.stop = service, every, threading.Event()
+        self.asks = [("ping", lambda: fetch(service.port, "GET", "/ping.php", timeout=20)[0])]
+        if lister:
+            self.asks.append(("list", lambda: fetch(service.port, "GET", "/api/files?moduleId=7",
+                                                    {"Api-Token": lister}, timeout=20)[0]))
+        if saver:
+            self.asks.append(("save", lambda: ask(service.port, "POST", "/api/files", saver,
+                                                  form=({"moduleId": 7, "name": "Meanwhile"}, {"file": b"x"}))[0]))
+        self.times = {name: [] for name, _ in self.asks}
+        self.thread = threading.Thread(target=self.run)
+
+    def run(self):
+        while not self.stop.wait(self.every):
+            for name, call in self.asks:
+                began = time.monotonic()
+                try:
+                    status = call()
+                except (OSError, ValueError):
+                    status = 0
+                self.times[name].append(time.monotonic() - began if status == 200 else float("inf"))
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *_):
+        self.stop.set()
+        self.thread.join()
+
+    def __str__(self):
+        return "; ".join(f"{name} max {max(values, default=0) * 1000:.0f} ms, unanswered "
+                         f"{sum(v == float('inf') for v in values)} of {len(values)}"
+                         for name, values in self.times.items())
+
+
+def send_all(port, heads_and_bodies, timeout=60):
+    """Sends each request on a connection of its own, all at once, and answers their statuses, or "none"."""
+    def one(request):
+        try:
+            with socket.create_connection((HOST, port), timeout=timeout) as connection:
+                connection.sendall(request)
+                answer = connection.recv(4096)
+                return answer.split(b" ", 2)[1].decode() if answer else "none"
+        except OSError:
+            return "none"
+    with ThreadPoolExecutor(min(len(heads_and_bodies), 256)) as pool:
+        answers = list(pool.map(one, heads_and_bodies))
+    return {status: answers.count(status) for status in sorted(set(answers))}
+
+
+def request(method, path, body, type, token=""):
+    head = (f"{method} {path} HTTP/1.1\r\nHost: x\r\nContent-Type: {type}\r\nContent-Length: {len(body)}\r\n" +
+            (f"Api-Token: {token}\r\n" if token else "") + "\r\n")
+    return head.encode() + body
+
+
+def forms(service):
+    """Forms of many empty or distinct fields, in either encoding, with and without a session: the service's peak memory,
+    that it answers pings throughout, and that it is still there at the end."""
+    service.add_users(2)
+    service.start()
+    token = log_in(service.port, 0)[1]["profile"]["apiToken"]
+    other = log_in(service.port, 1)[1]["profile"]["apiToken"]
+    hash = save_project(service, token)
+    urlencoded = "application/x-www-form-urlencoded"
+    edit = f"/api/files/{hash}/edit"
+    distinct = lambda size, width: b"&".join(b"f%d=%s" % (n, b"v" * width) for n in range(size // (width + 8)))
+    parts = b"".join(b'--b\r\nContent-Disposition: form-data; name="a"\r\n\r\n\r\n' for _ in range(700_000))
+    cases = [
+        ("one signed-in details edit of 15 MB of empty fields", [request("PUT", edit, b"a&" * (15 << 19), urlencoded, token)]),
+        ("one of 32 MB", [request("PUT", edit, b"a&" * (32 << 19), urlencoded, token)]),
+        ("one of 48 MB", [request("PUT", edit, b"a&" * (48 << 19), urlencoded, token)]),
+        ("250 of 256 KB of empty fields, no token", [request("POST", "/api/files", b"a&" * (128 << 10), urlencoded)] * 250),
+        ("250 of 256 KB of distinct empty fields, no token",
+         [request("POST", "/api/files", distinct(256 << 10, 0), urlencoded)] * 250),
+        ("one signed-in edit of 320 distinct fields of 200 KB (63 MB)",
+         [request("PUT", edit, distinct(320 * (200 << 10), 200 << 10), urlencoded, token)]),
+        ("six of them at once", [request("PUT", edit, distinct(320 * (200 << 10), 200 << 10), urlencoded, token)] * 6),
+        (f"one signed-in upload of {len(parts) >> 20} MB of empty parts",
+         [request("POST", "/api/files", parts + b"--b--\r\n", "multipart/form-data; boundary=b", token)]),
+    ]
+    service.stop()
+    for name, requests in cases:
+        # Each case has a service of its own, whose memory no case before it holds.
+        service.start()
+        with Peak(service) as peak, Pings(service, token, other) as pings:
+            began = time.monotonic()
+            statuses = send_all(service.port, requests)
+            took = time.monotonic() - began
+        alive = service.process.poll() is None
+        print(f"forms: {name}: {statuses} in {took:.1f} s; {peak}; {pings}; "
+              f"{'still serving' if alive else 'ENDED with ' + str(service.process.returncode)}")
+        if not alive:
+            return
+        service.stop()
+
+
+def hold_slowly(port, heads, seconds):
+    """Opens a connection for each head, sends the head, then a byte of each body every second, until the time is up."""
+    connections = []
+    for head in heads:
+        with contextlib.suppress(OSError):
+            connection = socket.create_connection((HOST, port), timeout=10)
+            connection.sendall(head)
+            connection.setblocking(False)
+            connections.append(connection)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        time.sleep(1)
+        for connection in connections:
+            with contextlib.suppress(OSError):
+                connection.sendall(b" ")
+    for connection in connections:
+        connection.close()
+    return len(connections)
+
+
+def continues(service, count=300, seconds=20):
+    """Slow bodies under the bound for senders not yet known, each head asking to be told to go on."""
+    service.add_users(1)
+    service.start()
+    token = log_in(service.port, 0)[1]["profile"]["apiToken"]
+    head = (b"POST /api/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+            b"Content-Length: 200000\r\nExpect: 100-continue\r\n\r\n")
+    with Peak(service) as peak, Pings(service, token) as pings:
+        held = hold_slowly(service.port, [head] * count, seconds)
+    print(f"continues: {held} slow bodies asking to go on, for {seconds} s: {pings}; {peak}")
+    service.stop()
+
+
+def signed(service, count=300, seconds=30):
+    """Slow bodies of one signed-in account, of a small and of a large length, with another account's saves beside."""
+    service.add_users(2)
+    service.start()
+    token = log_in(service.port, 0)[1]["profile"]["apiToken"]
+    other = log_in(service.port, 1)[1]["profile"]["apiToken"]
+    for length in (300_000, 67_000_000):
+        head = (f"POST /api/files HTTP/1.1\r\nHost: x\r\nApi-Token: {token}\r\nContent-Length: {length}\r\n"
+                "Content-Type: multipart/form-data; boundary=b\r\n\r\n--b\r\n").encode()
+        with Peak(service) as peak, Pings(service, token, other) as pings:
+            held = hold_slowly(service.port, [head] * count, seconds)
+        print(f"signed: {held} slow bodies of {length} bytes of one account, for {seconds} s: {pings}; {peak}")
+    service.stop()
+
+
+def cut(service, size=2 * 1024 * 1024, rate=10 * 1024):
+    """A save whose body comes at a rate far below the service's slowest."""
+    service.add_users(1)
+    service.start()
+    token = log_in(service.port, 0)[1]["profile"]["apiToken"]
+    body, type = multipart({"moduleId": 7, "name": "Slow"}, {"file": os.urandom(size)})
+    began = time.monotonic()
+    with socket.create_connection((HOST, service.port), timeout=120) as connection:
+        connection.sendall(request("POST", "/api/files", b"", type, token).replace(b"Content-Length: 0",
+                                                                                    f"Content-Length: {len(body)}".encode()))
+        connection.setblocking(False)
+        answer, sent = b"", 0
+        while not answer and sent < len(body):
+            with contextlib.suppress(BlockingIOError):
+                sent += connection.send(body[sent:sent + rate // 10])
+            time.sleep(0.1)
+            with contextlib.suppress(BlockingIOError):
+                answer = connection.recv(4096)
+        connection.setblocking(True)
+        if not answer:
+            answer = connection.recv(4096)
+    status = answer.split(b" ", 2)[1].decode() if answer else "none"
+    said = answer.split(b"\r\n\r\n", 1)[-1][:120].decode(errors="replace")
+    print(f"cut: a save of {size >> 20} MB at {rate >> 10} KB/s: {status} after {time.monotonic() - began:.1f} s, "
+          f"{sent >> 10} KB sent; {said}")
+    service.stop()
+
+
+def hoards(service, count=1500, seconds=8):
+    """Bodies under the bound for senders not yet known, each sent whole but for its last byte, from more clients than
+    the service's watcher may hold the bodies of: the peak memory, and pings and lists meanwhile."""
+    service.add_users(1)
+    service.start()
+    token = log_in(service.port, 0)[1]["profile"]["apiToken"]
+    length = 256 * 1024
+    head = (f"POST /api/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+            f"Content-Length: {length}\r\n\r\n").encode()
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    connections = []
+    with Peak(service) as peak, Pings(service, token) as pings:
+        for _ in range(count):
+            with contextlib.suppress(OSError):
+                connection = socket.create_connection((HOST, service.port), timeout=10)
+                connection.setblocking(False)
+                with contextlib.suppress(BlockingIOError):
+                    connection.send(head + b" " * (length - 1))
+                connections.append(connection)
+        time.sleep(seconds)
+    for connection in connections:
+        connection.close()
+    print(f"hoards: {len(connections)} bodies of {length >> 10} KB but for a byte, held for {seconds} s: {pings}; "
+          f"{peak}")
     service.stop()
 
 

@@ -137,6 +137,7 @@ QString WebCommand::knownRefusal(int status, const Value& fieldMessages) const {
         const char* key;
     } known[] = {{401, namesSession(), termKey("SERVICE_REFUSED::SIGNED_OUT")},
                  {404, true, termKey("SERVICE_REFUSED::NOT_FOUND")},
+                 {408, true, termKey("SERVICE_REFUSED::TOO_SLOW")},
                  {409, true, termKey("SERVICE_REFUSED::CHANGED_ELSEWHERE")},
                  {507, true, termKey("SERVICE_REFUSED::NO_ROOM")},
                  {400, namesField, termKey("SERVICE_REFUSED::TOO_LONG")}};

@@ -1,5 +1,6 @@
 """Runs the real lumetras-service and talks to it over HTTP, as a hostile or careless client might."""
 
+import contextlib
 import hashlib
 import json
 import os
@@ -11,6 +12,7 @@ import sqlite3
 import subprocess
 import tempfile
 import threading
+import time
 import unittest
 import urllib.error
 import urllib.parse
@@ -36,8 +38,9 @@ class ServiceTest(unittest.TestCase):
     def add_user(self, name):
         return subprocess.run([SERVICE, "add-user", "--data", self.data, name], capture_output=True, text=True)
 
-    def start(self):
-        self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True)
+    def start(self, **environment):
+        self.process = subprocess.Popen([SERVICE, "serve", "--data", self.data], stdout=subprocess.PIPE, text=True,
+                                        env={**os.environ, **environment})
         self.address = self.process.stdout.readline().strip()
         self.port = int(self.address.rsplit(":", 1)[1])
 
@@ -75,8 +78,9 @@ class ServiceTest(unittest.TestCase):
         if body is not None:
             data, headers["Content-Type"] = json.dumps(body).encode(), "application/json"
         if files is not None:
+            fields = (form or {}).items() if isinstance(form or {}, dict) else form
             parts = [f'--b\r\nContent-Disposition: form-data; name="{name}"\r\n\r\n{value}\r\n'.encode()
-                     for name, value in (form or {}).items()]
+                     for name, value in fields]
             parts += [f'--b\r\nContent-Disposition: form-data; name="{name}"; filename="{name}.bin"\r\n\r\n'.encode()
                       + content + b"\r\n" for name, content in files.items()]
             data, headers["Content-Type"] = b"".join(parts) + b"--b--\r\n", "multipart/form-data; boundary=b"
@@ -86,6 +90,13 @@ class ServiceTest(unittest.TestCase):
                 return answer.status, answer.read()
         except urllib.error.HTTPError as error:
             return error.code, error.read()
+
+    def memory(self, field="VmRSS"):
+        """The service's resident memory in MB, or its peak so far with VmHWM."""
+        for line in Path(f"/proc/{self.process.pid}/status").read_text().splitlines():
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) / 1024
+        raise LookupError(field)
 
     def ask(self, *arguments, **options):
         return json.loads(self.fetch(*arguments, **options)[1])
@@ -383,6 +394,15 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(self.files(token)["files"], [])
         self.assertEqual(list((self.data / "uploads").iterdir()), [])
 
+        # A disk that took the bytes in but finds no room to keep them tells so only when they are synced.
+        self.stop()
+        self.start(LD_PRELOAD=str(SERVICE.parent.parent / "lib/librefuse_upload_sync.so"),
+                   ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
+        status, body = self.fetch("/api/files", "POST", token, {"moduleId": 7, "name": "Unsynced"},
+                                  files={"file": b"x" * 1000, "thumb": b"t"})
+        self.assertEqual((status, json.loads(body)["message"]), (507, self.message("no_room")))
+        self.assertEqual(self.files(token)["files"], [])
+
         # Soon, the database's log cannot grow either, which the system tells as a refusal rather than a short write:
         # the logins that fail are told why.
         self.stop()
@@ -492,6 +512,46 @@ class ServiceTest(unittest.TestCase):
         files = self.files(token)
         self.assertEqual(self.fetch(files["path"]["files_url"] + files["files"][0]["file_hash"])[1], content)
 
+    def test_no_lock_left_behind_keeps_the_service_down(self):
+        self.stop()
+        lock = self.data / "service.lock"
+        # What a power cut soon after a start leaves, anything else, the id of a process that lives, a folder.
+        for left in (b"", b"\x00garbage", b"1\n", None):
+            with self.subTest(left=left):
+                if left is None:
+                    lock.unlink()
+                    (lock / "inside").mkdir(parents=True)
+                else:
+                    lock.write_bytes(left)
+                self.start()
+                self.assertEqual(self.ask("/ping.php")["code"], 0)
+                self.stop()
+
+        # The first process of a namespace of its own, as in a container, killed and started again the same way.
+        def serve_in_a_namespace():
+            process = subprocess.Popen(["unshare", "--pid", "--fork", "--mount-proc", SERVICE, "serve", "--data",
+                                        self.data], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            address = process.stdout.readline().strip()
+            children = Path(f"/proc/{process.pid}/task/{process.pid}/children")
+            return process, address, int(children.read_text().split()[0]) if address else 0
+
+        process, address, service = serve_in_a_namespace()
+        if not address:
+            process.communicate()
+            self.start()
+            self.skipTest("a namespace of its own needs the rights of root")
+        os.kill(service, signal.SIGKILL)
+        process.communicate()
+        process, address, service = serve_in_a_namespace()
+        try:
+            self.assertTrue(address.startswith("http://127.0.0.1:"), process.stderr.read() if not address else "")
+            self.assertEqual(self.ask(address + "/ping.php")["code"], 0)
+        finally:
+            if service:
+                os.kill(service, signal.SIGTERM)
+            process.communicate()
+        self.start()
+
     def test_refusals_speak_the_language_of_the_account(self):
         token = self.token("ada")
         hash = self.save(token)["file_hash"]
@@ -512,6 +572,13 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(self.ask("/api/files?moduleId=7", token=token)["message"],
                          self.message("not_signed_in", "de"))
         self.assertEqual(self.ask("/api/files?moduleId=7", token="none")["message"], self.message("not_signed_in"))
+        # Nor does a logout, or a new password, make a token nobody's.
+        logged_out, replaced = self.token("ada"), self.token("ada")
+        self.ask("/api/users/logout", "POST", logged_out)
+        subprocess.run([SERVICE, "set-password", "--data", self.data, "ada"], capture_output=True, check=True)
+        for ended in (logged_out, replaced):
+            self.assertEqual(self.ask("/api/files?moduleId=7", token=ended)["message"],
+                             self.message("not_signed_in", "de"))
 
     def test_an_edit_from_an_older_revision_is_refused_and_one_change_of_a_revision_wins(self):
         token = self.token("ada")
@@ -537,6 +604,34 @@ class ServiceTest(unittest.TestCase):
             [stored] = self.files(token)["files"]
             self.assertEqual((stored["name"], stored["revision"]), (winner[2]["name"], revision + 1))
 
+    def test_a_form_is_held_to_its_bound_as_a_whole_in_either_encoding_before_and_after_the_token(self):
+        token = self.token("ada")
+        hash = self.save(token)["file_hash"]
+        forms = {"empty fields past their count": [("a", "")] * 65,
+                 "long fields, each within its bound, past the form's": [(f"f{n}", "w" * 200 * 1024) for n in range(6)]}
+        routes = [("/api/users/login", "POST", ""), ("/api/files", "POST", ""), ("/api/files", "POST", token),
+                  (f"/api/files/{hash}/edit", "PUT", token), ("/Users/login", "POST", "")]
+        for path, method, by in routes:
+            for kind, form in forms.items():
+                for files in (None, {}):
+                    with self.subTest(path=path, token=bool(by), form=kind, multipart=files is not None):
+                        status, body = self.fetch(path, method, by, form, files=files)
+                        answer = json.loads(body)
+                        # Longer than a login, from nobody known, it is refused from its head.
+                        refused = 401 if not by and path.startswith("/api") and kind.startswith("long") else 400
+                        self.assertEqual((status, answer.get("status", answer["code"])),
+                                         (200 if path == "/Users/login" else refused, refused))
+        self.assertEqual(self.files(token)["files"][0]["name"], "Noble gases")
+
+        # Past the count, the rest of a long body of empty fields costs nothing.
+        body = b"a&" * (8 * 1024 * 1024)
+        upload = self.connect()
+        before = self.memory()
+        upload.sendall(f"PUT /api/files/{hash}/edit HTTP/1.1\r\nHost: x\r\nApi-Token: {token}\r\nContent-Length: "
+                       f"{len(body)}\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n".encode() + body)
+        self.assertEqual(self.read_answer(upload)[0], b"HTTP/1.1 400 Bad Request")
+        self.assertLess(self.memory("VmHWM") - before, 64)
+
     def test_every_field_is_held_to_its_bound_in_either_encoding_on_every_route(self):
         token = self.token("ada")
         hash = self.save(token)["file_hash"]
@@ -555,14 +650,18 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(edited["file"]["description"], longest)
 
         # A field past its bound is refused long before the body has arrived, and a body that is no form, past the same
-        # bound, as well.
-        for type, start in (("application/x-www-form-urlencoded", b"name=x&description="),
-                            ("application/json", b'{"files": ["')):
+        # bound, as well; the rest of the body, which the client goes on sending, is taken and dropped, so that the
+        # client gets to read the answer.
+        length = 16 * 1024 * 1024
+        for type, start, status in (("application/x-www-form-urlencoded", b"name=x&description=", 400),
+                                    ("application/json", b'{"files": ["', 413)):
             upload = self.connect()
+            began = time.monotonic()
             upload.sendall(f"PUT /api/files/{hash}/edit HTTP/1.1\r\nHost: x\r\nApi-Token: {token}\r\n"
-                           f"Content-Type: {type}\r\nContent-Length: {64 * 1024 * 1024}\r\n\r\n".encode()
-                           + start + b"a" * (1024 * 1024))
-            self.assertTrue(self.read_answer(upload)[0].startswith(b"HTTP/1.1 4"), type)
+                           f"Content-Type: {type}\r\nContent-Length: {length}\r\n\r\n".encode()
+                           + start + b"a" * (length - len(start)))
+            self.assertEqual(self.read_answer(upload)[0].split(b" ")[1], str(status).encode(), type)
+            self.assertLess(time.monotonic() - began, 4, type)
         self.assertEqual(self.files(token)["files"][0]["description"], longest)
 
     def test_a_list_is_read_a_page_at_a_time_by_a_key_that_saves_do_not_move(self):
@@ -596,17 +695,46 @@ class ServiceTest(unittest.TestCase):
             upload.sendall(head.encode() + b"x" * 100000)
             self.assertEqual(self.read_answer(upload)[0], b"HTTP/1.1 411 Length Required")
 
-        # More bodies under way than the service has workers, each coming a byte at a time.
-        head = ("POST /api/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-                "Content-Length: 200000\r\n\r\n{").encode()
-        slow = [self.connect() for _ in range(300)]
-        for connection in slow:
-            connection.sendall(head)
-        for _ in range(3):
-            for connection in slow:
-                connection.sendall(b" ")
-            self.assertEqual(self.ask("/ping.php")["code"], 0)
-            self.assertEqual(self.files(token)["files"], [])
+        # More bodies under way than the service has workers, each coming a byte at a time: from nobody known, also
+        # from clients that ask to be told to go on first, and large ones of one account. Meanwhile everyone else is
+        # answered at once: pings, lists and the saves of another account.
+        bob = self.token("bob")
+        small = ("POST /api/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                 "Content-Length: 200000\r\n{}\r\n{{")
+        large = (f"POST /api/files HTTP/1.1\r\nHost: x\r\nApi-Token: {token}\r\nContent-Length: 67000000\r\n"
+                 "Content-Type: multipart/form-data; boundary=b\r\n\r\n--b\r\n")
+        heads = {"nobody's": small.format(""), "nobody's, asking to go on": small.format("Expect: 100-continue\r\n"),
+                 "large, of one account": large}
+        for kind, head in heads.items():
+            with self.subTest(kind):
+                slow = [self.connect() for _ in range(300)]
+                for connection in slow:
+                    connection.sendall(head.encode())
+                for round in range(3):
+                    for connection in slow:
+                        with contextlib.suppress(OSError):
+                            connection.sendall(b" ")
+                    began = time.monotonic()
+                    self.assertEqual(self.ask("/ping.php")["code"], 0)
+                    self.assertEqual(self.files(token)["files"], [])
+                    self.assertEqual(self.save(bob, f"Meanwhile {round}")["name"], f"Meanwhile {round}")
+                    self.assertLess(time.monotonic() - began, 4)
+                for connection in slow:
+                    connection.close()
+
+    def test_a_body_that_comes_too_slowly_is_cut_and_told_as_such(self):
+        token = self.token("ada")
+        with sqlite3.connect(self.data / "service.sqlite", timeout=10) as store:
+            store.execute("UPDATE users SET language_id = 3 WHERE user_name = 'ada'")
+        store.close()
+        body = b"moduleId=7&name=Slow&file=" + b"x" * 20000
+        upload = self.connect()
+        upload.settimeout(30)
+        upload.sendall(f"POST /api/files HTTP/1.1\r\nHost: x\r\nApi-Token: {token}\r\nContent-Length: {len(body)}\r\n"
+                       "Content-Type: application/x-www-form-urlencoded\r\n\r\n".encode() + body[:10000])
+        status, answer = self.read_answer(upload)
+        self.assertEqual((status.split(b" ")[1], json.loads(answer)["message"]), (b"408", self.message("too_slow", "de")))
+        self.assertEqual(self.files(token)["files"], [])
 
     def test_a_large_download_arrives_whole_as_it_was_when_asked_for(self):
         token = self.token("ada")

@@ -66,6 +66,7 @@ TEST_F(FailingService, ARefusalReachesTheUserInTheWindowsLanguage) {
     const std::pair<TestServer::Answer, QString> cases[] = {
         {refusal(401, "Your session has ended. Please log in again."), term("SERVICE_REFUSED::SIGNED_OUT")},
         {refusal(404, "This item does not exist."), term("SERVICE_REFUSED::NOT_FOUND")},
+        {refusal(408, "The connection was too slow, so nothing was stored."), term("SERVICE_REFUSED::TOO_SLOW")},
         {refusal(409, "This project was changed elsewhere since it was opened."),
          term("SERVICE_REFUSED::CHANGED_ELSEWHERE")},
         {refusal(507, "The service has no room left on its disk."), term("SERVICE_REFUSED::NO_ROOM")},

@@ -252,6 +252,7 @@ QString Accounts::openSession(const Value& user) {
 
 void Accounts::sweepSessions() {
     _database.run("DELETE FROM sessions WHERE last_used < unixepoch() - ?", {sessionLifetime});
+    _database.run("DELETE FROM ended_sessions WHERE ended < unixepoch() - ?", {sessionLifetime});
 }
 
 void Accounts::closeSession(const QString& token) {
@@ -278,7 +279,8 @@ int Accounts::languageOfToken(const QString& token) noexcept {
         return 0;
     try {
         return _database
-            .firstRow("SELECT language_id FROM users JOIN sessions ON user_id = id WHERE token_digest = ?",
+            .firstRow("SELECT language_id FROM users WHERE id = (SELECT user_id FROM sessions WHERE token_digest = ?1 "
+                      "UNION ALL SELECT user_id FROM ended_sessions WHERE token_digest = ?1 LIMIT 1)",
                       {fingerprint(token)})["language_id"]
             .toInt();
     } catch (const std::exception&) {

@@ -46,8 +46,8 @@ public:
     void sweepSessions();
     void closeSession(const QString& token);
     Value userOfToken(const QString& token);
-    /// The language of the account that the token was given to, also once its session has ended; 0 when unknown.
-    /// Throws nothing.
+    /// The language of the account that the token was given to, also once its session has ended, by disuse, a logout
+    /// or a new password, for as long again as a session lasts; 0 when unknown. Throws nothing.
     int languageOfToken(const QString& token) noexcept;
 
     /// Picture loaders send no headers, so download addresses carry this key. It only lets its holder read the user's

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 
@@ -14,6 +16,8 @@ namespace {
 
 constexpr int SocketTimeoutMs = 10'000;
 constexpr std::size_t ReadAhead = 16 * 1024;
+/// What the watcher reads of a head at a time: most heads whole.
+constexpr std::size_t HeadPiece = 4 * 1024;
 constexpr std::size_t LongestDrain = 64 * 1024 * 1024;
 
 bool waitFor(int socket, short events, int timeoutMs) {
@@ -97,20 +101,24 @@ void Connection::get_local_ip_and_port(std::string& ip, int& port) const {
     describe(address, ip, port);
 }
 
-bool Connection::readAvailable(std::size_t limit) {
+bool Connection::isPastDeadline() const {
+    return _readDeadline != std::chrono::steady_clock::time_point::max() &&
+           std::chrono::steady_clock::now() >= _readDeadline;
+}
+
+bool Connection::readAvailable(std::size_t limit, std::span<char> scratch) {
     if (_offset > 0) {
         _buffer.erase(0, _offset);
         _offset = 0;
     }
     while (_buffer.size() < limit) {
-        const std::size_t start = _buffer.size();
-        _buffer.resize(std::min(limit, start + ReadAhead));
-        const ssize_t received = recv(_socket, _buffer.data() + start, _buffer.size() - start, MSG_DONTWAIT);
-        _buffer.resize(start + std::size_t(std::max<ssize_t>(received, 0)));
+        const ssize_t received =
+            recv(_socket, scratch.data(), std::min(limit - _buffer.size(), scratch.size()), MSG_DONTWAIT);
         if (received == 0)
             return false;
         if (received < 0)
             return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        _buffer.append(scratch.data(), std::size_t(received));
     }
     return true;
 }
@@ -120,21 +128,72 @@ bool Connection::hasHead() const {
     return unread.find("\r\n\r\n") != std::string_view::npos || unread.find("\n\n") != std::string_view::npos;
 }
 
-Connection::Body Connection::body() const {
-    const std::string_view unread = std::string_view(_buffer).substr(_offset);
-    std::size_t end = unread.find("\r\n\r\n");
+namespace {
+
+/// The head at the start of what is unread, in lower case, and where it ends.
+std::string lowerHead(std::string_view unread, std::size_t& end) {
+    end = unread.find("\r\n\r\n");
     end = end == std::string_view::npos ? unread.find("\n\n") + 2 : end + 4;
     std::string head(unread.substr(0, std::min(end, unread.size())));
     std::ranges::transform(head, head.begin(), [](unsigned char byte) { return char(std::tolower(byte)); });
+    return head;
+}
+
+/// Where the value of the header begins, or npos.
+std::size_t headerValue(const std::string& head, std::string_view name) {
+    const std::size_t at = head.find(name);
+    return at == std::string::npos ? at : at + name.size();
+}
+
+} // namespace
+
+Connection::Body Connection::body() const {
+    const std::string_view unread = std::string_view(_buffer).substr(_offset);
+    Body body;
+    const std::string head = lowerHead(unread, body.headSize);
     const auto value = [&](std::string_view name) {
-        const std::size_t at = head.find(name);
-        return at == std::string::npos ? std::string_view() : std::string_view(head).substr(at + name.size());
+        const std::size_t at = headerValue(head, name);
+        if (at == std::string::npos)
+            return std::string_view();
+        const std::string_view rest = std::string_view(head).substr(at);
+        return rest.substr(0, rest.find('\n'));
     };
     const std::string_view length = value("\ncontent-length:");
-    const std::string_view expect = value("\nexpect:");
-    return {end,
-            length.empty() ? 0 : std::size_t(std::strtoull(std::string(length.substr(0, 24)).c_str(), nullptr, 10)),
-            expect.substr(0, expect.find('\n')).find("100-continue") != std::string_view::npos};
+    if (!length.empty())
+        body.length = std::size_t(std::strtoull(std::string(length.substr(0, 24)).c_str(), nullptr, 10));
+    body.waitsToContinue = value("\nexpect:").find("100-continue") != std::string_view::npos;
+    body.hasToken = value("\napi-token:").find_first_not_of(" \t\r") != std::string_view::npos;
+    const std::string_view line = unread.substr(0, unread.find('\n'));
+    const std::size_t space = line.find(' ');
+    body.method = std::string(line.substr(0, space));
+    if (space != std::string_view::npos) {
+        const std::string_view target = line.substr(space + 1);
+        body.path = std::string(target.substr(0, std::min(target.find(' '), target.find('?'))));
+    }
+    return body;
+}
+
+void Connection::forgetContinue() {
+    std::size_t end = 0;
+    const std::string head = lowerHead(std::string_view(_buffer).substr(_offset), end);
+    const std::size_t at = head.find("\nexpect:");
+    if (at == std::string::npos)
+        return;
+    const std::size_t lineEnd = head.find('\n', at + 1);
+    _buffer.erase(_offset + at + 1, lineEnd - at);
+}
+
+void Connection::compact() {
+    _buffer.erase(0, _offset);
+    _offset = 0;
+    if (_buffer.empty())
+        std::string().swap(_buffer);
+    else
+        _buffer.shrink_to_fit();
+}
+
+bool Connection::sendNow(std::string_view answer) {
+    return send(_socket, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(answer.size());
 }
 
 void Connection::discardBuffer() {
@@ -142,8 +201,8 @@ void Connection::discardBuffer() {
     _offset = 0;
 }
 
-Connections::Connections(int mostWorkers, Serve serve)
-    : _serve(std::move(serve)), _mostWorkers(std::max(mostWorkers, 1)) {
+Connections::Connections(int mostWorkers, Serve serve, Screen screen)
+    : _serve(std::move(serve)), _screen(std::move(screen)), _mostWorkers(std::max(mostWorkers, 1)) {
     if (pipe2(_wakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
         throw std::system_error(errno, std::generic_category(), "Connections");
     _watcher = std::jthread([this] { runWatcher(); });
@@ -153,9 +212,14 @@ Connections::Connections(int mostWorkers, Serve serve)
 }
 
 void Connections::startWorker() {
-    std::jthread worker([this] { runWorker(); });
-    const auto id = worker.get_id();
-    _workers.emplace(id, std::move(worker));
+    // A system that has no room for one more thread leaves the request to the workers there are, or to the next try.
+    try {
+        std::jthread worker([this] { runWorker(); });
+        const auto id = worker.get_id();
+        _workers.emplace(id, std::move(worker));
+    } catch (const std::system_error& error) {
+        qWarning("No worker could be started: %s", error.what());
+    }
 }
 
 void Connections::joinEnded() {
@@ -176,16 +240,28 @@ Connections::~Connections() {
 }
 
 void Connections::add(int socket) {
-    auto connection = std::make_unique<Connection>(socket);
+    // A system out of memory loses the one connection, not the service.
+    std::unique_ptr<Connection> connection;
+    try {
+        connection = std::make_unique<Connection>(socket);
+    } catch (const std::bad_alloc&) {
+        close(socket);
+        return;
+    }
     const std::scoped_lock lock(_mutex);
     if (_isStopping)
         return;
-    _arrivals.push_back({std::move(connection), Clock::now() + HeadDeadline});
+    try {
+        _arrivals.push_back({std::move(connection), Clock::now() + HeadDeadline});
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     wake();
 }
 
 void Connections::watch(std::unique_ptr<Connection> connection, Next next) {
     connection->setReadDeadline(Clock::time_point::max());
+    connection->compact();
     Watched watched{std::move(connection), Clock::now() + (next == Next::Drain ? DrainTime : KeepAlive),
                     next == Next::Drain};
     if (watched.isDraining) {
@@ -230,7 +306,9 @@ void Connections::wake() {
 void Connections::runWatcher() {
     std::vector<Watched> watched;
     std::vector<pollfd> polls;
+    std::vector<char> scratch(ReadAhead * 4);
     for (;;) {
+        bool isShortOfWorkers = false;
         {
             const std::scoped_lock lock(_mutex);
             if (_isStopping)
@@ -238,6 +316,10 @@ void Connections::runWatcher() {
             for (auto& arrival : _arrivals)
                 watched.push_back(std::move(arrival));
             _arrivals.clear();
+            // Requests that found no worker, when none could be started, try again.
+            if (!_ready.empty() && _idle.empty() && int(_workers.size()) < _mostWorkers)
+                startWorker();
+            isShortOfWorkers = !_ready.empty() && _workers.empty();
         }
 
         std::vector<std::unique_ptr<Connection>> heads;
@@ -252,10 +334,18 @@ void Connections::runWatcher() {
         for (auto& connection : heads)
             dispatch(std::move(connection));
 
-        auto soonest = now + std::chrono::seconds(1);
+        // Past what it may hold, the watcher leaves what more comes where it is, at the client's end.
+        std::size_t held = 0, bodies = 0;
+        for (const auto& entry : watched) {
+            held += entry.connection->heldSize();
+            bodies += entry.awaited > 0 ? entry.connection->heldSize() : 0;
+        }
+        auto soonest = now + (isShortOfWorkers ? std::chrono::milliseconds(100) : std::chrono::seconds(1));
         polls.assign(1, {_wakePipe[0], POLLIN, 0});
         for (const auto& entry : watched) {
-            polls.push_back({entry.connection->socket(), POLLIN, 0});
+            const bool isHeld = !entry.isDraining &&
+                                (held >= MostWatchedBytes || (entry.awaited > 0 && bodies >= MostWatchedBodyBytes));
+            polls.push_back({entry.connection->socket(), short(isHeld ? 0 : POLLIN), 0});
             soonest = std::min(soonest, entry.deadline);
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(soonest - now).count();
@@ -271,22 +361,35 @@ void Connections::runWatcher() {
             if (polls[index].revents == 0)
                 continue;
             Watched& entry = watched[index - 1];
+            // What this pass has read counts at once, so that many clients sending at the same moment do not all fit
+            // in; one whose turn comes too late waits for the next, unless it is gone.
+            const bool isFull = held >= MostWatchedBytes || (entry.awaited > 0 && bodies >= MostWatchedBodyBytes);
+            if (!entry.isDraining && isFull && (polls[index].revents & (POLLERR | POLLHUP)) == 0)
+                continue;
+            const std::size_t before = entry.connection->heldSize();
             bool isGone;
             if (entry.isDraining) {
-                isGone = !entry.connection->readAvailable(ReadAhead * 4);
+                isGone = !entry.connection->readAvailable(ReadAhead * 4, scratch);
                 entry.drained += entry.connection->bufferedSize();
                 entry.connection->discardBuffer();
                 isGone = isGone || entry.drained > LongestDrain;
             } else if (entry.awaited > 0) {
                 // A request that was whole when the client closed its side is still answered.
-                isGone =
-                    !entry.connection->readAvailable(entry.awaited) && entry.connection->bufferedSize() < entry.awaited;
+                isGone = !entry.connection->readAvailable(entry.awaited, scratch) &&
+                         entry.connection->bufferedSize() < entry.awaited;
             } else {
-                isGone = !entry.connection->readAvailable(LongestHead + 1);
+                // A little at a time, so that what follows a head, the start of a body, is not read before anyone
+                // knows whether there is room for it.
+                isGone = !entry.connection->readAvailable(
+                    std::min(LongestHead + 1, entry.connection->bufferedSize() + HeadPiece), scratch);
                 // A head that was whole when the client closed its side is still answered.
                 isGone = (isGone && !entry.connection->hasHead()) ||
                          (!entry.connection->hasHead() && entry.connection->bufferedSize() > LongestHead);
             }
+            const std::size_t after = isGone ? 0 : entry.connection->heldSize();
+            held = held + after - std::min(held + after, before);
+            if (entry.awaited > 0)
+                bodies = bodies + after - std::min(bodies + after, before);
             if (isGone)
                 watched.erase(watched.begin() + std::ptrdiff_t(index - 1));
         }
@@ -297,15 +400,35 @@ bool Connections::isReady(Watched& entry, Clock::time_point now) {
     if (entry.isDraining || (entry.awaited == 0 && !entry.connection->hasHead()))
         return false;
     if (entry.awaited == 0) {
-        const Connection::Body body = entry.connection->body();
+        Connection::Body body = entry.connection->body();
         entry.deadline = now + bodyTime(body.length);
         entry.connection->setReadDeadline(entry.deadline);
-        // A larger body goes to disk as it arrives, from a client that the worker can refuse from its head.
-        if (body.waitsToContinue || body.length > LongestWatchedBody)
-            return true;
+        // A larger body goes to disk as it arrives, from a client that a worker can refuse from its head, unless the
+        // head alone says that it is to be refused.
+        if (body.length > LongestWatchedBody) {
+            const std::string refusal = _screen ? _screen(body) : std::string();
+            if (refusal.empty())
+                return true;
+            entry.connection->sendNow(refusal);
+            entry.connection->setReadDeadline(Clock::time_point::max());
+            shutdown(entry.connection->socket(), SHUT_WR);
+            entry.connection->discardBuffer();
+            entry.isDraining = true;
+            entry.deadline = now + DrainTime;
+            return false;
+        }
+        // A client that waits to be told to go on is told so here, and its body read as any other; a worker would
+        // otherwise wait for it.
+        if (body.waitsToContinue) {
+            entry.connection->forgetContinue();
+            if (body.length > 0 && !entry.connection->sendNow("HTTP/1.1 100 Continue\r\n\r\n"))
+                return true;
+            body = entry.connection->body();
+        }
         entry.awaited = body.headSize + body.length;
     }
-    return entry.connection->bufferedSize() >= entry.awaited;
+    // A body that did not come in time goes to a worker as well, which tells the client so.
+    return entry.connection->bufferedSize() >= entry.awaited || now >= entry.deadline;
 }
 
 void Connections::dispatch(std::unique_ptr<Connection> connection) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -31,8 +32,9 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override;
     socket_t socket() const override { return _socket; }
 
-    /// Reads what has arrived without waiting. False when the client is gone.
-    bool readAvailable(std::size_t limit);
+    /// Reads what has arrived without waiting, through `scratch`, so that the buffer grows only by what came. False
+    /// when the client is gone.
+    bool readAvailable(std::size_t limit, std::span<char> scratch);
     /// Whether what has been read holds a whole request line and headers.
     bool hasHead() const;
     /// What the head that has been read says of the body that follows it.
@@ -41,12 +43,27 @@ public:
         std::size_t length = 0;
         /// The client waits to be told to go on before it sends the body.
         bool waitsToContinue = false;
+        /// Whether the head names a session of the current interface.
+        bool hasToken = false;
+        std::string method;
+        /// The target without its query.
+        std::string path;
     };
     Body body() const;
+    /// Takes the header that asks to be told to go on out of the head that has been read, once that is done.
+    void forgetContinue();
     /// After this, reads fail as a client gone, however slowly the bytes still come.
     void setReadDeadline(std::chrono::steady_clock::time_point deadline) { _readDeadline = deadline; }
+    /// Whether a read failed, or would fail, because its deadline had passed.
+    bool isPastDeadline() const;
     std::size_t bufferedSize() const { return _buffer.size() - _offset; }
+    /// The memory that the buffer takes.
+    std::size_t heldSize() const { return _buffer.capacity(); }
     void discardBuffer();
+    /// Keeps only what has not been parsed yet, in no more memory than it needs.
+    void compact();
+    /// Sends a short answer without waiting; false when it did not all go.
+    bool sendNow(std::string_view answer);
 
     int requests = 0;
 
@@ -63,7 +80,8 @@ private:
 /// Serves connections with worker threads, which only ever see a request once its head has arrived, and its body too
 /// when that is no larger than a login's. Until then, and between the requests of a kept connection, one thread
 /// watches all of them, so that slow and idle clients hold no worker; each one that does not finish its head in time,
-/// or stays idle too long, is closed. A body must arrive at `SlowestBody` or faster, whoever reads it.
+/// or stays idle too long, is closed. A body must arrive at `SlowestBody` or faster, whoever reads it. What the
+/// watching thread holds of all of them together is bounded.
 ///
 /// Workers are started as requests need them, up to a bound, and end after a moment without work, so that an idle
 /// service keeps no stack or cache of a busy spell.
@@ -76,6 +94,9 @@ public:
         Drain, ///< The answer came before the body, which is read and dropped for a moment, so that the client sees it.
     };
     using Serve = std::function<Next(Connection&)>;
+    /// Looks at a head whose body the watching thread will not read itself, and answers the whole answer with which to
+    /// refuse it at once, or nothing to hand it to a worker.
+    using Screen = std::function<std::string(const Connection::Body&)>;
 
     static constexpr std::chrono::seconds HeadDeadline{5};
     static constexpr std::chrono::seconds KeepAlive{5};
@@ -84,6 +105,10 @@ public:
     /// A body of up to this many bytes, what a request may send before anyone knows who sends it, is read before a
     /// worker sees the request.
     static constexpr std::size_t LongestWatchedBody = runtime::RequestBounds::LargestField;
+    /// What the watching thread may hold of all the bodies that it reads; past it, they wait at the client's end until
+    /// some have gone to workers. Heads are still read, up to `MostWatchedBytes` with the bodies.
+    static constexpr std::size_t MostWatchedBodyBytes = 128 * 1024 * 1024;
+    static constexpr std::size_t MostWatchedBytes = 192 * 1024 * 1024;
     /// Bytes a second, after the time that a head has.
     static constexpr std::size_t SlowestBody = 16 * 1024;
     /// How long a body of that many bytes may take to arrive.
@@ -97,10 +122,10 @@ public:
     /// pages that could otherwise be handed back; starting one for the first request after a pause costs little.
     static constexpr int FewestWorkers = 0;
 
-    Connections(int mostWorkers, Serve serve);
+    Connections(int mostWorkers, Serve serve, Screen screen = {});
     ~Connections();
 
-    /// Takes over a socket that was just accepted.
+    /// Takes over a socket that was just accepted, or closes it when there is no memory for it.
     void add(int socket);
     /// Closes every connection, waiting only for the requests that workers are running, which cannot read any more.
     void stop();
@@ -120,8 +145,9 @@ private:
         std::size_t awaited = 0;
     };
     /// Whether the connection's request may go to a worker now. Once its head has arrived, its deadline becomes that of
-    /// its body.
-    static bool isReady(Watched& entry, Clock::time_point now);
+    /// its body; a head that asks to be told to go on is told so here, or refused by the screen. A body that has not
+    /// arrived by its deadline goes to a worker too, which answers that it came too slowly.
+    bool isReady(Watched& entry, Clock::time_point now);
 
     /// A worker that waits for a request of its own.
     struct Idle {
@@ -140,6 +166,7 @@ private:
     void wake();
 
     Serve _serve;
+    Screen _screen;
     std::mutex _mutex;
     bool _isStopping = false;
     std::vector<Watched> _arrivals;

@@ -40,6 +40,11 @@ constexpr auto Schema = R"(
         revision INTEGER NOT NULL DEFAULT 1);
     CREATE TABLE IF NOT EXISTS error_reports (time INTEGER NOT NULL, title TEXT, screen TEXT, message TEXT);
     CREATE TABLE IF NOT EXISTS analytics (time INTEGER NOT NULL, query TEXT);
+    CREATE TABLE IF NOT EXISTS ended_sessions (
+        token_digest BLOB PRIMARY KEY, user_id INTEGER NOT NULL, ended INTEGER NOT NULL) WITHOUT ROWID;
+    CREATE TRIGGER IF NOT EXISTS session_ends AFTER DELETE ON sessions BEGIN
+        INSERT OR REPLACE INTO ended_sessions VALUES (OLD.token_digest, OLD.user_id, unixepoch());
+    END;
 )";
 
 // Sessions from before they could end count from the first start that knows it.

@@ -13,7 +13,7 @@ bool FormReader::take(const char* data, std::size_t length) {
             std::string& part = _isInValue ? _value : _name;
             part += byte;
             // A byte of the field takes at most three characters of the form.
-            if (part.size() > 3 * _longest)
+            if (part.size() > 3 * _bounds.longestField)
                 return refuse();
         }
     }
@@ -24,7 +24,9 @@ bool FormReader::endField() {
     if (!_name.empty() || _isInValue) {
         std::string name = httplib::detail::decode_url(_name, true);
         std::string value = httplib::detail::decode_url(_value, true);
-        if (name.size() > _longest || value.size() > _longest)
+        _held += name.size() + value.size() + FormBounds::FieldCost;
+        if (name.size() > _bounds.longestField || value.size() > _bounds.longestField ||
+            ++_count > _bounds.mostFields || _held > _bounds.largestForm)
             return refuse();
         _fields.emplace(std::move(name), std::move(value));
     }

@@ -11,6 +11,7 @@ struct Refusal {
         BadRequest = 400,
         NotSignedIn = 401,
         NotFound = 404,
+        TooSlow = 408,
         Conflict = 409,
         LengthRequired = 411,
         TooLarge = 413,

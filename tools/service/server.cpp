@@ -10,7 +10,6 @@
 #include "refusal.h"
 #include "turns.h"
 
-#include <QLockFile>
 #include <condition_variable>
 #include <httplib.h>
 #include <malloc.h>
@@ -40,6 +39,53 @@ constexpr int MostUnknownBodies = 2;
 thread_local bool isAnsweredEarly = false;
 /// Whether the request holds one of the places of `MostUnknownBodies`.
 thread_local bool holdsUnknownBody = false;
+/// The connection whose request the thread serves.
+thread_local const Connection* serving = nullptr;
+
+/// A large body from a client who is signed in holds a worker while it arrives, which may take minutes: only so many
+/// are read at once, and fewer of one account, so that a few slow clients never hold every worker.
+class BodyShares {
+public:
+    static constexpr int Most = 32;
+    static constexpr int MostOfAnAccount = 4;
+
+    bool take(int account) {
+        const std::scoped_lock lock(_mutex);
+        int& ofAccount = _byAccount[account];
+        if (_total >= Most || ofAccount >= MostOfAnAccount)
+            return false;
+        ++ofAccount;
+        ++_total;
+        return true;
+    }
+    void give(int account) {
+        const std::scoped_lock lock(_mutex);
+        --_total;
+        if (--_byAccount[account] == 0)
+            _byAccount.erase(account);
+    }
+
+private:
+    std::mutex _mutex;
+    int _total = 0;
+    std::map<int, int> _byAccount;
+};
+
+BodyShares bodyShares;
+/// The account whose share the request holds, if it holds one.
+thread_local std::optional<int> heldShare;
+
+/// A whole answer to send straight from a head, for a client that no account is known for: as `Call::refuse` gives it.
+std::string answerText(const httplib::Response& response) {
+    const std::map<int, const char*> reasons = {{200, "OK"}, {401, "Unauthorized"}, {413, "Payload Too Large"}};
+    const auto reason = reasons.find(response.status);
+    std::string text = "HTTP/1.1 " + std::to_string(response.status) + ' ' +
+                       (reason == reasons.end() ? "Refused" : reason->second) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        text += name + ": " + value + "\r\n";
+    return text + "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" +
+           response.body;
+}
 
 /// Whether a file of the service's own could not be written for want of room on the disk.
 bool isForWantOfRoom(const std::exception& error) {
@@ -80,13 +126,17 @@ public:
 
 namespace {
 
-/// Reads a body: the fields of a form into the request, each within a field's bound, the files of a multipart body to
-/// disk, and any other body, within the same bound, as it is.
+/// What one form may hold, in either encoding.
+constexpr FormBounds Form{LargestAnonymousBody, runtime::RequestBounds::MostFields,
+                          runtime::RequestBounds::LargestForm};
+
+/// Reads a body: the fields of a form into the request, within the form's bounds, the files of a multipart body to
+/// disk, and any other body, within a field's bound, as it is.
 bool readBody(httplib::Request& request, const httplib::ContentReader& reader, Uploads& uploads,
               const QString& folder) {
     if (!request.is_multipart_form_data()) {
         if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
-            FormReader form(request.params, LargestAnonymousBody);
+            FormReader form(request.params, Form);
             if (reader([&](const char* data, std::size_t length) { return form.take(data, length); }) && form.finish())
                 return true;
             // A name cut in the middle of a character is no text to show.
@@ -103,23 +153,35 @@ bool readBody(httplib::Request& request, const httplib::ContentReader& reader, U
     }
     std::unique_ptr<runtime::FileAppender> file;
     httplib::MultipartFormData* field = nullptr;
+    std::size_t parts = 0, held = 0;
     // Every byte of a file is on the disk before the request goes on, or the request is refused.
     const auto endFile = [&] {
         if (file)
             file->sync();
         file.reset();
     };
+    const auto refuse = [&](const std::string& name) {
+        uploads.tooLongField = QString::fromStdString(name.substr(0, 64)).remove(QChar::ReplacementCharacter);
+        return false;
+    };
     try {
         const bool isRead = reader(
             [&](const httplib::MultipartFormData& part) {
                 endFile();
                 field = nullptr;
+                held += FormBounds::FieldCost + part.name.size() + part.filename.size() + part.content_type.size();
+                if (++parts > Form.mostFields || held > Form.largestForm)
+                    return refuse(part.name);
                 if (part.filename.empty()) {
                     field = &request.files.emplace(part.name, part)->second;
                     return true;
                 }
+                // Of files of one name, the first is kept, as it is of text fields.
+                const QString name = QString::fromStdString(part.name);
+                if (uploads.paths.contains(name))
+                    return true;
                 const QString path = runtime::createTemporaryFile(folder);
-                uploads.paths.insert(QString::fromStdString(part.name), path);
+                uploads.paths.insert(name, path);
                 file = std::make_unique<runtime::FileAppender>(path);
                 return true;
             },
@@ -128,10 +190,12 @@ bool readBody(httplib::Request& request, const httplib::ContentReader& reader, U
                     file->append(data, qint64(length));
                     return true;
                 }
-                if (field && field->content.append(data, length).size() <= LargestAnonymousBody)
+                if (!field)
                     return true;
-                uploads.tooLongField = field ? QString::fromStdString(field->name) : QString();
-                return false;
+                held += length;
+                if (field->content.append(data, length).size() <= Form.longestField && held <= Form.largestForm)
+                    return true;
+                return refuse(field->name);
             });
         if (isRead)
             endFile();
@@ -156,9 +220,13 @@ public:
         const bool isLast = ++connection.requests >= MostRequestsPerConnection;
         bool isClosed = false;
         isAnsweredEarly = false;
+        serving = &connection;
         const bool isWhole = process_request(connection, isLast, isClosed, nullptr);
+        serving = nullptr;
         if (std::exchange(holdsUnknownBody, false))
             --_owner._unknownBodies;
+        if (heldShare)
+            bodyShares.give(*std::exchange(heldShare, std::nullopt));
         if (isAnsweredEarly)
             return Connections::Next::Drain;
         return isWhole && !isClosed && !isLast ? Connections::Next::Keep : Connections::Next::Close;
@@ -327,6 +395,8 @@ void Server::addRoutes(Dialect dialect, std::initializer_list<Route> routes) {
                     call.refuse({Refusal::NoRoom, "no_room"}, content);
                 else if (uploads.isFailed)
                     call.refuse({Refusal::Failed, "failed"}, content);
+                else if (serving && serving->isPastDeadline())
+                    call.refuse({Refusal::TooSlow, "too_slow"}, content);
                 else if (uploads.isTooLarge)
                     call.refuse({Refusal::TooLarge, "too_large"}, content);
                 else if (!uploads.tooLongField.isEmpty())
@@ -346,9 +416,30 @@ void Server::addRoutes(Dialect dialect, std::initializer_list<Route> routes) {
     }
 }
 
+bool Server::hasSessionInBody(const std::string& path) const {
+    return std::ranges::any_of(_sessionInBody,
+                               [&](const std::regex& pattern) { return std::regex_match(path, pattern); });
+}
+
+std::string Server::screen(const Connection::Body& head) {
+    httplib::Request request;
+    request.method = head.method;
+    request.path = head.path;
+    httplib::Response response;
+    const bool isLegacy = hasSessionInBody(head.path);
+    const auto refuse = [&](const Refusal& refusal) {
+        Call(request, response, isLegacy ? Dialect::Legacy : Dialect::Current, accounts).refuse(refusal, content);
+        return answerText(response);
+    };
+    if (head.length > LargestRequest || (head.method != "POST" && head.method != "PUT"))
+        return refuse({Refusal::TooLarge, "too_large"});
+    if (!head.hasToken && !isLegacy)
+        return refuse({Refusal::NotSignedIn, "not_signed_in"});
+    return {};
+}
+
 bool Server::admit(const httplib::Request& request, httplib::Response& response) {
-    const bool hasSessionInBody = std::ranges::any_of(
-        _sessionInBody, [&](const std::regex& pattern) { return std::regex_match(request.path, pattern); });
+    const bool hasSessionInBody = this->hasSessionInBody(request.path);
     const auto refuse = [&](const Refusal& refusal) {
         Call(request, response, hasSessionInBody ? Dialect::Legacy : Dialect::Current, accounts)
             .refuse(refusal, content);
@@ -372,7 +463,12 @@ bool Server::admit(const httplib::Request& request, httplib::Response& response)
         if (length <= LargestAnonymousBody)
             return true;
         if (!hasSessionInBody) {
-            accounts.userOfToken(QString::fromStdString(request.get_header_value("Api-Token")));
+            const Value user = accounts.userOfToken(QString::fromStdString(request.get_header_value("Api-Token")));
+            if (!heldShare) {
+                if (!bodyShares.take(user["id"].toInt()))
+                    return refuse({Refusal::Busy, "busy"});
+                heldShare = user["id"].toInt();
+            }
         } else if (!holdsUnknownBody) {
             if (++_unknownBodies > MostUnknownBodies) {
                 --_unknownBodies;
@@ -431,9 +527,7 @@ void Server::handle(const Route& route, Call call) {
             call.refuse({Refusal::NoRoom, "no_room"}, content);
         } catch (const std::exception& error) {
             qWarning("%s", error.what());
-            call.refuse(isForWantOfRoom(error) ? Refusal{Refusal::NoRoom, "no_room"}
-                                               : Refusal{Refusal::Failed, "failed"},
-                        content);
+            call.refuse({Refusal::Failed, "failed"}, content);
         }
         return;
     }
@@ -457,17 +551,13 @@ void Server::bind(int port) {
     if (port < 0 || port > 65535)
         throw Error("The port must be a number from 0 to 65535");
     // One service at a time on a folder: a second would empty the uploads of the first under its requests. The lock
-    // of a run that was killed is taken over.
-    _lock = std::make_unique<QLockFile>(_dataFolder + "/service.lock");
-    _lock->setStaleLockTime(0);
-    if (!_lock->tryLock()) {
-        qint64 process = 0;
-        QString host, program;
-        _lock->getLockInfo(&process, &host, &program);
-        throw Error(_lock->error() == QLockFile::LockFailedError
-                        ? QString("Another service (process %1) already serves %2").arg(process).arg(_dataFolder)
-                        : "Cannot lock " + _dataFolder + "/service.lock");
-    }
+    // of a run that ended, however it ended, is no longer held.
+    qint64 holder = 0;
+    _lock.reset();
+    if (auto lock = runtime::FileLock::tryTake(_dataFolder + "/service.lock", &holder))
+        _lock.emplace(std::move(*lock));
+    if (!_lock)
+        throw Error(QString("Another service (process %1) already serves %2").arg(holder).arg(_dataFolder));
     // A run that was killed during an upload left its files behind; no other service uses the folder, and this is
     // done before anyone can reach this one.
     runtime::tryRemovePath(_uploadsFolder);
@@ -480,10 +570,12 @@ void Server::bind(int port) {
 }
 
 void Server::run() {
-    // Logins that wait for a turn to hash hold workers; enough stay free for every other request.
-    const int workers = Accounts::MostHashesWanted + 32;
-    _connections =
-        std::make_unique<Connections>(workers, [this](Connection& connection) { return _http->serve(connection); });
+    // Logins that wait for a turn to hash hold workers, and so do large bodies while they arrive; enough stay free for
+    // every other request.
+    const int workers = Accounts::MostHashesWanted + BodyShares::Most + 32;
+    _connections = std::make_unique<Connections>(
+        workers, [this](Connection& connection) { return _http->serve(connection); },
+        [this](const Connection::Body& head) { return screen(head); });
     accounts.sweepSessions();
     std::jthread trimmer([this](std::stop_token stop) {
         std::mutex mutex;

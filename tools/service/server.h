@@ -1,13 +1,13 @@
 #pragma once
 
 #include "accounts.h"
+#include "connections.h"
 #include "content.h"
 #include "file_store.h"
+#include "platform/runtime/file_lock.h"
 #include "rate_limit.h"
 
 #include <regex>
-
-class QLockFile;
 
 namespace httplib {
 class Server;
@@ -67,7 +67,6 @@ private:
     const Uploads* _uploads;
 };
 
-class Connections;
 class Listener;
 
 /// The web service, on the loopback address only. Several requests run at once, each in a transaction of its own,
@@ -122,6 +121,11 @@ private:
     void handle(const Route& route, Call call);
     /// Whether a request may go on to send its body, checked from its head alone; otherwise it has been answered.
     bool admit(const httplib::Request& request, httplib::Response& response);
+    /// What of `admit` needs no database, for a head whose body would take a worker: the answer that refuses it, or
+    /// nothing.
+    std::string screen(const Connection::Body& head);
+    /// Legacy clients send their session among the fields.
+    bool hasSessionInBody(const std::string& path) const;
 
     /// The database's connections and the allocator keep what a busy spell used: each second that finds the service
     /// idle after one hands it back.
@@ -137,7 +141,7 @@ private:
     /// Where the files of uploads wait while their requests last.
     const QString _uploadsFolder;
     /// Held while the service serves, from `bind`.
-    std::unique_ptr<QLockFile> _lock;
+    std::optional<runtime::FileLock> _lock;
 };
 
 void addAccountRoutes(Server& server);

@@ -2,6 +2,7 @@
 #include "platform/core/property_table.h"
 #include "platform/runtime/device.h"
 #include "platform/runtime/file_jobs.h"
+#include "platform/runtime/file_lock.h"
 #include "platform/runtime/folders.h"
 #include "platform/runtime/locale_formats.h"
 #include "platform/runtime/settings.h"
@@ -9,6 +10,7 @@
 #include "support/files.h"
 #include "support/harness.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 namespace lm::runtime {
@@ -51,6 +53,23 @@ TEST_F(Files, AWriteThatFailsHalfWayLeavesTheOldContentAndNoLitter) {
     }
     EXPECT_EQ(readFile(path), "old");
     EXPECT_THAT(namesIn(parentPath(path)), ElementsAre("index.json"));
+}
+
+TEST_F(Files, ALockIsHeldAgainstOthersUntilItsHolderLetsGoWhateverTheFileHeld) {
+    const QString path = storagePath("held.lock");
+    for (const QByteArray& left : {QByteArray(), QByteArray("garbage"), QByteArray("1\n")}) {
+        writeFile(path, left);
+        auto lock = FileLock::tryTake(path);
+        ASSERT_TRUE(lock) << left.toStdString();
+        qint64 holder = -1;
+        EXPECT_FALSE(FileLock::tryTake(path, &holder));
+        EXPECT_EQ(holder, QCoreApplication::applicationPid());
+        lock.reset();
+        EXPECT_TRUE(FileLock::tryTake(path));
+    }
+    removePath(path);
+    makeDirectory(path + "/inside");
+    EXPECT_TRUE(FileLock::tryTake(path));
 }
 
 TEST_F(Files, AccessIsSetAlsoOnAFileThatIsReplaced) {
