@@ -85,6 +85,9 @@ TEST_F(ScreenReader, SaysWhatKindOfControlHasTheFocusInTheUsersLanguage) {
     switchReaderOn();
     const auto check = show(make<kit::Check>());
     check->setLabel("Never ask again");
+    const auto checked = show(make<kit::Check>());
+    checked->setLabel("Units");
+    checked->setIsSelected(true);
     const auto field = show(make<kit::TextInput>());
     field->setSpeech("Name");
     const auto tabs = show(make<kit::TabBar>());
@@ -107,22 +110,24 @@ TEST_F(ScreenReader, SaysWhatKindOfControlHasTheFocusInTheUsersLanguage) {
 
     const std::pair<const char*, QStringList> languages[] = {
         {"en",
-         {"Never ask again, check box", "Name, text field", "Elements, tab", "list", "Layout, Standard, drop-down list",
-          "IUPAC, link"}},
+         {"Never ask again, check box, not checked", "Units, check box, checked", "Name, text field", "Elements, tab",
+          "list", "Layout, Standard, drop-down list", "IUPAC, link"}},
         {"de",
-         {"Never ask again, Kontrollkästchen", "Name, Eingabefeld", "Elements, Registerkarte", "Liste",
-          "Layout, Standard, Aufklappliste", "IUPAC, Link"}},
+         {"Never ask again, Kontrollkästchen, nicht aktiviert", "Units, Kontrollkästchen, aktiviert",
+          "Name, Eingabefeld", "Elements, Registerkarte", "Liste", "Layout, Standard, Aufklappliste", "IUPAC, Link"}},
         {"es",
-         {"Never ask again, casilla de verificación", "Name, campo de texto", "Elements, pestaña", "lista",
-          "Layout, Standard, lista desplegable", "IUPAC, enlace"}},
+         {"Never ask again, casilla de verificación, sin marcar", "Units, casilla de verificación, marcada",
+          "Name, campo de texto", "Elements, pestaña", "lista", "Layout, Standard, lista desplegable",
+          "IUPAC, enlace"}},
         {"pt-br",
-         {"Never ask again, caixa de seleção", "Name, campo de texto", "Elements, aba", "lista",
-          "Layout, Standard, lista suspensa", "IUPAC, link"}}};
+         {"Never ask again, caixa de seleção, desmarcada", "Units, caixa de seleção, marcada", "Name, campo de texto",
+          "Elements, aba", "lista", "Layout, Standard, lista suspensa", "IUPAC, link"}}};
     for (const auto& [language, expected] : languages) {
         useLanguage(language);
         for (kit::Control* control :
-             {(kit::Control*)check.get(), (kit::Control*)field.get(), (kit::Control*)tabs->tabs().front().get(),
-              (kit::Control*)nameless.get(), (kit::Control*)&chooser->button(), (kit::Control*)link.get()})
+             {(kit::Control*)check.get(), (kit::Control*)checked.get(), (kit::Control*)field.get(),
+              (kit::Control*)tabs->tabs().front().get(), (kit::Control*)nameless.get(),
+              (kit::Control*)&chooser->button(), (kit::Control*)link.get()})
             FocusManagerHelper::announceFocus(*control, true);
         EXPECT_EQ(takeSpoken(), expected) << language;
     }
