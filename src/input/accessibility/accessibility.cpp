@@ -150,6 +150,7 @@ public:
         // The system's dialog has the keys: what lies beneath it is said once it has gone.
         if (runtime::systemDialogs().isOpen())
             return;
+        watchState(focus.target.lock());
         QString text = said(*target);
         if (text.isEmpty())
             return;
@@ -196,12 +197,29 @@ public:
     }
 
 private:
+    /// A check box that has the focus says its new state as it changes.
+    void watchState(const Ref<display::DisplayObject>& target) {
+        if (const auto former = std::exchange(_watched, {}).lock())
+            former->off(kit::Control::CHANGE, this);
+        const auto check = std::dynamic_pointer_cast<kit::Check>(target);
+        if (!check)
+            return;
+        _watched = check;
+        check->on(kit::Control::CHANGE, this, [this, control = check.get()] {
+            if (isEnabled && control->hasFocus() && !runtime::systemDialogs().isOpen()) {
+                _pending.cancel();
+                speak(stateOf(*control));
+            }
+        });
+    }
+
     static QString said(const display::DisplayObject& control) {
         return withRole(withRole(speechOf(control), roleOf(control)), stateOf(control));
     }
 
     Timer _pending;
     QString _opening;
+    Weak<kit::Check> _watched;
 };
 
 ScreenReader& reader() {
