@@ -5,6 +5,7 @@
 #include "model/config/config.h"
 #include "model/records/tool_tip_properties.h"
 #include "platform/display/quad.h"
+#include "platform/kit/base/focus_manager.h"
 #include "platform/kit/buttons/button.h"
 #include "platform/kit/buttons/tab_bar.h"
 #include "platform/kit/buttons/toggles.h"
@@ -12,6 +13,7 @@
 #include "platform/kit/lists/picker_list.h"
 #include "platform/kit/scrolling/scroll_container.h"
 #include "platform/kit/text/text_input.h"
+#include "platform/runtime/desktop.h"
 #include "services/lang/term.h"
 #include "support/accessibility_harness.h"
 
@@ -131,6 +133,23 @@ TEST_F(ScreenReader, SaysWhatKindOfControlHasTheFocusInTheUsersLanguage) {
             FocusManagerHelper::announceFocus(*control, true);
         EXPECT_EQ(takeSpoken(), expected) << language;
     }
+}
+
+TEST_F(ScreenReader, WhileTheSystemsDialogStandsNothingBeneathIsSaidAndOnceItClosesTheFocusIs) {
+    switchReaderOn();
+    kit::FocusManager::enable(stage());
+    const auto zoom = button("Zoom out");
+    kit::FocusManager::active()->setFocus(zoom.get(), kit::FocusCause::Keyboard);
+    FocusManagerHelper::announceFocus(*zoom, false);
+    test::fakeDesktop().holdsDialogs = true;
+    runtime::desktop().chooseFile({runtime::FileDialog::Kind::Save, "Save locally", "lesson.lumetras"}, {}, {});
+    FocusManagerHelper::announceFocus(*button("Element list"), false);
+    advance(2s);
+    EXPECT_THAT(takeSpoken(), ElementsAre("Save locally, dialog")) << "neither the focus before it nor one beneath it";
+
+    test::fakeDesktop().answerDialog();
+    advance(1s);
+    EXPECT_THAT(takeSpoken(), ElementsAre("Zoom out, button"));
 }
 
 TEST_F(ScreenReader, BannersReplaceEachOtherAndGiveTheFocusBack) {
