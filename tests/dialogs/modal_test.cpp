@@ -1,6 +1,8 @@
+#include "controls/focus/focus_policy.h"
 #include "dialogs/dialog_fixture.h"
 #include "dialogs/modals/authentication_panel.h"
 #include "dialogs/modals/prompts.h"
+#include "input/accessibility/accessibility.h"
 #include "model/records/user.h"
 #include "platform/display/input/keyboard_event.h"
 #include "platform/display/native_stage.h"
@@ -8,6 +10,7 @@
 #include "services/lang/message.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
+#include "support/fake_machine.h"
 
 namespace lm::test {
 namespace {
@@ -170,13 +173,45 @@ TEST_F(Modals, AFileNameMustNotBeBlank) {
     advance(200ms);
     type("  ");
     press(Key::Enter);
-    press(Key::Escape);
     EXPECT_THAT(calls, IsEmpty());
 
     type(QString(50, 'x'));
     press(Key::Enter);
     EXPECT_THAT(calls, ElementsAre("  " + QString(38, 'x')));
     EXPECT_FALSE(Modal::current());
+}
+
+TEST_F(Modals, TheNameDialogSaysItsFieldsByTheirNamesAndEscapeCancelsIt) {
+    installFocusPolicy();
+    Accessibility::init();
+    Accessibility::setSpeechEnabled(true);
+    advance(3s);
+    const auto spoken = [] {
+        QStringList texts;
+        for (const auto& process : std::exchange(fakeProcesses(), {}))
+            texts << process->command.arguments.last();
+        return texts;
+    };
+    const std::pair<const char*, QStringList> languages[] = {
+        {"en", {"Name, text field", "Description, text field"}},
+        {"de", {"Name, Eingabefeld", "Beschreibung, Eingabefeld"}},
+    };
+    for (const auto& [language, expected] : languages) {
+        SCOPED_TRACE(language);
+        Language::forAbbreviation(language)->activate();
+        spoken();
+        PromptFileName::show({Owner::none(), [&](const QString& name, const QString&) { calls << name; }},
+                             note("cancelled"), "Iron");
+        advance(1s);
+        press(Key::Tab);
+        advance(1s);
+        EXPECT_EQ(spoken(), expected);
+        press(Key::Escape);
+        advance(1s);
+        EXPECT_FALSE(Modal::current());
+        EXPECT_THAT(calls, ElementsAre("cancelled"));
+        calls.clear();
+    }
 }
 
 TEST_F(Modals, AnAlertFitsTheWindowWhateverItsText) {

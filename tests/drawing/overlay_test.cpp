@@ -1,3 +1,5 @@
+#include "controls/focus/focus_policy.h"
+#include "controls/widgets/ui_slider.h"
 #include "dialogs/feedback/busy_indicator.h"
 #include "dialogs/feedback/count_down_timer.h"
 #include "drawcanvas/canvas/vector_render_canvas.h"
@@ -12,10 +14,16 @@
 #include "drawing/toolbar/color_picker.h"
 #include "drawing_harness.h"
 #include "foundation/designpatterns/notification_center.h"
+#include "input/accessibility/accessibility.h"
+#include "model/records/user.h"
 #include "platform/codec/json.h"
+#include "platform/kit/base/focus_manager.h"
 #include "player/buttons/player_time_display.h"
+#include "services/lang/language.h"
 #include "services/lang/term.h"
+#include "services/lang/word.h"
 #include "shell/menubar/lumetra_tab_bar.h"
+#include "support/fake_machine.h"
 #include "support/find.h"
 #include "support/themed_harness.h"
 #include "theme/lumetra_theme.h"
@@ -175,6 +183,80 @@ TEST_F(Overlay, TheTouchThatClosesTheColourPickerDrawsNothing) {
         // The next touch draws.
         stroke({1300, 300}, {1600, 300});
         EXPECT_FALSE(panel->canvasIsEmpty());
+    }
+}
+
+TEST_F(Overlay, TheColourPickerTakesTheKeyboardInSaysEachOfItsPartsByNameAndClosesOnEscape) {
+    Language::load();
+    installFocusPolicy();
+    kit::FocusManager::enable(stage());
+    lm::test::fakeProcesses();
+    Accessibility::init();
+    Accessibility::setSpeechEnabled(true);
+    advance(3s);
+    const auto spoken = [this] {
+        advance(1s);
+        QStringList texts;
+        for (const auto& process : std::exchange(lm::test::fakeProcesses(), {})) {
+            texts << process->command.arguments.last();
+            process->endWithExit(0);
+        }
+        return texts;
+    };
+    const std::pair<const char*, QStringList> languages[] = {
+        {"en", {"Yellow", "Lime green", "Navy blue", "Maroon"}},
+        {"pt-br", {"Amarelo", "Verde-limão", "Azul-marinho", "Bordô"}},
+        {"de", {"Gelb", "Limettengrün", "Marineblau", "Weinrot"}},
+        {"es", {"Amarillo", "Verde lima", "Azul marino", "Granate"}},
+    };
+    for (const auto& [language, someSwatches] : languages) {
+        SCOPED_TRACE(language);
+        User::getInstance().setLanguageByAbbreviation(language);
+        open(0);
+        auto& button = toolbar().btnColorPicker();
+        auto& picker = button.picker();
+        kit::FocusManager::active()->setFocus(&button, kit::FocusCause::Keyboard);
+        const auto openByKeyboard = [&] {
+            spoken();
+            press(Key::Space);
+            advance(500ms);
+            advanceFrames(20);
+            ASSERT_TRUE(picker.isOpen());
+        };
+        openByKeyboard();
+        const QString wheel = term("DRAWING_COLOR_WHEEL");
+        EXPECT_THAT(spoken(), ElementsAre(Word::COLOR() + ", " + term("ROLE_DIALOG") + ". " + wheel));
+
+        // The arrows move over the wheel and pick as they go; Escape closes the picker and gives the focus back.
+        const Rgb before = button.color().rgb();
+        press(Key::Left);
+        press(Key::Down);
+        EXPECT_NE(button.color().rgb(), before);
+        spoken();
+        press(Key::Escape);
+        advance(500ms);
+        advanceFrames(20);
+        EXPECT_FALSE(picker.isOpen());
+        EXPECT_EQ(kit::FocusManager::focusedControl(), &button);
+        EXPECT_THAT(spoken(), ElementsAre(Word::COLOR() + ", " + term("ROLE_BUTTON")));
+
+        // Tab goes round everything in it: the wheel, each swatch by its colour, the opacity slider.
+        openByKeyboard();
+        QStringList names;
+        for (int tabs = 0; tabs < 30; ++tabs) {
+            const kit::Control* focused = kit::FocusManager::focusedControl();
+            if (!focused || !focused->isWithin(&picker))
+                break;
+            names << focused->speech();
+            press(Key::Tab);
+        }
+        ASSERT_EQ(names.size(), 26) << names.join(", ").toStdString();
+        EXPECT_EQ(names.front(), wheel);
+        EXPECT_EQ(names.back(), term("DRAWING_OPACITY"));
+        EXPECT_THAT(names, testing::IsSupersetOf(someSwatches));
+        names.removeDuplicates();
+        EXPECT_EQ(names.size(), 26) << "every swatch has a name of its own";
+        press(Key::Escape);
     }
 }
 

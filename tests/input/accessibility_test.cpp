@@ -5,6 +5,7 @@
 #include "model/config/config.h"
 #include "model/records/tool_tip_properties.h"
 #include "platform/display/quad.h"
+#include "platform/kit/base/focus_manager.h"
 #include "platform/kit/buttons/button.h"
 #include "platform/kit/buttons/tab_bar.h"
 #include "platform/kit/buttons/toggles.h"
@@ -12,6 +13,7 @@
 #include "platform/kit/lists/picker_list.h"
 #include "platform/kit/scrolling/scroll_container.h"
 #include "platform/kit/text/text_input.h"
+#include "platform/runtime/desktop.h"
 #include "services/lang/term.h"
 #include "support/accessibility_harness.h"
 
@@ -85,6 +87,9 @@ TEST_F(ScreenReader, SaysWhatKindOfControlHasTheFocusInTheUsersLanguage) {
     switchReaderOn();
     const auto check = show(make<kit::Check>());
     check->setLabel("Never ask again");
+    const auto checked = show(make<kit::Check>());
+    checked->setLabel("Units");
+    checked->setIsSelected(true);
     const auto field = show(make<kit::TextInput>());
     field->setSpeech("Name");
     const auto tabs = show(make<kit::TabBar>());
@@ -107,25 +112,44 @@ TEST_F(ScreenReader, SaysWhatKindOfControlHasTheFocusInTheUsersLanguage) {
 
     const std::pair<const char*, QStringList> languages[] = {
         {"en",
-         {"Never ask again, check box", "Name, text field", "Elements, tab", "list", "Layout, Standard, drop-down list",
-          "IUPAC, link"}},
+         {"Never ask again, check box, not checked", "Units, check box, checked", "Name, text field", "Elements, tab",
+          "list", "Layout, Standard, drop-down list", "IUPAC, link"}},
         {"de",
-         {"Never ask again, Kontrollkästchen", "Name, Eingabefeld", "Elements, Registerkarte", "Liste",
-          "Layout, Standard, Aufklappliste", "IUPAC, Link"}},
+         {"Never ask again, Kontrollkästchen, nicht aktiviert", "Units, Kontrollkästchen, aktiviert",
+          "Name, Eingabefeld", "Elements, Registerkarte", "Liste", "Layout, Standard, Aufklappliste", "IUPAC, Link"}},
         {"es",
-         {"Never ask again, casilla de verificación", "Name, campo de texto", "Elements, pestaña", "lista",
-          "Layout, Standard, lista desplegable", "IUPAC, enlace"}},
+         {"Never ask again, casilla de verificación, sin marcar", "Units, casilla de verificación, marcada",
+          "Name, campo de texto", "Elements, pestaña", "lista", "Layout, Standard, lista desplegable",
+          "IUPAC, enlace"}},
         {"pt-br",
-         {"Never ask again, caixa de seleção", "Name, campo de texto", "Elements, aba", "lista",
-          "Layout, Standard, lista suspensa", "IUPAC, link"}}};
+         {"Never ask again, caixa de seleção, desmarcada", "Units, caixa de seleção, marcada", "Name, campo de texto",
+          "Elements, aba", "lista", "Layout, Standard, lista suspensa", "IUPAC, link"}}};
     for (const auto& [language, expected] : languages) {
         useLanguage(language);
         for (kit::Control* control :
-             {(kit::Control*)check.get(), (kit::Control*)field.get(), (kit::Control*)tabs->tabs().front().get(),
-              (kit::Control*)nameless.get(), (kit::Control*)&chooser->button(), (kit::Control*)link.get()})
+             {(kit::Control*)check.get(), (kit::Control*)checked.get(), (kit::Control*)field.get(),
+              (kit::Control*)tabs->tabs().front().get(), (kit::Control*)nameless.get(),
+              (kit::Control*)&chooser->button(), (kit::Control*)link.get()})
             FocusManagerHelper::announceFocus(*control, true);
         EXPECT_EQ(takeSpoken(), expected) << language;
     }
+}
+
+TEST_F(ScreenReader, WhileTheSystemsDialogStandsNothingBeneathIsSaidAndOnceItClosesTheFocusIs) {
+    switchReaderOn();
+    kit::FocusManager::enable(stage());
+    const auto zoom = button("Zoom out");
+    kit::FocusManager::active()->setFocus(zoom.get(), kit::FocusCause::Keyboard);
+    FocusManagerHelper::announceFocus(*zoom, false);
+    test::fakeDesktop().holdsDialogs = true;
+    runtime::desktop().chooseFile({runtime::FileDialog::Kind::Save, "Save locally", "lesson.lumetras"}, {}, {});
+    FocusManagerHelper::announceFocus(*button("Element list"), false);
+    advance(2s);
+    EXPECT_THAT(takeSpoken(), ElementsAre("Save locally, dialog")) << "neither the focus before it nor one beneath it";
+
+    test::fakeDesktop().answerDialog();
+    advance(1s);
+    EXPECT_THAT(takeSpoken(), ElementsAre("Zoom out, button"));
 }
 
 TEST_F(ScreenReader, BannersReplaceEachOtherAndGiveTheFocusBack) {

@@ -6,16 +6,19 @@
 #include "foundation/globals/path.h"
 #include "foundation/globals/session.h"
 #include "foundation/globals/shell_state.h"
+#include "input/accessibility/accessibility.h"
 #include "lessons/catalogue/lpl_asset.h"
 #include "lessons/chooser/lpl_breadcrumb.h"
 #include "lessons/chooser/lpl_model_chooser.h"
 #include "lessons/module/lpl_module.h"
 #include "lists/tiles/tile_grid.h"
 #include "model/monitoring/network_monitor.h"
+#include "model/records/user.h"
 #include "platform/kit/base/focus_manager.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "shell/navigation/screen_manager.h"
+#include "support/fake_machine.h"
 #include "support/find.h"
 #include "support/shell/sample_module.h"
 #include "support/shell/shell_harness.h"
@@ -24,6 +27,7 @@
 namespace lm::lessons {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -181,6 +185,44 @@ TEST_F(Chooser, TheKeysGoOnInTheListOfEachPageThatReplacesTheOneTheyWorkedIn) {
     press(Key::Right);
     press(Key::Space);
     EXPECT_THAT(calls, ElementsAre("selected", "ON_LPL_CHOOSER_SELECT a", "ON_LPL_CHOOSER_CLOSE"));
+}
+
+TEST_F(Chooser, ItIsSaidAsItOpensTakesTheKeysAtOnceAndNamesItsLists) {
+    const auto spoken = [this] {
+        advance(1s);
+        QStringList texts;
+        for (const auto& process : std::exchange(test::fakeProcesses(), {}))
+            texts << process->command.arguments.last();
+        return texts;
+    };
+    Accessibility::setSpeechEnabled(true);
+    advance(3s);
+    spoken();
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        User::getInstance().setLanguageByAbbreviation(language);
+        const QString hint = term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"), list = ", " + term("ROLE_LIST");
+        open();
+        EXPECT_THAT(spoken(), ElementsAre(hint, term("lpl::CHOOSER") + ", " + term("ROLE_DIALOG") + ". Matter" + list));
+        // No Tab first: the arrows and Space work in the first page at once.
+        press(Key::Right);
+        press(Key::Space);
+        advance(500ms);
+        ASSERT_THAT(tiles(), ElementsAre("Atom", "Bond"));
+        EXPECT_THAT(spoken(), Contains("Cells" + list));
+        const auto chooser = LPLModelChooser::current();
+        for (int tabs = 0; tabs < 10 && kit::FocusManager::focusedControl() != chooser->breadcrumb()->list().get();
+             ++tabs)
+            press(Key::Tab);
+        EXPECT_THAT(spoken(), Contains(term("lpl::CHOOSER_PATH") + list));
+        chooser->promise()->onSelectedFile(note("chosen"));
+        tapTile(0);
+        advance(1s);
+        ASSERT_FALSE(LPLModelChooser::current());
+        EXPECT_THAT(calls, Contains("chosen"));
+        calls.clear();
+        spoken();
+    }
 }
 
 TEST_F(Chooser, AModelThatTheCatalogueLacksIsAlertedAndTheChooserStays) {

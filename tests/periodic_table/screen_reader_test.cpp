@@ -3,6 +3,9 @@
 #include "periodic_table/table_harness.h"
 #include "periodic_table/view/side/lm_picker_list.h"
 #include "platform/kit/base/focus_manager.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/folders.h"
+#include "projects/pictures/print_screen_handler.h"
 #include "services/lang/term.h"
 #include "services/lang/word.h"
 #include "support/fake_machine.h"
@@ -156,6 +159,39 @@ TEST_P(PanelsAloud, TheInformationPanelSaysWhereTheFocusIsAndClosedGivesItToTheE
         EXPECT_EQ(kit::FocusManager::focusedControl(), &ui().listPanel().tabButton(SideListPanel::TAB_ID_ELEMENTS));
         EXPECT_TRUE(kit::FocusManager::focusedControl()->showsFocus());
     }
+}
+
+TEST_P(PanelsAloud, CtrlPAsTheFirstKeyFocusesTheFramesButtonAndTheFileChooserIsSaidForWhatItIs) {
+    openWithTheReaderOn();
+    spoken();
+    ASSERT_FALSE(kit::FocusManager::focusedControl()) << "no key has moved the focus yet";
+    const QString frame =
+        term("SCREENSHOT_TOOL") + ", " + term("ROLE_DIALOG") + ". " + said("SCREENSHOT_TAKE", "ROLE_BUTTON");
+    press(Key::P, {.control = true});
+    rest();
+    EXPECT_THAT(spoken(), ElementsAre(frame));
+    ASSERT_TRUE(kit::FocusManager::focusedControl());
+    EXPECT_TRUE(kit::FocusManager::focusedControl()->showsFocus());
+    // Closed, it leaves the keyboard where Tab would have begun, and says so.
+    EXPECT_THAT(after(Key::Escape), ElementsAre(said("TAB_ELEMENTS", "ROLE_TAB")));
+    EXPECT_FALSE(PrintScreenHandler::instance());
+
+    // While the system's file chooser stands, the window beneath it is not said; once it closes, the focus is.
+    test::fakeDesktop().holdsDialogs = true;
+    press(Key::P, {.control = true});
+    rest();
+    EXPECT_THAT(spoken(), ElementsAre(frame));
+    const QStringList opening = after(Key::Space);
+    ASSERT_FALSE(test::fakeDesktop().dialogs.empty());
+    ASSERT_FALSE(test::fakeDesktop().dialogs.back().title.isEmpty());
+    EXPECT_THAT(opening, ElementsAre(test::fakeDesktop().dialogs.back().title + ", " + term("ROLE_DIALOG")));
+    advance(3s);
+    EXPECT_THAT(spoken(), IsEmpty());
+    test::fakeDesktop().choices = {runtime::desktopPath("table.jpg")};
+    test::fakeDesktop().answerDialog();
+    rest();
+    EXPECT_THAT(spoken(), ElementsAre(said("TAB_ELEMENTS", "ROLE_TAB")));
+    EXPECT_TRUE(runtime::exists(runtime::desktopPath("table.jpg")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PanelsAloud, Values("en", "de"));

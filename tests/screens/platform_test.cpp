@@ -312,8 +312,9 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
         focused << spoken();
     }
     EXPECT_THAT(focused, ElementsAre("Terms of use, button", "Privacy policy, button", "Terms of use",
-                                     "I accept the terms of use and the privacy policy, check box"));
+                                     "I accept the terms of use and the privacy policy, check box, not checked"));
     press(Key::Space);
+    EXPECT_THAT(spoken(), ElementsAre("checked")) << "its new state";
     press(Key::Tab);
     EXPECT_THAT(spoken(), ElementsAre("OK, button"));
     press(Key::Space);

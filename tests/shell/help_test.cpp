@@ -1,7 +1,11 @@
+#include "dialogs/feedback/busy_indicator.h"
 #include "foundation/globals/path.h"
 #include "foundation/globals/session.h"
+#include "input/accessibility/accessibility.h"
+#include "input/virtual_mouse/virtual_mouse_controller.h"
 #include "model/monitoring/network_monitor.h"
 #include "model/records/user.h"
+#include "platform/display/native_stage.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/settings.h"
 #include "platform/runtime/web_view.h"
@@ -42,6 +46,41 @@ TEST_F(HelpKey, OfflineItOpensAPdfInTheUsersLanguage) {
     EXPECT_EQ(pressF1(), "");
     EXPECT_TRUE(
         dialogText().startsWith("A ajuda não pode ser exibida: o arquivo " + storagePath("help/help_pt_br.pdf")));
+}
+
+TEST_F(HelpKey, HelpTheReaderAndThePointerStayWithinReachOfEveryDialogAndOverlay) {
+    QStringList beneath;
+    nativeStage().on(display::KeyboardEvent::KEY_DOWN, Owner::none(),
+                     [&](const display::KeyboardEvent& event) { beneath << QString::number(int(event.key)); });
+    const std::pair<const char*, std::function<void()>> covers[] = {
+        {"a question", [] { Modal::confirm("Save?", {}); }},
+        {"the busy overlay", [] { BusyIndicator::show(); }},
+        {"the busy overlay over a question",
+         [] {
+             Modal::confirm("Save?", {});
+             BusyIndicator::show();
+         }},
+    };
+    for (const auto& [name, cover] : covers) {
+        SCOPED_TRACE(name);
+        cover();
+        settle();
+        EXPECT_EQ(pressF1(), storagePath("help/help_en.pdf"));
+        press(Key::F10);
+        EXPECT_TRUE(Accessibility::SPEECH_ENABLED());
+        press(Key::F10);
+        EXPECT_FALSE(Accessibility::SPEECH_ENABLED());
+        press(Key::F9);
+        EXPECT_TRUE(VirtualMouseController::VIRTUALMOUSE_ENABLED());
+        press(Key::F9);
+        EXPECT_FALSE(VirtualMouseController::VIRTUALMOUSE_ENABLED());
+        EXPECT_THAT(beneath, IsEmpty()) << "what stands beneath hears none of them";
+        EXPECT_TRUE(Modal::current() || BusyIndicator::isOpen());
+        BusyIndicator::hide();
+        if (Modal::current())
+            Modal::current()->close();
+        settle();
+    }
 }
 
 TEST_F(HelpKey, WhenNothingShowsThePdfItSaysSoInTheUsersLanguageAndNamesTheFile) {

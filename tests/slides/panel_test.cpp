@@ -1,3 +1,5 @@
+#include "platform/kit/base/focus_manager.h"
+#include "services/lang/term.h"
 #include "slides_fixture.h"
 
 namespace lm::test {
@@ -14,6 +16,29 @@ TEST_F(SlidesPanel, AddingASlideCapturesTheViewIntoAThumbnailAndTheCamera) {
     EXPECT_EQ(panel->selectedItem(), slide);
     EXPECT_THAT(*slides, ElementsAre(slide));
     EXPECT_FALSE(heard.contains("onSlidePanelGotDirty")) << "the first slide of a lesson changes nothing";
+}
+
+TEST_F(SlidesPanel, TabReachesEachSlideAndTheButtonsItShows) {
+    addSlide();
+    addSlide();
+    advance(1s);
+    const auto order = [this] {
+        QStringList names;
+        for (int tabs = 0; tabs < 20; ++tabs) {
+            press(Key::Tab);
+            const kit::Control* focused = kit::FocusManager::focusedControl();
+            if (!focused || !focused->isWithin(panel.get()))
+                continue;
+            if (focused->speech() == term("slides_panel::list") && names.contains(focused->speech()))
+                break;
+            names << focused->speech();
+        }
+        return names;
+    };
+    // The selected slide shows its text button as well as its settings; the handle is for dragging alone.
+    EXPECT_THAT(order(),
+                ElementsAre(term("slides_panel::list"), "Slide 1", term("slides_panel::slide_settings"), "Slide 2",
+                            term("slides_panel::slide_text"), term("slides_panel::slide_settings")));
 }
 
 TEST_F(SlidesPanel, MovingTheCameraTurnsTheSelectedSlidesStripDarkRed) {

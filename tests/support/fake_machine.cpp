@@ -36,17 +36,29 @@ bool FakeDesktop::handOver(const Callback<>& nothingTookIt) {
     return opens;
 }
 
-void FakeDesktop::chooseFile(const runtime::FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) {
+void FakeDesktop::showFileDialog(const runtime::FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) {
     dialogs.push_back(dialog);
-    after(0ms, [=, this] {
+    _standing.emplace_back([=, this] {
         const QString path = takeNext(choices);
         path.isEmpty() ? cancelled() : chosen(path);
     });
+    if (!holdsDialogs)
+        after(0ms, [this] { answerDialog(); });
 }
 
-void FakeDesktop::ask(const runtime::Question& question, Callback<bool> answered) {
+void FakeDesktop::showQuestion(const runtime::Question& question, Callback<bool> answered) {
     questions.push_back(question);
-    after(0ms, [=, this] { answered(takeNext(answers)); });
+    _standing.emplace_back([=, this] { answered(takeNext(answers)); });
+    if (!holdsDialogs)
+        after(0ms, [this] { answerDialog(); });
+}
+
+void FakeDesktop::answerDialog() {
+    if (_standing.empty())
+        return;
+    const auto answer = std::move(_standing.front());
+    _standing.pop_front();
+    answer();
 }
 
 void FakeMedia::construct() {

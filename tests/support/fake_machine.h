@@ -31,13 +31,21 @@ public:
     bool openFile(const QString& path, Callback<> nothingTookIt) override;
     QString clipboardText() const override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
-    void chooseFile(const runtime::FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) override;
-    void ask(const runtime::Question& question, Callback<bool> answered) override;
+    /// True: a dialog stands until `answerDialog`, as the user takes their time.
+    bool holdsDialogs = false;
+    /// Answers the dialog that stands longest, as if the user answered it now.
+    void answerDialog();
+
+protected:
+    void showFileDialog(const runtime::FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) override;
+    void showQuestion(const runtime::Question& question, Callback<bool> answered) override;
 
 private:
     void construct() override;
     /// What the system answers when something is opened.
     bool handOver(const Callback<>& nothingTookIt);
+    /// The answers of the dialogs that stand, the oldest first.
+    std::deque<std::function<void()>> _standing;
 };
 
 /// Records sounds. Dispatch `Camera::FRAME` on `camera` to play a picture.

@@ -102,8 +102,9 @@ void PromptAskWhereToSave::choose(const QString& destination) {
 void PromptFileName::show(SaveHandler saveHandler, Callback<> cancelHandler, const QString& proposedName,
                           const QString& proposedDescription) {
     const auto prompt = make<PromptFileName>(std::move(saveHandler), proposedName, proposedDescription);
-    prompt->cancelCallBack = std::move(cancelHandler);
-    prompt->Modal::show();
+    // Escape cancels, as the cancel button does.
+    prompt->cancelCallBack = prompt->closeOnEscapeKeyCallback = std::move(cancelHandler);
+    prompt->Modal::show(true);
 }
 
 void PromptFileName::build() {
@@ -113,10 +114,12 @@ void PromptFileName::build() {
 
     _name = content->addChild(make<LMInput>(26 * u, FieldTextColor, false));
     _name->setPrompt(Word::NAME().toUpper());
+    _name->setSpeech(Word::NAME());
     _name->setSize(730 * u, 56 * u);
     _name->textEditor().setMaxChars(runtime::RequestBounds::LongestName);
     _description = content->addChild(make<LMTextArea>(26 * u, FieldTextColor, false, true));
     _description->setPrompt(Word::DESCRIPTION().toUpper());
+    _description->setSpeech(Word::DESCRIPTION());
     _description->setSize(730 * u, 164 * u);
     // A description stored longer than anyone may type, by another program, is offered whole all the same.
     _description->setMaxChars(

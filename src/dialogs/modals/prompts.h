@@ -33,7 +33,7 @@ private:
     Ref<kit::Check> _editable;
 };
 
-/// Asks for a name and a description. Only its cancel button cancels it.
+/// Asks for a name and a description. Its cancel button and Escape cancel it.
 class PromptFileName final : public Modal {
 public:
     /// The name as typed, and the description, which is null when blank.

@@ -13,6 +13,7 @@
 #include "platform/display/sliced_image.h"
 #include "platform/display/stage.h"
 #include "platform/kit/popups/callout.h"
+#include "services/lang/term.h"
 
 #include <numbers>
 
@@ -32,6 +33,67 @@ const ColorChooser::Rows PickerPalette = {
     {0xB000F5, 0xB100C8, 0x9B0099, 0x6F0068}, {0xFB004F, 0xD90020, 0xC1000D, 0x900000},
 };
 
+/// What the reader calls each colour of the palettes, in the same order.
+const std::vector<std::vector<const char*>> PickerPaletteNames = {
+    {"SWATCH_YELLOW", "SWATCH_AMBER", "SWATCH_ORANGE", "SWATCH_RED_ORANGE"},
+    {"SWATCH_LIME", "SWATCH_GREEN", "SWATCH_DARK_GREEN", "SWATCH_FOREST_GREEN"},
+    {"SWATCH_MINT", "SWATCH_EMERALD", "SWATCH_TEAL", "SWATCH_DARK_TEAL"},
+    {"SWATCH_SKY_BLUE", "SWATCH_BLUE", "SWATCH_DARK_BLUE", "SWATCH_NAVY"},
+    {"SWATCH_VIOLET", "SWATCH_PURPLE", "SWATCH_PLUM", "SWATCH_AUBERGINE"},
+    {"SWATCH_RASPBERRY", "SWATCH_RED", "SWATCH_DARK_RED", "SWATCH_MAROON"},
+};
+
+/// The colour's name for the reader, when it is one of the picker's.
+QString swatchName(Rgb color) {
+    for (std::size_t row = 0; row < PickerPalette.size(); ++row)
+        for (std::size_t column = 0; column < PickerPalette[row].size(); ++column)
+            if (PickerPalette[row][column] == color)
+                return term(PickerPaletteNames[row][column]);
+    return {};
+}
+
+/// The wheel by keyboard: the arrows turn the hue and move towards the rim or the centre, and each step picks the
+/// colour it reaches. It holds the wheel's picture, so that a touch on the wheel is a touch on it.
+class WheelDial final : public kit::Control {
+public:
+    static constexpr double HueStep = 1.0 / 24, SaturationStep = 0.125;
+    Callback<Rgb> picked;
+
+    WheelDial() { setIsFocusEnabled(true); }
+
+    void follow(Rgb color) {
+        const QColor shown = QColor::fromRgb(color);
+        if (shown.hsvHueF() >= 0)
+            _hue = shown.hsvHueF();
+        _saturation = shown.hsvSaturationF();
+    }
+
+protected:
+    void onKeyDown(display::KeyboardEvent& event) override {
+        struct Step {
+            Key key;
+            double hue, saturation;
+        };
+        static constexpr Step Steps[] = {
+            {Key::Right, HueStep, 0},
+            {Key::Left, -HueStep, 0},
+            {Key::Up, 0, SaturationStep},
+            {Key::Down, 0, -SaturationStep},
+        };
+        const auto* step = std::ranges::find(Steps, event.key, &Step::key);
+        if (step == std::end(Steps) || event.isDefaultPrevented())
+            return;
+        event.preventDefault();
+        _hue = std::fmod(_hue + step->hue + 1, 1);
+        _saturation = std::clamp(_saturation + step->saturation, 0.0, 1.0);
+        picked(QColor::fromHsvF(static_cast<float>(_hue), static_cast<float>(_saturation), 1.0F).rgb() & 0xFFFFFF);
+    }
+
+private:
+    double _hue = 0;
+    double _saturation = 1;
+};
+
 /// A swatch: a white square with the colour inset by one pixel.
 class ColorButton final : public kit::Button {
 public:
@@ -46,6 +108,7 @@ protected:
         editSkins() = {.normal = make<display::Quad>(length, length, 0xFFFFFF)};
         auto swatch = make<display::Quad>(length - 2, length - 2, color);
         swatch->setTouchable(false);
+        setSpeech(swatchName(color));
         editIcons() = {.normal = swatch};
         setPosition(home);
         on(TouchEvent::TOUCH, this, &ColorButton::onHover);
@@ -213,8 +276,13 @@ ToolbarColorPickerComponent::ToolbarColorPickerComponent() = default;
 void ToolbarColorPickerComponent::construct() {
     ToolbarCalloutComponent::construct();
     const double s = uiScale();
-    _wheel = addChild(textures().getImage("color-wheel"));
+    const auto dial = make<WheelDial>();
+    dial->setSpeech(term("DRAWING_COLOR_WHEEL"));
+    dial->picked = {this, &ToolbarColorPickerComponent::onDialPick};
+    _dial = addChild(dial);
+    _wheel = _dial->addChild(textures().getImage("color-wheel"));
     _wheel->setSize(WheelSide * s, WheelSide * s);
+    _dial->setSize(WheelSide * s, WheelSide * s);
     _wheel->on(TouchEvent::TOUCH, this, &ToolbarColorPickerComponent::onWheelTouch);
     _preview = addChild(make<display::Shape>());
     _preview->setTouchable(true);
@@ -252,6 +320,7 @@ void ToolbarColorPickerComponent::onFirstShowing() {
         _alphaSlider->setMinimum(0);
         _alphaSlider->setMaximum(1);
         _alphaSlider->setValue(_color->alpha);
+        _alphaSlider->setSpeech(term("DRAWING_OPACITY"));
         _alphaSlider->on(kit::Control::CHANGE, this, [this] { onAlphaSlider(false); });
         _alphaSlider->on(kit::Control::END_INTERACTION, this, [this] { onAlphaSlider(true); });
         addChild(_alphaMin);
@@ -268,6 +337,7 @@ void ToolbarColorPickerComponent::onFirstShowing() {
         _thicknessSlider->setMinimum(0);
         _thicknessSlider->setMaximum(1);
         _thicknessSlider->setValue(_lineThickness);
+        _thicknessSlider->setSpeech(term("DRAWING_THICKNESS"));
         const auto onThickness = [this] {
             _lineThickness = _thicknessSlider->value();
             changed();
@@ -285,8 +355,8 @@ void ToolbarColorPickerComponent::layout() {
     ToolbarCalloutComponent::layout();
     const double s = uiScale();
     const double fw = frameWidth();
-    _wheel->setPosition(50 * s, 50 * s);
-    const QRectF wheel = _wheel->bounds();
+    _dial->setPosition(50 * s, 50 * s);
+    const QRectF wheel = _dial->bounds();
     _preview->setPosition(wheel.center());
     const QSizeF palette = _palette->naturalSize();
     _palette->setPosition(fw - palette.width() - 40 * s, wheel.y());
@@ -330,6 +400,7 @@ void ToolbarColorPickerComponent::setColor(Color& color) {
     if (_alphaSlider && _hasAlpha && _alphaSlider->value() != color.alpha)
         _alphaSlider->setValue(color.alpha);
     showPreview(color.rgb());
+    static_cast<WheelDial&>(*_dial).follow(color.rgb());
     if (_thicknessMin) {
         _thicknessMin->setColor(color.rgb());
         _thicknessMax->setColor(color.rgb());
@@ -391,6 +462,16 @@ void ToolbarColorPickerComponent::onPalettePick(Rgb rgb) {
     _color->setRgb(rgb);
     setColor(*_color);
     showPreview(_color->rgb());
+    if (!_isInCallout)
+        postPicked(*_color);
+    changed();
+}
+
+void ToolbarColorPickerComponent::onDialPick(Rgb rgb) {
+    const auto self = ref(this);
+    _color->setRgb(rgb);
+    _color->alpha = _hasAlpha ? _pickerAlpha : -1;
+    setColor(*_color);
     if (!_isInCallout)
         postPicked(*_color);
     changed();

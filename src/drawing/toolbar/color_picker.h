@@ -52,7 +52,8 @@ private:
 };
 
 /// The colour panel: a wheel with a preview disc in its centre, a palette of 24 colours, an opacity slider, and on
-/// request a thickness slider. In the toolbar it works on its button's colour and announces a finished pick with
+/// request a thickness slider. The keyboard reaches each of them: the arrows move over the wheel, and the reader says
+/// each swatch by its colour's name. In the toolbar it works on its button's colour and announces a finished pick with
 /// "ON_PICKED_COLOR"; opened free-standing for a shape it hands each change to the shape instead.
 ///
 /// A colour whose alpha is below 0 has no opacity control: the opacity row goes. The picker works on the very `Color`
@@ -108,6 +109,7 @@ private:
     void onFirstShowing();
     void onWheelTouch(display::TouchEvent& event);
     void onPalettePick(Rgb color);
+    void onDialPick(Rgb color);
     void onAlphaSlider(bool isEnd);
     void showPreview(Rgb color);
     void finishPick();
@@ -123,6 +125,8 @@ private:
     bool _hasShown = false;
     bool _isAlphaRowShown = false;
     Rgb _previewColor = 0x999999;
+    /// Holds the wheel, and takes the keyboard's focus for it.
+    Ref<kit::Control> _dial;
     Ref<display::Image> _wheel;
     Ref<display::Shape> _preview;
     Ref<display::Image> _alphaMin;

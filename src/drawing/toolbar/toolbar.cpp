@@ -3,11 +3,14 @@
 #include "foundation/globals/globals.h"
 #include "foundation/tween/tween_util.h"
 #include "foundation/util/texture_manager.h"
+#include "input/accessibility/accessibility.h"
 #include "platform/display/image.h"
 #include "platform/display/input/touch_event.h"
+#include "platform/display/native_stage.h"
 #include "platform/display/quad.h"
 #include "platform/display/sliced_image.h"
 #include "platform/display/stage.h"
+#include "platform/kit/base/focus_manager.h"
 #include "shell/menubar/lumetra_tab_bar.h"
 
 namespace lm::drawing {
@@ -428,8 +431,16 @@ void ToolbarButton::trigger() {
     if (isDisposed() || !_toggleComponent)
         return;
     if (auto* toolbar = owner(); toolbar && !_toggleComponent->isOpen()) {
+        const auto component = _toggleComponent;
         _toggleComponent->setVisible(true);
-        toolbar->openCalloutComponent(*_toggleComponent, *this);
+        if (component->speech().isEmpty())
+            component->setSpeech(speech());
+        toolbar->openCalloutComponent(*component, *this);
+        // Opened by the keyboard, it takes the focus in, and is said with the control that has it.
+        if (hasFocus() && showsFocus()) {
+            Accessibility::sayOpened(*component);
+            kit::FocusManager::enterFocus(*component);
+        }
     }
 }
 
@@ -549,6 +560,8 @@ void ToolbarCalloutComponent::open() {
     if (_isOpen)
         return;
     _isOpen = true;
+    // Ahead of the pages beneath, and beneath any dialog, which keeps its keys.
+    nativeStage().on(display::KeyboardEvent::KEY_DOWN, this, &ToolbarCalloutComponent::onKeyDown, {.priority = 1});
     setPosition(_start);
     const double s = uiScale();
     const QPointF target = isHorizontal() ? QPointF(_start.x(), -frameHeight() + 1) : QPointF(100 * s - 1, _start.y());
@@ -588,9 +601,20 @@ void ToolbarCalloutComponent::stopWatchingTouches() {
         root->off(TouchEvent::TOUCH, this, &ToolbarCalloutComponent::onStageTouch);
 }
 
+void ToolbarCalloutComponent::onKeyDown(display::KeyboardEvent& event) {
+    if (event.key != Key::Escape || event.isRepeat || event.isDefaultPrevented() || !_isOpen)
+        return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    close();
+}
+
 void ToolbarCalloutComponent::close() {
     if (!_isOpen)
         return;
+    nativeStage().off(display::KeyboardEvent::KEY_DOWN, this, &ToolbarCalloutComponent::onKeyDown);
+    // The keyboard goes back to the button that opened the panel.
+    kit::FocusManager::returnFocus(*this);
     if (_closingTouch < 0)
         stopWatchingTouches();
     TweenUtil::moveTo(this, _start.x(), _start.y(), Slide, {this, [this] {

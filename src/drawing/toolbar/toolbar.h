@@ -158,8 +158,9 @@ private:
 };
 
 /// A panel that slides out of the strip beside a button (a colour picker, a size slider) and slides back when a touch
-/// begins anywhere outside it; that touch, to its end, goes nowhere else. It counts as open until it has slid back,
-/// and then leaves its parent.
+/// begins anywhere outside it, or on Escape; that touch, to its end, goes nowhere else. It counts as open until it has
+/// slid back, and then leaves its parent. Opened by the keyboard, it takes the focus in and is said by the name of its
+/// button; closing, it gives the focus back to that button.
 class ToolbarCalloutComponent : public display::Sprite {
 public:
     ToolbarCalloutComponent();
@@ -190,6 +191,8 @@ protected:
 
 private:
     void onStageTouch(display::TouchEvent& event);
+    /// Escape closes it.
+    void onKeyDown(display::KeyboardEvent& event);
     void stopWatchingTouches();
 
     Ref<TextureManager> _textures;

@@ -11,6 +11,7 @@
 #include "platform/core/property_table.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/display/native_stage.h"
+#include "platform/kit/base/focus_manager.h"
 #include "platform/kit/buttons/button.h"
 #include "platform/kit/buttons/slider.h"
 #include "platform/kit/buttons/tab_bar.h"
@@ -20,6 +21,7 @@
 #include "platform/kit/lists/list_row.h"
 #include "platform/kit/lists/picker_list.h"
 #include "platform/kit/text/text_input.h"
+#include "platform/runtime/desktop.h"
 #include "services/lang/term.h"
 
 namespace lm {
@@ -114,6 +116,13 @@ QString roleOf(const display::DisplayObject& object) {
     return {};
 }
 
+/// What a control holds that its name and kind leave unsaid.
+QString stateOf(const display::DisplayObject& object) {
+    if (const auto* check = dynamic_cast<const kit::Check*>(&object))
+        return term(check->isSelected() ? "STATE_CHECKED" : "STATE_NOT_CHECKED");
+    return {};
+}
+
 /// A name with spoken forms is spoken as those alone, so the role joins it as one more. A control without a name is at
 /// least said to be there.
 QString withRole(const QString& name, const QString& role) {
@@ -138,7 +147,11 @@ public:
         const auto* target = focus.target.get();
         if (!isEnabled || (focus.isClickFocus && !speaksClickFocus) || !target || !target->isSpeechEnabled())
             return;
-        QString text = withRole(speechOf(*target), roleOf(*target));
+        // The system's dialog has the keys: what lies beneath it is said once it has gone.
+        if (runtime::systemDialogs().isOpen())
+            return;
+        watchState(focus.target.lock());
+        QString text = said(*target);
         if (text.isEmpty())
             return;
         // The dialog that has just opened is said together with its first focus.
@@ -153,16 +166,60 @@ public:
 
     void onOpened(const display::DisplayObject& dialog) {
         const QString name = nameOf(dialog);
-        if (!isEnabled || !dialog.isSpeechEnabled() || name.isEmpty())
+        if (!isEnabled || !dialog.isSpeechEnabled() || name.isEmpty() || runtime::systemDialogs().isOpen())
             return;
         _opening = withRole(name, term("ROLE_DIALOG"));
         _pending.cancel();
         _pending = after(KeyboardFocusDelay, [this] { speak(std::exchange(_opening, {})); });
     }
 
+    /// Whatever was about to be said belongs to the window, which the system's dialog now covers.
+    void onSystemDialogOpened(const QString& title) {
+        if (!isEnabled)
+            return;
+        _pending.cancel();
+        _opening.clear();
+        speak(withRole(title.isEmpty() ? term("SYSTEM_FILE_DIALOG") : title, term("ROLE_DIALOG")));
+    }
+
+    /// Says where the keyboard's focus is once the program has handled the answer, unless something else is said
+    /// first.
+    void onSystemDialogClosed() {
+        if (!isEnabled)
+            return;
+        _pending.cancel();
+        _pending = after(KeyboardFocusDelay, [] {
+            const kit::Control* focus = kit::FocusManager::focusedControl();
+            if (focus && focus->showsFocus() && focus->isSpeechEnabled())
+                if (const QString text = said(*focus); !text.isEmpty())
+                    speak(text);
+        });
+    }
+
 private:
+    /// A check box that has the focus says its new state as it changes.
+    void watchState(const Ref<display::DisplayObject>& target) {
+        if (const auto former = std::exchange(_watched, {}).lock())
+            former->off(kit::Control::CHANGE, this);
+        const auto check = std::dynamic_pointer_cast<kit::Check>(target);
+        if (!check)
+            return;
+        _watched = check;
+        check->on(kit::Control::CHANGE, this, [this, control = check.get()] {
+            if (isEnabled && control->hasFocus() && !runtime::systemDialogs().isOpen()) {
+                _pending.cancel();
+                speak(stateOf(*control));
+            }
+        });
+    }
+
+    static QString said(const display::DisplayObject& control) {
+        return withRole(withRole(speechOf(control), roleOf(control)), stateOf(control));
+    }
+
     Timer _pending;
     QString _opening;
+    Weak<kit::Check> _watched;
 };
 
 ScreenReader& reader() {
@@ -176,7 +233,10 @@ void Accessibility::init() {
     reader().isEnabled = record["isEnabled"].toBool();
     reader().speaksClickFocus = record["speechOnButtonClick"].toBool();
     stelkStage().on(LumetrasEventType::ACCESSIBILITY_EVENT, &reader(), &ScreenReader::onFocus);
-    // Ahead of any dialog, which keeps the other keys to itself.
+    runtime::systemDialogs().on(runtime::SystemDialogs::OPENED, &reader(), &ScreenReader::onSystemDialogOpened);
+    runtime::systemDialogs().on(runtime::SystemDialogs::CLOSED, &reader(), &ScreenReader::onSystemDialogClosed);
+    // Ahead of any dialog or overlay, which keeps the other keys to itself.
+    kit::FocusManager::keepWithinReach(Key::F10);
     stelkStage().nativeStage().on(display::KeyboardEvent::KEY_DOWN, &reader(), &ScreenReader::onKeyDown,
                                   {.priority = 2});
 }

@@ -9,6 +9,7 @@
 #include "model/config/config.h"
 #include "model/records/screen_data.h"
 #include "platform/core/frames.h"
+#include "platform/kit/base/focus_manager.h"
 #include "services/lang/term.h"
 
 namespace lm {
@@ -175,6 +176,7 @@ void keepOnStage(QPointF& point) {
 
 void VirtualMouseController::init() {
     switchTo(Config::getById(StoreKey)["isEnabled"].toBool(), false);
+    kit::FocusManager::keepWithinReach(Key::F9);
     for (const auto& type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP})
         nativeStage().on(type, Owner::none(), &onKey, {.priority = KeyListener::Priority});
     addFilterHook(&keepOnStage);

@@ -7,6 +7,7 @@
 #include "platform/display/image.h"
 #include "platform/display/quad.h"
 #include "platform/kit/layout/layout.h"
+#include "services/lang/term.h"
 
 namespace lm::lessons {
 
@@ -19,6 +20,7 @@ LPLBreadcrumb::LPLBreadcrumb() {
     _list->setHorizontalScrollPolicy(kit::ScrollPolicy::On);
     _list->setVerticalScrollPolicy(kit::ScrollPolicy::Off);
     _list->setForceChildTabbing(true);
+    _list->setSpeech(term("lpl::CHOOSER_PATH"));
     _list->setSelectChildOnKeyDownOrUp(false);
     _list->on(kit::Control::CHANGE, this, &LPLBreadcrumb::onChange);
 }

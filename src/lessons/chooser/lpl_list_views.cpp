@@ -54,7 +54,7 @@ void LPLListViews::initialize() {
     on(TRANSITION_COMPLETE, this, [this] { _allowsPageChange = true; });
 }
 
-void LPLListViews::setListItems(ListItems items) {
+void LPLListViews::setListItems(ListItems items, const QString& name) {
     if (items == _items)
         return;
     removeAllScreens();
@@ -63,7 +63,7 @@ void LPLListViews::setListItems(ListItems items) {
     _allowsPageChange = true;
     if (_items.empty())
         return;
-    registerPages(MAIN, _items);
+    registerPages(MAIN, _items, name);
     // The first page is there at once; later ones slide.
     setTransition(kit::ScreenTransition::None);
     showScreen(MAIN);
@@ -80,19 +80,20 @@ QString LPLListViews::pageIdOf(const ListItem& group) {
     return id;
 }
 
-void LPLListViews::registerPages(const QString& id, const ListItems& items) {
+void LPLListViews::registerPages(const QString& id, const ListItems& items, const QString& name) {
     _pageIds.insert(id);
     const Weak<LPLListViews> self(ref(this));
-    addScreen(id, make<kit::ScreenNavigatorItem>(kit::Factory<display::DisplayObject>([self, items] {
+    addScreen(id, make<kit::ScreenNavigatorItem>(kit::Factory<display::DisplayObject>([self, items, name] {
                   const auto views = self.lock();
-                  return make<LPLListScreen>(items, views ? Callback<Ref<ListItem>>(views, &LPLListViews::choose)
-                                                          : Callback<Ref<ListItem>>());
+                  return make<LPLListScreen>(
+                      items, views ? Callback<Ref<ListItem>>(views, &LPLListViews::choose) : Callback<Ref<ListItem>>(),
+                      name);
               })));
     for (const auto& item : items) {
         if (!item->data.isList())
             continue;
         item->guid = pageIdOf(*item);
-        registerPages(item->guid, childrenOf(*item));
+        registerPages(item->guid, childrenOf(*item), item->label);
     }
 }
 
@@ -137,12 +138,14 @@ void LPLListViews::onDispose() {
     ScreenNavigator::onDispose();
 }
 
-LPLListScreen::LPLListScreen(ListItems items, Callback<Ref<ListItem>> onChoose) : _items(std::move(items)) {
+LPLListScreen::LPLListScreen(ListItems items, Callback<Ref<ListItem>> onChoose, const QString& name)
+    : _items(std::move(items)) {
     const Callback<kit::Item> pick(this, [onChoose](const kit::Item& item) {
         if (const auto chosen = as<ListItem>(item); chosen && onChoose)
             onChoose(chosen);
     });
     _grid = addChild(make<TileGrid>([] { return make<LPLListItemRenderer>(); }, pick));
+    _grid->setSpeech(name);
     const double gap = LPLListViews::listProperties().gap;
     auto& rows = _grid->rows();
     rows.setGap(gap);

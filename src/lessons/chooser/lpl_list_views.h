@@ -46,7 +46,7 @@ public:
 
     const ListItems& listItems() const { return _items; }
     /// Replaces every page, and shows "main" when there are items.
-    void setListItems(ListItems items);
+    void setListItems(ListItems items, const QString& name = {});
     /// False, and nothing happens, while a page is sliding in.
     bool showScreen(const QString& id);
     void switchToListItemView(const Ref<ListItem>& item);
@@ -57,7 +57,8 @@ protected:
     void onDispose() override;
 
 private:
-    void registerPages(const QString& id, const ListItems& items);
+    /// `name` is what the reader calls the page's list: its group's name.
+    void registerPages(const QString& id, const ListItems& items, const QString& name);
     QString pageIdOf(const ListItem& group);
     void choose(const Ref<ListItem>& item);
 
@@ -69,7 +70,8 @@ private:
 /// One page: the items of one group as tiles, in rows.
 class LPLListScreen : public kit::Screen {
 public:
-    LPLListScreen(ListItems items, Callback<Ref<ListItem>> onChoose);
+    /// The reader calls the page's list by `name`.
+    LPLListScreen(ListItems items, Callback<Ref<ListItem>> onChoose, const QString& name = {});
 
     const ListItems& listItems() const { return _items; }
     const Ref<TileGrid>& grid() const { return _grid; }

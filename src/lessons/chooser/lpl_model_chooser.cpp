@@ -4,17 +4,20 @@
 #include "foundation/designpatterns/notification_center.h"
 #include "foundation/globals/globals.h"
 #include "foundation/util/system.h"
+#include "input/accessibility/accessibility.h"
 #include "lessons/catalogue/lpl_asset.h"
 #include "lessons/chooser/lpl_breadcrumb.h"
 #include "lessons/module/lpl_module.h"
 #include "lists/choosers/chooser_parts.h"
 #include "lists/files_tile_list.h"
+#include "lists/tiles/tile_grid.h"
 #include "model/config/config.h"
 #include "model/monitoring/network_monitor.h"
 #include "model/monitoring/tracking.h"
 #include "model/records/module_info.h"
 #include "platform/display/gpu_stage.h"
 #include "platform/display/quad.h"
+#include "platform/kit/base/focus_manager.h"
 #include "projects/project_handler.h"
 #include "projects/store/local_storage_file_handler.h"
 #include "services/lang/message.h"
@@ -56,6 +59,8 @@ Ref<ModelChooserPromise> LPLModelChooser::show() {
     const auto chooser = make<LPLModelChooser>(top);
     openChooser = chooser;
     chooser->Modal::show(true);
+    // Once the dialog stands, and unless the keyboard has already gone in with it.
+    chooser->after(0ms, [chooser = chooser.get()] { chooser->takeKeys(); });
     return chooser->_promise;
 }
 
@@ -88,6 +93,7 @@ LPLModelChooser::LPLModelChooser(Ref<TaxonomyNode> top) : _top(std::move(top)) {
 
 void LPLModelChooser::build() {
     const double u = uiScale();
+    setSpeech(term("lpl::CHOOSER"));
     paddingVertical = 34 * u;
     _line = content->addChild(make<display::Quad>(10, 2 * u, 0x999999));
 
@@ -99,11 +105,12 @@ void LPLModelChooser::build() {
     for (const auto& child : _topItem->data.items())
         if (const auto item = child.asObject<ListItem>())
             firstPage.push_back(item);
-    _views->setListItems(firstPage);
+    _views->setListItems(firstPage, _topItem->label);
 
     _projects = content->addChild(make<FilesTileList>(Callback<Ref<ProjectFile>>(this, &LPLModelChooser::openProject),
                                                       false, chooser::TileGap, chooser::TileSize));
     _projects->setVisible(false);
+    _projects->setSpeech(Word::PROJECTS());
 
     _breadcrumb = content->addChild(make<LPLBreadcrumb>());
     _breadcrumb->on(LPLBreadcrumb::ON_SELECTED, this, &LPLModelChooser::onBreadcrumb);
@@ -116,6 +123,16 @@ void LPLModelChooser::build() {
     _localFile->setVisible(!Config::IS_STANDALONE_APP() && !System::isMobile());
     _breadcrumb->addItem(_topItem);
     onStageResize();
+}
+
+void LPLModelChooser::takeKeys() {
+    const auto manager = _focusManager.lock();
+    const auto page = as<LPLListScreen>(_views->activeScreen());
+    if (!manager || manager->focus() || isClosed() || !page)
+        return;
+    // The keys work in the first page at once; the reader's user also sees where they work.
+    manager->setFocus(page->grid().get(),
+                      Accessibility::SPEECH_ENABLED() ? kit::FocusCause::Keyboard : kit::FocusCause::Code);
 }
 
 void LPLModelChooser::onStageResize() {
@@ -225,6 +242,7 @@ void LPLModelChooser::showModels() {
     _showsProjects = false;
     _toggle->setLabel(Word::PROJECTS().toUpper());
     _projects->setVisible(false);
+    _projects->setSpeech(Word::PROJECTS());
     _views->setVisible(true);
     _breadcrumb->setVisible(true);
     onStageResize();

@@ -55,6 +55,8 @@ private:
     void onBreadcrumb(const Ref<ListItem>& item);
     void onModel(const Ref<ListItem>& item);
     void onCancelButton();
+    /// Gives the first page's list the focus when nothing in the dialog has it.
+    void takeKeys();
     void toggleProjects();
     void showModels();
     void requestProjects();

@@ -95,7 +95,7 @@ public:
     QString clipboardText() const override { return QGuiApplication::clipboard()->text(); }
     void setClipboardText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
 
-    void chooseFile(const FileDialog& request, Callback<QString> chosen, Callback<> cancelled) override {
+    void showFileDialog(const FileDialog& request, Callback<QString> chosen, Callback<> cancelled) override {
         const bool saves = request.kind == FileDialog::Kind::Save;
         auto* dialog = new QFileDialog(QApplication::activeWindow(), request.title, startingPath(request));
         dialog->setAcceptMode(saves ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -111,7 +111,7 @@ public:
         });
     }
 
-    void ask(const Question& question, Callback<bool> answered) override {
+    void showQuestion(const Question& question, Callback<bool> answered) override {
         auto* box = new QMessageBox(QMessageBox::Question, question.title, question.text, QMessageBox::NoButton,
                                     QApplication::activeWindow());
         box->setTextFormat(Qt::PlainText);
@@ -122,6 +122,7 @@ public:
 };
 
 Global<Ref<Desktop>> current;
+Global<Ref<SystemDialogs>> dialogs;
 
 /// Qt takes itself out of the application's translators when one is destroyed.
 Global<std::unique_ptr<QTranslator>> dialogTranslator;
@@ -132,6 +133,43 @@ Desktop& desktop() {
     if (!current)
         current = make<SystemDesktop>();
     return *current.get();
+}
+
+SystemDialogs& systemDialogs() {
+    if (!dialogs)
+        dialogs = make<SystemDialogs>();
+    return *dialogs.get();
+}
+
+void Desktop::chooseFile(const FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) {
+    SystemDialogs& shown = systemDialogs();
+    ++shown._open;
+    shown.dispatch(SystemDialogs::OPENED, dialog.title);
+    const auto closed = [shown = ref(&shown)] {
+        --shown->_open;
+        shown->dispatch(SystemDialogs::CLOSED);
+    };
+    showFileDialog(dialog,
+                   {Owner::none(),
+                    [=](const QString& path) {
+                        closed();
+                        chosen(path);
+                    }},
+                   {Owner::none(), [=] {
+                        closed();
+                        cancelled();
+                    }});
+}
+
+void Desktop::ask(const Question& question, Callback<bool> answered) {
+    SystemDialogs& shown = systemDialogs();
+    ++shown._open;
+    shown.dispatch(SystemDialogs::OPENED, question.title);
+    showQuestion(question, {Owner::none(), [shown = ref(&shown), answered](bool yes) {
+                                --shown->_open;
+                                shown->dispatch(SystemDialogs::CLOSED);
+                                answered(yes);
+                            }});
 }
 
 void setDesktop(Ref<Desktop> replacement) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/object.h"
+#include "platform/core/event_dispatcher.h"
 
 #include <QStringList>
 
@@ -42,12 +42,36 @@ public:
     virtual QString clipboardText() const = 0;
     virtual void setClipboardText(const QString& text) = 0;
 
-    /// A save dialog does not ask before replacing a file: its caller knows the final name, and asks.
-    virtual void chooseFile(const FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) = 0;
-    virtual void ask(const Question& question, Callback<bool> answered) = 0;
+    /// A save dialog does not ask before replacing a file: its caller knows the final name, and asks. While the
+    /// dialog stands, `systemDialogs()` tells so.
+    void chooseFile(const FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled);
+    void ask(const Question& question, Callback<bool> answered);
+
+protected:
+    /// The system's own dialogs; each answers exactly once.
+    virtual void showFileDialog(const FileDialog& dialog, Callback<QString> chosen, Callback<> cancelled) = 0;
+    virtual void showQuestion(const Question& question, Callback<bool> answered) = 0;
 };
 
 Desktop& desktop();
+
+/// Tells when one of the system's own dialogs (a file chooser, a question) stands over the window. It has the keys
+/// then, and nothing of the program beneath it should speak as if it had them.
+class SystemDialogs final : public EventDispatcher {
+public:
+    /// With the dialog's title, which may be empty.
+    static constexpr EventType<QString> OPENED{"systemDialogOpened"};
+    /// Before its answer is handed on.
+    static constexpr EventType<> CLOSED{"systemDialogClosed"};
+
+    bool isOpen() const { return _open > 0; }
+
+private:
+    friend class Desktop;
+    int _open = 0;
+};
+
+SystemDialogs& systemDialogs();
 
 /// For tests; it lasts until the globals are reset. Null brings back the real one.
 void setDesktop(Ref<Desktop> replacement);

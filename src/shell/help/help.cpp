@@ -6,6 +6,8 @@
 #include "model/monitoring/network_monitor.h"
 #include "model/records/user.h"
 #include "platform/display/gpu_stage.h"
+#include "platform/display/native_stage.h"
+#include "platform/kit/base/focus_manager.h"
 #include "platform/runtime/desktop.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/settings.h"
@@ -67,7 +69,9 @@ void onKeyDown(const display::KeyboardEvent& event) {
 } // namespace
 
 void Help::init() {
-    stelkStage().on(display::KeyboardEvent::KEY_DOWN, Owner::none(), &onKeyDown);
+    // Ahead of any dialog or overlay, which keeps the other keys to itself: help stays within reach.
+    kit::FocusManager::keepWithinReach(Key::F1);
+    stelkStage().nativeStage().on(display::KeyboardEvent::KEY_DOWN, Owner::none(), &onKeyDown, {.priority = 2});
 }
 
 void Help::openModuleHelp(const ModuleInfo& module) {

@@ -87,6 +87,8 @@ void SlideItemRenderer::build() {
     _strip = addChild(make<display::Quad>(FrameWidth * u, StripHeight * u, UpColor));
 
     _dragHandle = addChild(iconButton("slide-move"));
+    // Dragging takes a pointer; the keyboard reorders the slides with the panel's own button.
+    _dragHandle->setIsFocusEnabled(false);
     _dragHandle->on(display::TouchEvent::TOUCH, this, [this](display::TouchEvent& event) {
         if (!event.touchOn(_dragHandle.get(), display::TouchPhase::Began))
             return;
@@ -94,6 +96,7 @@ void SlideItemRenderer::build() {
         startDrag();
     });
     _textButton = addChild(iconButton("slides_panel/text-small"));
+    _textButton->setSpeech(term("slides_panel::slide_text"));
     keepTouches(*_textButton);
     _textButton->on(kit::Button::TRIGGERED, this, [this](Event& event) {
         event.stopPropagation();
@@ -101,6 +104,7 @@ void SlideItemRenderer::build() {
             panel->openHTMLTextPanel();
     });
     _settingsButton = addChild(iconButton("slides_panel/settings"));
+    _settingsButton->setSpeech(term("slides_panel::slide_settings"));
     keepTouches(*_settingsButton);
     _settingsButton->on(kit::Button::TRIGGERED, this, [this](Event& event) {
         event.stopPropagation();

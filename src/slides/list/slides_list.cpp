@@ -2,6 +2,7 @@
 
 #include "foundation/globals/globals.h"
 #include "foundation/util/system.h"
+#include "services/lang/term.h"
 #include "slides/list/horizontal_layouts.h"
 #include "slides/list/slide_item_renderer.h"
 #include "slides/list/slides_list_item_renderer_controller.h"
@@ -32,6 +33,7 @@ SlidesList::SlidesList() {
     setLayout(_layout);
     _itemRendererController = make<SlidesListItemRendererController>(this, _layout);
     setSelectChildOnKeyDownOrUp(false);
+    setSpeech(term("slides_panel::list"));
     setItemRendererType<SlideItemRenderer>();
     setHorizontalScrollPolicy(kit::ScrollPolicy::Auto);
     setVerticalScrollPolicy(kit::ScrollPolicy::Off);

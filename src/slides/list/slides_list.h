@@ -52,6 +52,8 @@ public:
     Callback<int> slideWillBeSelectedCallback;
 
     void setSelectedIndex(int index) override;
+    /// Tab goes on from the strip through each slide and its two buttons.
+    bool isFocusGroup() const override { return false; }
     void setSelectedSlide(const Ref<SlideData>& slide);
     Ref<SlideData> selectedSlide() const { return selectedItem<SlideData>(); }
     void slideWillBeSelected(int index);

@@ -19,6 +19,13 @@ namespace {
 
 Global<FocusPolicy> policy;
 Global<std::vector<Ref<FocusManager>>> stack;
+Global<std::vector<Key>> keysWithinReach;
+/// Whether the latest press came from the keyboard rather than a pointer or a touch.
+Global<bool> keyPressedLast;
+
+bool isWithinReach(Key key) {
+    return std::ranges::find(*keysWithinReach, key) != keysWithinReach->end();
+}
 
 bool canTakeFocus(Control& control) {
     return control.isFocusEnabled() && control.isEnabled() && (!policy->accepts || policy->accepts(control));
@@ -125,7 +132,8 @@ Ref<FocusManager> FocusManager::push(display::Container& root, bool holdsKeyboar
             stage->nativeStage().setFocus(nullptr);
     if (!holdsKeyboard) {
         // A pop-up joins its layer only after its manager is made, and a dialog chooses its own first focus meanwhile.
-        const bool keyboardWasHere = below->_suspendedShowsFocus;
+        // One opened by a key is the keyboard's, even when nothing had the focus yet.
+        const bool keyboardWasHere = below->_suspendedShowsFocus || *keyPressedLast;
         manager->after(0ms, [manager = manager.get(), keyboardWasHere] {
             if (!manager->_root || !manager->_root->stage())
                 return;
@@ -147,6 +155,11 @@ FocusManager* FocusManager::active() {
     while (!stack->empty() && (!stack->back()->_root || stack->back()->_root->isDisposed()))
         Ref<FocusManager>(stack->back())->dispose();
     return stack->empty() ? nullptr : stack->back().get();
+}
+
+void FocusManager::keepWithinReach(Key key) {
+    if (!isWithinReach(key))
+        keysWithinReach->push_back(key);
 }
 
 FocusManager* FocusManager::of(const DisplayObject& object) {
@@ -210,7 +223,8 @@ void FocusManager::enterFocus(display::Container& panel) {
     const Control* held = manager ? manager->focus() : nullptr;
     if (!held || !held->showsFocus() || held->isWithin(&panel))
         return;
-    if (const auto first = ref(manager->firstIn(panel)))
+    // Though it may still be sliding in from beneath what it opened from.
+    if (const auto first = ref(manager->firstIn(panel, true)))
         manager->setFocus(first.get(), FocusCause::Keyboard);
 }
 
@@ -280,7 +294,13 @@ void FocusManager::listenTo(display::Stage& stage) {
         if (const auto manager = ref(active()))
             manager->onKeyDown(event);
     });
+    // On its way down to whatever the pointer pressed, and on the stage itself.
+    for (const bool capture : {true, false})
+        stage.nativeStage().on(display::MouseEvent::MOUSE_DOWN, this, [] { keyPressedLast = false; },
+                               {.capture = capture});
     stage.on(TouchEvent::TOUCH, this, [](TouchEvent& event) {
+        if (event.touchOn(event.targetObject(), display::TouchPhase::Began))
+            keyPressedLast = false;
         if (const auto manager = ref(active()))
             manager->onTouch(event);
     });
@@ -295,10 +315,12 @@ void FocusManager::onKeyDown(KeyboardEvent& event) {
 
 void FocusManager::holdKey(KeyboardEvent& event) {
     const bool isDown = event.is(KeyboardEvent::KEY_DOWN);
+    if (isDown)
+        keyPressedLast = true;
     const auto taken = std::ranges::find(_takenKeys, event.key);
     if (!isDown && taken == _takenKeys.end())
         return;
-    if (isDown && (!isKeyboardHeld() || topDialog()))
+    if (isDown && (!isKeyboardHeld() || topDialog() || isWithinReach(event.key)))
         return;
     if (isDown && taken == _takenKeys.end())
         _takenKeys.push_back(event.key);
@@ -310,6 +332,12 @@ void FocusManager::holdKey(KeyboardEvent& event) {
 
 void FocusManager::keepKeyAbove(KeyboardEvent& event) {
     const auto dialog = ref(topDialog());
+    // The listeners above have had it; what stands beneath the dialog or the hold must not.
+    if (isWithinReach(event.key)) {
+        if (dialog || isKeyboardHeld())
+            event.stopImmediatePropagation();
+        return;
+    }
     // A text field that has the native focus takes what is typed: a dialog that is no holder leaves it alone, since it
     // may be the dialog's own field, such as the one that its keypad types into.
     if (!dialog || (!isKeyboardHeld() && event.target() != event.currentTarget()))
@@ -354,7 +382,7 @@ void FocusManager::onTouch(TouchEvent& event) {
     setFocus(object ? taker : nullptr, FocusCause::Pointer);
 }
 
-void FocusManager::resume() {
+void FocusManager::resume(bool keyboardWasAbove) {
     const auto control = std::exchange(_suspendedFocus, {}).lock();
     if (control && control->stage() && !focus() && canTakeFocus(*control)) {
         _focus = control;
@@ -365,14 +393,19 @@ void FocusManager::resume() {
             policy->focused(*control, FocusCause::Keyboard);
         }
     }
+    // The keyboard was in the dialog, which opened when nothing here had the focus: it lands where Tab would begin.
+    if (keyboardWasAbove && !focus() && _root && _root->stage())
+        if (const auto first = ref(firstIn(*_root)))
+            setFocus(first.get(), FocusCause::Keyboard);
 }
 
 void FocusManager::onDispose() {
     const bool wasActive = !stack->empty() && stack->back().get() == this;
+    const bool keyboardWasHere = focus() && focus()->showsFocus();
     std::erase(*stack, ref(this));
     setFocus(nullptr);
     if (const auto below = ref(wasActive ? active() : nullptr))
-        below->resume();
+        below->resume(keyboardWasHere);
     Object::onDispose();
 }
 

@@ -50,6 +50,10 @@ public:
     static bool isKeyboardHeld();
     /// The top one, or null.
     static FocusManager* active();
+    /// Keeps a key within reach whatever stands: no dialog or hold keeps it from the native stage's listeners that
+    /// stand ahead of the dialogs (above priority 1), such as help and the switches of the reader and of the keyboard's
+    /// pointer. It goes no further than those while a dialog or a hold stands.
+    static void keepWithinReach(Key key);
     /// The one whose root is nearest above an object, or null.
     static FocusManager* of(const DisplayObject& object);
     /// The active manager's focus, or null.
@@ -89,7 +93,8 @@ private:
     void onTouch(display::TouchEvent& event);
     /// In the order of Tab; `evenUnseen` takes in those that cannot be seen yet.
     void collect(display::Container& container, std::vector<Control*>& found, bool evenUnseen = false) const;
-    void resume();
+    /// Gives back the focus that the manager above took; `keyboardWasAbove` when the keyboard's focus showed there.
+    void resume(bool keyboardWasAbove);
     /// The first control below the container in the order of Tab, or null.
     Control* firstIn(display::Container& container, bool evenUnseen = false) const;
 
