@@ -4,7 +4,7 @@ known; large uploads and downloads by users who are signed in; a burst of error 
 figures. Every request goes to 127.0.0.1 only, and every scenario is bounded in count and time.
 
     python3 bench/service_load.py [BIN_FOLDER] [load|slow|bodies|uploads|downloads|reports|fields|pages|unframed|trickles
-                                               |forms|continues|signed|cut|hoards ...]
+                                               |forms|continues|signed|cut|hoards|crowd ...]
 
 BIN_FOLDER holds lumetras-service, build/release/bin by default. LOAD_CLIENTS, LOAD_SECONDS and LOAD_PAUSE (the most
 seconds a client rests between two rounds, 0 for none) change the load scenario; LOAD_ADDRESS_SPACE_GB limits the
@@ -904,6 +904,23 @@ def hoards(service, count=1500, seconds=8):
     print(f"hoards: {len(connections)} bodies of {length >> 10} KB but for a byte, held for {seconds} s: {pings}; "
           f"{peak}")
     service.stop()
+
+
+def crowd(service, count=250):
+    """Logins all at once, each of which holds a worker while it waits to hash: with LOAD_ADDRESS_SPACE_GB small enough
+    (1.2 holds about a hundred threads' stacks), the system refuses some of the workers, and the service is to go on
+    with those that it has."""
+    service.add_users(1)
+    service.start()
+    body = json.dumps({"login": "u0", "password": digest("pw0")}).encode()
+    answers = send_all(service.port, [request("POST", "/api/users/login", body, "application/json")] * count,
+                       timeout=120)
+    time.sleep(0.5)
+    alive = service.process.poll() is None
+    print(f"crowd: {count} logins at once: {answers}; "
+          f"{'still serving' if alive else 'ENDED with ' + str(service.process.returncode)}")
+    if alive:
+        service.stop()
 
 
 def main():

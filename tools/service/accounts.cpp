@@ -98,6 +98,32 @@ bool isLegacyHash(const QByteArray& stored) {
 }
 
 /// Takes as long for a user who does not exist.
+/// Whether the digest hashes to the stored argon2id text, "$argon2id$v=19$m=KIB,t=PASSES,p=1$SALT$HASH", hashed again
+/// with the text's own salt and costs: unlike the library's own check, this tells a hash that could not be made, for
+/// want of memory, from one that differs, so that a user is never told that a right password is wrong.
+bool argonMatches(const QByteArray& stored, const QByteArray& secret) {
+    const QList<QByteArray> parts = stored.split('$');
+    const QList<QByteArray> costs = parts.value(3).split(',');
+    const QByteArray salt = QByteArray::fromBase64(parts.value(4));
+    const QByteArray hash = QByteArray::fromBase64(parts.value(5));
+    bool isMemory = false, isPasses = false;
+    const qulonglong memory = costs.value(0).startsWith("m=") ? costs[0].mid(2).toULongLong(&isMemory) : 0;
+    const qulonglong passes = costs.value(1).startsWith("t=") ? costs[1].mid(2).toULongLong(&isPasses) : 0;
+    // Anything else is no hash that this service made.
+    if (parts.size() != 6 || parts[1] != "argon2id" || parts[2] != "v=19" || costs.value(2) != "p=1" || !isMemory ||
+        !isPasses || salt.size() != crypto_pwhash_argon2id_SALTBYTES ||
+        hash.size() < qsizetype(crypto_pwhash_argon2id_BYTES_MIN) || hash.size() > 1024 ||
+        memory * 1024 < crypto_pwhash_argon2id_MEMLIMIT_MIN || memory > 1024 * 1024 ||
+        passes < crypto_pwhash_argon2id_OPSLIMIT_MIN || passes > 100)
+        return false;
+    QByteArray made(hash.size(), '\0');
+    if (crypto_pwhash_argon2id(bytesOf(made), qulonglong(made.size()), secret.constData(), qulonglong(secret.size()),
+                               reinterpret_cast<const unsigned char*>(salt.constData()), passes, memory * 1024,
+                               crypto_pwhash_argon2id_ALG_ARGON2ID13) != 0)
+        throw Error("Accounts: the password could not be checked");
+    return sodium_memcmp(made.constData(), hash.constData(), std::size_t(hash.size())) == 0;
+}
+
 bool passwordMatches(const Value& user, const QString& digest) {
     if (user.isNull()) {
         (void)slowHash(digest);
@@ -107,9 +133,7 @@ bool passwordMatches(const Value& user, const QString& digest) {
     if (isLegacyHash(stored))
         return legacyHashMatches(stored, digest, user["salt"].toBytes());
     const HashTurn turn;
-    const QByteArray secret = digest.toUtf8();
-    // Null-terminated, as a QByteArray's data always is.
-    return crypto_pwhash_argon2id_str_verify(stored.constData(), secret.constData(), std::size_t(secret.size())) == 0;
+    return argonMatches(stored, digest.toUtf8());
 }
 
 QByteArray fingerprint(const QString& secret) {
