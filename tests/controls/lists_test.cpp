@@ -229,6 +229,13 @@ TEST_F(Lists, TheFocusMarksLieBeneathTheRowsInTwoShadesAndTheBadgeKeepsClearOfTh
     for (int x = 400; x < 800; ++x)
         frame.insert(test::colorOf(after, x, 100));
     EXPECT_TRUE(frame.contains(FocusColors::Dark) && frame.contains(FocusColors::Light)) << "dark dashes on yellow";
+    // Across the line, at every point along it, the yellow shows beside the dark: one of the two stands out.
+    for (int x = 420; x < 780; ++x) {
+        std::set<Rgb> across;
+        for (int y = 94; y < 114; ++y)
+            across.insert(test::colorOf(after, x, y));
+        EXPECT_TRUE(across.contains(FocusColors::Light)) << "no yellow beside the dash at " << x;
+    }
     // The yellow badge stands out from the white panel by a line of the dark shade around it, as the veil does.
     using test::contrast;
     const QRect picture = test::find<display::Image>(*skin)->boundsIn(nullptr).toRect();

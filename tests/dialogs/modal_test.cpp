@@ -183,13 +183,16 @@ TEST_F(Modals, AFileNameMustNotBeBlank) {
 
 TEST_F(Modals, TheNameDialogSaysItsFieldsByTheirNamesAndEscapeCancelsIt) {
     installFocusPolicy();
+    fakeProcesses();
     Accessibility::init();
     Accessibility::setSpeechEnabled(true);
     advance(3s);
     const auto spoken = [] {
         QStringList texts;
-        for (const auto& process : std::exchange(fakeProcesses(), {}))
+        for (const auto& process : std::exchange(fakeProcesses(), {})) {
             texts << process->command.arguments.last();
+            process->endWithExit(0);
+        }
         return texts;
     };
     const std::pair<const char*, QStringList> languages[] = {
@@ -198,7 +201,7 @@ TEST_F(Modals, TheNameDialogSaysItsFieldsByTheirNamesAndEscapeCancelsIt) {
     };
     for (const auto& [language, expected] : languages) {
         SCOPED_TRACE(language);
-        Language::forAbbreviation(language)->activate();
+        User::getInstance().setLanguageByAbbreviation(language);
         spoken();
         PromptFileName::show({Owner::none(), [&](const QString& name, const QString&) { calls << name; }},
                              note("cancelled"), "Iron");

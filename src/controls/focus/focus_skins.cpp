@@ -96,7 +96,9 @@ void ListFocusSkin::draw() {
     _picture->setScale(1);
     const QRectF frame = kit::Insets::all(2 * uiScale()).inside(actualSize());
     kit::place(_border.get(), frame);
-    const double thickness = _border->dashThickness();
+    // The yellow line is wider than the dashes, so that beside each dash there is yellow too: the dark one stands out
+    // from a light panel, the yellow from a dark one, and on a middling one the yellow, along the whole length.
+    const double thickness = _border->dashThickness() + 2 * lineThickness();
     _line->clear();
     fillBand(*_line, frame.adjusted(-thickness / 2, -thickness / 2, thickness / 2, thickness / 2), thickness, Yellow);
     const QRectF room = kit::Insets::all(10 * uiScale()).inside(actualSize());

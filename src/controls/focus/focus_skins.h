@@ -39,9 +39,10 @@ private:
     Ref<display::Shape> _frame;
 };
 
-/// A dashed frame around the focused list, dark dashes on a yellow line. For a second it covers the list with a picture
-/// of the arrow keys, and says so; then the picture withdraws into a yellow badge framed by a dark line in the corner,
-/// in a strip at the foot of the list that the list keeps clear of rows while the badge shows.
+/// A dashed frame around the focused list, dark dashes on a wider yellow line that shows beside each dash. For a second
+/// it covers the list with a picture of the arrow keys, and says so; then the picture withdraws into a yellow badge
+/// framed by a dark line in the corner, in a strip at the foot of the list that the list keeps clear of rows while the
+/// badge shows.
 class ListFocusSkin : public kit::Control {
 public:
     enum State { STATE_INTRO, STATE_FOCUS };

@@ -393,10 +393,15 @@ void FocusManager::resume(bool keyboardWasAbove) {
             policy->focused(*control, FocusCause::Keyboard);
         }
     }
-    // The keyboard was in the dialog, which opened when nothing here had the focus: it lands where Tab would begin.
-    if (keyboardWasAbove && !focus() && _root && _root->stage())
-        if (const auto first = ref(firstIn(*_root)))
-            setFocus(first.get(), FocusCause::Keyboard);
+    // The keyboard was in the dialog, which opened when nothing here had the focus: it lands where Tab would begin,
+    // once the dialog has left the stage, and unless another has opened meanwhile.
+    if (keyboardWasAbove && !focus())
+        after(0ms, [this] {
+            if (active() != this || focus() || !_root || !_root->stage())
+                return;
+            if (const auto first = ref(firstIn(*_root)))
+                setFocus(first.get(), FocusCause::Keyboard);
+        });
 }
 
 void FocusManager::onDispose() {
