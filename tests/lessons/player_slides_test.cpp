@@ -98,6 +98,28 @@ TEST_F(PlayerSlides, ACaptionInASlideShowStandsAboveTheShowsBar) {
     EXPECT_EQ(caption.shownY(), player::SubtitlesRenderer::ShownY * uiScale()) << "back above the player's bar";
 }
 
+TEST_F(PlayerSlides, TheNoteOfASlideInTheShowReachesDownToTheWindowsBottom) {
+    openPanel();
+    auto& first = *bar()->slidesPanel()->slides()->front();
+    first.annotation = make<Annotation>();
+    first.annotation->text = "<p>The electrons fill the shells</p>";
+    click(*bar()->btnPlaySlides());
+    ASSERT_TRUE(advanceUntil([&] { return !test::findAll<slides::SlideShowControllerUI>(stage()).empty(); }, 5s));
+    advance(2s);
+    const auto& note = ApplicationModule::instance()->htmlPanel();
+    ASSERT_TRUE(note && !note->isHidden());
+    // Beside the note the view begins, and the show's bar stands within the view: nothing else would fill the corner
+    // beneath the note.
+    const QRectF showBar = test::findAll<slides::SlideShowControllerUI>(stage()).front()->boundsIn(nullptr);
+    ASSERT_GE(showBar.left(), note->right());
+    const QImage window = capture();
+    int dark = 0;
+    for (int y = int(showBar.top()); y < window.height(); ++y)
+        for (int x = 0; x < int(note->right()); ++x)
+            dark += qGray(window.pixel(x, y)) < 0x40;
+    EXPECT_EQ(dark, 0) << "the corner beneath the note shows the note, not the bare window";
+}
+
 TEST_F(PlayerSlides, TheWindowClosedJustAfterADeletionAsksWhetherToSaveTheLesson) {
     openPanel();
     addSlide();

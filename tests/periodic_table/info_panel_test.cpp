@@ -4,6 +4,7 @@
 #include "periodic_table/assets/app_assets.h"
 #include "periodic_table/view/info/element_box.h"
 #include "periodic_table/view/info/property_list_box.h"
+#include "periodic_table/view/logo_panel.h"
 #include "periodic_table/view/measures.h"
 #include "periodic_table/view/title_text.h"
 #include "platform/display/text/bitmap_font.h"
@@ -141,6 +142,49 @@ TEST_F(Information, AResizeFitsItToTheWindowAndKeepsItOpen) {
     EXPECT_EQ(ui().infoPanel().width(), width);
     tapInfoButton("close");
     EXPECT_THAT(openPanels(), IsEmpty());
+}
+
+/// Down to a window of 400 × 300 every text of the panel is readable, whole and uncovered: technetium, whose box the
+/// logo covered, and the element with the longest name.
+TEST_F(Information, InASmallWindowEveryTextIsReadableWholeAndUncovered) {
+    const Elements& all = app().dataCtrl().elements();
+    const auto longest = *std::ranges::max_element(all, {}, [](const auto& one) { return one->name().size(); });
+    for (const QSize size : {QSize(640, 400), QSize(400, 300)})
+        for (const QString& symbol : {QString("Tc"), longest->symbol()}) {
+            SCOPED_TRACE(QString("%1 × %2, %3").arg(size.width()).arg(size.height()).arg(symbol).toStdString());
+            resize(size.width(), size.height());
+            advanceFrames();
+            app().selectElement(element(symbol));
+            rest();
+            app().selectElement(element(symbol));
+            rest();
+            InfoPanel& panel = ui().infoPanel();
+            ASSERT_THAT(openPanels(), ElementsAre("info"));
+            const QRectF reach = panel.reach().translated(panel.position());
+            EXPECT_TRUE(QRectF({}, size).contains(reach)) << "with its buttons";
+            const double tabs = size.width() - SideListPanel::closedWidth();
+            EXPECT_LE(reach.right(), tabs) << "the side panel's tabs stand beside it";
+            const auto logo = test::find<LogoPanel>(ui());
+            EXPECT_FALSE(logo && logo->boundsIn(nullptr).intersects(reach)) << "nor does the logo cover it";
+
+            const QRectF list = test::find<InfoPanel_PropertyListBox>(panel)->boundsIn(nullptr);
+            const auto& title = *test::find<TitleText>(panel);
+            EXPECT_EQ(title.text(), element(symbol)->name());
+            EXPECT_LE(title.boundsIn(nullptr).left() + title.textWidth(), list.left())
+                << "the title ends before the list";
+            EXPECT_GE(title.fontSize(), 10);
+            for (const auto& label : test::findAll<kit::TextRenderer>(panel)) {
+                if (label->text().isEmpty() || !label->stage())
+                    continue;
+                SCOPED_TRACE(label->text().toStdString());
+                EXPECT_GE(label->format().size, 10) << "readable";
+                // A line breaks between words only.
+                const double room = label->wordWrap() ? label->width() : Unset;
+                for (const QString& word : label->text().split(QRegularExpression("\\s"), Qt::SkipEmptyParts))
+                    if (std::isfinite(room))
+                        EXPECT_LE(display::TextLayout(word, label->format()).size().width(), room);
+            }
+        }
 }
 
 /// A name from a language archive may be of any length. The title's letters shrink to fit their room, and the name is

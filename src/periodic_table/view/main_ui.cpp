@@ -54,9 +54,14 @@ void MainUI::createPanels() {
     _logoPanel = addChild(make<LogoPanel>());
 
     // The encyclopaedia tab reaches across the logo's corner.
-    _listPanel->on(SideListPanel::PANEL_OPENED, this,
-                   [this](const QString& tab) { _logoPanel->setVisible(tab != SideListPanel::TAB_ID_WIKIPEDIA); });
-    _listPanel->on(SideListPanel::PANEL_CLOSED, this, [this] { _logoPanel->setVisible(true); });
+    _listPanel->on(SideListPanel::PANEL_OPENED, this, [this](const QString& tab) {
+        _isLogoCovered = tab == SideListPanel::TAB_ID_WIKIPEDIA;
+        showLogo();
+    });
+    _listPanel->on(SideListPanel::PANEL_CLOSED, this, [this] {
+        _isLogoCovered = false;
+        showLogo();
+    });
 }
 
 void MainUI::layOut() {
@@ -68,9 +73,18 @@ void MainUI::layOut() {
     fitInfoPanel();
     _listPanel->setPosition(width, top);
     _listPanel->setHeight(height - top);
-    _infoPanel->setPosition(roundHalfUp(width / 2), roundHalfUp((top + height) / 2));
+    _infoPanel->setPosition(roundHalfUp(width / 2 - _infoPanel->offsetX()), roundHalfUp((top + height) / 2));
     _logoPanel->setPosition(logoMargin, height - kit::measure(_logoPanel.get()).height() - logoMargin);
+    showLogo();
     repositionateFloatPanel();
+}
+
+void MainUI::showLogo() {
+    // In a small window the open information panel reaches into the logo's corner, and the logo gives way to it.
+    const bool isUnderPanel =
+        _infoPanel->isOpened() &&
+        _infoPanel->reach().translated(_infoPanel->position()).intersects(_logoPanel->boundsIn(this));
+    _logoPanel->setVisible(!_isLogoCovered && !isUnderPanel);
 }
 
 void MainUI::fitFloatPanel() {
@@ -91,9 +105,10 @@ void MainUI::fitFloatPanel() {
 
 void MainUI::fitInfoPanel() {
     const QSizeF stageSize = stage()->stageSize();
-    if (_infoPanel && _infoPanel->fits(stageSize))
+    const double tabs = SideListPanel::closedWidth();
+    if (_infoPanel && _infoPanel->fits(stageSize, tabs))
         return;
-    const auto panel = make<InfoPanel>(stageSize);
+    const auto panel = make<InfoPanel>(stageSize, tabs);
     panel->on(InfoPanel::PANEL_ACTION, this, &MainUI::onInfoPanelAction);
     panel->attachPropertyList(_app->dataCtrl().propertyList);
     // Above the callout and below the side panel, as the one it replaces.
@@ -168,6 +183,7 @@ bool MainUI::isInfoPanelOpened() const {
 void MainUI::showInfoPanel(const Element& element) {
     _touchBlocker->setVisible(true);
     _infoPanel->show(element);
+    showLogo();
     // The callout's button that opened it has gone.
     kit::FocusManager::enterFocus(*_infoPanel);
 }
@@ -175,6 +191,7 @@ void MainUI::showInfoPanel(const Element& element) {
 void MainUI::hideInfoPanel() {
     _touchBlocker->setVisible(false);
     _infoPanel->hide();
+    showLogo();
     // Opened from the table, or from a control that has gone with the side panel: the element's place in the order is
     // the tab of the element list.
     if (kit::FocusManager::returnFocus(*_infoPanel))

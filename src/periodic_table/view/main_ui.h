@@ -65,6 +65,8 @@ private:
     void start();
     void createPanels();
     void layOut();
+    /// Unless the encyclopaedia tab or the open information panel covers its corner.
+    void showLogo();
     /// A callout or panel built for the stage's present size takes the place of one that no longer fits it.
     void fitFloatPanel();
     void fitInfoPanel();
@@ -78,6 +80,8 @@ private:
     Ref<InfoPanel> _infoPanel;
     Ref<SideListPanel> _listPanel;
     Ref<LogoPanel> _logoPanel;
+    /// By the side panel's encyclopaedia tab.
+    bool _isLogoCovered = false;
 };
 
 } // namespace lm::kelvorn

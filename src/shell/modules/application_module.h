@@ -132,7 +132,9 @@ public:
     virtual void setView3DBounds(const QRectF& bounds);
     virtual QRectF defaultPrintScreenBounds() const;
     double bottomBarHeight() const { return _bottomBarHeight; }
-    void setBottomBarHeight(double height);
+    /// A bar across the whole stage leaves the HTML panel above it. One that stands `besidePanel`, within the 3D view's
+    /// width only, lets the panel reach down to the stage's bottom: nothing else would fill the corner beneath it.
+    void setBottomBarHeight(double height, bool besidePanel = false);
     /// Obsolete; throws.
     virtual QRectF getWorldBounds() const;
 
@@ -293,6 +295,7 @@ private:
 
     void updateMainContentViewPort(bool notifies = true);
     void followHtmlPanel(std::optional<double> viewLeft);
+    double htmlPanelMarginBottom() const;
     void createRecorder();
     void onRecorderClosed();
 
@@ -315,6 +318,7 @@ private:
     Ref<IHTMLPanel> _htmlPanel;
     bool _autoResizeView = true;
     double _bottomBarHeight = 0;
+    bool _isBottomBarBesidePanel = false;
     QRectF _contentViewPort;
 
     bool _cameraIsAutopanning = false;

@@ -49,12 +49,17 @@ QRectF ApplicationModule::defaultPrintScreenBounds() const {
     return {{}, nativeStage().stageSize()};
 }
 
-void ApplicationModule::setBottomBarHeight(double height) {
-    if (std::exchange(_bottomBarHeight, height) == height)
+void ApplicationModule::setBottomBarHeight(double height, bool besidePanel) {
+    const bool besideChanged = std::exchange(_isBottomBarBesidePanel, besidePanel) != besidePanel;
+    if (std::exchange(_bottomBarHeight, height) == height && !besideChanged)
         return;
     if (_htmlPanel)
-        _htmlPanel->setMarginBottom(height);
+        _htmlPanel->setMarginBottom(htmlPanelMarginBottom());
     NotificationCenter::dispatchEvent(this, NotificationCenter::ON_BOTTOM_BAR_RESIZE);
+}
+
+double ApplicationModule::htmlPanelMarginBottom() const {
+    return _isBottomBarBesidePanel ? 0 : _bottomBarHeight;
 }
 
 void ApplicationModule::internal_onStageResize(double width, double height) {
@@ -86,7 +91,7 @@ Ref<IHTMLPanel> ApplicationModule::showHTMLPanel(bool expandIfNecessary) {
                        [this] { followHtmlPanel(std::min(_htmlPanel->right(), 0.75 * nativeStage().stageWidth())); });
         _htmlPanel->on(IHTMLPanel::COMPLETE, this,
                        [this] { followHtmlPanel(_htmlPanel->isHidden() ? std::optional(0.0) : std::nullopt); });
-        _htmlPanel->setMarginBottom(_bottomBarHeight);
+        _htmlPanel->setMarginBottom(htmlPanelMarginBottom());
         _uiContainers->setLeftContainer(_htmlPanel);
         if (!htmlPanelOnTop())
             _htmlPanel->toBottom();

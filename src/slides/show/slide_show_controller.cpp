@@ -134,10 +134,11 @@ void SlideShowController::align() {
 }
 
 void SlideShowController::reserveRoom() {
-    // What the bar covers is the module's bottom bar while the show runs: a caption or the note of a slide stands above
-    // it. The player's bar takes the room back as it comes up again.
+    // What the bar covers is the module's bottom bar while the show runs: a caption stands above it. The bar stands
+    // within the view, beside the note of a slide, which reaches down past it. The player's bar takes the room back
+    // as it comes up again.
     if (const auto module = ApplicationModule::instance())
-        module->setBottomBarHeight(stageHeight() - barShownY());
+        module->setBottomBarHeight(stageHeight() - barShownY(), true);
 }
 
 void SlideShowController::restoreSlide(int index) {

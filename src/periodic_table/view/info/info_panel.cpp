@@ -56,23 +56,53 @@ protected:
     void onTouch(display::TouchEvent&) override {}
 };
 
-double scaleFor(QSizeF stageSize) {
-    const QSizeF room = stageSize - Margins * uiScale();
-    // The least scale only keeps the sizes positive in a window that is too small for anything.
-    return std::clamp(std::min(room.width() / NeededSize.width(), room.height() / NeededSize.height()), 0.1, uiScale());
-}
-
-QSizeF sizeFor(QSizeF stageSize, double scale) {
-    return (stageSize - Margins * scale).toSize();
-}
+/// Below this scale the smallest texts of the panel, 35 design units high, would be less than 10 pixels.
+constexpr double ReadableScale = 10.0 / 35;
+/// How far the previous and next buttons reach beyond the panel's sides, and the least room beyond them.
+constexpr double ArrowReach = 75;
+constexpr double EdgeGap = 10;
+/// In a small window: the room above and below the panel, and the least width of the property list.
+constexpr double SmallMarginV = 20;
+constexpr double SmallPropertyBoxWidth = 300;
 
 } // namespace
 
-InfoPanel::InfoPanel(QSizeF stageSize) : _localScale(scaleFor(stageSize)), _size(sizeFor(stageSize, _localScale)) {}
+InfoPanel::Fit InfoPanel::fitFor(QSizeF stageSize, double rightReserve) {
+    const double u = uiScale();
+    const QSizeF room = stageSize - Margins * u;
+    // The least scale only keeps the sizes positive in a window that is too small for anything.
+    const double scale =
+        std::clamp(std::min(room.width() / NeededSize.width(), room.height() / NeededSize.height()), 0.1, u);
+    const double readable = std::min(ReadableScale, u);
+    if (scale >= readable) {
+        Fit fit{scale, (stageSize - Margins * scale).toSize(), 0};
+        // The next button, beyond the right side, keeps clear of what the overlay keeps at the stage's right edge.
+        const double reach = stageSize.width() / 2 + fit.size.width() / 2 + (ArrowReach - 20) * scale;
+        if (const double over = reach - (stageSize.width() - rightReserve); over > 0)
+            fit.size.setWidth(std::floor(fit.size.width() - 2 * over));
+        return fit;
+    }
+    // Too small a window for the whole margins at a readable size: the panel keeps its texts readable, takes the room
+    // left of the reserve with its buttons inside it, and lets the title and the property list share what is left.
+    const double free = stageSize.width() - rightReserve;
+    const double side = (ArrowReach + EdgeGap) * readable;
+    Fit fit{readable, QSizeF(std::floor(free - 2 * side), std::floor(stageSize.height() - 2 * SmallMarginV * readable)),
+            0};
+    // The panel's origin stands 20 right of its middle.
+    fit.offsetX = std::round(stageSize.width() / 2 - (side + fit.size.width() / 2 + 20 * readable));
+    return fit;
+}
 
-bool InfoPanel::fits(QSizeF stageSize) const {
-    const double scale = scaleFor(stageSize);
-    return scale == _localScale && sizeFor(stageSize, scale) == _size;
+InfoPanel::InfoPanel(QSizeF stageSize, double rightReserve) : _fit(fitFor(stageSize, rightReserve)) {}
+
+bool InfoPanel::fits(QSizeF stageSize, double rightReserve) const {
+    const Fit fit = fitFor(stageSize, rightReserve);
+    return fit.scale == _fit.scale && fit.size == _fit.size && fit.offsetX == _fit.offsetX;
+}
+
+QRectF InfoPanel::reach() const {
+    const double arrows = ArrowReach * _fit.scale;
+    return {-width() / 2 - 20 * _fit.scale - arrows, -height() / 2, width() + 2 * arrows, height()};
 }
 
 void InfoPanel::construct() {
@@ -84,7 +114,7 @@ void InfoPanel::construct() {
 }
 
 void InfoPanel::createContent() {
-    const double s = _localScale;
+    const double s = _fit.scale;
     const double padding = px(Padding, s);
     _container = addChild(make<display::Sprite>());
     _container->setPosition(roundHalfUp(-width() / 2 - 20 * s), roundHalfUp(-height() / 2));
@@ -93,7 +123,9 @@ void InfoPanel::createContent() {
     _elementBox = _container->addChild(make<InfoPanel_ElementBox>(s));
     _elementBox->setPosition(padding, height() - padding - px(BoxSide, s));
 
-    const QSizeF listSize(px(PropertyBoxWidth, s), height() - 2 * padding);
+    const double besideBox = width() - 3 * padding - px(BoxSide, s);
+    const QSizeF listSize(std::max(std::min(px(PropertyBoxWidth, s), besideBox), px(SmallPropertyBoxWidth, s)),
+                          height() - 2 * padding);
     _propertyBox = _container->addChild(make<InfoPanel_PropertyListBox>(listSize, s));
     _propertyBox->setPosition(width() - padding - listSize.width(), padding);
 
@@ -117,7 +149,7 @@ void InfoPanel::createContent() {
 }
 
 void InfoPanel::createButtons() {
-    const double s = _localScale;
+    const double s = _fit.scale;
     const double side = px(ButtonSide, s);
     _closeButton = addButton(PANEL_CLOSED, "close", {width() - side, 0, side, side}, true);
     _closeButton->setSpeech(term("INFO_PANEL_CLOSE"));
@@ -192,7 +224,7 @@ void InfoPanel::show(const Element& element, bool fades) {
     _closeButton->setColor(element.color());
     _elementBox->setColor(element.color());
     _propertyBox->setColor(element.color());
-    _title->show(element.name(), _titleLine->y(), _propertyBox->x() - _title->x() - TitleGap * _localScale);
+    _title->show(element.name(), _titleLine->y(), _propertyBox->x() - _title->x() - TitleGap * _fit.scale);
     _elementBox->setData(element.data());
     _propertyBox->setData(element.data());
 

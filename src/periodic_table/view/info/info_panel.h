@@ -46,13 +46,18 @@ class InfoPanel : public display::Sprite {
 public:
     static constexpr EventType<InfoPanelAction> PANEL_ACTION{"PANEL_ACTION"};
 
-    /// It is built once, to fit a stage of that size; a stage that it no longer `fits` needs a new panel.
-    explicit InfoPanel(QSizeF stageSize);
+    /// It is built once, to fit a stage of that size whose right edge keeps `rightReserve` for the overlay's own
+    /// controls; a stage that it no longer `fits` needs a new panel. However small the stage, its texts stay readable.
+    explicit InfoPanel(QSizeF stageSize, double rightReserve = 0);
 
-    bool fits(QSizeF stageSize) const;
+    bool fits(QSizeF stageSize, double rightReserve = 0) const;
 
-    double width() const override { return _size.width(); }
-    double height() const override { return _size.height(); }
+    double width() const override { return _fit.size.width(); }
+    double height() const override { return _fit.size.height(); }
+    /// How far left of the stage's middle it stands: beside the reserve in a small window, else 0.
+    double offsetX() const { return _fit.offsetX; }
+    /// What it covers once fully shown, its previous and next buttons included, around its position.
+    QRectF reach() const;
 
     void attachPropertyList(const PropertyList& propertyList);
 
@@ -85,9 +90,15 @@ private:
     void onPinch();
     void onPinchEnd();
 
-    /// Pixels to each design unit.
-    double _localScale;
-    QSizeF _size;
+    struct Fit {
+        /// Pixels to each design unit.
+        double scale;
+        QSizeF size;
+        double offsetX;
+    };
+    static Fit fitFor(QSizeF stageSize, double rightReserve);
+
+    Fit _fit;
 
     Ref<display::Sprite> _container;
     Ref<display::Quad> _titleLine;

@@ -37,8 +37,8 @@ public:
     explicit InfoPanel_PropertyListItemRenderer(double scale)
         : _separator(addChild(veil(0xFFFFFF, std::max(px(2, scale), 1.0)))), _name(addChild(make<kit::TextRenderer>())),
           _value(addChild(make<kit::TextRenderer>())),
-          _nameFormat(LumetrasFonts::format(px(32, scale), AppColors::INFOPANEL_LABEL)) {
-        _value->setFormat(LumetrasFonts::format(px(40, scale), AppColors::INFOPANEL_VALUE));
+          _nameFormat(LumetrasFonts::format(px(32, scale), AppColors::INFOPANEL_LABEL)),
+          _valueFormat(LumetrasFonts::format(px(40, scale), AppColors::INFOPANEL_VALUE)) {
         _value->setWordWrap(true);
     }
 
@@ -51,6 +51,11 @@ private:
         _name->setFormat(fitted(_nameFormat, _name->text(), width));
         _name->setY(px(6));
         _value->setText(entry ? entry->accessory : QString());
+        // The value wraps between its words, never inside one: a word wider than the list takes smaller letters.
+        display::TextFormat valueFormat = _valueFormat;
+        for (const QString& word : _value->text().split(' ', Qt::SkipEmptyParts))
+            valueFormat = fitted(valueFormat, word, width);
+        _value->setFormat(valueFormat);
         _value->setWidth(explicitWidth());
         _value->setY(kit::measure(_name.get()).height() + px(4));
         setMeasuredSize(width, _value->y() + kit::measure(_value.get()).height() + px(6));
@@ -60,6 +65,7 @@ private:
     Ref<kit::TextRenderer> _name;
     Ref<kit::TextRenderer> _value;
     display::TextFormat _nameFormat;
+    display::TextFormat _valueFormat;
 };
 
 QString shownValue(const ElementData& data, const Property& property) {

@@ -32,6 +32,10 @@ double closedX() {
 
 } // namespace
 
+double SideListPanel::closedWidth() {
+    return -closedX();
+}
+
 SideListPanel::SideListPanel(bool isWebViewerEnabled)
     : _container(addChild(make<display::Sprite>())), _background(_container->addChild(LMTabBar::createSkin(true))),
       _tabBar(_container->addChild(make<LMTabBar>())), _navigator(_container->addChild(make<kit::ScreenNavigator>())),

@@ -38,6 +38,8 @@ public:
     /// On every `show`, with the tab's id, and on every `hide`.
     static constexpr EventType<QString> PANEL_OPENED{"PANEL_OPENED"};
     static constexpr EventType<> PANEL_CLOSED{"PANEL_CLOSED"};
+    /// What it keeps of the stage's right edge while closed: its tabs and a pixel of the panel.
+    static double closedWidth();
 
     explicit SideListPanel(bool isWebViewerEnabled = false);
 
