@@ -1,7 +1,8 @@
 """The real window's frames as the screen shows them, at 1920 × 1080 with software OpenGL: how many frames a second
 reach the screen, and the program's processor time a frame (all of its threads, the renderer's among them), while the
 table is dragged round with the left button, while it turns by F8, and while a lesson plays (the sample atom in the
-platform edition, played round and round by the player bar's loop and play buttons).
+platform edition, played round and round by the player bar's loop and play buttons), without and then with the text
+panel of a slide's notes, a web view, over it.
 
 The X server keeps its screen in a file; this reads the whole of it a few hundred times a second and counts a frame
 each time the picture settles into one unlike the last, so that a frame half copied to the screen is not counted twice.
@@ -190,6 +191,17 @@ class Lesson(platform_bench.Platform):
             self.picture().save(pathlib.Path(shots, "lesson-playing.png"))
         report(desktop.BIN, "the atom's lesson playing", measured)
         self.assertGreater(measured[0], 1, "the lesson did not play")
+        # The notes' panel opens where the walks open it, in the window's first place and size, and the lesson plays
+        # on round under it.
+        self.xdotool("windowmove", "--sync", window, *self.window[:2], "windowsize", "--sync", window, *self.window[2:])
+        time.sleep(1)
+        self.open_notes()
+        self.xdotool("windowmove", "--sync", window, 0, 0, "windowsize", "--sync", window, WIDTH, HEIGHT)
+        time.sleep(3)
+        measured = frames(framebuffer, self.program.pid, SECONDS)
+        if shots := os.environ.get("LUMETRAS_SHOTS"):
+            self.picture().save(pathlib.Path(shots, "lesson-playing-text-panel.png"))
+        report(desktop.BIN, "the lesson, its text panel shown", measured)
 
 
 # The walks' and the platform benchmark's own tests are not run here.
