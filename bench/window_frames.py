@@ -1,7 +1,8 @@
 """The real window's frames as the screen shows them, at 1920 × 1080 with software OpenGL: how many frames a second
 reach the screen, and the program's processor time a frame (all of its threads, the renderer's among them), while the
 table is dragged round with the left button, while it turns by F8, and while a lesson plays (the sample atom in the
-platform edition, played round and round by the player bar's loop and play buttons).
+platform edition, played round and round by the player bar's loop and play buttons), without and then with the text
+panel of a slide's notes, a web view, over it, and while the model is dragged round beside that panel.
 
 The X server keeps its screen in a file; this reads the whole of it a few hundred times a second and counts a frame
 each time the picture settles into one unlike the last, so that a frame half copied to the screen is not counted twice.
@@ -55,8 +56,10 @@ WIDTH, HEIGHT = 1920, 1080
 desktop.WIDTH, desktop.HEIGHT = WIDTH, HEIGHT
 # The player bar's loop and play buttons in the window as large as the screen.
 LOOP_BUTTON, PLAY_BUTTON = (94, 1056), (136, 1056)
-# A drag across the middle of the table, from one side to the other and back, in steps of 10 ms.
+# A drag across the middle of the table, from one side to the other and back, in steps of 10 ms; and one across the
+# lesson's model, right of its text panel.
 DRAG_FROM, DRAG_TO, DRAG_STEPS = (560, 560), (1360, 560), 100
+MODEL_FROM, MODEL_TO = (1100, 450), (1700, 450)
 # How long the turn by F8 is measured, and how long it may stand still before it is taken to have ended.
 TURN, STILL = 4, 1.5
 
@@ -117,17 +120,17 @@ def report(folder, what, measured):
           f"processor a frame   {cores:5.2f} cores   load {load}", flush=True)
 
 
-def sweep(button):
+def sweep(button, start=DRAG_FROM, end=DRAG_TO):
     """The pointer across the table and back, round and round for the measure's length, with that button held (or
     none)."""
     moves = []
     for step in range(int((SECONDS + 2) * 100)):
         phase = abs(step % (2 * DRAG_STEPS) - DRAG_STEPS) / DRAG_STEPS
-        x = DRAG_FROM[0] + (DRAG_TO[0] - DRAG_FROM[0]) * phase
-        moves += ["mousemove", round(x), DRAG_FROM[1], "sleep", "0.01"]
+        x = start[0] + (end[0] - start[0]) * phase
+        moves += ["mousemove", round(x), start[1], "sleep", "0.01"]
     press = ["mousedown", 1] if button else []
     release = ["mouseup", 1] if button else []
-    return ["mousemove", *DRAG_FROM, *press, *moves, *release]
+    return ["mousemove", *start, *press, *moves, *release]
 
 
 def table(folder):
@@ -190,6 +193,25 @@ class Lesson(platform_bench.Platform):
             self.picture().save(pathlib.Path(shots, "lesson-playing.png"))
         report(desktop.BIN, "the atom's lesson playing", measured)
         self.assertGreater(measured[0], 1, "the lesson did not play")
+        # The notes' panel opens where the walks open it, in the window's first place and size, and the lesson plays
+        # on round under it.
+        self.xdotool("windowmove", "--sync", window, *self.window[:2], "windowsize", "--sync", window, *self.window[2:])
+        time.sleep(1)
+        self.open_notes()
+        self.xdotool("windowmove", "--sync", window, 0, 0, "windowsize", "--sync", window, WIDTH, HEIGHT)
+        time.sleep(3)
+        measured = frames(framebuffer, self.program.pid, SECONDS)
+        if shots := os.environ.get("LUMETRAS_SHOTS"):
+            self.picture().save(pathlib.Path(shots, "lesson-playing-text-panel.png"))
+        report(desktop.BIN, "the lesson, its text panel shown", measured)
+        # The lesson stands still under the panel; a drag over the model turns its camera there.
+        moving = subprocess.Popen(["xdotool", *map(str, sweep(True, MODEL_FROM, MODEL_TO))], env=self.env)
+        time.sleep(1)
+        measured = frames(framebuffer, self.program.pid, SECONDS)
+        moving.wait()
+        if shots := os.environ.get("LUMETRAS_SHOTS"):
+            self.picture().save(pathlib.Path(shots, "lesson-turned-text-panel.png"))
+        report(desktop.BIN, "the model dragged, text panel", measured)
 
 
 # The walks' and the platform benchmark's own tests are not run here.

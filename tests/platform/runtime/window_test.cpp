@@ -2,13 +2,17 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
 #include "platform/runtime/window/application.h"
+#include "platform/runtime/window/graphics.h"
 #include "support/harness.h"
 #include "support/heap.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
+#include <QScreen>
+#include <QSurface>
 #include <QWidget>
 
 namespace lm::runtime {
@@ -23,6 +27,8 @@ struct Backdrop : PaintLayer {
     void paint(const PaintTarget& target) override {
         EXPECT_TRUE(!context || context == QOpenGLContext::currentContext());
         context = QOpenGLContext::currentContext();
+        surface = context->surface()->surfaceClass();
+        context->functions()->glGetIntegerv(GL_SAMPLES, &samples);
         QPainter(&target.device).fillRect(0, 0, 5000, 5000, color);
         ++paintCount;
     }
@@ -32,6 +38,9 @@ struct Backdrop : PaintLayer {
     }
 
     QOpenGLContext* context = nullptr;
+    /// What the last paint went into.
+    QSurface::SurfaceClass surface = QSurface::Offscreen;
+    GLint samples = 0;
     QColor color = Qt::red;
     bool hasChanged = false;
     int paintCount = 0;
@@ -50,6 +59,11 @@ protected:
     void TearDown() override { restart(); }
 
     void send(QEvent&& event) { QApplication::sendEvent(&window().overlayParent(), &event); }
+    /// The window as the screen shows it.
+    QColor shownAt(QPoint point) {
+        const QPixmap shown = QGuiApplication::primaryScreen()->grabWindow(window().overlayParent().winId());
+        return shown.toImage().pixelColor(point);
+    }
     template <class Kind>
     Kind next() {
         const Input input = inputs.at(0);
@@ -164,6 +178,37 @@ TEST_F(RealWindow, LayersMoveIntoTheWindowsContextAndArePaintedOnlyOnChange) {
     const int painted = layer->paintCount;
     layer->hasChanged = true;
     EXPECT_TRUE(waitUntil([&] { return layer->paintCount > painted; }));
+    window().dispose();
+    EXPECT_EQ(layer->context, nullptr);
+}
+
+// While nothing of the desktop's stands over the canvas, the layers are painted straight into a surface of the window's
+// own; a widget over it, such as a web view, has the canvas composed with that widget for as long as it shows. Both
+// paint in the one context, so the layers keep what they hold in it.
+TEST_F(RealWindow, TheCanvasIsPaintedStraightIntoTheWindowWhileNoWidgetStandsOverIt) {
+    const auto layer = make<Backdrop>();
+    window().addLayer(layer);
+    window().setSize({200, 100});
+    window().setVisible(true);
+    ASSERT_TRUE(waitUntil([&] { return layer->paintCount > 1 && shownAt({150, 80}) == Qt::red; }));
+    EXPECT_EQ(layer->surface, QSurface::Window);
+    EXPECT_EQ(layer->samples, MultisampleCount);
+
+    auto over = std::make_unique<QWidget>(&window().overlayParent());
+    over->setPalette(QPalette(Qt::green));
+    over->setAutoFillBackground(true);
+    over->setGeometry(10, 10, 40, 30);
+    over->show();
+    layer->hasChanged = true;
+    ASSERT_TRUE(waitUntil([&] { return shownAt({20, 20}) == Qt::green && shownAt({150, 80}) == Qt::red; }, 20s));
+    EXPECT_EQ(layer->surface, QSurface::Offscreen);
+    EXPECT_EQ(layer->samples, MultisampleCount);
+
+    over->hide();
+    window().setSize({300, 150});
+    ASSERT_TRUE(waitUntil([&] { return shownAt({20, 20}) == Qt::red && shownAt({290, 140}) == Qt::red; }, 20s));
+    EXPECT_EQ(layer->surface, QSurface::Window);
+    over.reset();
     window().dispose();
     EXPECT_EQ(layer->context, nullptr);
 }

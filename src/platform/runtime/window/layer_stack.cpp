@@ -5,10 +5,9 @@
 #include "platform/runtime/window/application.h"
 #include "platform/runtime/window/offscreen_context.h"
 
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
-#include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
-#include <QOpenGLWidget>
 #include <QPainter>
 
 #include <cstring>
@@ -148,21 +147,19 @@ void LayerStack::paintWithoutGl(QPaintDevice& device, QSize pixelSize, double pi
 }
 
 QImage LayerStack::capture(QSize pixelSize, double pixelRatio, QColor background, Window::Content content, bool useGl) {
-    if (useGl && !_widget && !_offscreen)
-        _offscreen = std::make_unique<OffscreenContext>();
-    if (useGl && makeCurrent()) {
+    if (useGl && ensureContext() && makeCurrent()) {
         // A window on the screen paints its own frames: its captures' buffers serve the captures of a burst, and go
         // once the captures pause.
-        if (_widget && !_windowCapture)
+        if (_isOnScreen && !_windowCapture)
             _windowCapture = std::make_unique<CaptureBuffers>();
-        CaptureBuffers& buffers = _widget ? *_windowCapture : _offscreen->captureBuffers();
+        CaptureBuffers& buffers = _isOnScreen ? *_windowCapture : _offscreen->captureBuffers();
         buffers.fit(pixelSize);
         buffers.frame->bind();
-        paintWithGl(pixelSize, pixelRatio, background, content, _widget ? nullptr : &buffers.kept);
+        paintWithGl(pixelSize, pixelRatio, background, content, _isOnScreen ? nullptr : &buffers.kept);
         QOpenGLFramebufferObject::blitFramebuffer(buffers.resolved.get(), buffers.frame.get());
         buffers.frame->release();
         QImage picture = readPixels(*buffers.resolved, pictureFor(pixelSize));
-        if (_widget)
+        if (_isOnScreen)
             releaseWindowCaptureSoon();
         else
             _picture = picture;
@@ -173,15 +170,54 @@ QImage LayerStack::capture(QSize pixelSize, double pixelRatio, QColor background
     image.setDevicePixelRatio(pixelRatio);
     paintWithoutGl(image, pixelSize, pixelRatio, background, content);
     image.setDevicePixelRatio(1);
-    if (!_widget)
+    if (!_isOnScreen)
         _picture = image;
     return image;
+}
+
+void LayerStack::paintFrame(QSize pixelSize, double pixelRatio, QColor background) {
+    if (!_frame)
+        _frame = std::make_unique<CaptureBuffers>();
+    _frame->fit(pixelSize, false);
+    _frame->frame->bind();
+    paintWithGl(pixelSize, pixelRatio, background, Window::Everything, &_frame->kept);
+    _offscreen->context().functions()->glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame->frame->handle());
+}
+
+bool LayerStack::paintOnto(QSurface& surface, QSize pixelSize, double pixelRatio, QColor background) {
+    if (!ensureContext() || !_offscreen->makeCurrent(surface))
+        return false;
+    paintFrame(pixelSize, pixelRatio, background);
+    QOpenGLContext& context = _offscreen->context();
+    QOpenGLExtraFunctions& gl = *context.extraFunctions();
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context.defaultFramebufferObject());
+    gl.glBlitFramebuffer(0, 0, pixelSize.width(), pixelSize.height(), 0, 0, pixelSize.width(), pixelSize.height(),
+                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    context.swapBuffers(&surface);
+    return true;
+}
+
+void LayerStack::paintIntoTexture(unsigned texture, QSize pixelSize, double pixelRatio, QColor background) {
+    if (!ensureContext() || !makeCurrent())
+        return;
+    paintFrame(pixelSize, pixelRatio, background);
+    QOpenGLExtraFunctions& gl = *_offscreen->context().extraFunctions();
+    if (!_textureTarget)
+        gl.glGenFramebuffers(1, &_textureTarget);
+    gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _textureTarget);
+    gl.glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl.glBlitFramebuffer(0, 0, pixelSize.width(), pixelSize.height(), 0, 0, pixelSize.width(), pixelSize.height(),
+                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The other context reads the texture next, and nothing there waits for this one's drawing to end.
+    gl.glFinish();
 }
 
 QImage LayerStack::pictureFor(QSize pixelSize) {
     // A window on the screen is captured a slide at a time, in bursts: each picture goes back to the system with its
     // last copy. A window without one is captured at every frame, and writes over its last picture once that is let go.
-    return _widget ? MappedImage::make(pixelSize) : MappedImage::reuse(_picture, pixelSize);
+    return _isOnScreen ? MappedImage::make(pixelSize) : MappedImage::reuse(_picture, pixelSize);
 }
 
 QImage LayerStack::readPixels(QOpenGLFramebufferObject& buffer, QImage picture) {
@@ -215,24 +251,41 @@ void LayerStack::releaseWindowCaptureSoon() {
                                                 }});
 }
 
-void LayerStack::switchContext(QOpenGLWidget* widget) {
-    if (makeCurrent())
+void LayerStack::releaseContext() {
+    if (makeCurrent()) {
         for (const auto& layer : std::vector(_layers))
             if (const auto held = layer.lock())
                 held->releaseGpuResources();
+        _windowCapture.reset();
+        _frame.reset();
+        if (_textureTarget)
+            _offscreen->context().functions()->glDeleteFramebuffers(1, &_textureTarget);
+    }
+    _textureTarget = 0;
     _offscreen.reset();
     _windowCapture.reset();
+    _frame.reset();
     _release.cancel();
     _picture = QImage();
-    _widget = widget;
-    makeCurrent();
+}
+
+bool LayerStack::ensureContext() {
+    if (_offscreen && !_offscreen->context().isValid()) {
+        // Lost, with everything that lived in it.
+        releaseContext();
+        _wasRenewed = true;
+    }
+    if (!_offscreen)
+        _offscreen = std::make_unique<OffscreenContext>();
+    return _offscreen->context().isValid();
+}
+
+bool LayerStack::takeRenewal() {
+    return std::exchange(_wasRenewed, false);
 }
 
 bool LayerStack::makeCurrent() {
-    if (!_widget)
-        return _offscreen && _offscreen->makeCurrent();
-    _widget->makeCurrent();
-    return _widget->context() && QOpenGLContext::currentContext() == _widget->context();
+    return _offscreen && _offscreen->makeCurrent();
 }
 
 } // namespace lm::runtime

@@ -278,7 +278,8 @@ WindowWidget& Window::widget() {
 }
 
 void Window::releaseWidget() {
-    _layers->switchContext(nullptr);
+    _layers->releaseContext();
+    _layers->setIsOnScreen(false);
     auto widget = std::move(_widget);
     if (!widget)
         return;

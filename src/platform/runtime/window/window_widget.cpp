@@ -8,9 +8,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QWindow>
 
 namespace lm::runtime {
 namespace {
@@ -35,55 +37,75 @@ KeyInput translate(const QKeyEvent& event) {
 
 } // namespace
 
-class WindowWidget::GlCanvas final : public QOpenGLWidget {
+/// The canvas while nothing stands over it: a native window of its own, whose surface the layers' multisampled frame is
+/// resolved straight into. Input passes through it to the window beneath, which owns the keyboard and the pointer.
+class WindowWidget::SurfaceCanvas final : public QWindow {
 public:
-    explicit GlCanvas(WindowWidget& parent) : QOpenGLWidget(&parent), _window(parent._window) {
-        QSurfaceFormat format = contextFormat();
-        format.setSamples(MultisampleCount);
-        setFormat(format);
-        // The layers clear the frame themselves; this spares Qt's clearing it first.
-        setUpdateBehavior(PartialUpdate);
+    explicit SurfaceCanvas(WindowWidget& parent) : _parent(parent) {
+        setSurfaceType(OpenGLSurface);
+        setFormat(contextFormat());
+        setFlag(Qt::WindowTransparentForInput);
     }
-    ~GlCanvas() override { disconnect(_contextWatch); }
+
+    void requestPaint() {
+        if (isExposed())
+            requestUpdate();
+    }
+
+protected:
+    void exposeEvent(QExposeEvent*) override {
+        if (isExposed())
+            paint();
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            paint();
+            return true;
+        }
+        return QWindow::event(event);
+    }
 
 private:
-    void initializeGL() override {
-        if (!_window || _window->isDisposed())
+    void paint() {
+        const auto window = _parent._window.lock();
+        if (!window || window->isDisposed())
             return;
-        _window->_layers->switchContext(this);
-        _kept = {};
-        _growsGlyphCache = true;
-        if (std::exchange(_hadContext, true))
-            _window->after(0ms, [window = _window] {
-                if (window)
-                    window->dispatch(Window::CONTEXT_CREATED);
-            });
-        _contextWatch = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-            if (_window)
-                _window->_layers->switchContext(nullptr);
-        });
+        if (window->_layers->paintOnto(*this, size() * devicePixelRatio(), devicePixelRatio(), window->clearColor()))
+            _parent.painted(*window);
     }
 
+    WindowWidget& _parent;
+};
+
+/// The canvas while something of the desktop's, such as a web view, stands over it: a widget that Qt composes with its
+/// neighbours. The layers are painted in their own context and resolved into the widget's texture.
+class WindowWidget::ComposedCanvas final : public QOpenGLWidget {
+public:
+    explicit ComposedCanvas(WindowWidget& parent) : QOpenGLWidget(&parent), _parent(parent) {
+        // Every frame fills the texture whole; this spares Qt's clearing it first.
+        setUpdateBehavior(PartialUpdate);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+private:
     void paintGL() override {
-        if (_window && !_window->isDisposed())
-            _window->_layers->paintWithGl(size() * devicePixelRatio(), devicePixelRatio(), _window->clearColor(),
-                                          Window::Everything, &_kept);
-        // Once the context's first frame is on its way to the screen.
-        if (std::exchange(_growsGlyphCache, false))
-            QTimer::singleShot(0, this, [this] {
-                makeCurrent();
-                growGlyphCacheOnce(defaultFramebufferObject());
-                doneCurrent();
-            });
+        const auto window = _parent._window.lock();
+        if (!window || window->isDisposed())
+            return;
+        QOpenGLFunctions& gl = *context()->functions();
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+        GLint texture = 0;
+        gl.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                                 GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &texture);
+        window->_layers->paintIntoTexture(texture, size() * devicePixelRatio(), devicePixelRatio(),
+                                          window->clearColor());
+        // Qt composes the widget in its own context, which it expects to find current.
+        makeCurrent();
+        _parent.painted(*window);
     }
 
-    Weak<Window> _window;
-    QMetaObject::Connection _contextWatch;
-    /// The widget keeps its framebuffer's pixels between paints (`PartialUpdate`) until it is made anew, at another
-    /// size or in another context.
-    runtime::KeptFrame _kept;
-    bool _hadContext = false;
-    bool _growsGlyphCache = false;
+    WindowWidget& _parent;
 };
 
 class WindowWidget::RasterCanvas final : public QWidget {
@@ -115,10 +137,18 @@ WindowWidget::WindowWidget(Window& window, Canvas canvas) : _window(&window) {
 
     if (canvas == Canvas::None)
         return;
-    if (canvas == Canvas::OpenGL)
-        _canvas = std::make_unique<GlCanvas>(*this);
-    else
+    if (canvas == Canvas::OpenGL) {
+        _surface = new SurfaceCanvas(*this);
+        _canvas.reset(QWidget::createWindowContainer(_surface, this));
+        _canvas->setFocusPolicy(Qt::NoFocus);
+        // Made at once, hidden, so that the window is one that Qt composes from its first showing: a first web view
+        // would otherwise have Qt make the window anew.
+        _composed = std::make_unique<ComposedCanvas>(*this);
+        _composed->hide();
+        window._layers->setIsOnScreen(true);
+    } else {
         _canvas = std::make_unique<RasterCanvas>(*this);
+    }
     _canvas->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     const QInputMethod* inputMethod = QGuiApplication::inputMethod();
@@ -132,13 +162,70 @@ WindowWidget::WindowWidget(Window& window, Canvas canvas) : _window(&window) {
 }
 
 void WindowWidget::requestPaint() {
-    if (_canvas)
+    if (_composed && !_composed->isHidden())
+        _composed->update();
+    else if (_surface)
+        _surface->requestPaint();
+    else if (_canvas)
         _canvas->update();
 }
 
 void WindowWidget::detach() {
     _window = nullptr;
     hide();
+}
+
+bool WindowWidget::isOurs(const QObject* child) const {
+    return child == _canvas.get() || child == _composed.get();
+}
+
+bool WindowWidget::isStandingOver(const QObject* child) const {
+    const auto* widget = qobject_cast<const QWidget*>(child);
+    // A dialog is a window of its own, which the desktop stacks.
+    return widget && !isOurs(widget) && !widget->isWindow() && !widget->isHidden();
+}
+
+void WindowWidget::chooseCanvas() {
+    if (!_composed)
+        return;
+    const bool composes =
+        std::ranges::any_of(children(), [this](const QObject* child) { return isStandingOver(child); });
+    if (composes == !_composed->isHidden())
+        return;
+    // The new canvas shows before the old one goes, so that the desktop never shows what lies beneath.
+    if (composes) {
+        _composed->lower();
+        _composed->setGeometry(rect());
+        _composed->show();
+        _canvas->hide();
+    } else {
+        _canvas->setGeometry(rect());
+        _canvas->show();
+        _composed->hide();
+    }
+}
+
+bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->parent() == this && !isOurs(watched) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        chooseCanvas();
+    return false;
+}
+
+void WindowWidget::painted(Window& window) {
+    // Once the context's first frame is on its way to the screen.
+    if (std::exchange(_growsGlyphCache, false))
+        QTimer::singleShot(0, this, [this] {
+            if (const auto held = _window.lock(); held && held->_layers->makeCurrent())
+                growGlyphCacheOnce(0);
+        });
+    if (window._layers->takeRenewal()) {
+        _growsGlyphCache = true;
+        window.after(0ms, [held = _window] {
+            if (held)
+                held->dispatch(Window::CONTEXT_CREATED);
+        });
+    }
 }
 
 QVariant WindowWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -153,6 +240,12 @@ bool WindowWidget::event(QEvent* event) {
         return QWidget::event(event);
 
     const QScopedValueRollback busy(_eventDepth, _eventDepth + 1);
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType() && !isOurs(child) && event->type() == QEvent::ChildAdded)
+            child->installEventFilter(this);
+        chooseCanvas();
+    }
     if (event->type() == QEvent::Close) {
         event->ignore();
         guarded([&] { window->requestClose(); });
@@ -203,6 +296,8 @@ void WindowWidget::handleWindowChange(Window& window, QEvent& event) {
         // Resizing the canvas paints it at once, so the layers must be up to date first.
         window.renderFrame();
         _canvas->setGeometry(rect());
+        if (_composed)
+            _composed->setGeometry(rect());
         break;
     case QEvent::Move: window.boundsChanged(geometry()); break;
     case QEvent::WindowStateChange: window.stateChanged(isFullScreen(), isMaximized()); break;

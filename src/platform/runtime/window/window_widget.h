@@ -8,7 +8,9 @@ class QTouchEvent;
 
 namespace lm::runtime {
 
-/// The top-level widget behind a `Window`. It translates Qt's events; its lowest child shows the layers.
+/// The top-level widget behind a `Window`. It translates Qt's events; its lowest child shows the layers. With OpenGL
+/// that is a native window of its own, painted straight into, except while a child widget such as a web view stands
+/// over it: then the layers are painted into a widget that Qt composes with that child.
 class WindowWidget final : public QWidget {
 public:
     enum class Canvas { None, Raster, OpenGL };
@@ -24,10 +26,19 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
-    class GlCanvas;
+    class SurfaceCanvas;
+    class ComposedCanvas;
     class RasterCanvas;
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool isOurs(const QObject* child) const;
+    /// A widget that Qt has to compose over the canvas.
+    bool isStandingOver(const QObject* child) const;
+    /// Paints on the canvas that suits what stands over it.
+    void chooseCanvas();
+    /// After each frame that reached a canvas.
+    void painted(Window& window);
     bool handleInput(Window& window, QEvent& event);
     void handleWindowChange(Window& window, QEvent& event);
     void handleKey(Window& window, const QKeyEvent& event);
@@ -36,7 +47,12 @@ private:
     void handleTouch(Window& window, const QTouchEvent& event);
 
     Weak<Window> _window;
+    /// The container of the native canvas, or the raster one.
     std::unique_ptr<QWidget> _canvas;
+    /// Owned by its container.
+    SurfaceCanvas* _surface = nullptr;
+    std::unique_ptr<QWidget> _composed;
+    bool _growsGlyphCache = true;
     /// By scan code: a key is released as what it was pressed as, whatever happened to Shift meanwhile.
     QHash<quint32, KeyInput> _pressedKeys;
     QHash<int, TouchInput> _fingers;
