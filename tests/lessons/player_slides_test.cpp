@@ -1,5 +1,7 @@
 #include "controls/buttons/icon_buttons.h"
 #include "dialogs/feedback/mini_counter.h"
+#include "lessons/view/main_ui.h"
+#include "lessons/view/player_switch.h"
 #include "platform/runtime/window/application.h"
 #include "player/bar/player_ui.h"
 #include "player/bar/slides_slot.h"
@@ -74,6 +76,15 @@ TEST_F(PlayerSlides, OnlyASlideThatDiffersFromTheSceneIsAskedAboutWhenThePanelCl
     click(*test::findButton(stage(), "No"));
     advance(1s);
     EXPECT_FALSE(bar()->slidesPanel());
+}
+
+TEST_F(PlayerSlides, ThePanelOpenedOverALockedCameraGivesTheViewBackWithoutMarkingASlide) {
+    auto& player = *module<PraxelModule>().mainUI()->player();
+    turnCamera();
+    player.callbackCameraLock(true);
+    advance(1s);
+    openPanel();
+    EXPECT_EQ(closePanel(), "") << "giving the user's view back is no change of the slide";
 }
 
 TEST_F(PlayerSlides, ACaptionInASlideShowStandsAboveTheShowsBar) {
