@@ -15,6 +15,8 @@
 #include <QSurface>
 #include <QWidget>
 
+#include <map>
+
 namespace lm::runtime {
 namespace {
 
@@ -28,6 +30,7 @@ struct Backdrop : PaintLayer {
         EXPECT_TRUE(!context || context == QOpenGLContext::currentContext());
         context = QOpenGLContext::currentContext();
         surface = context->surface()->surfaceClass();
+        ++paintsInto[surface];
         context->functions()->glGetIntegerv(GL_SAMPLES, &samples);
         QPainter(&target.device).fillRect(0, 0, 5000, 5000, color);
         ++paintCount;
@@ -38,8 +41,9 @@ struct Backdrop : PaintLayer {
     }
 
     QOpenGLContext* context = nullptr;
-    /// What the last paint went into.
+    /// What the last paint went into, and how many paints went into each kind of surface.
     QSurface::SurfaceClass surface = QSurface::Offscreen;
+    std::map<QSurface::SurfaceClass, int> paintsInto;
     GLint samples = 0;
     QColor color = Qt::red;
     bool hasChanged = false;
@@ -194,20 +198,36 @@ TEST_F(RealWindow, TheCanvasIsPaintedStraightIntoTheWindowWhileNoWidgetStandsOve
     EXPECT_EQ(layer->surface, QSurface::Window);
     EXPECT_EQ(layer->samples, MultisampleCount);
 
+    // Other programs' windows on the same screen may show the same colours, so each wait is for a paint of the
+    // layers first, and for the screen after it.
     auto over = std::make_unique<QWidget>(&window().overlayParent());
     over->setPalette(QPalette(Qt::green));
     over->setAutoFillBackground(true);
     over->setGeometry(10, 10, 40, 30);
+    layer->paintsInto.clear();
     over->show();
     layer->hasChanged = true;
-    ASSERT_TRUE(waitUntil([&] { return shownAt({20, 20}) == Qt::green && shownAt({150, 80}) == Qt::red; }, 20s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return layer->paintsInto[QSurface::Offscreen] > 0 && shownAt({20, 20}) == Qt::green &&
+                   shownAt({150, 80}) == Qt::red;
+        },
+        20s));
     EXPECT_EQ(layer->surface, QSurface::Offscreen);
     EXPECT_EQ(layer->samples, MultisampleCount);
 
+    // The composed canvas, hidden now, paints nothing more, not even as the window grows.
+    layer->paintsInto.clear();
     over->hide();
     window().setSize({300, 150});
-    ASSERT_TRUE(waitUntil([&] { return shownAt({20, 20}) == Qt::red && shownAt({290, 140}) == Qt::red; }, 20s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return layer->paintsInto[QSurface::Window] > 0 && shownAt({20, 20}) == Qt::red &&
+                   shownAt({290, 140}) == Qt::red;
+        },
+        20s));
     EXPECT_EQ(layer->surface, QSurface::Window);
+    EXPECT_EQ(layer->paintsInto[QSurface::Offscreen], 0);
     over.reset();
     window().dispose();
     EXPECT_EQ(layer->context, nullptr);
