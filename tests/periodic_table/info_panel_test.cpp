@@ -1,6 +1,7 @@
 #include "table_harness.h"
 
 #include "controls/text/lm_label.h"
+#include "foundation/globals/shell_state.h"
 #include "periodic_table/assets/app_assets.h"
 #include "periodic_table/view/info/element_box.h"
 #include "periodic_table/view/info/property_list_box.h"
@@ -145,31 +146,34 @@ TEST_F(Information, AResizeFitsItToTheWindowAndKeepsItOpen) {
 }
 
 /// Down to a window of 400 × 300 every text of the panel is readable, whole and uncovered: technetium, whose box the
-/// logo covered, and the element with the longest name.
-TEST_F(Information, InASmallWindowEveryTextIsReadableWholeAndUncovered) {
-    const Elements& all = app().dataCtrl().elements();
+/// logo covered, and the element with the longest name; with the menu bar above the table too.
+void expectReadableInSmallWindows(TableHarness& table) {
+    auto& app = table.app();
+    auto& ui = table.ui();
+    const Elements& all = app.dataCtrl().elements();
     const auto longest = *std::ranges::max_element(all, {}, [](const auto& one) { return one->name().size(); });
     for (const QSize size : {QSize(640, 400), QSize(400, 300)})
         for (const QString& symbol : {QString("Tc"), longest->symbol()}) {
             SCOPED_TRACE(QString("%1 × %2, %3").arg(size.width()).arg(size.height()).arg(symbol).toStdString());
-            resize(size.width(), size.height());
-            advanceFrames();
-            app().selectElement(element(symbol));
-            rest();
-            app().selectElement(element(symbol));
-            rest();
-            InfoPanel& panel = ui().infoPanel();
-            ASSERT_THAT(openPanels(), ElementsAre("info"));
+            table.resize(size.width(), size.height());
+            table.advanceFrames();
+            app.selectElement(table.element(symbol));
+            table.rest();
+            app.selectElement(table.element(symbol));
+            table.rest();
+            InfoPanel& panel = ui.infoPanel();
+            ASSERT_THAT(table.openPanels(), ElementsAre("info"));
             const QRectF reach = panel.reach().translated(panel.position());
             EXPECT_TRUE(QRectF({}, size).contains(reach)) << "with its buttons";
+            EXPECT_GE(reach.top(), shellState().menuBarBottom) << "below the menu bar";
             const double tabs = size.width() - SideListPanel::closedWidth();
             EXPECT_LE(reach.right(), tabs) << "the side panel's tabs stand beside it";
-            const auto logo = test::find<LogoPanel>(ui());
+            const auto logo = test::find<LogoPanel>(ui);
             EXPECT_FALSE(logo && logo->boundsIn(nullptr).intersects(reach)) << "nor does the logo cover it";
 
             const QRectF list = test::find<InfoPanel_PropertyListBox>(panel)->boundsIn(nullptr);
             const auto& title = *test::find<TitleText>(panel);
-            EXPECT_EQ(title.text(), element(symbol)->name());
+            EXPECT_EQ(title.text(), table.element(symbol)->name());
             EXPECT_LE(title.boundsIn(nullptr).left() + title.textWidth(), list.left())
                 << "the title ends before the list";
             EXPECT_GE(title.fontSize(), 10);
@@ -185,6 +189,17 @@ TEST_F(Information, InASmallWindowEveryTextIsReadableWholeAndUncovered) {
                         EXPECT_LE(display::TextLayout(word, label->format()).size().width(), room);
             }
         }
+}
+
+TEST_F(Information, InASmallWindowEveryTextIsReadableWholeAndUncovered) {
+    expectReadableInSmallWindows(*this);
+}
+
+class InformationBelowTheMenuBar : public TableHarness {};
+
+TEST_F(InformationBelowTheMenuBar, InASmallWindowEveryTextIsReadableWholeAndUncovered) {
+    open("en", true);
+    expectReadableInSmallWindows(*this);
 }
 
 /// A name from a language archive may be of any length. The title's letters shrink to fit their room, and the name is

@@ -105,10 +105,10 @@ void MainUI::fitFloatPanel() {
 
 void MainUI::fitInfoPanel() {
     const QSizeF stageSize = stage()->stageSize();
-    const double tabs = SideListPanel::closedWidth();
-    if (_infoPanel && _infoPanel->fits(stageSize, tabs))
+    const QMarginsF reserved(0, shellState().menuBarBottom, SideListPanel::closedWidth(), 0);
+    if (_infoPanel && _infoPanel->fits(stageSize, reserved))
         return;
-    const auto panel = make<InfoPanel>(stageSize, tabs);
+    const auto panel = make<InfoPanel>(stageSize, reserved);
     panel->on(InfoPanel::PANEL_ACTION, this, &MainUI::onInfoPanelAction);
     panel->attachPropertyList(_app->dataCtrl().propertyList);
     // Above the callout and below the side panel, as the one it replaces.

@@ -67,7 +67,7 @@ constexpr double SmallPropertyBoxWidth = 300;
 
 } // namespace
 
-InfoPanel::Fit InfoPanel::fitFor(QSizeF stageSize, double rightReserve) {
+InfoPanel::Fit InfoPanel::fitFor(QSizeF stageSize, QMarginsF reserved) {
     const double u = uiScale();
     const QSizeF room = stageSize - Margins * u;
     // The least scale only keeps the sizes positive in a window that is too small for anything.
@@ -78,25 +78,25 @@ InfoPanel::Fit InfoPanel::fitFor(QSizeF stageSize, double rightReserve) {
         Fit fit{scale, (stageSize - Margins * scale).toSize(), 0};
         // The next button, beyond the right side, keeps clear of what the overlay keeps at the stage's right edge.
         const double reach = stageSize.width() / 2 + fit.size.width() / 2 + (ArrowReach - 20) * scale;
-        if (const double over = reach - (stageSize.width() - rightReserve); over > 0)
+        if (const double over = reach - (stageSize.width() - reserved.right()); over > 0)
             fit.size.setWidth(std::floor(fit.size.width() - 2 * over));
         return fit;
     }
     // Too small a window for the whole margins at a readable size: the panel keeps its texts readable, takes the room
     // left of the reserve with its buttons inside it, and lets the title and the property list share what is left.
-    const double free = stageSize.width() - rightReserve;
+    const double free = stageSize.width() - reserved.right();
     const double side = (ArrowReach + EdgeGap) * readable;
-    Fit fit{readable, QSizeF(std::floor(free - 2 * side), std::floor(stageSize.height() - 2 * SmallMarginV * readable)),
-            0};
+    const double high = stageSize.height() - reserved.top() - 2 * SmallMarginV * readable;
+    Fit fit{readable, QSizeF(std::floor(free - 2 * side), std::floor(high)), 0};
     // The panel's origin stands 20 right of its middle.
     fit.offsetX = std::round(stageSize.width() / 2 - (side + fit.size.width() / 2 + 20 * readable));
     return fit;
 }
 
-InfoPanel::InfoPanel(QSizeF stageSize, double rightReserve) : _fit(fitFor(stageSize, rightReserve)) {}
+InfoPanel::InfoPanel(QSizeF stageSize, QMarginsF reserved) : _fit(fitFor(stageSize, reserved)) {}
 
-bool InfoPanel::fits(QSizeF stageSize, double rightReserve) const {
-    const Fit fit = fitFor(stageSize, rightReserve);
+bool InfoPanel::fits(QSizeF stageSize, QMarginsF reserved) const {
+    const Fit fit = fitFor(stageSize, reserved);
     return fit.scale == _fit.scale && fit.size == _fit.size && fit.offsetX == _fit.offsetX;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/display/sprite.h"
 
+#include <QMarginsF>
+
 namespace lm {
 class LMLabel;
 class Tween;
@@ -46,11 +48,12 @@ class InfoPanel : public display::Sprite {
 public:
     static constexpr EventType<InfoPanelAction> PANEL_ACTION{"PANEL_ACTION"};
 
-    /// It is built once, to fit a stage of that size whose right edge keeps `rightReserve` for the overlay's own
-    /// controls; a stage that it no longer `fits` needs a new panel. However small the stage, its texts stay readable.
-    explicit InfoPanel(QSizeF stageSize, double rightReserve = 0);
+    /// It is built once, to fit a stage of that size whose edges keep what `reserved` says for the shell's and the
+    /// overlay's own bars (the menu bar above, the side panel's tabs at the right); a stage that it no longer `fits`
+    /// needs a new panel. However small the stage, its texts stay readable.
+    explicit InfoPanel(QSizeF stageSize, QMarginsF reserved = {});
 
-    bool fits(QSizeF stageSize, double rightReserve = 0) const;
+    bool fits(QSizeF stageSize, QMarginsF reserved = {}) const;
 
     double width() const override { return _fit.size.width(); }
     double height() const override { return _fit.size.height(); }
@@ -96,7 +99,7 @@ private:
         QSizeF size;
         double offsetX;
     };
-    static Fit fitFor(QSizeF stageSize, double rightReserve);
+    static Fit fitFor(QSizeF stageSize, QMarginsF reserved);
 
     Fit _fit;
 
