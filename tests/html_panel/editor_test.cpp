@@ -120,6 +120,22 @@ struct Editor : test::Harness {
         return waitUntil([&] { return !changes.isEmpty() && changes.last().contains(typed); }, 10s);
     }
 
+    /// Whether the keyboard lies in the page. Without a window manager the window is never active, so the keyboard lies
+    /// with the widget that the window gives it to once it is.
+    bool keysReachThePage() {
+        QWidget& window = this->window().overlayParent();
+        const QWidget* focus = window.focusWidget();
+        return focus && focus != &window && window.isAncestorOf(focus);
+    }
+    /// Keeps the page's thread busy for that long, as laying out a document of megabytes does, from once this returns.
+    void makeBusy(const Ref<ProbedEditor>& editor, int milliseconds) {
+        bool isBusy = false;
+        editor->addCallback("busy", Owner::none(), [&](const auto&) { isBusy = true; });
+        editor->runScript("console.info('" + bridgeMessage("busy") + "'); for (var t = Date.now(); Date.now() - t < " +
+                          QString::number(milliseconds) + ";) {}");
+        ASSERT_TRUE(waitUntil([&] { return isBusy; }));
+    }
+
     QStringList changes;
 };
 
@@ -337,10 +353,7 @@ TEST_F(Editor, UndoAndRedoStayWithinTheDocumentGivenLast) {
     const auto editor = open();
     editor->setFocus();
     QWidget& window = this->window().overlayParent();
-    ASSERT_TRUE(waitUntil([&] {
-        const QWidget* focus = window.focusWidget();
-        return focus && focus != &window && window.isAncestorOf(focus);
-    }));
+    ASSERT_TRUE(waitUntil([&] { return keysReachThePage(); }));
     advanceFrames(1);
 
     const auto ctrl = [&](Qt::Key key, const QString& text, Qt::KeyboardModifiers more = {}) {
@@ -397,17 +410,9 @@ TEST_F(Editor, UndoAndRedoStayWithinTheDocumentGivenLast) {
 TEST_F(Editor, KeysTypedWhileThePageIsBusyGoIntoTheTextSetBeforeThem) {
     const auto editor = open("<p>Slide 1</p>");
     editor->setFocus();
-    QWidget& window = this->window().overlayParent();
-    ASSERT_TRUE(waitUntil([&] {
-        const QWidget* focus = window.focusWidget();
-        return focus && focus != &window && window.isAncestorOf(focus);
-    }));
+    ASSERT_TRUE(waitUntil([&] { return keysReachThePage(); }));
     advanceFrames(1);
-    bool isBusy = false;
-    editor->addCallback("busy", Owner::none(), [&](const auto&) { isBusy = true; });
-    editor->runScript("console.info('" + bridgeMessage("busy") +
-                      "'); for (var t = Date.now(); Date.now() - t < 3000;) {}");
-    ASSERT_TRUE(waitUntil([&] { return isBusy; }));
+    makeBusy(editor, 3000);
     QString saved = "(none)";
     editor->getEditorsContent({Owner::none(), [&](const QString& content) { saved = content; }});
     advance(HTMLEditor::ContentTimeout);
@@ -425,20 +430,13 @@ TEST_F(Editor, ABusyPageHoldsNeitherItsDocumentNorTheWindowsKeys) {
     const auto editor = open("<p>Ferro</p>");
     editor->setFocus();
     QWidget& window = this->window().overlayParent();
-    ASSERT_TRUE(waitUntil([&] {
-        const QWidget* focus = window.focusWidget();
-        return focus && focus != &window && window.isAncestorOf(focus);
-    }));
+    ASSERT_TRUE(waitUntil([&] { return keysReachThePage(); }));
     editor->runScript("document.execCommand('insertText', false, 'Água ');");
     ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty() && changes.last().contains("Água"); }));
     const QString typed = changes.last();
 
     // The page's thread is busy, as it is for minutes laying out a document of megabytes after a key press.
-    bool isBusy = false;
-    editor->addCallback("busy", Owner::none(), [&](const auto&) { isBusy = true; });
-    editor->runScript("console.info('" + bridgeMessage("busy") +
-                      "'); for (var t = Date.now(); Date.now() - t < 20000;) {}");
-    ASSERT_TRUE(waitUntil([&] { return isBusy; }));
+    makeBusy(editor, 20000);
 
     QString answer = "(none)";
     const Millis asked = time.now();
@@ -529,13 +527,8 @@ TEST_F(Editor, KeysGoToTheDocumentWhenTheKeyboardWasAskedForBeforeThePageShowed)
     // As the text panel does when it opens, long before its page has loaded.
     editor->setFocus();
     ASSERT_TRUE(waitUntil([&] { return editor->hasJoined; }));
-    // Without a window manager the window is never active, so the keyboard lies with the widget that the window
-    // gives it to once it is.
     QWidget& window = this->window().overlayParent();
-    const auto isInPage = [&] {
-        const QWidget* focus = window.focusWidget();
-        return focus && focus != &window && window.isAncestorOf(focus);
-    };
+    const auto isInPage = [&] { return keysReachThePage(); };
     ASSERT_TRUE(waitUntil(isInPage)) << "the window kept the keyboard";
 
     // Keys as Qt hands them out: to the widget with the keyboard.
@@ -584,10 +577,7 @@ TEST_F(Editor, KeysTypedTheMomentEditingBeginsAreAllKept) {
 TEST_F(Editor, UndoReachesBackNoFurtherThanTheTextAsItStoodWhenEditingBegan) {
     const auto editor = open("<p>Alpha one</p>");
     QWidget& window = this->window().overlayParent();
-    const auto isInPage = [&] {
-        const QWidget* focus = window.focusWidget();
-        return focus && focus != &window && window.isAncestorOf(focus);
-    };
+    const auto isInPage = [&] { return keysReachThePage(); };
     editor->setFocus();
     ASSERT_TRUE(waitUntil(isInPage));
     advanceFrames(1);
