@@ -83,6 +83,29 @@ TEST_F(TableHarness, ACalloutThatNoLongerFitsTheWindowIsBuiltAnewAndStaysOpen) {
     EXPECT_THAT(visibleTexts(ui()), UnorderedElementsAre("Rutherfordium", "Transition Metal\n[267]"));
 }
 
+/// The callout reaches left from its cube, which the camera brings to the middle of the window: at every size its card,
+/// line and button lie within the window, for the cubes at the table's edges and the longest name.
+TEST_F(TableHarness, TheCalloutLiesWithinTheWindowAtEverySize) {
+    open();
+    const Elements& all = app().dataCtrl().elements();
+    const auto longest = *std::ranges::max_element(all, {}, [](const auto& one) { return one->name().size(); });
+    QStringList symbols{"H", "Fr", "Rf", "Og", longest->symbol()};
+    symbols.removeDuplicates();
+    for (const QSize size : {QSize(400, 300), QSize(640, 400), QSize(1024, 700), QSize(1700, 1000), QSize(1920, 1080)})
+        for (const QString& symbol : symbols) {
+            SCOPED_TRACE(QString("%1 × %2, %3").arg(size.width()).arg(size.height()).arg(symbol).toStdString());
+            resize(size.width(), size.height());
+            advanceFrames();
+            app().selectElement(element(symbol));
+            rest();
+            ASSERT_THAT(openPanels(), ElementsAre("callout"));
+            const QRectF window({}, size);
+            EXPECT_TRUE(window.contains(ui().floatingInfo().boundsIn(nullptr)));
+            press(Key::Escape);
+            rest();
+        }
+}
+
 TEST_F(Selection, EscapeClosesOneThingAtATime) {
     openInfo("Fe");
     openTab(SideListPanel::TAB_ID_TABLE);

@@ -21,9 +21,14 @@ constexpr double CENTER_GAP = 200;
 constexpr double TITLE_FONTSIZE = 100;
 constexpr double DESCR_FONTSIZE = 40;
 constexpr double ButtonRadius = 50;
+/// Between the card's edges and its texts.
+constexpr double INSET = 24;
+/// From the card's left edge to the anchor, for the widest title.
+constexpr double REACH = INSET + TITLE_MIN_WIDTH + INSET + CENTER_GAP + ButtonRadius;
 
+/// The camera brings the selected cube to about the middle of the window, so the callout has half of it to its left.
 double scaleFor(double stageWidth) {
-    return std::min(uiScale(), stageWidth / 2 / (TITLE_MIN_WIDTH + CENTER_GAP));
+    return std::min(uiScale(), stageWidth / 2 / REACH);
 }
 
 } // namespace
@@ -70,7 +75,7 @@ void FloatingInfo::setText(const QString& title, const QString& text) {
     _title->show(title, 0, TITLE_MIN_WIDTH * s);
     _description->setText(text);
 
-    const double inset = px(24, s);
+    const double inset = px(INSET, s);
     const double width = roundHalfUp(std::max(_title->width(), _description->width())) + 2 * inset;
     const double left = -width - px(CENTER_GAP + ButtonRadius, s);
     const double top = -px(TITLE_FONTSIZE, s) - inset;
