@@ -426,9 +426,12 @@ TEST_F(Editor, UndoAndRedoTakeThePagesHistoryWhileTheTextHasNotTheFocus) {
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.focusWidget(), &click);
     }
-    editor->runScript("document.title = 'focus:' + document.activeElement.tagName;");
-    ASSERT_TRUE(waitUntil([&] { return editor->title().startsWith("focus:"); }));
-    ASSERT_EQ(editor->title(), "focus:BODY");
+    // The click and the script reach the page by two roads: ask until the page has taken the click.
+    ASSERT_TRUE(waitUntil([&] {
+        editor->runScript("document.title = 'focus:' + document.activeElement.tagName;");
+        waitFor(50ms);
+        return editor->title() == "focus:BODY";
+    })) << editor->title().toStdString();
 
     const auto ctrl = [&](Qt::Key key, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
