@@ -377,6 +377,7 @@ void CanvasAnimationPlaybackToolbar::construct() {
         }
     }
     _slider = make<UISlider>(true);
+    _slider->setSpeech(Word::POSITION());
     _slider->minimumTrackMinTouchHeight = _slider->maximumTrackMinTouchHeight = 10 * s;
     _slider->setMinimum(0);
     _slider->setMaximum(1);

@@ -519,7 +519,7 @@ void HTMLPanel::startReading() {
     releaseSpeaker();
     const QString selected = _editor->getSelectedContent();
     const QString text = plainText(selected.isEmpty() ? _editor->getContent() : selected);
-    _speaker = speak(text, true, true);
+    _speaker = speak(text, SpeechTurn::New, true);
     if (_speaker) {
         for (const auto& type : {ISpeaker::COMPLETE, ISpeaker::CANCEL})
             _speaker->on(type, this, [this] {

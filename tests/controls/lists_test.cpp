@@ -123,7 +123,8 @@ TEST_F(Lists, InAMenuKeysMoveOnlyTheFocusAndSpaceSelects) {
     EXPECT_THAT(walk({Key::Tab, Key::Down, Key::Down, Key::Home, Key::End}), ElementsAre(-1, 0, 1, 0, 49));
     EXPECT_EQ(list->selectedIndex(), -1);
     advance(2s);
-    EXPECT_THAT(takeSpoken(), ElementsAre("Use the arrow keys to move through the list.", "Item 49, list item"));
+    // The list's own name and hint were passed over on the way to its rows.
+    EXPECT_THAT(takeSpoken(), ElementsAre("Item 49, list item"));
 
     walk({Key::Space});
     EXPECT_EQ(list->selectedIndex(), 49);

@@ -187,14 +187,7 @@ TEST_F(Modals, TheNameDialogSaysItsFieldsByTheirNamesAndEscapeCancelsIt) {
     Accessibility::init();
     Accessibility::setSpeechEnabled(true);
     advance(3s);
-    const auto spoken = [] {
-        QStringList texts;
-        for (const auto& process : std::exchange(fakeProcesses(), {})) {
-            texts << process->command.arguments.last();
-            process->endWithExit(0);
-        }
-        return texts;
-    };
+    const auto spoken = [] { return hearSpeech(); };
     const std::pair<const char*, QStringList> languages[] = {
         {"en", {"Name, text field", "Description, text field"}},
         {"de", {"Name, Eingabefeld", "Beschreibung, Eingabefeld"}},
@@ -206,9 +199,11 @@ TEST_F(Modals, TheNameDialogSaysItsFieldsByTheirNamesAndEscapeCancelsIt) {
         PromptFileName::show({Owner::none(), [&](const QString& name, const QString&) { calls << name; }},
                              note("cancelled"), "Iron");
         advance(1s);
+        QStringList said = spoken();
         press(Key::Tab);
         advance(1s);
-        EXPECT_EQ(spoken(), expected);
+        said << spoken();
+        EXPECT_EQ(said, expected);
         press(Key::Escape);
         advance(1s);
         EXPECT_FALSE(Modal::current());

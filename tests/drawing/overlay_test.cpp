@@ -196,12 +196,7 @@ TEST_F(Overlay, TheColourPickerTakesTheKeyboardInSaysEachOfItsPartsByNameAndClos
     advance(3s);
     const auto spoken = [this] {
         advance(1s);
-        QStringList texts;
-        for (const auto& process : std::exchange(lm::test::fakeProcesses(), {})) {
-            texts << process->command.arguments.last();
-            process->endWithExit(0);
-        }
-        return texts;
+        return lm::test::hearSpeech();
     };
     const std::pair<const char*, QStringList> languages[] = {
         {"en", {"Yellow", "Lime green", "Navy blue", "Maroon"}},

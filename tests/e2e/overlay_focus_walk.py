@@ -62,11 +62,11 @@ def tour(said):
         ("Tab", [said["settings"]]),
         ("Tab", [said["about"]]),
         ("Tab", [said["order"]]),
-        ("Tab", [said["hint"], said["list"]]),
+        ("Tab", [said["list"], said["hint"]]),
         ("Down", [hydrogen]),
         ("Tab", [said["info"]]),
         # The callout's button goes with the callout, and the panel takes the focus.
-        ("space", [hydrogen, said["hint"], said["properties"]]),
+        ("space", [hydrogen, said["properties"], said["hint"]]),
         ("Tab", [said["link"]]),
         ("space", []),
         ("Tab", [said["close"]]),

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
 
@@ -402,6 +403,48 @@ TEST_F(Editor, UndoAndRedoStayWithinTheDocumentGivenLast) {
         editor->setContent("");
         ASSERT_EQ(pageContent(editor), "");
     }
+}
+
+/// The page's text loses the focus to the page itself, as on a click on the tool bar beside its buttons: Ctrl+Z and
+/// Ctrl+Y then reach the engine's own undo, which must take the page's history too, a word at a time.
+TEST_F(Editor, UndoAndRedoTakeThePagesHistoryWhileTheTextHasNotTheFocus) {
+    const auto editor = open("<p>Slide one</p>");
+    editor->setFocus();
+    QWidget& window = this->window().overlayParent();
+    ASSERT_TRUE(waitUntil([&] { return keysReachThePage(); }));
+    advanceFrames(1);
+    typeAtOnce("Alpha ");
+    ASSERT_TRUE(lastChangeHas("Alpha"));
+    editor->setContent("<p>Slide two</p>");
+    ASSERT_EQ(pageContent(editor), "<p>Slide two</p>");
+    typeAtOnce("Beta two");
+    ASSERT_TRUE(lastChangeHas("Beta two"));
+    const QString typed = changes.last();
+    // At the tool bar's far end, beside its buttons.
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(590, 12), QPointF(590, 12), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.focusWidget(), &click);
+    }
+    // The click and the script reach the page by two roads: ask until the page has taken the click.
+    ASSERT_TRUE(waitUntil([&] {
+        editor->runScript("document.title = 'focus:' + document.activeElement.tagName;");
+        waitFor(50ms);
+        return editor->title() == "focus:BODY";
+    })) << editor->title().toStdString();
+
+    const auto ctrl = [&](Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
+        QCoreApplication::sendEvent(window.focusWidget(), &press);
+        QCoreApplication::sendEvent(window.focusWidget(), &release);
+    };
+    ctrl(Qt::Key_Z, "\x1a");
+    EXPECT_TRUE(waitUntil([&] { return changes.last() == "<p>Beta Slide two</p>"; }, 10s))
+        << changes.last().toStdString();
+    ctrl(Qt::Key_Y, "\x19");
+    EXPECT_TRUE(waitUntil([&] { return changes.last() == typed; }, 10s)) << changes.last().toStdString();
+    EXPECT_EQ(pageContent(editor), typed);
 }
 
 /// A save waits for the text of a busy page and goes on with the one kept, and the user is told; the next slide's text

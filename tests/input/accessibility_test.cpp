@@ -42,10 +42,11 @@ TEST_F(ScreenReader, F10SwitchesItWithABannerAndTheChoiceIsStored) {
     EXPECT_THAT(colorAt({20, 360}), test::IsColor(0x1A1A1A));
     EXPECT_THAT(colorAt({20, 490}), test::IsColor(0x1A1A1A)) << "the band reaches below the title";
     saveShot("screen-reader-on");
+    EXPECT_THAT(takeSpoken(), ElementsAre("Vorlesefunktion eingeschaltet"));
     press(Key::F10);
     EXPECT_TRUE(AccessibilityHint::current()->isOff());
     saveShot("screen-reader-off");
-    EXPECT_THAT(takeSpoken(), ElementsAre("Vorlesefunktion eingeschaltet", "Vorlesefunktion ausgeschaltet"));
+    EXPECT_THAT(takeSpoken(), ElementsAre("Vorlesefunktion ausgeschaltet"));
     advance(2300ms);
     EXPECT_EQ(stage().numChildren(), 0);
 
@@ -69,6 +70,24 @@ TEST_F(ScreenReader, AClickIsSpokenAtOnceUnlessThatIsSwitchedOff) {
     EXPECT_THAT(takeSpoken(), ElementsAre("C, button"));
 }
 
+TEST_F(ScreenReader, AListThatTheKeyboardBringsTheFocusToTellsHowToMoveThroughItAfterItsName) {
+    switchReaderOn();
+    const auto list = show(make<kit::List>());
+    list->setSpeech("Elements");
+    const QString hint = term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION");
+    FocusManagerHelper::announceFocus(*list, false);
+    advance(1s);
+    EXPECT_THAT(takeSpoken(), ElementsAre("Elements, list", hint));
+    // Said again where the focus stands, as after an element is picked, the list has told it already.
+    FocusManagerHelper::announceFocus(*list, false);
+    advance(1s);
+    EXPECT_THAT(takeSpoken(), ElementsAre("Elements, list"));
+    // A click brings no keyboard.
+    FocusManagerHelper::announceFocus(*button("A"), true);
+    FocusManagerHelper::announceFocus(*list, true);
+    EXPECT_THAT(takeSpoken(), ElementsAre("A, button", "Elements, list"));
+}
+
 TEST_F(ScreenReader, PrefersSpeechToTooltipToLabel) {
     switchReaderOn();
     const auto target = button("label");
@@ -80,7 +99,7 @@ TEST_F(ScreenReader, PrefersSpeechToTooltipToLabel) {
     target->setIsSpeechEnabled(false);
     FocusManagerHelper::announceFocus(*target, true);
     // A name with a spoken form gets the role as a spoken form of its own.
-    EXPECT_THAT(takeSpoken(), ElementsAre("tooltip", "speech, button"));
+    EXPECT_THAT(takeSpoken(), ElementsAre("tooltip", "button", "speech, button"));
 }
 
 TEST_F(ScreenReader, SaysWhatKindOfControlHasTheFocusInTheUsersLanguage) {

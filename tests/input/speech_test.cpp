@@ -29,7 +29,7 @@ TEST(SpeechParts, TagsAreSpokenInPlaceOfTheText) {
 class Speaking : public test::AccessibilityHarness {
 public:
     Ref<ISpeaker> say(const QString& text) {
-        auto speaker = speak(text, true, true);
+        auto speaker = speak(text, SpeechTurn::New, true);
         speaker->on(ISpeaker::COMPLETE, Owner::none(), note("complete"));
         speaker->on(ISpeaker::CANCEL, Owner::none(), note("cancel"));
         return speaker;
@@ -38,7 +38,7 @@ public:
 
 TEST_F(Speaking, NothingIsSaidWhileTheReaderIsOff) {
     EXPECT_EQ(speak("Iron"), nullptr);
-    EXPECT_EQ(speak("", true, true), nullptr);
+    EXPECT_EQ(speak("", SpeechTurn::New, true), nullptr);
     EXPECT_THAT(takeSpoken(), IsEmpty());
 }
 
@@ -74,13 +74,43 @@ TEST_F(Speaking, ANewTextCutsOffTheOldAndF5RepeatsUntilTheEnd) {
     press(Key::F5);
     fakeProcesses().back()->endWithExit(0);
     press(Key::F5);
-    EXPECT_THAT(takeSpoken(), ElementsAre("um", "dois", "dois", "dois"));
+    QStringList started;
+    for (const auto& process : fakeProcesses())
+        started << process->command.arguments.last();
+    EXPECT_THAT(started, ElementsAre("um", "dois", "dois", "dois"));
     EXPECT_THAT(heard, ElementsAre("cancel", "cancel", "cancel", "complete"));
+}
+
+// The hint that a list's focus brings came a frame after the element picked, and cut its name off unheard.
+TEST_F(Speaking, WhatOnePressBringsIsHeardWholeAndInOrderAndTheNextPressCutsItOff) {
+    switchReaderOn();
+    press(Key::Space);
+    speak("Helium");
+    advanceFrames(1);
+    speak("Use the arrow keys");
+    advance(500ms);
+    speak("Properties, list");
+    EXPECT_THAT(takeSpoken(), ElementsAre("Helium", "Use the arrow keys", "Properties, list"));
+
+    press(Key::Space);
+    speak("Lithium");
+    speak("Properties, list");
+    const auto lithium = fakeProcesses().back();
+    press(Key::Tab);
+    speak("Close, button");
+    EXPECT_FALSE(lithium->isRunning());
+    // Neither what was being said nor what waited behind it.
+    EXPECT_THAT(takeSpoken(), ElementsAre("Close, button"));
+
+    // Without a press between them, what begins anew cuts off what was being said all the same.
+    speak("Close, button");
+    speak("Close the panel", SpeechTurn::New);
+    EXPECT_THAT(takeSpoken(), ElementsAre("Close the panel"));
 }
 
 TEST_F(Speaking, ASpeechBegunAtTheEndOfAnotherGoesOn) {
     const auto speaker = say("one");
-    speaker->once(ISpeaker::COMPLETE, Owner::none(), [] { speak("two", true, true); });
+    speaker->once(ISpeaker::COMPLETE, Owner::none(), [] { speak("two", SpeechTurn::New, true); });
     fakeProcesses()[0]->endWithExit(0);
     EXPECT_TRUE(fakeProcesses().at(1)->isRunning());
 }
@@ -145,7 +175,7 @@ TEST_F(RealSpeech, EspeakSoundsInEveryLanguageEvenWhenTheTextLooksLikeAnOption) 
     };
 
     for (const char* language : {"en", "pt_br", "de", "es"}) {
-        const auto speaker = speak(QString("@speak(%1:--version)").arg(language), true, true);
+        const auto speaker = speak(QString("@speak(%1:--version)").arg(language), SpeechTurn::New, true);
         ASSERT_TRUE(as<LinuxSpeaker>(speaker));
         ASSERT_TRUE(waitUntil([&] { return speaker->isDisposed(); }));
 

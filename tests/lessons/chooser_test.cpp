@@ -190,11 +190,9 @@ TEST_F(Chooser, TheKeysGoOnInTheListOfEachPageThatReplacesTheOneTheyWorkedIn) {
 TEST_F(Chooser, ItIsSaidAsItOpensTakesTheKeysAtOnceAndNamesItsLists) {
     const auto spoken = [this] {
         advance(1s);
-        QStringList texts;
-        for (const auto& process : std::exchange(test::fakeProcesses(), {}))
-            texts << process->command.arguments.last();
-        return texts;
+        return test::hearSpeech();
     };
+    test::fakeProcesses();
     Accessibility::setSpeechEnabled(true);
     advance(3s);
     spoken();
@@ -203,7 +201,7 @@ TEST_F(Chooser, ItIsSaidAsItOpensTakesTheKeysAtOnceAndNamesItsLists) {
         User::getInstance().setLanguageByAbbreviation(language);
         const QString hint = term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"), list = ", " + term("ROLE_LIST");
         open();
-        EXPECT_THAT(spoken(), ElementsAre(hint, term("lpl::CHOOSER") + ", " + term("ROLE_DIALOG") + ". Matter" + list));
+        EXPECT_THAT(spoken(), ElementsAre(term("lpl::CHOOSER") + ", " + term("ROLE_DIALOG") + ". Matter" + list, hint));
         // No Tab first: the arrows and Space work in the first page at once.
         press(Key::Right);
         press(Key::Space);

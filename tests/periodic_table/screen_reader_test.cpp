@@ -20,12 +20,7 @@ public:
     /// What the speech program was asked to say since the last look, once the focus has rested.
     QStringList spoken() {
         advance(800ms);
-        QStringList texts;
-        for (const auto& process : std::exchange(test::fakeProcesses(), {})) {
-            texts << process->command.arguments.last();
-            process->endWithExit(0);
-        }
-        return texts;
+        return test::hearSpeech();
     }
     /// The table in the test's language, at rest, with the screen reader switched on by F10.
     void openWithTheReaderOn() {
@@ -59,12 +54,12 @@ TEST_P(ScreenReaderTour, TheKeyboardAloneHearsEachControlAndEachPickedElementOnc
         {Key::Tab, one(said("TAB_INFO", tab))},
         // The chooser of the order is said by its name and the order chosen.
         {Key::Tab, one(orders.getAttr("label") + ", " + orders.getOrders().front()->label + ", " + term(dropDown))},
-        {Key::Tab, ElementsAre(hint, said("TAB_ELEMENTS", "ROLE_LIST"))},
+        {Key::Tab, ElementsAre(said("TAB_ELEMENTS", "ROLE_LIST"), hint)},
         {Key::Down, one(element("H")->name())},
         {Key::Down, one(element("He")->name())},
         {Key::Tab, one(said("CALLOUT_SHOW_INFO", button))},
         // The callout's button goes with the callout, and the focus into the panel.
-        {Key::Space, ElementsAre(element("He")->name(), hint, Word::PROPERTIES() + ", " + term("ROLE_LIST"))},
+        {Key::Space, ElementsAre(element("He")->name(), Word::PROPERTIES() + ", " + term("ROLE_LIST"), hint)},
         {Key::Tab, one(said("INFO_PANEL_LINK", "ROLE_LINK"))},
         {Key::Tab, one(said("INFO_PANEL_CLOSE", button))},
         {Key::Tab, one(said("INFO_PANEL_ATOM", button))},
@@ -106,7 +101,7 @@ TEST_P(ChoicesAloud, EachDropDownIsSaidByItsNameAndChoiceAndEachNewChoiceAsItIsM
         kit::FocusManager::active()->setFocus(&chooser.button(), kit::FocusCause::Keyboard);
         EXPECT_THAT(spoken(),
                     ElementsAre(names[index] + ", " + chooser.button().label() + ", " + term("ROLE_DROP_DOWN")));
-        EXPECT_THAT(after(Key::Space), ElementsAre(hint, names[index] + ", " + term("ROLE_LIST")));
+        EXPECT_THAT(after(Key::Space), ElementsAre(names[index] + ", " + term("ROLE_LIST"), hint));
         const QString choice = chooser.dataProvider()->itemAt<LMPickerListItem>(1)->label;
         EXPECT_THAT(after(Key::Down), ElementsAre(choice));
         // The list closes, and the focus is said where it comes back.
@@ -149,7 +144,7 @@ TEST_P(PanelsAloud, TheInformationPanelSaysWhereTheFocusIsAndClosedGivesItToTheE
         EXPECT_THAT(after(Key::Tab), ElementsAre(said("CALLOUT_SHOW_INFO", "ROLE_BUTTON")));
         // The callout's button goes with the callout, and the focus into the panel.
         EXPECT_THAT(after(Key::Space),
-                    ElementsAre(element("H")->name(), hint, Word::PROPERTIES() + ", " + term("ROLE_LIST")));
+                    ElementsAre(element("H")->name(), Word::PROPERTIES() + ", " + term("ROLE_LIST"), hint));
         if (close == Key::Space) {
             kit::FocusManager::active()->setFocus(&infoButton("close"), kit::FocusCause::Keyboard);
             spoken();

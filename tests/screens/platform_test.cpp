@@ -288,11 +288,7 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
     // Focus is spoken once it has rested for a moment. Meanwhile the service answers the network monitor.
     const auto spoken = [this] {
         waitFor(800ms);
-        QStringList texts;
-        for (const auto& process : std::exchange(fakeProcesses(), {})) {
-            texts << process->command.arguments.last();
-            process->endWithExit(0);
-        }
+        const QStringList texts = hearSpeech();
         advance(100ms);
         return texts;
     };
@@ -323,8 +319,8 @@ TEST_F(Platform, TheKeyboardAloneLeadsFromTheLoginToAModuleWhileTheReaderNamesEa
     spoken();
     press(Key::Tab);
     press(Key::Right);
-    // The service lists the sample lesson beside the table; the arrow reaches it.
-    EXPECT_THAT(spoken(), ElementsAre(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"), "Praxel, list item"));
+    // The service lists the sample lesson beside the table; the arrow reaches it, and passes over the grid's own name.
+    EXPECT_THAT(spoken(), ElementsAre("Praxel, list item"));
     press(Key::Space);
     ASSERT_TRUE(waitUntil([] { return ApplicationModule::instance() && ApplicationScreen::IS_ACTIVE(); }));
     EXPECT_EQ(MainWindow::title(), "Lumetras : Praxel");
@@ -346,8 +342,7 @@ public:
     QStringList tabThrough(const QString& page, int steps = 14) {
         settle();
         waitFor(700ms);
-        for (const auto& process : std::exchange(fakeProcesses(), {}))
-            process->endWithExit(0);
+        hearSpeech();
         QStringList said;
         for (int step = 0; step < steps; ++step) {
             const auto* before = kit::FocusManager::focusedControl();
@@ -355,11 +350,7 @@ public:
             // The reader speaks on its own timer, past the pause it leaves for another Tab, through a process that
             // the test stands in for: nothing of it waits on the world outside.
             advance(700ms);
-            QStringList texts;
-            for (const auto& process : std::exchange(fakeProcesses(), {})) {
-                texts << process->command.arguments.last();
-                process->endWithExit(0);
-            }
+            QStringList texts = hearSpeech();
             // A grid tells how to move through it as well.
             texts.removeAll(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"));
             const bool hasMoved = kit::FocusManager::focusedControl() != before;

@@ -18,13 +18,8 @@ public:
         User::getInstance().setLanguageByAbbreviation(abbreviation);
     }
 
-    /// The texts handed to the speech program since the last call.
-    static QStringList takeSpoken() {
-        QStringList texts;
-        for (const auto& process : std::exchange(fakeProcesses(), {}))
-            texts << process->command.arguments.last();
-        return texts;
-    }
+    /// The texts that the speech program said to their end since the last call.
+    static QStringList takeSpoken() { return hearSpeech(); }
 
     /// Leaves the banner and its speech behind.
     void switchReaderOn() {

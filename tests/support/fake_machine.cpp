@@ -102,4 +102,16 @@ std::vector<Ref<FakeProcess>>& fakeProcesses() {
     return started;
 }
 
+QStringList hearSpeech() {
+    QStringList heard;
+    while (!fakeProcesses().empty())
+        for (const auto& process : std::exchange(fakeProcesses(), {})) {
+            // Ended by force or let go by the speaker before its end.
+            if (!process->wasKilled && !process->isDisposed())
+                heard << process->command.arguments.last();
+            process->endWithExit(0);
+        }
+    return heard;
+}
+
 } // namespace lm::test

@@ -93,5 +93,9 @@ FakeDesktop& fakeDesktop();
 FakeMedia& fakeMedia();
 /// The processes started since the first call; none of them is real.
 std::vector<Ref<FakeProcess>>& fakeProcesses();
+/// What the speech program was asked to say since the last look, and said to its end: each process started meanwhile
+/// ends in turn as if it had run its course, so that the texts that wait for it start and are taken too. A text whose
+/// process was cut off was not heard.
+QStringList hearSpeech();
 
 } // namespace lm::test

@@ -443,12 +443,14 @@
     event.preventDefault();
     undoHistory.go(by);
   }, true);
-  area.addEventListener("beforeinput", function (event) {
+  // Once the text has lost the focus to the page, as on a click on the tool bar beside its buttons, the keys above let
+  // the engine's undo through, which comes to the page's element that has the focus, never to the text.
+  document.addEventListener("beforeinput", function (event) {
     var by = { historyUndo: -1, historyRedo: 1 }[event.inputType];
     if (!by) return;
     event.preventDefault();
     undoHistory.go(by);
-  });
+  }, true);
 
   area.addEventListener("input", function (event) { changed(inputKind(event)); });
   // The editing commands take time that grows faster than what they insert: a pasted document of a megabyte keeps

@@ -2,11 +2,9 @@
 
 #include "controls/widgets/dashed_rectangle.h"
 #include "foundation/globals/globals.h"
-#include "input/speech/text_to_speech.h"
 #include "platform/kit/lists/list.h"
 #include "platform/kit/scrolling/scroller.h"
 #include "platform/kit/text/text_input.h"
-#include "services/lang/term.h"
 #include "theme/textures.h"
 
 namespace lm {
@@ -112,7 +110,6 @@ void ListFocusSkin::layOutIntro(const QRectF& room) {
     _background->setAlpha(0.3);
     kit::place(_background.get(), room);
     centrePicture({{}, room.size()}, std::min(_picture->width(), room.width() / 2));
-    speak(term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION"));
 }
 
 void ListFocusSkin::layOutBadge(const QRectF& room) {

@@ -40,7 +40,8 @@ private:
 };
 
 /// A dashed frame around the focused list, dark dashes on a wider yellow line that shows beside each dash. For a second
-/// it covers the list with a picture of the arrow keys, and says so; then the picture withdraws into a yellow badge
+/// it covers the list with a picture of the arrow keys, which the screen reader says with the list's name; then the
+/// picture withdraws into a yellow badge
 /// framed by a dark line in the corner, in a strip at the foot of the list that the list keeps clear of rows while the
 /// badge shows.
 class ListFocusSkin : public kit::Control {

@@ -134,7 +134,7 @@ void ToolTip::remove() {
 }
 
 void ToolTip::speakMe() const {
-    speak(_spoken);
+    speak(_spoken, SpeechTurn::New);
 }
 
 void ToolTip::place() {

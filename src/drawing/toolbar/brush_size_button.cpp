@@ -5,6 +5,7 @@
 #include "foundation/globals/globals.h"
 #include "platform/display/shape.h"
 #include "platform/display/sliced_image.h"
+#include "services/lang/term.h"
 
 namespace lm::drawing {
 
@@ -27,6 +28,7 @@ void ToolbarSliderComponent::construct() {
 
 Ref<UISlider> ToolbarSliderComponent::makeSlider(bool horizontal) {
     auto slider = make<UISlider>();
+    slider->setSpeech(term("DRAWING_BRUSH_SIZE"));
     slider->setMinimum(0);
     slider->setMaximum(1);
     slider->setValue(_value);

@@ -157,11 +157,20 @@ public:
         // The dialog that has just opened is said together with its first focus.
         if (!_opening.isEmpty())
             text = std::exchange(_opening, {}) + ". " + text;
+        QStringList texts{text};
+        // A list that the keyboard brings the focus to tells how to move through it, once.
+        if (!focus.isClickFocus && is<kit::List>(*target) && _said.lock() != focus.target.lock())
+            texts << term("SPEECH::USE_ARROW_KEYS_FOR_NAVIGATION");
         _pending.cancel();
+        const auto sayAll = [this, texts, target = focus.target] {
+            _said = target;
+            for (const QString& each : texts)
+                speak(each);
+        };
         if (focus.isClickFocus)
-            speak(text);
+            sayAll();
         else
-            _pending = after(KeyboardFocusDelay, [text] { speak(text); });
+            _pending = after(KeyboardFocusDelay, sayAll);
     }
 
     void onOpened(const display::DisplayObject& dialog) {
@@ -179,7 +188,7 @@ public:
             return;
         _pending.cancel();
         _opening.clear();
-        speak(withRole(title.isEmpty() ? term("SYSTEM_FILE_DIALOG") : title, term("ROLE_DIALOG")));
+        speak(withRole(title.isEmpty() ? term("SYSTEM_FILE_DIALOG") : title, term("ROLE_DIALOG")), SpeechTurn::New);
     }
 
     /// Says where the keyboard's focus is once the program has handled the answer, unless something else is said
@@ -192,7 +201,7 @@ public:
             const kit::Control* focus = kit::FocusManager::focusedControl();
             if (focus && focus->showsFocus() && focus->isSpeechEnabled())
                 if (const QString text = said(*focus); !text.isEmpty())
-                    speak(text);
+                    speak(text, SpeechTurn::New);
         });
     }
 
@@ -219,6 +228,8 @@ private:
 
     Timer _pending;
     QString _opening;
+    /// The control that the focus was last said on.
+    Weak<display::DisplayObject> _said;
     Weak<kit::Check> _watched;
 };
 

@@ -66,7 +66,7 @@ Ref<AccessibilityHint> AccessibilityHint::open(bool forceSpeech, Millis disposeA
     stelkStage().on(display::Stage::RESIZE, this, &AccessibilityHint::layOut);
     layOut();
     _closeTimer = after(disposeAfter, [this] { close(); });
-    speak(title(), true, forceSpeech);
+    speak(title(), SpeechTurn::OfThePress, forceSpeech);
     return ref(this);
 }
 

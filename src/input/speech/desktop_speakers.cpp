@@ -32,6 +32,7 @@ DesktopSpeaker::~DesktopSpeaker() {
 
 void DesktopSpeaker::say(std::vector<Speech> parts) {
     abandon();
+    _waiting.clear();
     _parts = std::move(parts);
     _isDisposed = false;
     ++_speechCount;
@@ -40,9 +41,17 @@ void DesktopSpeaker::say(std::vector<Speech> parts) {
     begin(_parts);
 }
 
+void DesktopSpeaker::add(std::vector<Speech> parts) {
+    if (!isTalking())
+        return say(std::move(parts));
+    _parts.insert(_parts.end(), parts.begin(), parts.end());
+    _waiting.insert(_waiting.end(), parts.begin(), parts.end());
+}
+
 void DesktopSpeaker::stop() {
     const bool wasTalking = isTalking();
     abandon();
+    _waiting.clear();
     if (wasTalking)
         dispatch(CANCEL);
 }
@@ -73,6 +82,8 @@ Process& DesktopSpeaker::run(const runtime::Command& command) {
 }
 
 void DesktopSpeaker::complete() {
+    if (!_waiting.empty())
+        return begin(std::exchange(_waiting, {}));
     const int speech = _speechCount;
     dispatch(COMPLETE);
     // A listener may have begun the next speech.
@@ -133,6 +144,8 @@ WindowsSpeaker::~WindowsSpeaker() {
 }
 
 void WindowsSpeaker::begin(const std::vector<Speech>& parts) {
+    // The tool that said the parts before these has done.
+    WindowsSpeaker::abandon();
     QString script;
     for (const auto& part : parts)
         if (Voices::of(part.languageCode))

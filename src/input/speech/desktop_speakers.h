@@ -12,13 +12,14 @@ class KeyboardEvent;
 }
 
 /// A speaker that runs a program of the system. F5 repeats its speech until it is disposed, which it does itself once
-/// it has spoken. New parts replace those that it is still speaking. When the program cannot be started, that is
-/// logged once and the speech completes unheard.
+/// it has spoken. Parts that it is given to say replace those that it is still speaking; parts added wait for them.
+/// When the program cannot be started, that is logged once and the speech completes unheard.
 class DesktopSpeaker : public ISpeaker {
 public:
     ~DesktopSpeaker() override;
 
     void say(std::vector<Speech> parts) final;
+    void add(std::vector<Speech> parts) final;
     void stop() final;
     void repeat() final;
     void dispose(bool removeListeners = true) final;
@@ -26,11 +27,13 @@ public:
     bool isDisposed() const final { return _isDisposed; }
 
 protected:
+    /// Starts on the parts; `complete` once they have been said.
     virtual void begin(const std::vector<Speech>& parts) = 0;
     /// Drops the speech in progress, without an event.
     virtual void abandon();
 
     runtime::Process& run(const runtime::Command& command);
+    /// Goes on with the parts added meanwhile, or ends the speech.
     void complete();
     void fail(const QString& reason);
     /// Completes in a later turn of the loop.
@@ -40,6 +43,8 @@ private:
     void onKeyDown(const display::KeyboardEvent& event);
 
     std::vector<Speech> _parts;
+    /// Added while the parts before them were being said.
+    std::vector<Speech> _waiting;
     Ref<runtime::Process> _process;
     Timer _silentEnd;
     int _speechCount = 0;

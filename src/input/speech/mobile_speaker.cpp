@@ -21,6 +21,13 @@ void MobileSpeaker::say(std::vector<Speech> parts) {
     speakNext();
 }
 
+void MobileSpeaker::add(std::vector<Speech> parts) {
+    if (!isTalking())
+        return say(std::move(parts));
+    _parts.insert(_parts.end(), parts.begin(), parts.end());
+    _queue.insert(_queue.end(), parts.begin(), parts.end());
+}
+
 void MobileSpeaker::stop() {
     if (!_extension)
         return;

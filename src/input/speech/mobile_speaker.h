@@ -16,6 +16,7 @@ public:
     MobileSpeaker();
 
     void say(std::vector<Speech> parts) override;
+    void add(std::vector<Speech> parts) override;
     void stop() override;
     void repeat() override;
     void dispose(bool removeListeners = true) override;

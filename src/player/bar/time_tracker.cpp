@@ -1,8 +1,11 @@
 #include "player/bar/time_tracker.h"
 
+#include "services/lang/word.h"
+
 namespace lm::player {
 
 TimeTracker::TimeTracker() {
+    setSpeech(Word::POSITION());
     setMinimum(0);
     setMaximum(1);
     on(CHANGE, this, [this] {

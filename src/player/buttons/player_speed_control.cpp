@@ -4,6 +4,7 @@
 #include "platform/core/numbers.h"
 #include "platform/kit/text/label.h"
 #include "player/buttons/player_button.h"
+#include "services/lang/term.h"
 #include "theme/lumetras_fonts.h"
 
 namespace lm::player {
@@ -17,6 +18,8 @@ void PlayerSpeedControl::build() {
         addChild(make<PlayerButton>(false, "lpl-player-slower-up", "lpl-player-slower-down", "lpl-player-slower-down"));
     _faster =
         addChild(make<PlayerButton>(false, "lpl-player-faster-up", "lpl-player-faster-down", "lpl-player-faster-down"));
+    _slower->setSpeech(term("SPEECH::PLAYER_SLOWER"));
+    _faster->setSpeech(term("SPEECH::PLAYER_FASTER"));
     _faster->setX(62);
     _slower->validate();
     _faster->validate();

@@ -17,6 +17,17 @@ namespace {
 
 /// Set when windows stay off the screen.
 Global<std::optional<double>> offScreenPixelRatio;
+Global<std::uint64_t> presses;
+
+bool isPress(const Input& input) {
+    if (const auto* key = std::get_if<KeyInput>(&input))
+        return key->isDown;
+    if (const auto* mouse = std::get_if<MouseInput>(&input))
+        return mouse->kind == MouseInput::Kind::Down;
+    if (const auto* touch = std::get_if<TouchInput>(&input))
+        return touch->kind == TouchInput::Kind::Begin;
+    return false;
+}
 
 bool isOffScreen() {
     return offScreenPixelRatio.get().has_value();
@@ -204,7 +215,13 @@ void Window::setSoftKeyboardRect(const QRectF& rect) {
 }
 
 void Window::handleInput(const Input& input) {
+    if (isPress(input))
+        ++*presses;
     guarded([&] { dispatch(INPUT, input); });
+}
+
+std::uint64_t Window::pressCount() {
+    return presses;
 }
 
 QWidget& Window::overlayParent() {

@@ -99,6 +99,9 @@ public:
 
     /// The way in for all input, real or made by a test.
     void handleInput(const Input& input);
+    /// How many presses all windows have had: a key going down (each of its repeats too), a mouse button going down, a
+    /// finger touching. What the program does in answer to one press can so be told from what it does for the next.
+    static std::uint64_t pressCount();
 
     /// The parent for a native widget that sits over everything painted (a web view), in the window's coordinates. It
     /// is destroyed with the window, and its children with it: hold them by `QPointer`.

@@ -2,6 +2,7 @@
 
 #include "foundation/globals/globals.h"
 #include "player/panels/recorder/recorder_button.h"
+#include "services/lang/term.h"
 #include "theme/lumetras_fonts.h"
 #include "theme/textures.h"
 
@@ -39,6 +40,8 @@ void RecorderSpeedControl::build() {
     };
     _slower = button("slower");
     _faster = button("faster");
+    _slower->setSpeech(term("SPEECH::PLAYER_SLOWER"));
+    _faster->setSpeech(term("SPEECH::PLAYER_FASTER"));
     _faster->setX(_slower->width() - 2);
     _slower->on(kit::Button::TRIGGERED, this, [this] { setSpeed(std::max(Slowest, _speed / 2)); });
     _faster->on(kit::Button::TRIGGERED, this, [this] { setSpeed(std::min(Fastest, _speed * 2)); });
