@@ -137,6 +137,16 @@ TEST_F(KeptPicture, AChangeOfSomeObjectsIsDrawnOnlyWhereTheyWereAndAreToThePixel
     const auto small = make<Mesh>(make<CubeGeometry>(CubeShape{1, 1, 1}), paint);
     small->setPosition(Vector3(3.5, 3.5, 0));
     view->scene()->addChild(small);
+    // Over where it moves, 2D that Qt's painter draws through its stencil: a round clip and a curved fill.
+    const auto round = show(make<display::Shape>());
+    QPainterPath ring;
+    ring.addEllipse(QRectF(0, 0, 70, 50));
+    ring.addEllipse(QRectF(20, 15, 30, 20));
+    round->fill(ring, 0x8040C0);
+    round->setPosition(120, 10);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, 60, 60));
+    round->setClipPath(circle);
     const auto whole = [&] {
         context->setReusesPicture(false);
         const QImage picture = capture();

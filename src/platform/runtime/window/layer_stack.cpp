@@ -115,8 +115,12 @@ std::optional<PaintedArea> LayerStack::paintWithGl(QSize pixelSize, double pixel
     }
     resetState(gl);
     gl.glViewport(0, 0, pixelSize.width(), pixelSize.height());
-    if (repeats || redrawn) {
-        // The colour stays: the bottom layer puts back or draws anew what differs.
+    if (redrawn) {
+        // All stays: the bottom layer clears the colour and the depth where it draws anew, and Qt's painter clears the
+        // stencil where it uses it. A clearing of the whole multisampled depth and stencil costs a tenth of such a
+        // frame.
+    } else if (repeats) {
+        // The colour stays: the bottom layer puts back what was painted over it.
         gl.glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
         gl.glClearColor(background.redF(), background.greenF(), background.blueF(), background.alphaF());
