@@ -8,6 +8,7 @@
 #include "player/buttons/player_speed_control.h"
 #include "player/panels/recorder/recorder_button.h"
 #include "player/panels/recorder/recorder_speed_control.h"
+#include "player/panels/settings/ui_settings_panel.h"
 #include "player/recorder/lpl_recorder_controller.h"
 #include "player/recorder/recorder_ui.h"
 #include "player/switch/player_recorder_controller.h"
@@ -21,6 +22,7 @@ struct Said {
     const char* tracker;
     const char* slower;
     const char* faster;
+    const char* layers;
 };
 
 /// The atom's lesson in the language of the test, with the screen reader switched on.
@@ -38,13 +40,14 @@ struct BarsAloud : lessons::PraxelProgram<>, testing::WithParamInterface<Said> {
     }
 };
 
-TEST_P(BarsAloud, TheTimeTrackerAndTheSpeedButtonsOfEachBarAreSaidByTheirNames) {
+TEST_P(BarsAloud, TheTimeTrackerTheSpeedButtonsAndTheLayerSliderAreSaidByTheirNamesAndKinds) {
     const Said said = GetParam();
     auto& bars = *PlayerRecorderController::instance();
     const PlayerUI& player = *bars.playerController()->ui();
     EXPECT_EQ(focus(*player.timeTracker()), said.tracker);
     EXPECT_EQ(focus(*player.speedController()->btnSlower()), said.slower);
     EXPECT_EQ(focus(*player.speedController()->btnFaster()), said.faster);
+    EXPECT_EQ(focus(*test::find<UIDisplayToolSlider>(stage())), said.layers);
     click(*player.btnEdit());
     advance(2s);
     ASSERT_TRUE(bars.recorderController());
@@ -57,10 +60,13 @@ TEST_P(BarsAloud, TheTimeTrackerAndTheSpeedButtonsOfEachBarAreSaidByTheirNames) 
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, BarsAloud,
-    testing::Values(Said{"en", "Position, slider", "Slower, button", "Faster, button"},
-                    Said{"de", "Position, Schieberegler", "Langsamer, Schaltfläche", "Schneller, Schaltfläche"},
-                    Said{"es", "Posición, control deslizante", "Más lento, botón", "Más rápido, botón"},
-                    Said{"pt-BR", "Posição, controle deslizante", "Mais devagar, botão", "Mais rápido, botão"}));
+    testing::Values(Said{"en", "Position, slider", "Slower, button", "Faster, button", "Layer slider, slider"},
+                    Said{"de", "Position, Schieberegler", "Langsamer, Schaltfläche", "Schneller, Schaltfläche",
+                         "Schichtenregler, Schieberegler"},
+                    Said{"es", "Posición, control deslizante", "Más lento, botón", "Más rápido, botón",
+                         "Control deslizante de capas, control deslizante"},
+                    Said{"pt-BR", "Posição, controle deslizante", "Mais devagar, botão", "Mais rápido, botão",
+                         "Controle deslizante das camadas, controle deslizante"}));
 
 } // namespace
 } // namespace lm::player

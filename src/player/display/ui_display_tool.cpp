@@ -8,6 +8,7 @@
 #include "foundation/globals/globals.h"
 #include "foundation/tween/tween_util.h"
 #include "foundation/util/texture_manager.h"
+#include "input/accessibility/accessibility.h"
 #include "model/records/tool_tip_properties.h"
 #include "platform/codec/json.h"
 #include "platform/core/global.h"
@@ -54,6 +55,15 @@ std::vector<UIDisplayTool*> UIDisplayTool::DISPLAY_TOOLS() {
 }
 
 UIDisplayTool::UIDisplayTool() : _textures(make<TextureManager>()) {
+    // The knob is a button that slides along its track, and the reader says it for what it does.
+    [[maybe_unused]] static const bool knobIsSaidAsASlider = [] {
+        Accessibility::addRole(
+            [](const display::DisplayObject& object) {
+                return dynamic_cast<const UIDisplayToolSlider*>(&object) != nullptr;
+            },
+            termKey("ROLE_SLIDER"));
+        return true;
+    }();
     static_cast<std::vector<Weak<UIDisplayTool>>&>(tools).push_back(this);
     _background = addChild(_textures->getScale3Image("display-tool-bgr", 190 * s(), 20 * s(),
                                                      display::Scale3Textures::Direction::Vertical));
