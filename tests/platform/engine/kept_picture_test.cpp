@@ -158,6 +158,9 @@ TEST_F(KeptPicture, AChangeOfSomeObjectsIsDrawnOnlyWhereTheyWereAndAreToThePixel
         {"it turns", [&] { small->setRotationZ(25); }},
         {"its colour", [&] { paint->setColor(0xC04080); }},
         {"it moves in front of the large cube's edge", [&] { small->setPosition(Vector3(1.8, 1.8, -2.5)); }},
+        // The nearest object sets how the depths are spread, which a frame drawn in part takes up where it draws.
+        {"it comes nearer than the large cube", [&] { small->setPosition(Vector3(2.5, 2.5, -4)); }},
+        {"and nearer still", [&] { small->setZ(-4.5); }},
         {"and back behind the square and the veil", [&] { small->setPosition(Vector3(-3.2, 3.8, 0)); }},
         {"the veil moves over it as well",
          [&] {

@@ -63,11 +63,22 @@ QRect viewportOf(const RenderPass& pass, const runtime::PaintTarget& target) {
     return {left, target.pixelSize.height() - bottom, width, height};
 }
 
-/// All that a pass shares among its draws.
+/// Whether two projections put every point at the same place in the picture, whatever depth they give it.
+bool samePlaces(const Matrix4& a, const Matrix4& b) {
+    for (int column = 0; column < 4; ++column)
+        for (const int row : {0, 1, 3})
+            if (a[column][row] != b[column][row])
+                return false;
+    return true;
+}
+
+/// All that a pass shares among its draws. The depth range fitted to the nearest object moves with it, and may differ:
+/// where the frame is drawn again, all of its depths are drawn anew with the new range, and elsewhere the pixels stay
+/// as the old range gave them, which differs from the new only where two surfaces meet at the same depth.
 bool sameSetting(const RenderPass& a, const RenderPass& b) {
     return a.viewport == b.viewport && a.clearsDepth == b.clearsDepth && a.clearColor == b.clearColor &&
            a.background == b.background && a.eye == b.eye && a.view == b.view && a.projection == b.projection &&
-           a.fittedProjection == b.fittedProjection && a.lightings == b.lightings;
+           samePlaces(a.fittedProjection, b.fittedProjection) && a.lightings == b.lightings;
 }
 
 /// Where the corners of a box in scene space land in a viewport, in pixels from its upper left, widened by a margin;
