@@ -218,8 +218,10 @@ class Lessons(desktop.Walk):
         self.xdotool("mousemove", self.window[0] + NUCLEUS[0], self.window[1] + NUCLEUS[1])
         self.xdotool("click", "--repeat", "2", "--delay", "60", "1")
         self.xdotool(*AWAY)
-        # The camera comes close to the nucleus, which then covers several times the view it did.
-        self.see("the camera close to the nucleus", lambda picture: self.share(picture, is_red) > 4 * before)
+        # The camera comes close to the nucleus, which then covers several times the view it did. The same share twice
+        # running is the camera at rest, so that the picture kept is the flight's end and not a moment of it.
+        close = lambda picture: (share := self.share(picture, is_red)) > 4 * before and share
+        self.see("the camera close to the nucleus", close)
 
         window = int(self.xdotool("search", "--onlyvisible", "--name", TITLE).split()[-1])
         desktop.ask_to_close(self.env["DISPLAY"], window)

@@ -32,6 +32,13 @@ public:
     bool record() override {
         if (rendered == _settled)
             return false;
+        // What changed since the last paint adds up over the frames between.
+        if (_changedSincePaint && _settled && _shown) {
+            if (auto more = changedArea(*_settled, rendered, _shown->drawing.pixelRatio))
+                _changedSincePaint->insert(_changedSincePaint->end(), more->begin(), more->end());
+            else
+                _changedSincePaint.reset();
+        }
         _settled = rendered;
         ++_generation;
         return true;
@@ -43,6 +50,7 @@ public:
             cache.emplace(gl);
             _picture.emplace(gl);
         }
+        _changedSincePaint.reset();
         if (!_settled) {
             _shown.reset();
             return;
@@ -50,13 +58,14 @@ public:
         const Drawing drawing{_generation, target.pixelSize, target.pixelRatio};
         if (!_shown || _shown->drawing != drawing)
             _shown = Shown{drawing, newPictureName()};
+        _changedSincePaint.emplace();
         if (showsAgain(drawing)) {
             _picture->show(target, *cache);
             ++shownAgainCount;
             shownInPartCount += target.stale ? 1 : 0;
             return;
         }
-        paintFrame(*_settled, target, *cache);
+        drawnInPartCount += paintFrame(*_settled, target, *cache) ? 1 : 0;
         ++drawnCount;
         // This layer clears all beneath it, so the target now holds its picture alone. Drawn a second time unchanged,
         // it is likely to stay while the 2D stages move: keep it then, and not while every frame differs. A frame
@@ -72,6 +81,15 @@ public:
         return _settled && _shown && _shown->drawing == drawing && showsAgain(drawing) ? _shown->name : 0;
     }
 
+    std::optional<std::vector<QRectF>> changedSince(std::uint64_t picture, QSize pixelSize,
+                                                    double pixelRatio) const override {
+        // Only the picture that it painted last, at the same size.
+        if (!reuses || !_shown || _shown->name != picture || _shown->drawing.pixelSize != pixelSize ||
+            _shown->drawing.pixelRatio != pixelRatio)
+            return {};
+        return _changedSincePaint;
+    }
+
     std::uint64_t paintedPicture() const override { return _shown ? _shown->name : 0; }
 
     void releaseGpuResources() override {
@@ -79,6 +97,7 @@ public:
             _picture->release();
         _picture.reset();
         _kept.reset();
+        _changedSincePaint.reset();
         if (cache)
             cache->release();
         cache.reset();
@@ -90,6 +109,7 @@ public:
     std::int64_t drawnCount = 0;
     std::int64_t shownAgainCount = 0;
     std::int64_t shownInPartCount = 0;
+    std::int64_t drawnInPartCount = 0;
 
 private:
     /// A settled frame drawn at a size.
@@ -115,6 +135,8 @@ private:
     std::optional<Drawing> _lastDrawn;
     std::optional<Drawing> _kept;
     std::optional<Shown> _shown;
+    /// Where the frames settled since the last paint differ from the one painted then; none where that is unknown.
+    std::optional<std::vector<QRectF>> _changedSincePaint;
 };
 
 SharedContext::SharedContext(display::NativeStage& stage)
@@ -192,6 +214,10 @@ std::int64_t SharedContext::shownAgainCount() const {
 
 std::int64_t SharedContext::shownInPartCount() const {
     return _layer->shownInPartCount;
+}
+
+std::int64_t SharedContext::drawnInPartCount() const {
+    return _layer->drawnInPartCount;
 }
 
 std::size_t SharedContext::gpuTextureCount() const {

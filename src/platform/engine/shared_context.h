@@ -55,6 +55,8 @@ public:
     std::int64_t shownAgainCount() const;
     /// Of those, the frames in which it was put back only where the 2D layers had painted over it.
     std::int64_t shownInPartCount() const;
+    /// Of the frames drawn, those drawn only where they changed and where the 2D layers had painted over the last.
+    std::int64_t drawnInPartCount() const;
     /// How many pictures the GPU held after the last paint; leak tests compare it.
     std::size_t gpuTextureCount() const;
 

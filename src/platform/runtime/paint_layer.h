@@ -2,9 +2,12 @@
 
 #include "platform/core/object.h"
 
+#include <QRectF>
 #include <QSize>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class QPaintDevice;
 
@@ -22,8 +25,9 @@ struct PaintTarget {
     double pixelRatio;
     /// Where the layers above the bottom one mark what they paint, in a target that keeps its pixels; else null.
     PaintedArea* painted = nullptr;
-    /// For the bottom layer, where it shows its last picture again: the only part of the target that no longer shows
-    /// that picture. Null where all of it has to be painted.
+    /// For the bottom layer, where it shows its last picture again or draws only what changed since: the only part of
+    /// the target that no longer shows that picture, or that it has to draw anew. Null where all of it has to be
+    /// painted.
     const PaintedArea* stale = nullptr;
 };
 
@@ -45,6 +49,13 @@ public:
     /// same from a copy; else 0. A target that still holds that frame then needs the picture only where the layers
     /// above painted over it.
     virtual std::uint64_t repeatedPicture(QSize /*pixelSize*/, double /*pixelRatio*/) const { return 0; }
+    /// Where the next `paint` into a target of that size would draw otherwise than the picture named, which the target
+    /// still holds: rectangles in the target's pixels from the upper left, outside which it would leave every pixel as
+    /// it is. None where it cannot tell, and the picture has to be painted whole.
+    virtual std::optional<std::vector<QRectF>> changedSince(std::uint64_t /*picture*/, QSize /*pixelSize*/,
+                                                            double /*pixelRatio*/) const {
+        return {};
+    }
     /// Names the picture that the last `paint` drew, as `repeatedPicture` will; 0 where it cannot draw it again so.
     virtual std::uint64_t paintedPicture() const { return 0; }
     /// Whether it marks in the target's `painted` all that it paints.

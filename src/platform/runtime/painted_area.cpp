@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace lm::runtime {
 namespace {
@@ -44,6 +46,70 @@ void PaintedArea::add(const QRectF& pixels) {
     for (int row = firstRow; row <= lastRow; ++row)
         std::fill_n(_marks.begin() + static_cast<std::ptrdiff_t>(row) * _columns + firstColumn,
                     lastColumn - firstColumn + 1, std::uint8_t(1));
+}
+
+void PaintedArea::add(const PaintedArea& other) {
+    if (other._size != _size)
+        return addAll();
+    for (std::size_t index = 0; index < _marks.size(); ++index)
+        _marks[index] |= other._marks[index];
+}
+
+double PaintedArea::coverage() const {
+    return _marks.empty() ? 0 : double(std::ranges::count(_marks, std::uint8_t(1))) / double(_marks.size());
+}
+
+std::vector<QRect> PaintedArea::blocks(std::size_t most) const {
+    // The bounds of each patch of touching squares, in squares.
+    std::vector<QRect> boxes;
+    std::vector<std::uint8_t> seen(_marks.size(), 0);
+    std::vector<QPoint> pending;
+    for (int row = 0; row < _rows; ++row) {
+        for (int column = 0; column < _columns; ++column) {
+            const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * _columns + x; };
+            if (!isMarked(column, row) || seen[at(column, row)])
+                continue;
+            QRect box(column, row, 1, 1);
+            seen[at(column, row)] = 1;
+            pending.push_back({column, row});
+            while (!pending.empty()) {
+                const QPoint square = pending.back();
+                pending.pop_back();
+                box |= QRect(square, QSize(1, 1));
+                for (int y = std::max(square.y() - 1, 0); y <= std::min(square.y() + 1, _rows - 1); ++y)
+                    for (int x = std::max(square.x() - 1, 0); x <= std::min(square.x() + 1, _columns - 1); ++x)
+                        if (isMarked(x, y) && !std::exchange(seen[at(x, y)], 1))
+                            pending.push_back({x, y});
+            }
+            boxes.push_back(box);
+        }
+    }
+    // So many patches are merged by their bounds alone, which costs less than weighing every pair.
+    constexpr std::size_t ManyPatches = 128;
+    if (boxes.size() > ManyPatches) {
+        const QRect all = std::accumulate(boxes.begin(), boxes.end(), QRect(), std::bit_or<>());
+        boxes = {all};
+    }
+    // Boxes that overlap become one, and then the two that waste least together, until few enough are left.
+    const auto area = [](const QRect& box) { return qint64(box.width()) * box.height(); };
+    const auto waste = [&](const QRect& a, const QRect& b) {
+        return a.intersects(b) ? -1 : area(a | b) - area(a) - area(b);
+    };
+    while (boxes.size() > 1) {
+        std::size_t first = 0, second = 0;
+        qint64 least = std::numeric_limits<qint64>::max();
+        for (std::size_t i = 0; i < boxes.size() && least >= 0; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && least >= 0; ++j)
+                if (const qint64 wasted = waste(boxes[i], boxes[j]); wasted < least)
+                    least = wasted, first = i, second = j;
+        if (least >= 0 && boxes.size() <= std::max<std::size_t>(most, 1))
+            break;
+        boxes[first] |= boxes[second];
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(second));
+    }
+    for (QRect& box : boxes)
+        box = QRect(box.topLeft() * Square, box.size() * Square) & QRect({}, _size);
+    return boxes;
 }
 
 std::vector<QRect> PaintedArea::rectangles() const {

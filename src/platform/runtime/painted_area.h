@@ -25,8 +25,15 @@ public:
     /// in pixels from the upper left. What is not a number marks all.
     void add(const QRectF& pixels);
     void addAll();
+    /// Marks all that the other area of the same size marks.
+    void add(const PaintedArea& other);
     /// The marked squares, each run of them along a row one rectangle, within the target.
     std::vector<QRect> rectangles() const;
+    /// At most that many rectangles that together cover every marked square, with as little else as the count allows:
+    /// what a drawing limited to rectangles has to cover. Each lies within the target.
+    std::vector<QRect> blocks(std::size_t most) const;
+    /// The share of the target that the marked squares cover, from 0 to 1.
+    double coverage() const;
     /// Adds to `into` the parts of the rectangle that lie in marked squares.
     void clip(const QRect& rectangle, std::vector<QRect>& into) const;
 

@@ -129,6 +129,65 @@ TEST_F(KeptPicture, PuttingThePictureBackOnlyWhereThe2DStagePaintedGivesTheWhole
     }
 }
 
+// Where only some objects change and the camera, the lights and the views stand still, only where they were and are
+// is drawn again, with what the 2D stage had painted over the last frame; the frame is the same as one drawn whole.
+TEST_F(KeptPicture, AChangeOfSomeObjectsIsDrawnOnlyWhereTheyWereAndAreToThePixel) {
+    const auto paint = make<ColorMaterial>(0x40C080);
+    paint->setLightPicker(material->lightPicker());
+    const auto small = make<Mesh>(make<CubeGeometry>(CubeShape{1, 1, 1}), paint);
+    small->setPosition(Vector3(3.5, 3.5, 0));
+    view->scene()->addChild(small);
+    // Over where it moves, 2D that Qt's painter draws through its stencil: a round clip and a curved fill.
+    const auto round = show(make<display::Shape>());
+    QPainterPath ring;
+    ring.addEllipse(QRectF(0, 0, 70, 50));
+    ring.addEllipse(QRectF(20, 15, 30, 20));
+    round->fill(ring, 0x8040C0);
+    round->setPosition(120, 10);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, 60, 60));
+    round->setClipPath(circle);
+    const auto whole = [&] {
+        context->setReusesPicture(false);
+        const QImage picture = capture();
+        context->setReusesPicture(true);
+        return picture;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"it moves", [&] { small->setX(3); }},
+        {"it turns", [&] { small->setRotationZ(25); }},
+        {"its colour", [&] { paint->setColor(0xC04080); }},
+        {"it moves in front of the large cube's edge", [&] { small->setPosition(Vector3(1.8, 1.8, -2.5)); }},
+        // The nearest object sets how the depths are spread, which a frame drawn in part takes up where it draws.
+        {"it comes nearer than the large cube", [&] { small->setPosition(Vector3(2.5, 2.5, -4)); }},
+        {"and nearer still", [&] { small->setZ(-4.5); }},
+        {"and back behind the square and the veil", [&] { small->setPosition(Vector3(-3.2, 3.8, 0)); }},
+        {"the veil moves over it as well",
+         [&] {
+             small->setY(3.4);
+             veil->setPosition(0, 0);
+         }},
+        {"it hides", [&] { small->setVisible(false); }},
+        {"it shows again", [&] { small->setVisible(true); }},
+    };
+    frameWithSquareAt(0);
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const QImage before = frameWithSquareAt(square->x() + 7);
+        const std::int64_t inPart = context->drawnInPartCount();
+        change();
+        const QImage partly = frameWithSquareAt(square->x() + 13);
+        EXPECT_EQ(context->drawnInPartCount(), inPart + 1);
+        EXPECT_NE(partly, before);
+        EXPECT_EQ(partly, whole());
+    }
+    // A change of the camera reaches every pixel.
+    const std::int64_t inPart = context->drawnInPartCount();
+    view->camera()->setX(0.2);
+    EXPECT_EQ(frameWithSquareAt(0), whole());
+    EXPECT_EQ(context->drawnInPartCount(), inPart);
+}
+
 TEST_F(KeptPicture, EveryKindOfChangeIn3DDrawsTheFrameAnew) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes{
         {"the camera moves", [&] { view->camera()->setX(0.5); }},

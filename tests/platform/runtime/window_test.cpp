@@ -1,6 +1,7 @@
 #include "platform/core/global.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/folders.h"
+#include "platform/runtime/painted_area.h"
 #include "platform/runtime/window/application.h"
 #include "platform/runtime/window/graphics.h"
 #include "support/harness.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <map>
+#include <numeric>
 
 namespace lm::runtime {
 namespace {
@@ -231,6 +233,90 @@ TEST_F(RealWindow, TheCanvasIsPaintedStraightIntoTheWindowWhileNoWidgetStandsOve
     over.reset();
     window().dispose();
     EXPECT_EQ(layer->context, nullptr);
+}
+
+/// A red field with a green square on it, which tells that only where the square was and is changed, and then paints
+/// only the stale part of the field.
+struct MovingSquare : PaintLayer {
+    Depth depth() const override { return Depth::Scene3D; }
+    bool record() override { return std::exchange(hasChanged, false); }
+    void paint(const PaintTarget& target) override {
+        QPainter painter(&target.device);
+        if (target.stale) {
+            QRegion within;
+            for (const QRect& part : target.stale->rectangles())
+                within +=
+                    QRect(part.left(), target.pixelSize.height() - 1 - part.bottom(), part.width(), part.height());
+            painter.setClipRegion(within);
+            ++paintsInPart;
+        }
+        painter.fillRect(0, 0, 5000, 5000, Qt::red);
+        painter.fillRect(square, Qt::green);
+        shown = square;
+        ++picture;
+    }
+    std::uint64_t paintedPicture() const override { return picture; }
+    std::optional<std::vector<QRectF>> changedSince(std::uint64_t name, QSize, double) const override {
+        return name == picture ? std::optional(std::vector<QRectF>{shown, square}) : std::nullopt;
+    }
+
+    QRect square{10, 10, 20, 20};
+    QRect shown;
+    std::uint64_t picture = 0;
+    int paintsInPart = 0;
+    bool hasChanged = false;
+};
+
+// A frame that changed only in part is drawn and resolved only there, and the window shows it whole: what was drawn
+// before stays, and nothing is left where the change was.
+TEST_F(RealWindow, AFrameThatChangedInPartIsShownWhole) {
+    const auto layer = make<MovingSquare>();
+    window().addLayer(layer);
+    window().setSize({200, 100});
+    window().setVisible(true);
+    ASSERT_TRUE(waitUntil([&] { return layer->picture > 1 && shownAt({15, 15}) == Qt::green; }));
+    for (const QPoint to : {QPoint(150, 60), QPoint(80, 5), QPoint(5, 70)}) {
+        SCOPED_TRACE(to.x());
+        const QRect from = layer->square;
+        const int inPart = layer->paintsInPart;
+        layer->square.moveTopLeft(to);
+        layer->hasChanged = true;
+        ASSERT_TRUE(waitUntil([&] {
+            return layer->paintsInPart > inPart && shownAt(to + QPoint(5, 5)) == Qt::green &&
+                   shownAt(from.topLeft() + QPoint(5, 5)) == Qt::red;
+        }));
+        EXPECT_EQ(shownAt({195, 95}), Qt::red);
+        EXPECT_EQ(shownAt({100, 95}), Qt::red);
+    }
+    window().dispose();
+}
+
+// The rectangles that a drawing in part is limited to: every marked square lies in one, there are no more than asked
+// for, and patches far apart are not joined while the count allows them apart.
+TEST(PaintedArea, BlocksCoverEveryMarkedSquareInNoMoreRectanglesThanAskedFor) {
+    PaintedArea area(QSize(640, 360));
+    // A bar along the top, a button below it, a patch in the middle and one in a corner; from the upper left.
+    for (const QRectF marked :
+         {QRectF(0, 0, 640, 40), QRectF(10, 44, 60, 20), QRectF(300, 150, 80, 60), QRectF(600, 330, 30, 20)})
+        area.add(marked);
+    const std::vector<QRect> squares = area.rectangles();
+    for (const std::size_t most : {1U, 2U, 3U, 8U}) {
+        SCOPED_TRACE(most);
+        const std::vector<QRect> blocks = area.blocks(most);
+        EXPECT_LE(blocks.size(), most);
+        for (const QRect& square : squares)
+            EXPECT_TRUE(std::ranges::any_of(blocks, [&](const QRect& block) { return block.contains(square); }))
+                << square.x() << "," << square.y();
+        for (const QRect& block : blocks)
+            EXPECT_TRUE(QRect(0, 0, 640, 360).contains(block));
+        if (most >= 3) {
+            const qint64 covered = std::accumulate(blocks.begin(), blocks.end(), qint64(0), [](qint64 sum, QRect b) {
+                return sum + qint64(b.width()) * b.height();
+            });
+            EXPECT_LT(covered, 640 * 360 / 3) << "the middle and the corner stay apart from the bar";
+        }
+    }
+    EXPECT_TRUE(PaintedArea(QSize(64, 64)).blocks(4).empty());
 }
 
 // A shown window paints its own frames, and is captured only for a picture of it, as a slide is: in bursts, a slide at

@@ -16,6 +16,10 @@ namespace {
 /// The side in pixels of the squares by which the pixels whose samples differ are gathered into areas: smaller ones
 /// cover less that needs no drawing, at the price of more triangles.
 constexpr int EdgeBlock = 8;
+/// Beyond that share of the target, or in more rectangles than these, a frame is drawn whole: each rectangle costs
+/// every draw again.
+constexpr double MostDrawnInPart = 0.6;
+constexpr std::size_t DrawnParts = 4;
 
 /// The attribute locations of the shaders; lines use the first four for their own corners.
 enum Attribute : GLuint { BasePosition, BaseNormal, TargetPosition, TargetNormal, Uv, AttributeCount };
@@ -51,19 +55,99 @@ Floats edgesIn(const std::vector<float>& edges, const runtime::PaintedArea& area
     return trianglesOf(parts);
 }
 
+/// A pass's viewport in the framebuffer's pixels, from the lower left.
+QRect viewportOf(const RenderPass& pass, const runtime::PaintTarget& target) {
+    const auto pixels = [&](double stageUnits) { return roundToInt(stageUnits * target.pixelRatio); };
+    const int left = pixels(pass.viewport.left()), width = pixels(pass.viewport.right()) - left;
+    const int bottom = pixels(pass.viewport.bottom()), height = bottom - pixels(pass.viewport.top());
+    return {left, target.pixelSize.height() - bottom, width, height};
+}
+
+/// Whether two projections put every point at the same place in the picture, whatever depth they give it.
+bool samePlaces(const Matrix4& a, const Matrix4& b) {
+    for (int column = 0; column < 4; ++column)
+        for (const int row : {0, 1, 3})
+            if (a[column][row] != b[column][row])
+                return false;
+    return true;
+}
+
+/// All that a pass shares among its draws. The depth range fitted to the nearest object moves with it, and may differ:
+/// where the frame is drawn again, all of its depths are drawn anew with the new range, and elsewhere the pixels stay
+/// as the old range gave them, which differs from the new only where two surfaces meet at the same depth.
+bool sameSetting(const RenderPass& a, const RenderPass& b) {
+    return a.viewport == b.viewport && a.clearsDepth == b.clearsDepth && a.clearColor == b.clearColor &&
+           a.background == b.background && a.eye == b.eye && a.view == b.view && a.projection == b.projection &&
+           samePlaces(a.fittedProjection, b.fittedProjection) && a.lightings == b.lightings;
+}
+
+/// Where the corners of a box in scene space land in a viewport, in pixels from its upper left, widened by a margin;
+/// the whole viewport where a corner lies at or behind the eye.
+QRectF screenBounds(const Box& box, const Matrix4& toClip, QSizeF viewport, double margin) {
+    if (box.isEmpty())
+        return {};
+    double left = Infinity, right = -Infinity, top = Infinity, bottom = -Infinity;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::dvec4 point =
+            toClip * glm::dvec4(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                corner & 4 ? box.max.z : box.min.z, 1);
+        if (!(point.w > 1e-6))
+            return {{}, viewport};
+        const double x = (point.x / point.w + 1) / 2 * viewport.width();
+        const double y = (1 - point.y / point.w) / 2 * viewport.height();
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    return QRectF(QPointF(left - margin, top - margin), QPointF(right + margin, bottom + margin)) &
+           QRectF({}, viewport);
+}
+
+Box boundsOf(const TriangleDraw& draw) {
+    Box box;
+    const std::vector<float>& base = *draw.base.positions;
+    const std::vector<float>* target =
+        draw.targetWeight != 0 && draw.target.positions ? &*draw.target.positions : nullptr;
+    for (std::size_t at = 0; at + 3 <= base.size(); at += 3) {
+        glm::dvec3 point(base[at], base[at + 1], base[at + 2]);
+        if (target && at + 3 <= target->size())
+            point +=
+                (glm::dvec3((*target)[at], (*target)[at + 1], (*target)[at + 2]) - point) * double(draw.targetWeight);
+        box.add(Vector3(point));
+    }
+    return box;
+}
+
+/// Both ends of every line; `push` gets the widest sideways push of a corner.
+Box boundsOf(const LineDraw& lines, double& push) {
+    Box box;
+    const std::vector<float>& corners = *lines.corners;
+    for (std::size_t at = 0; at + LineDraw::FLOATS_PER_CORNER <= corners.size(); at += LineDraw::FLOATS_PER_CORNER) {
+        box.add(Vector3(corners[at], corners[at + 1], corners[at + 2]));
+        box.add(Vector3(corners[at + 3], corners[at + 4], corners[at + 5]));
+        push = std::max(push, std::abs(double(corners[at + 9])));
+    }
+    return box;
+}
+
 class Painter {
 public:
     Painter(const runtime::PaintTarget& target, GpuCache& cache)
         : _gl(*QOpenGLContext::currentContext()->extraFunctions()), _target(target), _cache(cache) {}
 
-    void paint(const Frame& frame) {
-        begin(frame);
-        for (std::size_t index = 0; index < frame.passes.size(); ++index) {
-            const RenderPass& pass = frame.passes[index];
-            const bool inheritsDepth = index > 0 && !pass.clearsDepth;
-            const bool handsDepthOn = index + 1 < frame.passes.size() && !frame.passes[index + 1].clearsDepth;
-            enter(pass, index > 0 && pass.clearsDepth);
-            draw(pass, (inheritsDepth || handsDepthOn ? pass.projection : pass.fittedProjection) * pass.view);
+    /// Draws it whole, or only within those rectangles, each in turn.
+    void paint(const Frame& frame, const std::vector<QRect>& within) {
+        const QRect whole({}, _target.pixelSize);
+        for (const QRect& limit : within.empty() ? std::vector{whole} : within) {
+            _limit = limit & whole;
+            if (_limit.isEmpty())
+                continue;
+            begin(frame);
+            for (std::size_t index = 0; index < frame.passes.size(); ++index) {
+                const RenderPass& pass = frame.passes[index];
+                const bool inheritsDepth = index > 0 && !pass.clearsDepth;
+                const bool handsDepthOn = index + 1 < frame.passes.size() && !frame.passes[index + 1].clearsDepth;
+                if (enter(pass, index > 0 && pass.clearsDepth))
+                    draw(pass, (inheritsDepth || handsDepthOn ? pass.projection : pass.fittedProjection) * pass.view);
+            }
         }
         end();
     }
@@ -205,8 +289,13 @@ private:
         _gl.glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         _gl.glActiveTexture(GL_TEXTURE0);
         _cache.bindVertexArray();
-        clear(frame.clearColor, !frame.passes.empty());
         _gl.glEnable(GL_SCISSOR_TEST);
+        scissor(_limit);
+        clear(frame.clearColor, !frame.passes.empty());
+    }
+
+    void scissor(const QRect& rectangle) {
+        _gl.glScissor(rectangle.left(), rectangle.top(), rectangle.width(), rectangle.height());
     }
 
     void end() {
@@ -231,13 +320,16 @@ private:
         _gl.glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
     }
 
-    void enter(const RenderPass& pass, bool clearsDepth) {
-        const auto pixels = [this](double stageUnits) { return roundToInt(stageUnits * _target.pixelRatio); };
-        const int left = pixels(pass.viewport.left()), width = pixels(pass.viewport.right()) - left;
-        const int bottom = pixels(pass.viewport.bottom()), height = bottom - pixels(pass.viewport.top());
-        _gl.glViewport(left, _target.pixelSize.height() - bottom, width, height);
-        _gl.glScissor(left, _target.pixelSize.height() - bottom, width, height);
+    /// Answers false where the pass has nothing to draw within the limit.
+    bool enter(const RenderPass& pass, bool clearsDepth) {
+        const QRect viewport = viewportOf(pass, _target);
+        const QRect limited = viewport & _limit;
+        if (limited.isEmpty())
+            return false;
+        _gl.glViewport(viewport.left(), viewport.top(), viewport.width(), viewport.height());
+        scissor(limited);
         clear(pass.clearColor, clearsDepth);
+        return true;
     }
 
     void draw(const RenderPass& pass, const Matrix4& sceneToClip) {
@@ -366,15 +458,61 @@ private:
     const runtime::PaintTarget& _target;
     GpuCache& _cache;
     bool _isMultisampled = true;
+    /// What this round of drawing is limited to, in the framebuffer's pixels.
+    QRect _limit;
     const Program* _program = nullptr;
     const Lighting* _lighting = nullptr;
 };
 
 } // namespace
 
-void paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache& cache) {
+bool paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache& cache) {
     cache.sweep();
-    Painter(target, cache).paint(frame);
+    std::vector<QRect> within;
+    if (target.stale && target.stale->coverage() < MostDrawnInPart)
+        within = target.stale->blocks(DrawnParts);
+    Painter(target, cache).paint(frame, within);
+    return !within.empty();
+}
+
+std::optional<std::vector<QRectF>> changedArea(const Frame& before, const Frame& after, double pixelRatio) {
+    if (before.clearColor != after.clearColor || before.multisampled != after.multisampled ||
+        before.passes.size() != after.passes.size())
+        return {};
+    std::vector<QRectF> changes;
+    for (std::size_t index = 0; index < after.passes.size(); ++index) {
+        const RenderPass &was = before.passes[index], &is = after.passes[index];
+        if (!sameSetting(was, is))
+            return {};
+        const QRectF viewport(was.viewport.topLeft() * pixelRatio, was.viewport.size() * pixelRatio);
+        const Matrix4 sceneToView = is.projection * is.view;
+        const auto add = [&](const Box& box, const glm::mat4& transform, double margin) {
+            const QRectF bounds = screenBounds(box, sceneToView * Matrix4(transform), viewport.size(), margin);
+            if (!bounds.isEmpty())
+                changes.push_back(bounds.translated(viewport.topLeft()));
+        };
+        // A draw that differs, is new or has gone, where it was and where it is; the rest draw the same pixels in the
+        // same order.
+        const auto compare = [&](const auto& were, const auto& are, const auto& mark) {
+            for (std::size_t at = 0; at < std::max(were.size(), are.size()); ++at) {
+                if (at < were.size() && at < are.size() && were[at] == are[at])
+                    continue;
+                if (at < were.size())
+                    mark(were[at]);
+                if (at < are.size())
+                    mark(are[at]);
+            }
+        };
+        const auto markTriangles = [&](const TriangleDraw& draw) { add(boundsOf(draw), draw.transform, 1); };
+        compare(was.opaque, is.opaque, markTriangles);
+        compare(was.blended, is.blended, markTriangles);
+        compare(was.lines, is.lines, [&](const LineDraw& lines) {
+            double push = 0;
+            const Box box = boundsOf(lines, push);
+            add(box, lines.transform, push * pixelRatio + 1);
+        });
+    }
+    return changes;
 }
 
 void paintSamples(GLuint picture, int samples, const Floats& edges, const runtime::PaintTarget& target,

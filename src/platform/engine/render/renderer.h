@@ -4,6 +4,11 @@
 
 #include <qopengl.h>
 
+#include <QRectF>
+
+#include <optional>
+#include <vector>
+
 namespace lm::runtime {
 struct PaintTarget;
 }
@@ -13,8 +18,13 @@ namespace lm::engine {
 class GpuCache;
 
 /// Draws a frame into the bound framebuffer of the current context. It copes with any GL state and leaves
-/// the usual defaults behind.
-void paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache& cache);
+/// the usual defaults behind. Where the target tells what of it is `stale`, it may draw only there, which gives those
+/// pixels as drawing it whole would. Answers whether it did.
+bool paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache& cache);
+/// Where `after` draws otherwise than `before` into a target of that many pixels a stage unit: rectangles in pixels
+/// from its upper left, outside which the two give the same pixels. None where a change reaches everything (the
+/// camera, the lights, the views).
+std::optional<std::vector<QRectF>> changedArea(const Frame& before, const Frame& after, double pixelRatio);
 /// Writes every sample of a multisampled texture of the target's size into the same sample of the bound framebuffer,
 /// as it is, and leaves the same defaults. `edges` are triangles, in pixels from the lower left corner, that cover
 /// every pixel whose samples are not all the same, as `edgeAreas` finds them. Unlike a copy, this is drawing, which a

@@ -94,19 +94,32 @@ bool LayerStack::record(Window::Content content) {
     return hasChanged;
 }
 
-void LayerStack::paintWithGl(QSize pixelSize, double pixelRatio, QColor background, Window::Content content,
-                             KeptFrame* kept) {
+std::optional<PaintedArea> LayerStack::paintWithGl(QSize pixelSize, double pixelRatio, QColor background,
+                                                   Window::Content content, KeptFrame* kept) {
     QOpenGLFunctions& gl = *QOpenGLContext::currentContext()->functions();
     const std::vector<Ref<PaintLayer>> painted = layers(content);
     const bool canRepeat = kept && canRepeatBottom(painted);
     GLint framebuffer = 0;
     gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    const bool repeats = canRepeat && kept->picture != 0 && kept->pixelSize == pixelSize &&
-                         kept->pixelRatio == pixelRatio && kept->framebuffer == static_cast<unsigned>(framebuffer) &&
-                         painted.front()->repeatedPicture(pixelSize, pixelRatio) == kept->picture;
+    const bool holdsBottom = canRepeat && kept->picture != 0 && kept->pixelSize == pixelSize &&
+                             kept->pixelRatio == pixelRatio && kept->framebuffer == static_cast<unsigned>(framebuffer);
+    const bool repeats = holdsBottom && painted.front()->repeatedPicture(pixelSize, pixelRatio) == kept->picture;
+    // Where the bottom layer draws only what changed, it has to draw again where the others had painted over it too.
+    std::optional<PaintedArea> redrawn;
+    if (holdsBottom && !repeats) {
+        if (const auto changes = painted.front()->changedSince(kept->picture, pixelSize, pixelRatio)) {
+            redrawn = std::move(kept->painted);
+            for (const QRectF& change : *changes)
+                redrawn->add(change);
+        }
+    }
     resetState(gl);
     gl.glViewport(0, 0, pixelSize.width(), pixelSize.height());
-    if (repeats) {
+    if (redrawn) {
+        // All stays: the bottom layer clears the colour and the depth where it draws anew, and Qt's painter clears the
+        // stencil where it uses it. A clearing of the whole multisampled depth and stencil costs a tenth of such a
+        // frame.
+    } else if (repeats) {
         // The colour stays: the bottom layer puts back what was painted over it.
         gl.glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
@@ -122,16 +135,25 @@ void LayerStack::paintWithGl(QSize pixelSize, double pixelRatio, QColor backgrou
         const bool isBottom = layer == painted.front();
         PaintTarget target{device, pixelSize, pixelRatio};
         target.painted = kept && !isBottom ? &area : nullptr;
-        target.stale = repeats && isBottom ? &kept->painted : nullptr;
+        if (isBottom && repeats)
+            target.stale = &kept->painted;
+        else if (isBottom && redrawn)
+            target.stale = &*redrawn;
         const bool isWhole = paintLayer(*layer, target);
         if (isBottom)
             isBottomWhole = isWhole;
         resetState(gl);
     }
+    std::optional<PaintedArea> changed;
+    if (repeats || redrawn) {
+        changed = repeats ? std::move(kept->painted) : std::move(*redrawn);
+        changed->add(area);
+    }
     // A picture left unfinished is not put back in part.
     if (kept)
         *kept = {pixelSize, pixelRatio, static_cast<unsigned>(framebuffer),
                  canRepeat && isBottomWhole ? painted.front()->paintedPicture() : 0, std::move(area)};
+    return isBottomWhole ? changed : std::nullopt;
 }
 
 void LayerStack::paintWithoutGl(QPaintDevice& device, QSize pixelSize, double pixelRatio, QColor background,
@@ -175,24 +197,42 @@ QImage LayerStack::capture(QSize pixelSize, double pixelRatio, QColor background
     return image;
 }
 
-void LayerStack::paintFrame(QSize pixelSize, double pixelRatio, QColor background) {
+std::optional<PaintedArea> LayerStack::paintFrame(QSize pixelSize, double pixelRatio, QColor background) {
     if (!_frame)
         _frame = std::make_unique<CaptureBuffers>();
-    _frame->fit(pixelSize, false);
+    if (!_frame->frame || _frame->frame->size() != pixelSize)
+        _isResolvedCurrent = false;
+    _frame->fit(pixelSize);
     _frame->frame->bind();
-    paintWithGl(pixelSize, pixelRatio, background, Window::Everything, &_frame->kept);
+    auto changed = paintWithGl(pixelSize, pixelRatio, background, Window::Everything, &_frame->kept);
     _offscreen->context().functions()->glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame->frame->handle());
+    return changed;
 }
 
 bool LayerStack::paintOnto(QSurface& surface, QSize pixelSize, double pixelRatio, QColor background) {
     if (!ensureContext() || !_offscreen->makeCurrent(surface))
         return false;
-    paintFrame(pixelSize, pixelRatio, background);
+    const std::optional<PaintedArea> changed = paintFrame(pixelSize, pixelRatio, background);
     QOpenGLContext& context = _offscreen->context();
     QOpenGLExtraFunctions& gl = *context.extraFunctions();
+    // The resolve of four samples costs as much as a good part of the scene. A frame that changed only in part is
+    // resolved only there, into a kept copy which is then shown whole, as what the swap leaves in the window's surface
+    // is the system's affair; one that changed all over is resolved straight into the surface.
+    const auto resolve = [&](const QRect& part) {
+        gl.glBlitFramebuffer(part.left(), part.top(), part.right() + 1, part.bottom() + 1, part.left(), part.top(),
+                             part.right() + 1, part.bottom() + 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    };
+    const bool inPart = changed && changed->coverage() < MostResolvedInPart;
+    if (inPart) {
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _frame->resolved->handle());
+        for (const QRect& part :
+             _isResolvedCurrent ? changed->blocks(ResolvedParts) : std::vector{QRect({}, pixelSize)})
+            resolve(part);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, _frame->resolved->handle());
+    }
+    _isResolvedCurrent = inPart;
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context.defaultFramebufferObject());
-    gl.glBlitFramebuffer(0, 0, pixelSize.width(), pixelSize.height(), 0, 0, pixelSize.width(), pixelSize.height(),
-                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    resolve(QRect({}, pixelSize));
     context.swapBuffers(&surface);
     return true;
 }
@@ -201,6 +241,8 @@ void LayerStack::paintIntoTexture(unsigned texture, QSize pixelSize, double pixe
     if (!ensureContext() || !makeCurrent())
         return;
     paintFrame(pixelSize, pixelRatio, background);
+    // The copy is not kept up to date meanwhile.
+    _isResolvedCurrent = false;
     QOpenGLExtraFunctions& gl = *_offscreen->context().extraFunctions();
     if (!_textureTarget)
         gl.glGenFramebuffers(1, &_textureTarget);
@@ -265,6 +307,7 @@ void LayerStack::releaseContext() {
     _offscreen.reset();
     _windowCapture.reset();
     _frame.reset();
+    _isResolvedCurrent = false;
     _release.cancel();
     _picture = QImage();
 }

@@ -30,10 +30,11 @@ public:
     /// Answers whether any of those layers changed.
     bool record(Window::Content content);
     /// Into the framebuffer that is bound. Where that keeps its pixels from one frame to the next, `kept` tells what it
-    /// holds of the last: a bottom layer that puts back the same picture then paints only where the others had painted
-    /// over it.
-    void paintWithGl(QSize pixelSize, double pixelRatio, QColor background, Window::Content content,
-                     KeptFrame* kept = nullptr);
+    /// holds of the last: a bottom layer that puts back the same picture, or draws only what changed in it, then paints
+    /// only there and where the others had painted over it. Answers the part of the target that may differ from the
+    /// last frame, or none where all of it may.
+    std::optional<PaintedArea> paintWithGl(QSize pixelSize, double pixelRatio, QColor background,
+                                           Window::Content content, KeptFrame* kept = nullptr);
     /// Leaves out the 3D layers.
     void paintWithoutGl(QPaintDevice& device, QSize pixelSize, double pixelRatio, QColor background,
                         Window::Content content);
@@ -73,11 +74,17 @@ private:
     bool _wasRenewed = false;
     std::unique_ptr<OffscreenContext> _offscreen;
     std::unique_ptr<CaptureBuffers> _windowCapture;
-    /// Paints the window's frame into `_frame`, and leaves it bound for reading.
-    void paintFrame(QSize pixelSize, double pixelRatio, QColor background);
+    /// Paints the window's frame into `_frame`, and leaves it bound for reading. Answers what may differ from the last.
+    std::optional<PaintedArea> paintFrame(QSize pixelSize, double pixelRatio, QColor background);
 
-    /// The window's multisampled frame.
+    /// Beyond that share of the window, or in more parts than these, a frame's change is resolved whole.
+    static constexpr double MostResolvedInPart = 0.6;
+    static constexpr std::size_t ResolvedParts = 6;
+
+    /// The window's multisampled frame, and its resolved copy.
     std::unique_ptr<CaptureBuffers> _frame;
+    /// Whether the copy holds the last frame.
+    bool _isResolvedCurrent = false;
     /// This context's framebuffer over another context's texture.
     unsigned _textureTarget = 0;
     Owner _owner;
