@@ -206,8 +206,7 @@ TEST_F(InformationBelowTheMenuBar, InASmallWindowEveryTextIsReadableWholeAndUnco
 /// measured only as far as the smallest letters could show of it: a name of a million letters costs what its beginning
 /// does, and comes out at the same size.
 TEST_F(Information, ATitleShrunkToFitMeasuresOnlyWhatItCouldShow) {
-    if (!test::heapCounted())
-        GTEST_SKIP() << "the heap is counted in the sanitizer build";
+    LM_REQUIRE_HEAP_COUNTED();
     const display::TextFormat full{.font = AppAssets::titleFont()->name(), .size = 48};
     for (const QString& letters : {QString("W"), QString("il ")}) {
         SCOPED_TRACE(letters.toStdString());

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -60,6 +62,17 @@ inline const bool hooked = false;
 inline bool heapCounted() {
     return heap::hooked;
 }
+
+/// Opens a test that bounds what the heap holds, which only the sanitizer build counts: elsewhere the test says so and
+/// skips. The build machines run it in that build, so there a heap left uncounted is a fault, never a quiet pass.
+#define LM_REQUIRE_HEAP_COUNTED()                                                                                      \
+    do {                                                                                                               \
+        if (::lm::test::heapCounted())                                                                                 \
+            break;                                                                                                     \
+        if (qEnvironmentVariableIsSet("CI"))                                                                           \
+            FAIL() << "The heap is not counted in this build, and the build machines run this test where it is";       \
+        GTEST_SKIP() << "The heap is counted in the sanitizer build only (under CI this fails)";                       \
+    } while (false)
 
 /// Starts a new peak at what the heap holds now, and answers that.
 inline std::int64_t restartHeapPeak() {

@@ -8,8 +8,7 @@ namespace {
 using TextRendering = test::Harness;
 
 TEST_F(TextRendering, AnHtmlTextOfAFileIsReadOnlyAsFarAsItsBoxCouldShow) {
-    if (!test::heapCounted())
-        GTEST_SKIP() << "the heap is counted under the sanitizers only";
+    LM_REQUIRE_HEAP_COUNTED();
     // Some 5 million characters of markup, as a file may hold in a text shown as HTML: the box shows a few lines.
     const QString html = QString("<p><b>Neon</b> glows red</p>").repeated(200'000);
     for (const bool wraps : {false, true}) {

@@ -323,8 +323,7 @@ TEST(PaintedArea, BlocksCoverEveryMarkedSquareInNoMoreRectanglesThanAskedFor) {
 // a time. Each picture lies in pixels of its own, outside the heap, which go back to the system with the picture; the
 // buffers that the captures paint into serve the whole burst, and go two seconds after its last capture.
 TEST_F(RealWindow, ABurstOfCapturesGivesItsMemoryBackAfterIt) {
-    if (!test::heapCounted())
-        GTEST_SKIP() << "the heap is counted in the sanitizer build";
+    LM_REQUIRE_HEAP_COUNTED();
     const auto layer = make<Backdrop>();
     window().addLayer(layer);
     window().setSize({640, 480});
