@@ -24,10 +24,11 @@ namespace {
 std::optional<FileLock> FileLock::tryTake(const QString& path, qint64* holder) {
     if (!isFullPath(path))
         throw Error("Cannot lock " + path + ": not a full path");
-    // Nothing but this lock makes a file of that name, so a folder there was left by something else, and would keep
-    // the lock from ever being taken.
-    if (isDirectory(path))
-        removePath(path);
+    // Nothing but this lock makes a file of that name, so a folder there was left by something else. An empty one
+    // would keep the lock from ever being taken and holds nothing, so it goes; one with anything in it is somebody's,
+    // and stays for them to look at.
+    if (isDirectory(path) && ::rmdir(QFile::encodeName(path).constData()) != 0)
+        fail(path, errno == EEXIST ? ENOTEMPTY : errno);
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0)
         fail(path, errno);

@@ -13,8 +13,8 @@ namespace lm::runtime {
 class FileLock {
 public:
     /// Takes the lock, or answers nothing when another holds it, and then the id of the process that does in
-    /// `holder`, or 0 when the file does not tell. A folder in the file's place is removed first. Throws `Error` when
-    /// the file cannot be made or opened.
+    /// `holder`, or 0 when the file does not tell. An empty folder in the file's place is removed first. Throws `Error`
+    /// when the file cannot be made or opened, or a folder that holds anything stands in its place.
     static std::optional<FileLock> tryTake(const QString& path, qint64* holder = nullptr);
     ~FileLock();
     FileLock(FileLock&& other) noexcept : _descriptor(std::exchange(other._descriptor, -1)) {}

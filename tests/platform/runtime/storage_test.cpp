@@ -67,9 +67,14 @@ TEST_F(Files, ALockIsHeldAgainstOthersUntilItsHolderLetsGoWhateverTheFileHeld) {
         lock.reset();
         EXPECT_TRUE(FileLock::tryTake(path));
     }
+    // A folder in the file's place: an empty one gives way, one that holds anything is left as it is.
     removePath(path);
-    makeDirectory(path + "/inside");
+    makeDirectory(path);
     EXPECT_TRUE(FileLock::tryTake(path));
+    removePath(path);
+    writeFile(path + "/kept.txt", "mine");
+    EXPECT_THROW(FileLock::tryTake(path), Error);
+    EXPECT_EQ(readFile(path + "/kept.txt"), "mine");
 }
 
 TEST_F(Files, AccessIsSetAlsoOnAFileThatIsReplaced) {
