@@ -6,6 +6,7 @@
 #include "player/bar/player_ui.h"
 #include "player/bar/slides_slot.h"
 #include "player/buttons/player_button.h"
+#include "player/display/ui_display_tool.h"
 #include "player/subtitles/subtitles_renderer.h"
 #include "praxel_program.h"
 #include "services/lang/term.h"
@@ -129,6 +130,29 @@ TEST_F(PlayerSlides, TheNoteOfASlideInTheShowReachesDownToTheWindowsBottom) {
         for (int x = 0; x < int(note->right()); ++x)
             dark += qGray(window.pixel(x, y)) < 0x40;
     EXPECT_EQ(dark, 0) << "the corner beneath the note shows the note, not the bare window";
+}
+
+/// The menu bar slides away as a show begins and back as it ends, for longer than the player's bar moves; the display
+/// tool stands in the room that both leave it once they are still, as a change of the window's size would put it.
+TEST_F(PlayerSlides, TheDisplayToolStandsWhereTheBarsLeaveItThroughAShowAndAfter) {
+    const auto toolY = [&] { return test::findAll<player::UIDisplayTool>(stage()).front()->y(); };
+    const auto showBar = [&] { return test::findAll<slides::SlideShowControllerUI>(stage()); };
+    openPanel();
+    const double beside = toolY();
+    click(*bar()->btnPlaySlides());
+    ASSERT_TRUE(advanceUntil([&] { return !showBar().empty(); }, 5s));
+    advance(2s);
+    const double inShow = toolY();
+    resize(1920, 1080);
+    advance(1s);
+    resize(1280, 720);
+    advance(1s);
+    EXPECT_EQ(inShow, toolY()) << "the show's room, before and after a round trip to full screen";
+
+    click(*showBar().front()->btnStop());
+    ASSERT_TRUE(advanceUntil([&] { return bar()->showingSlidesPanel() && !bar()->isMoving(); }, 5s));
+    advance(2s);
+    EXPECT_EQ(beside, toolY()) << "back beside the slides panel";
 }
 
 TEST_F(PlayerSlides, TheWindowClosedJustAfterADeletionAsksWhetherToSaveTheLesson) {

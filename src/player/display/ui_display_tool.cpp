@@ -113,6 +113,10 @@ UIDisplayTool::UIDisplayTool() : _textures(make<TextureManager>()) {
     NotificationCenter::addEventListener(NotificationCenter::ON_SCREENSHOT_START, this, [this] { setVisible(false); });
     NotificationCenter::addEventListener(NotificationCenter::ON_SCREENSHOT_END, this, [this] { setVisible(true); });
     NotificationCenter::addEventListener(NotificationCenter::ON_BOTTOM_BAR_RESIZE, this, &UIDisplayTool::alignOnStage);
+    // The menu bar slides out as a show begins for longer than the player's bar takes to leave, so the tool follows
+    // it to the end rather than stopping where it stood when the bottom bar last changed.
+    NotificationCenter::addEventListener(NotificationCenter::ON_LUMETRAS_TABBAR_TWEEN, this,
+                                         &UIDisplayTool::alignOnStage);
     NotificationCenter::addEventListener(NotificationCenter::RESET_UIDISPLAY_TOOL, this, [this] {
         _groupStates.reset();
         resetUI();
