@@ -515,17 +515,28 @@ class ServiceTest(unittest.TestCase):
     def test_no_lock_left_behind_keeps_the_service_down(self):
         self.stop()
         lock = self.data / "service.lock"
-        # What a power cut soon after a start leaves, anything else, the id of a process that lives, a folder.
+        # What a power cut soon after a start leaves, anything else, the id of a process that lives, an empty folder.
         for left in (b"", b"\x00garbage", b"1\n", None):
             with self.subTest(left=left):
                 if left is None:
                     lock.unlink()
-                    (lock / "inside").mkdir(parents=True)
+                    lock.mkdir()
                 else:
                     lock.write_bytes(left)
                 self.start()
                 self.assertEqual(self.ask("/ping.php")["code"], 0)
                 self.stop()
+
+        # A folder there that holds something is not the service's to delete: it refuses to start, and says where.
+        lock.unlink()
+        (lock / "notes.txt").parent.mkdir()
+        (lock / "notes.txt").write_text("mine")
+        refused = subprocess.run([SERVICE, "serve", "--data", self.data], capture_output=True, text=True, timeout=30)
+        self.assertNotEqual(refused.returncode, 0)
+        self.assertIn(f"Cannot lock {lock}", refused.stderr)
+        self.assertEqual((lock / "notes.txt").read_text(), "mine")
+        (lock / "notes.txt").unlink()
+        lock.rmdir()
 
         # The first process of a namespace of its own, as in a container, killed and started again the same way.
         def serve_in_a_namespace():
