@@ -6,6 +6,7 @@
 #include "platform/engine/render/gpu_cache.h"
 #include "platform/engine/render/kept_picture.h"
 #include "platform/engine/render/renderer.h"
+#include "platform/engine/view.h"
 #include "platform/runtime/window/window.h"
 
 #include <QOpenGLContext>
@@ -30,6 +31,8 @@ public:
     Depth depth() const override { return Depth::Scene3D; }
 
     bool record() override {
+        if (const auto context = owner.lock())
+            context->renderAgainIfResized();
         if (rendered == _settled)
             return false;
         // What changed since the last paint adds up over the frames between.
@@ -103,6 +106,7 @@ public:
         cache.reset();
     }
 
+    Weak<SharedContext> owner;
     Frame rendered;
     std::optional<GpuCache> cache;
     bool reuses = true;
@@ -149,8 +153,12 @@ SharedContext::~SharedContext() {
 
 void SharedContext::construct() {
     EventDispatcher::construct();
+    _layer->owner = this;
     _stage->window().addLayer(_layer);
-    _stage->on(display::Stage::RESIZE, this, [this] { setViewport({{}, _stage->stageSize()}); });
+    _stage->on(display::Stage::RESIZE, this, [this] {
+        setViewport({{}, _stage->stageSize()});
+        _isResized = true;
+    });
     frames().on(Frames::ENTER_FRAME, this, &SharedContext::enterFrame);
 }
 
@@ -189,11 +197,28 @@ void SharedContext::enterFrame() {
 
 void SharedContext::clear() {
     _layer->rendered.passes.clear();
+    _renderedBy.clear();
+    _isResized = false;
 }
 
-void SharedContext::submit(RenderPass pass) {
-    if (!isDisposed())
-        _layer->rendered.passes.push_back(std::move(pass));
+void SharedContext::submit(RenderPass pass, View& view) {
+    if (isDisposed())
+        return;
+    _layer->rendered.passes.push_back(std::move(pass));
+    _renderedBy.emplace_back(&view);
+}
+
+void SharedContext::renderAgainIfResized() {
+    if (!std::exchange(_isResized, false))
+        return;
+    // Their passes hold the viewports of the size before, which would show the last picture in a corner of the new
+    // frame. Rendering without updating the scenes runs no controller: the next frame's logic is left as it was.
+    const auto views = std::exchange(_renderedBy, {});
+    _layer->rendered.passes.clear();
+    for (const Weak<View>& entry : views) {
+        if (const Ref<View> view = entry.lock(); view && !view->isDisposed() && view->context().get() == this)
+            view->render(false);
+    }
 }
 
 const Frame& SharedContext::frame() const {

@@ -14,12 +14,15 @@ namespace lm::engine {
 class MouseManager;
 struct Frame;
 struct RenderPass;
+class View;
 
 /// The 3D layer of a window, beneath its 2D stages, which any number of views draw into.
 ///
 /// Every frame starts empty. The views that are rendered during it stack up in that order over the background colour,
 /// and the window shows the result afterwards, unless it is the same as the last frame's. So a view that is to stay
-/// visible is rendered in every frame, from `ENTER_FRAME`. Its creator owns the context.
+/// visible is rendered in every frame, from `ENTER_FRAME`. A window that is resized paints at once, before the next
+/// frame: the views rendered in this one then render again, at their new sizes, their scenes as they are. Its creator
+/// owns the context.
 class SharedContext : public EventDispatcher {
 public:
     /// Once per frame of the stage, right after `clear()`.
@@ -40,8 +43,8 @@ public:
 
     /// Drops what has been rendered in this frame, to render it anew: around a capture, say.
     void clear();
-    /// What `View::render` calls.
-    void submit(RenderPass pass);
+    /// What `View::render` calls, with the view that it renders.
+    void submit(RenderPass pass, View& view);
     /// What has been rendered in this frame so far.
     const Frame& frame() const;
 
@@ -69,10 +72,15 @@ private:
 
     void enterFrame();
     void removeLayer();
+    /// Once the stage's size has changed since this frame's views rendered.
+    void renderAgainIfResized();
 
     Weak<display::NativeStage> _stage;
     Ref<Layer> _layer;
     Ref<MouseManager> _mouseManager;
+    /// Which view rendered each pass of this frame.
+    std::vector<Weak<View>> _renderedBy;
+    bool _isResized = false;
     QRectF _viewport;
     Rgb _backgroundColor = 0x000000;
     int _antiAlias = 4;

@@ -110,7 +110,7 @@ void View::render(bool updatesScene) {
     _gathered = record(*_scene, *_camera, pass);
     _statistics = statisticsOf(pass);
     if (_context)
-        _context->submit(std::move(pass));
+        _context->submit(std::move(pass), *this);
 }
 
 std::vector<Ref<Entity>> View::gatheredEntities() const {

@@ -218,6 +218,21 @@ TEST_F(KeptPicture, EveryKindOfChangeIn3DDrawsTheFrameAnew) {
     }
 }
 
+// A window that is resized paints at once, before the next frame: its views must show at their new sizes then, and
+// not the last frame's picture in a corner of the larger one.
+TEST_F(KeptPicture, AResizedWindowPaintsItsViewsAtTheirNewSizesBeforeTheNextFrame) {
+    nativeStage().on(display::Stage::RESIZE, Owner::none(),
+                     [this] { view->setSize(nativeStage().stageWidth(), nativeStage().stageHeight()); });
+    for (const QSize size : {QSize(320, 240), QSize(150, 120), QSize(150, 300)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        settle();
+        resize(size.width(), size.height());
+        const QImage atOnce = capture();
+        advanceFrames();
+        EXPECT_EQ(atOnce, capture());
+    }
+}
+
 TEST_F(KeptPicture, AStillWindowPaintsNothingAndACaptureWithout3DLeavesThePictureAlone) {
     settle();
     const std::int64_t drawn = context->drawnFrameCount(), shown = context->shownAgainCount();
