@@ -132,11 +132,18 @@ TEST_F(KeptPicture, PuttingThePictureBackOnlyWhereThe2DStagePaintedGivesTheWhole
 // Where only some objects change and the camera, the lights and the views stand still, only where they were and are
 // is drawn again, with what the 2D stage had painted over the last frame; the frame is the same as one drawn whole.
 TEST_F(KeptPicture, AChangeOfSomeObjectsIsDrawnOnlyWhereTheyWereAndAreToThePixel) {
+    // The view keeps its size in the upper left quarter of a larger window.
+    resize(400, 400);
     const auto paint = make<ColorMaterial>(0x40C080);
     paint->setLightPicker(material->lightPicker());
     const auto small = make<Mesh>(make<CubeGeometry>(CubeShape{1, 1, 1}), paint);
     small->setPosition(Vector3(3.5, 3.5, 0));
     view->scene()->addChild(small);
+    // A translucent pane in front of it all, blended once to the sample up to the edges of what is drawn again.
+    const auto pane = make<Mesh>(make<PlaneGeometry>(PlaneShape{.width = 20, .height = 20, .yUp = false}),
+                                 make<ColorMaterial>(0x3060C0, 0.4));
+    pane->setZ(-6);
+    view->scene()->addChild(pane);
     // Over where it moves, 2D that Qt's painter draws through its stencil: a round clip and a curved fill.
     const auto round = show(make<display::Shape>());
     QPainterPath ring;

@@ -471,6 +471,19 @@ bool paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache
     std::vector<QRect> within;
     if (target.stale && target.stale->coverage() < MostDrawnInPart)
         within = target.stale->blocks(DrawnParts);
+    // The software renderer lets a multisampled draw through to half the samples of the pixels just left of and
+    // below the scissor, where the frame keeps the last one's picture: a translucent surface would be blended there
+    // twice, and an opaque one would cover what lay over it. A scissor from the framebuffer's lower left corner has
+    // no such edge within it.
+    if (frame.multisampled && !within.empty()) {
+        QRect reach;
+        for (const QRect& part : within)
+            reach |= part;
+        reach.setTopLeft({0, 0});
+        const double share = double(reach.width()) * reach.height() /
+                             (double(target.pixelSize.width()) * target.pixelSize.height());
+        within = share < MostDrawnInPart ? std::vector{reach} : std::vector<QRect>{};
+    }
     Painter(target, cache).paint(frame, within);
     return !within.empty();
 }
