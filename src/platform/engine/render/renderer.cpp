@@ -480,8 +480,8 @@ bool paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache
         for (const QRect& part : within)
             reach |= part;
         reach.setTopLeft({0, 0});
-        const double share = double(reach.width()) * reach.height() /
-                             (double(target.pixelSize.width()) * target.pixelSize.height());
+        const double share =
+            double(reach.width()) * reach.height() / (double(target.pixelSize.width()) * target.pixelSize.height());
         within = share < MostDrawnInPart ? std::vector{reach} : std::vector<QRect>{};
     }
     Painter(target, cache).paint(frame, within);
