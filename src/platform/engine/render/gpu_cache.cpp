@@ -184,6 +184,28 @@ void GpuCache::free(bool everything) {
     freeFrom(_textures, &QOpenGLFunctions::glDeleteTextures);
 }
 
+GLuint GpuCache::aside(std::size_t which, int width, int height, GLint samples) {
+    Aside& aside = _asides.at(which);
+    if (aside.framebuffer && aside.width == width && aside.height == height && aside.samples == samples)
+        return aside.framebuffer;
+    free(aside);
+    aside = {.width = width, .height = height, .samples = samples};
+    _gl.glGenRenderbuffers(1, &aside.colour);
+    _gl.glBindRenderbuffer(GL_RENDERBUFFER, aside.colour);
+    _gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    _gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    _gl.glGenFramebuffers(1, &aside.framebuffer);
+    _gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, aside.framebuffer);
+    _gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, aside.colour);
+    return aside.framebuffer;
+}
+
+void GpuCache::free(Aside& aside) {
+    _gl.glDeleteFramebuffers(1, &aside.framebuffer);
+    _gl.glDeleteRenderbuffers(1, &aside.colour);
+    aside = {};
+}
+
 void GpuCache::sweep() {
     free(false);
 }
@@ -194,6 +216,8 @@ void GpuCache::release() {
         _gl.glDeleteProgram(program.id);
     for (const auto& [key, id] : std::exchange(_samplers, {}))
         _gl.glDeleteSamplers(1, &id);
+    for (Aside& aside : _asides)
+        free(aside);
     _gl.glDeleteVertexArrays(1, &_vertexArray);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QOpenGLExtraFunctions>
 
+#include <array>
 #include <map>
 #include <unordered_map>
 
@@ -36,6 +37,10 @@ public:
     /// To texture unit 0, with a sampler.
     void bind(const TextureUse& use);
 
+    /// A framebuffer with a multisampled colour buffer of that size, of the kind a frame's target has, for pixels that
+    /// a frame puts aside while it draws; each of a few is kept while its size and samples stay.
+    GLuint aside(std::size_t which, int width, int height, GLint samples);
+
     /// Frees the copies of arrays and pictures that nobody holds any more.
     void sweep();
     void release();
@@ -48,6 +53,11 @@ private:
         bool hasMipmaps = false;
     };
     using Copies = std::unordered_map<const void*, Copy>;
+    struct Aside {
+        GLuint framebuffer = 0, colour = 0;
+        int width = 0, height = 0;
+        GLint samples = 0;
+    };
 
     template <class T>
     void bindBuffer(GLenum target, const std::shared_ptr<const std::vector<T>>& values);
@@ -55,6 +65,7 @@ private:
     GLuint sampler(const TextureUse& use);
     GLuint link(const ShaderKey& key);
     void free(bool everything);
+    void free(Aside& aside);
 
     QOpenGLExtraFunctions& _gl;
     GLuint _vertexArray = 0;
@@ -64,6 +75,7 @@ private:
     std::map<std::array<bool, 3>, GLuint> _samplers;
     Copies _buffers;
     Copies _textures;
+    std::array<Aside, 2> _asides;
 };
 
 } // namespace lm::engine

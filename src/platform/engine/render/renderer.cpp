@@ -10,6 +10,8 @@
 
 #include <QOpenGLContext>
 
+#include <array>
+
 namespace lm::engine {
 namespace {
 
@@ -140,6 +142,9 @@ public:
             _limit = limit & whole;
             if (_limit.isEmpty())
                 continue;
+            const bool keepsMargins = frame.multisampled && _limit != whole;
+            if (keepsMargins)
+                copyMargins(false);
             begin(frame);
             for (std::size_t index = 0; index < frame.passes.size(); ++index) {
                 const RenderPass& pass = frame.passes[index];
@@ -148,6 +153,8 @@ public:
                 if (enter(pass, index > 0 && pass.clearsDepth))
                     draw(pass, (inheritsDepth || handsDepthOn ? pass.projection : pass.fittedProjection) * pass.view);
             }
+            if (keepsMargins)
+                copyMargins(true);
         }
         end();
     }
@@ -292,6 +299,40 @@ private:
         _gl.glEnable(GL_SCISSOR_TEST);
         scissor(_limit);
         clear(frame.clearColor, !frame.passes.empty());
+    }
+
+    /// The software renderer lets a multisampled draw through to half the samples of the column of pixels just left of
+    /// the scissor and of the row just below it, where the last frame's picture stays: a translucent surface would be
+    /// blended there twice, and an opaque one would cover what lay over it. Where the limit has such edges, those
+    /// pixels are copied aside, every sample, before it is drawn, and back after.
+    void copyMargins(bool back) {
+        GLint frame = 0, samples = 0;
+        _gl.glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+        _gl.glGetIntegerv(GL_SAMPLES, &samples);
+        if (samples <= 1)
+            return;
+        _gl.glDisable(GL_SCISSOR_TEST);
+        _gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const int width = _target.pixelSize.width(), height = _target.pixelSize.height();
+        const QRect whole({}, _target.pixelSize);
+        const std::array<QRect, 2> margins{QRect(_limit.left() - 1, _limit.top() - 1, 1, _limit.height() + 1) & whole,
+                                           QRect(_limit.left(), _limit.top() - 1, _limit.width(), 1) & whole};
+        const std::array<QSize, 2> sizes{QSize(1, height), QSize(width, 1)};
+        for (std::size_t which = 0; which < margins.size(); ++which) {
+            const QRect& margin = margins[which];
+            if (margin.isEmpty())
+                continue;
+            const auto aside =
+                static_cast<GLint>(_cache.aside(which, sizes[which].width(), sizes[which].height(), samples));
+            const QRect kept({}, margin.size());
+            const QRect& from = back ? kept : margin;
+            const QRect& to = back ? margin : kept;
+            _gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(back ? aside : frame));
+            _gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(back ? frame : aside));
+            _gl.glBlitFramebuffer(from.left(), from.top(), from.right() + 1, from.bottom() + 1, to.left(), to.top(),
+                                  to.right() + 1, to.bottom() + 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        _gl.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
     }
 
     void scissor(const QRect& rectangle) {
@@ -471,19 +512,6 @@ bool paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache
     std::vector<QRect> within;
     if (target.stale && target.stale->coverage() < MostDrawnInPart)
         within = target.stale->blocks(DrawnParts);
-    // The software renderer lets a multisampled draw through to half the samples of the pixels just left of and
-    // below the scissor, where the frame keeps the last one's picture: a translucent surface would be blended there
-    // twice, and an opaque one would cover what lay over it. A scissor from the framebuffer's lower left corner has
-    // no such edge within it.
-    if (frame.multisampled && !within.empty()) {
-        QRect reach;
-        for (const QRect& part : within)
-            reach |= part;
-        reach.setTopLeft({0, 0});
-        const double share =
-            double(reach.width()) * reach.height() / (double(target.pixelSize.width()) * target.pixelSize.height());
-        within = share < MostDrawnInPart ? std::vector{reach} : std::vector<QRect>{};
-    }
     Painter(target, cache).paint(frame, within);
     return !within.empty();
 }
