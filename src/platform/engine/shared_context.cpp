@@ -95,6 +95,11 @@ public:
 
     std::uint64_t paintedPicture() const override { return _shown ? _shown->name : 0; }
 
+    // Drawn anew or shown again from its kept picture, the frame is painted whole with blending off.
+    bool coversTarget(QSize pixelSize, double pixelRatio) const override {
+        return _settled && coversEverySample(*_settled, pixelSize, pixelRatio);
+    }
+
     void releaseGpuResources() override {
         if (_picture)
             _picture->release();

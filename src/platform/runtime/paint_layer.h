@@ -58,6 +58,9 @@ public:
     }
     /// Names the picture that the last `paint` drew, as `repeatedPicture` will; 0 where it cannot draw it again so.
     virtual std::uint64_t paintedPicture() const { return 0; }
+    /// Whether the next `paint` into a whole target of that size, as the bottom layer, sets the colour of every sample
+    /// whatever the target held, so that the target's colour needs no clearing first.
+    virtual bool coversTarget(QSize /*pixelSize*/, double /*pixelRatio*/) const { return false; }
     /// Whether it marks in the target's `painted` all that it paints.
     virtual bool marksWhatItPaints() const { return false; }
     /// The context is current and about to be destroyed: free what lives in it.

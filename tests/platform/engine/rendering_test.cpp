@@ -318,6 +318,21 @@ TEST_F(Rendering, ViewsStackInTheOrderOfRendering) {
     EXPECT_THAT(at(390, 10), IsColor(0x445566));
 }
 
+// A backdrop over the whole window is drawn in place of its clearing, and leaves nothing of the frame before; once it
+// covers less, the rest is cleared again.
+TEST_F(Rendering, ABackdropLeavesNothingOfTheFrameBeforeAndTheWindowIsClearedWhereItEnds) {
+    view->setBackground(quarters());
+    const auto mesh = addCube(make<ColorMaterial>(WHITE));
+    EXPECT_THAT(test::colorOf(shoot(), 190, 190), IsColor(WHITE));
+    mesh->setVisible(false);
+    EXPECT_THAT(test::colorOf(shoot(), 190, 190), IsColor(RED));
+    view->setSize(200, 200);
+    const QImage smaller = shoot();
+    EXPECT_THAT(test::colorOf(smaller, 150, 50), IsColor(GREEN));
+    EXPECT_THAT(test::colorOf(smaller, 300, 300), IsColor(CLEAR));
+    EXPECT_THAT(test::colorOf(smaller, 100, 300), IsColor(CLEAR));
+}
+
 TEST_F(Rendering, OnlyAFrameThatLooksDifferentIsPainted) {
     const auto tint = make<ColorTransform>();
     const auto sun = make<DirectionalLight>();

@@ -58,11 +58,20 @@ Floats edgesIn(const std::vector<float>& edges, const runtime::PaintedArea& area
 }
 
 /// A pass's viewport in the framebuffer's pixels, from the lower left.
-QRect viewportOf(const RenderPass& pass, const runtime::PaintTarget& target) {
-    const auto pixels = [&](double stageUnits) { return roundToInt(stageUnits * target.pixelRatio); };
+QRect viewportOf(const RenderPass& pass, QSize pixelSize, double pixelRatio) {
+    const auto pixels = [&](double stageUnits) { return roundToInt(stageUnits * pixelRatio); };
     const int left = pixels(pass.viewport.left()), width = pixels(pass.viewport.right()) - left;
     const int bottom = pixels(pass.viewport.bottom()), height = bottom - pixels(pass.viewport.top());
-    return {left, target.pixelSize.height() - bottom, width, height};
+    return {left, pixelSize.height() - bottom, width, height};
+}
+
+QRect viewportOf(const RenderPass& pass, const runtime::PaintTarget& target) {
+    return viewportOf(pass, target.pixelSize, target.pixelRatio);
+}
+
+/// A backdrop is drawn opaque, without blending, so within its viewport nothing that lay beneath it is left.
+bool backdropCovers(const RenderPass& pass, const QRect& viewport, const QRect& limit) {
+    return pass.background.image && viewport.contains(limit);
 }
 
 /// Whether two projections put every point at the same place in the picture, whatever depth they give it.
@@ -145,7 +154,8 @@ public:
             const bool keepsMargins = frame.multisampled && _limit != whole;
             if (keepsMargins)
                 copyMargins(false);
-            begin(frame);
+            begin(frame, !frame.passes.empty() &&
+                             backdropCovers(frame.passes.front(), viewportOf(frame.passes.front(), _target), _limit));
             for (std::size_t index = 0; index < frame.passes.size(); ++index) {
                 const RenderPass& pass = frame.passes[index];
                 const bool inheritsDepth = index > 0 && !pass.clearsDepth;
@@ -285,7 +295,7 @@ private:
     void set(GLint input, const glm::mat3& value) { _gl.glUniformMatrix3fv(input, 1, GL_FALSE, glm::value_ptr(value)); }
     void set(GLint input, const glm::mat4& value) { _gl.glUniformMatrix4fv(input, 1, GL_FALSE, glm::value_ptr(value)); }
 
-    void begin(const Frame& frame) {
+    void begin(const Frame& frame, bool isCovered) {
         for (const GLenum capability : {GL_SCISSOR_TEST, GL_STENCIL_TEST})
             _gl.glDisable(capability);
         _isMultisampled = frame.multisampled;
@@ -298,7 +308,7 @@ private:
         _cache.bindVertexArray();
         _gl.glEnable(GL_SCISSOR_TEST);
         scissor(_limit);
-        clear(frame.clearColor, !frame.passes.empty());
+        clear(isCovered ? std::nullopt : std::optional(frame.clearColor), !frame.passes.empty());
     }
 
     /// The software renderer lets a multisampled draw through to half the samples of the column of pixels just left of
@@ -369,7 +379,7 @@ private:
             return false;
         _gl.glViewport(viewport.left(), viewport.top(), viewport.width(), viewport.height());
         scissor(limited);
-        clear(pass.clearColor, clearsDepth);
+        clear(backdropCovers(pass, viewport, limited) ? std::nullopt : pass.clearColor, clearsDepth);
         return true;
     }
 
@@ -514,6 +524,12 @@ bool paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache
         within = target.stale->blocks(DrawnParts);
     Painter(target, cache).paint(frame, within);
     return !within.empty();
+}
+
+bool coversEverySample(const Frame& frame, QSize pixelSize, double pixelRatio) {
+    const QRect whole({}, pixelSize);
+    return !frame.passes.empty() &&
+           backdropCovers(frame.passes.front(), viewportOf(frame.passes.front(), pixelSize, pixelRatio), whole);
 }
 
 std::optional<std::vector<QRectF>> changedArea(const Frame& before, const Frame& after, double pixelRatio) {

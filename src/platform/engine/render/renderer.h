@@ -21,6 +21,9 @@ class GpuCache;
 /// the usual defaults behind. Where the target tells what of it is `stale`, it may draw only there, which gives those
 /// pixels as drawing it whole would. Answers whether it did.
 bool paintFrame(const Frame& frame, const runtime::PaintTarget& target, GpuCache& cache);
+/// Whether the frame's first view draws a backdrop over the whole of a target of that size, which sets every sample's
+/// colour whatever it held: the target's colour then needs no clearing beneath it.
+bool coversEverySample(const Frame& frame, QSize pixelSize, double pixelRatio);
 /// Where `after` draws otherwise than `before` into a target of that many pixels a stage unit: rectangles in pixels
 /// from its upper left, outside which the two give the same pixels. None where a change reaches everything (the
 /// camera, the lights, the views).

@@ -123,8 +123,10 @@ std::optional<PaintedArea> LayerStack::paintWithGl(QSize pixelSize, double pixel
         // The colour stays: the bottom layer puts back what was painted over it.
         gl.glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
+        // A clearing writes every sample, which a backdrop over the whole target would write again.
+        const bool isCovered = !painted.empty() && painted.front()->coversTarget(pixelSize, pixelRatio);
         gl.glClearColor(background.redF(), background.greenF(), background.blueF(), background.alphaF());
-        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        gl.glClear((isCovered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     QOpenGLPaintDevice device(pixelSize);
